@@ -6,6 +6,7 @@ include_guard(GLOBAL)
 function(tav_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   if(srcs)
     add_library(tav_${name} STATIC ${srcs})
     target_include_directories(tav_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -15,6 +16,15 @@ function(tav_module name)
     target_include_directories(tav_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(tav_${name} INTERFACE ${M_DEPS})
   endif()
+endfunction()
+
+# tav_program(NAME [DEPS target...]): the executable NAME from main.cpp of the
+# calling folder (a program's main stays thin; its work is in the modules).
+function(tav_program name)
+  cmake_parse_arguments(P "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  target_link_libraries(${name} PRIVATE ${P_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 endfunction()
 
 # Adds every subfolder of the calling folder that has a CMakeLists.txt.
