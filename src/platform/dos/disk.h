@@ -1,0 +1,35 @@
+// Drive queries (free space, validity, remote drives, floppy classes) and
+// absolute sector access on image and block-device drives.
+#pragma once
+
+#include <cstdint>
+
+namespace dos {
+
+// Bytes free / total on the drive; -1 for an invalid drive (0 = current).
+int64_t DiskFree(char drive);
+int64_t DiskSize(char drive);
+bool DriveValid(char drive);
+// A network file system (NFS, SMB/CIFS, network FUSE mounts, ...).
+bool DriveIsRemote(char drive);
+
+// The drive classes of the swap engine's floppy rule.
+enum class DriveClass {
+    Invalid, RamDisk, FixedDisk, Other,
+    Floppy360, Floppy720, Floppy1200, OtherFloppy, Floppy1440,
+};
+// Folder drives are fixed disks (a RAM file system counts as a RAM disk);
+// image and device drives are classified by their boot sector's media byte and
+// cluster count.
+DriveClass ClassifyDrive(char drive);
+bool IsFloppyDrive(char drive);
+
+// Absolute sector access on an image or block-device drive (512-byte sectors
+// unless the boot sector says otherwise). Returns a DOS error code: 15 for a
+// drive that is not an image/device, 21 when it cannot be opened, 5 for a
+// mounted block device, 27 (sector not found) past the end.
+int SectorSize(char drive, uint16_t& bytes);
+int ReadSectors(char drive, uint32_t first, uint16_t count, void* buffer);
+int WriteSectors(char drive, uint32_t first, uint16_t count, const void* buffer);
+
+}  // namespace dos
