@@ -1,0 +1,246 @@
+// The four operations of BcdReal. Their rounding is part of the design and is
+// kept exactly: addition keeps one guard digit and no sticky digit, products
+// round half up on the first dropped digit, quotients whose first digit is 0
+// are truncated, all others round half up.
+#include <cstring>
+
+#include "calc/bcdcells.h"
+#include "calc/bcdreal.h"
+
+using namespace bcdcells;
+
+bool CalcError = false;
+
+BcdReal BcdZero() { return BcdReal{}; }
+
+bool BcdIsZero(const BcdReal& x) { return x.Bytes[0] == 0; }
+
+bool BcdIsNegative(const BcdReal& x) { return !BcdIsZero(x) && (x.Bytes[0] & 0x80) != 0; }
+
+namespace {
+
+constexpr int MinExponent = 1;
+constexpr int MaxExponent = 127;
+
+// Packs a result or, outside 1..127, gives zero (underflow) or the overflow.
+void Finish(const Cells cells, bool negative, int exponent, BcdReal& result) {
+  if (exponent < MinExponent) {
+    result = BcdZero();
+  } else if (exponent > MaxExponent) {
+    CalcError = true;
+    result = BcdZero();
+  } else {
+    Pack(cells, negative, exponent, result);
+  }
+}
+
+// Adds one at cell `from` and carries upward through cell `top`; returns the
+// carry out of `top`.
+bool CarryUp(Cells cells, int from, int top) {
+  for (int i = from; i <= top; ++i) {
+    if (++cells[i] < 10) return false;
+    cells[i] = 0;
+  }
+  return true;
+}
+
+void SetOneFollowedByZeros(Cells cells) {
+  for (int i = 0; i < CellCount; ++i) cells[i] = 0;
+  cells[18] = 1;
+}
+
+}  // namespace
+
+void BcdAdd(BcdReal a, BcdReal b, BcdReal& result) {
+  if (BcdIsZero(a)) {
+    result = b;
+    return;
+  }
+  if (BcdIsZero(b)) {
+    result = a;
+    return;
+  }
+  Cells ca, cb;
+  Unpack(a, ca);
+  Unpack(b, cb);
+  bool negA = (a.Bytes[0] & 0x80) != 0;
+  bool negB = (b.Bytes[0] & 0x80) != 0;
+  int ea = Exponent(a);
+  int eb = Exponent(b);
+  // From here on `big` is the operand with the larger (or equal) exponent.
+  std::uint8_t* big = ca;
+  std::uint8_t* small = cb;
+  bool negBig = negA, negSmall = negB;
+  if (eb > ea) {
+    big = cb;
+    small = ca;
+    negBig = negB;
+    negSmall = negA;
+  }
+  int exponent = ea > eb ? ea : eb;
+  int shift = ea > eb ? ea - eb : eb - ea;
+  // Align: digits shifted below cell 0 are lost; no sticky digit is kept.
+  for (int i = 0; i <= 18; ++i) small[i] = (i + shift <= 18) ? small[i + shift] : 0;
+
+  Cells sum;
+  sum[19] = 0;
+  bool negative;
+  if (negBig == negSmall) {
+    int carry = 0;
+    for (int i = 0; i <= 18; ++i) {
+      int t = big[i] + small[i] + carry;
+      carry = t >= 10;
+      sum[i] = static_cast<std::uint8_t>(carry ? t - 10 : t);
+    }
+    if (carry) {
+      sum[19] = 1;
+      ++exponent;
+    }
+    negative = negBig;
+  } else {
+    int order = 0;
+    for (int i = 18; i >= 0 && order == 0; --i) order = (big[i] > small[i]) - (big[i] < small[i]);
+    if (order == 0) {
+      result = BcdZero();
+      return;
+    }
+    const std::uint8_t* larger = order > 0 ? big : small;
+    const std::uint8_t* smaller = order > 0 ? small : big;
+    negative = order > 0 ? negBig : negSmall;
+    int borrow = 0;
+    for (int i = 0; i <= 18; ++i) {
+      int t = larger[i] - smaller[i] - borrow;
+      borrow = t < 0;
+      sum[i] = static_cast<std::uint8_t>(borrow ? t + 10 : t);
+    }
+  }
+
+  if (sum[19] != 0) {
+    // The carry digit is already counted in the exponent; round by cell 1.
+    if (sum[1] >= 5) CarryUp(sum, 2, 19);
+    for (int i = 1; i <= 18; ++i) sum[i] = sum[i + 1];
+  } else if (sum[18] != 0) {
+    if (sum[0] >= 5 && CarryUp(sum, 1, 18)) {
+      SetOneFollowedByZeros(sum);
+      ++exponent;
+    }
+  } else {
+    int k = 17;
+    while (k >= 0 && sum[k] == 0) --k;
+    if (k < 0) {
+      result = BcdZero();
+      return;
+    }
+    int shiftUp = 18 - k;
+    for (int i = 18; i >= 0; --i) sum[i] = (i - shiftUp >= 0) ? sum[i - shiftUp] : 0;
+    exponent -= shiftUp;
+  }
+  Finish(sum, negative, exponent, result);
+}
+
+void BcdSub(BcdReal a, BcdReal b, BcdReal& result) {
+  if (!BcdIsZero(b)) b.Bytes[0] ^= 0x80;
+  BcdAdd(a, b, result);
+}
+
+void BcdMul(BcdReal a, BcdReal b, BcdReal& result) {
+  if (BcdIsZero(a) || BcdIsZero(b)) {
+    result = BcdZero();
+    return;
+  }
+  Cells ca, cb;
+  Unpack(a, ca);
+  Unpack(b, cb);
+  // Product digit n (1..36) has the value 10^(n-1); columns are summed first
+  // and carried once, which gives the same exact product as a pass per digit.
+  unsigned column[38] = {};
+  for (int j = 1; j <= 18; ++j) {
+    if (cb[j] == 0) continue;
+    for (int i = 1; i <= 18; ++i) column[i + j - 1] += static_cast<unsigned>(ca[i] * cb[j]);
+  }
+  std::uint8_t product[38];
+  unsigned carry = 0;
+  for (int n = 1; n <= 37; ++n) {
+    unsigned t = column[n] + carry;
+    product[n] = static_cast<std::uint8_t>(t % 10);
+    carry = t / 10;
+  }
+  product[0] = 0;
+
+  int top = product[36] != 0 ? 36 : 35;
+  int adjustment = product[36] != 0 ? 0 : -1;
+  Cells mantissa;
+  mantissa[0] = 0;
+  mantissa[19] = 0;
+  for (int i = 1; i <= 18; ++i) mantissa[i] = product[top - 18 + i];
+  if (product[top - 18] >= 5 && CarryUp(mantissa, 1, 18)) {
+    SetOneFollowedByZeros(mantissa);
+    ++adjustment;
+  }
+  bool negative = ((a.Bytes[0] ^ b.Bytes[0]) & 0x80) != 0;
+  Finish(mantissa, negative, Exponent(a) + Exponent(b) - 63 + adjustment, result);
+}
+
+void BcdDiv(BcdReal a, BcdReal b, BcdReal& result) {
+  if (BcdIsZero(b)) {
+    CalcError = true;
+    result = BcdZero();
+    return;
+  }
+  if (BcdIsZero(a)) {
+    result = BcdZero();
+    return;
+  }
+  Cells ca, cb;
+  Unpack(a, ca);
+  Unpack(b, cb);
+  // Long division by repeated subtraction. The remainder window is held as
+  // one binary integer: it is always below 10 times the divisor, so below
+  // 10^19, which fits. Dropping the divisor's trailing zeros and the matching
+  // dividend digits changes neither the quotient digits nor the remainder test.
+  std::uint64_t divisor = 0, remainder = 0;
+  for (int i = 18; i >= 1; --i) {
+    divisor = divisor * 10 + cb[i];
+    remainder = remainder * 10 + ca[i];
+  }
+  std::uint8_t quotient[19];
+  for (int q = 0; q < 19; ++q) {
+    std::uint8_t digit = 0;
+    while (remainder >= divisor) {
+      remainder -= divisor;
+      ++digit;
+    }
+    quotient[q] = digit;
+    remainder *= 10;
+  }
+
+  Cells mantissa;
+  mantissa[0] = 0;
+  mantissa[19] = 0;
+  int adjustment;
+  if (quotient[0] == 0) {
+    for (int i = 1; i <= 18; ++i) mantissa[i] = quotient[19 - i];
+    adjustment = 1;
+  } else {
+    for (int i = 1; i <= 18; ++i) mantissa[i] = quotient[18 - i];
+    adjustment = 0;
+    if (quotient[18] >= 5 && CarryUp(mantissa, 1, 18)) {
+      SetOneFollowedByZeros(mantissa);
+      adjustment = -1;
+    }
+  }
+  bool negative = ((a.Bytes[0] ^ b.Bytes[0]) & 0x80) != 0;
+  // The exponent is tested before and after the adjustment, as the design
+  // does: a quotient just inside the range can still overflow at the first test.
+  int exponent = Exponent(a) - Exponent(b) + 64;
+  if (exponent < MinExponent || exponent > MaxExponent) {
+    Finish(mantissa, negative, exponent, result);
+    return;
+  }
+  Finish(mantissa, negative, exponent - adjustment, result);
+}
+
+bool BcdEqual(BcdReal a, BcdReal b) {
+  if (BcdIsZero(a) || BcdIsZero(b)) return BcdIsZero(a) && BcdIsZero(b);
+  return std::memcmp(a.Bytes, b.Bytes, sizeof a.Bytes) == 0;
+}
