@@ -1,0 +1,254 @@
+// ExtractArchive: finds the end record, reads the central directory and
+// unpacks every member flat into the target folder.
+//
+// End of central directory record (searched from the end of the file):
+//   offset size meaning
+//    0      4   signature 50h 4Bh 05h 06h
+//    4      2   number of this disk
+//    6      2   disk holding the start of the directory
+//    8      2   directory entries on this disk
+//   10      2   directory entries in total
+//   12      4   size of the directory
+//   16      4   offset of the directory
+//   20      2   comment length, the comment follows
+//
+// Central directory file header (one per member, from the directory offset):
+//    0      4   signature 50h 4Bh 01h 02h
+//    4      2   version made by (high byte: host system, 3 = Unix)
+//    6      2   version needed to extract (10 = 1.0)
+//    8      2   general purpose flags (bit 0 encrypted; implode: bit 1 8K
+//               window, bit 2 literal tree)
+//   10      2   compression method
+//   12      2   DOS time
+//   14      2   DOS date
+//   16      4   CRC-32
+//   20      4   compressed size
+//   24      4   uncompressed size
+//   28      2   name length
+//   30      2   extra field length
+//   32      2   comment length
+//   34      2   disk number start
+//   36      2   internal attributes
+//   38      4   external attributes (Unix mode in the high word)
+//   42      4   offset of the local header
+//   46      -   name, extra field, comment
+//
+// Local file header (in front of each member's data):
+//    0      4   signature 50h 4Bh 03h 04h
+//    4     22   version, flags, method, time, date, CRC, sizes (as above)
+//   26      2   name length
+//   28      2   extra field length
+//   30      -   name, extra field, then the compressed data
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "install/archive.h"
+#include "install/doserror.h"
+#include "install/memberio.h"
+
+namespace {
+
+constexpr uint8_t EndSignature[4] = {0x50, 0x4B, 0x05, 0x06};
+constexpr uint8_t CentralSignature[4] = {0x50, 0x4B, 0x01, 0x02};
+constexpr uint8_t LocalSignature[4] = {0x50, 0x4B, 0x03, 0x04};
+constexpr size_t EndRecordSize = 18;      // after the signature
+constexpr size_t CentralHeaderSize = 42;  // after the signature
+constexpr size_t LocalHeaderSize = 30;
+constexpr size_t EndSearchFirst = 512;
+constexpr size_t EndSearchStep = 508;
+constexpr size_t MaxNameKept = 79;
+static_assert(38 + 4 == CentralHeaderSize && 16 + 2 == EndRecordSize && 28 + 2 == LocalHeaderSize);
+
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t Le32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// 0, or the DOS error of a failed read (100 when the file ends first).
+uint16_t ReadAt(int fd, uint64_t offset, void* buffer, size_t size) {
+  auto* p = static_cast<uint8_t*>(buffer);
+  while (size > 0) {
+    ssize_t got = pread(fd, p, size, off_t(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return DosErrorOf(errno);
+    if (got == 0) return 100;
+    p += got;
+    offset += uint64_t(got);
+    size -= size_t(got);
+  }
+  return 0;
+}
+
+// Finds the last end-record signature, reading backwards from the end of the
+// file in 508-byte steps that keep 4 bytes of the previous block, so that a
+// signature across the boundary is found. Sets after to the byte behind it.
+uint16_t FindEndRecord(int fd, uint64_t fileSize, uint64_t& after) {
+  uint8_t block[EndSearchFirst];
+  size_t length = size_t(std::min<uint64_t>(fileSize, EndSearchFirst));
+  uint64_t start = fileSize - length;
+  if (uint16_t e = ReadAt(fd, start, block, length)) return e;
+  for (;;) {
+    for (size_t i = length >= 4 ? length - 4 + 1 : 0; i-- > 0;) {
+      if (std::memcmp(block + i, EndSignature, 4) == 0) {
+        after = start + i + 4;
+        return 0;
+      }
+    }
+    if (start == 0) return ArchiveNotZip;
+    uint64_t front = std::min<uint64_t>(start, EndSearchStep);
+    std::memmove(block + front, block, std::min<size_t>(4, length));
+    length = size_t(front) + std::min<size_t>(4, length);
+    start -= front;
+    if (uint16_t e = ReadAt(fd, start, block, size_t(front))) return e;
+  }
+}
+
+uint16_t ReadDirectory(int fd, uint64_t afterEnd, std::vector<ZipMember>& members) {
+  uint8_t end[EndRecordSize];
+  if (uint16_t e = ReadAt(fd, afterEnd, end, sizeof end)) return e;
+  uint64_t pos = Le32(end + 12);
+  for (;;) {
+    uint8_t signature[4];
+    if (uint16_t e = ReadAt(fd, pos, signature, 4)) return e;
+    pos += 4;
+    if (std::memcmp(signature, EndSignature, 4) == 0) break;
+    if (std::memcmp(signature, CentralSignature, 4) != 0) return ArchiveBadFormat;
+    uint8_t h[CentralHeaderSize];
+    if (uint16_t e = ReadAt(fd, pos, h, sizeof h)) return e;
+    pos += sizeof h;
+    ZipMember m;
+    m.VersionMadeBy = Le16(h + 0);
+    m.VersionNeeded = Le16(h + 2);
+    m.Flags = Le16(h + 4);
+    m.Method = Le16(h + 6);
+    m.DosTime = Le16(h + 8);
+    m.DosDate = Le16(h + 10);
+    m.Crc32 = Le32(h + 12);
+    m.CompressedSize = Le32(h + 16);
+    m.UncompressedSize = Le32(h + 20);
+    m.NameLength = Le16(h + 24);
+    m.ExtraLength = Le16(h + 26);
+    m.CommentLength = Le16(h + 28);
+    m.DiskStart = Le16(h + 30);
+    m.InternalAttributes = Le16(h + 32);
+    m.ExternalAttributes = Le32(h + 34);
+    m.LocalHeaderOffset = Le32(h + 38);
+    m.Name.resize(std::min<size_t>(m.NameLength, MaxNameKept));
+    if (uint16_t e = ReadAt(fd, pos, m.Name.data(), m.Name.size())) return e;
+    pos += uint64_t(m.NameLength) + m.ExtraLength + m.CommentLength;
+    members.push_back(std::move(m));
+  }
+  return members.empty() ? ArchiveNoMembers : 0;
+}
+
+timespec DosTimeToHost(uint16_t date, uint16_t time) {
+  std::tm tm{};
+  tm.tm_year = 80 + (date >> 9);
+  tm.tm_mon = ((date >> 5) & 15) - 1;
+  tm.tm_mday = date & 31;
+  tm.tm_hour = time >> 11;
+  tm.tm_min = (time >> 5) & 63;
+  tm.tm_sec = (time & 31) * 2;
+  tm.tm_isdst = -1;
+  return timespec{std::mktime(&tm), 0};
+}
+
+// Creation failures keep a few DOS numbers; the rest read "Unable to create".
+uint16_t CreateError(int e) {
+  uint16_t dos = e == ENOENT ? 3 : DosErrorOf(e);
+  return (dos == 3 || dos == 15 || dos == 101 || dos == 152) ? dos : ArchiveCannotCreate;
+}
+
+uint16_t Decode(int archive, uint64_t dataOffset, const ZipMember& m, int outFd,
+                const ArchiveHooks& hooks, uint32_t& crc) {
+  auto in = std::make_unique<zipio::BitInput>(archive, dataOffset, m.CompressedSize);
+  auto out = std::make_unique<zipio::MemberOutput>(outFd, m.UncompressedSize, &hooks.OnProgress);
+  bool sound = true;
+  if (m.Method == 0) {
+    const uint8_t* data;
+    uint32_t size;
+    while (out->Status == 0 && in->ReadBlock(data, size)) out->WriteBlock(data, size);
+  } else {
+    if (m.Method == 1) sound = Unshrink(*in, *out);
+    else if (m.Method <= 5) sound = Unreduce(*in, *out, m.Method - 1);
+    else sound = Explode(*in, *out, m.Flags);
+    out->Flush();
+  }
+  crc = ~out->Crc;
+  if (out->Status != 0) return out->Status;
+  if (in->IoError != 0) return in->IoError;
+  return sound ? 0 : ArchiveBadCrc;
+}
+
+uint16_t ExtractMember(int archive, const ZipMember& m, const std::string& destDir,
+                       const std::string& fileName, const std::string& outputPath,
+                       const ArchiveHooks& hooks) {
+  if (m.VersionNeeded > 10 || m.Method > 6) return ArchiveUnknownMethod;
+  if (m.Flags & 1) return ArchiveEncrypted;
+
+  // The data start after the local header's own name and extra field, which
+  // need not match the central directory's.
+  uint8_t local[LocalHeaderSize];
+  if (uint16_t e = ReadAt(archive, m.LocalHeaderOffset, local, sizeof local)) return e;
+  if (std::memcmp(local, LocalSignature, 4) != 0) return ArchiveBadFormat;
+  uint64_t dataOffset = uint64_t(m.LocalHeaderOffset) + LocalHeaderSize + Le16(local + 26) +
+                        Le16(local + 28);
+
+  if (!MemberNameSafe(fileName)) return ArchiveCannotCreate;
+  // Written under a temporary name that becomes the member's only when the
+  // data are complete and sound.
+  std::string temp = destDir + "/.tavXXXXXX";
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return CreateError(errno);
+  bool unixMode = (m.VersionMadeBy >> 8) == 3 && (m.ExternalAttributes >> 16 & 0111) != 0;
+  fchmod(fd, unixMode ? 0755 : 0644);
+
+  uint32_t crc = 0;
+  uint16_t status = Decode(archive, dataOffset, m, fd, hooks, crc);
+  timespec times[2] = {DosTimeToHost(m.DosDate, m.DosTime), DosTimeToHost(m.DosDate, m.DosTime)};
+  futimens(fd, times);
+  if (close(fd) != 0 && status == 0) status = DosErrorOf(errno);
+  if (status == 0 && crc != m.Crc32) status = ArchiveBadCrc;
+  if (status == 0 && rename(temp.c_str(), outputPath.c_str()) != 0) status = CreateError(errno);
+  if (status != 0) unlink(temp.c_str());
+  return status;
+}
+
+}  // namespace
+
+uint16_t ExtractArchive(const std::string& archivePath, const std::string& destDir,
+                        const ArchiveHooks& hooks) {
+  ArchiveError = 0;
+  int fd = open(archivePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ArchiveError = DosErrorOf(errno);
+  struct stat st;
+  std::vector<ZipMember> members;
+  uint64_t afterEnd = 0;
+  if (fstat(fd, &st) != 0) ArchiveError = DosErrorOf(errno);
+  else if (!S_ISREG(st.st_mode)) ArchiveError = 2;
+  else ArchiveError = FindEndRecord(fd, uint64_t(st.st_size), afterEnd);
+  if (ArchiveError == 0) ArchiveError = ReadDirectory(fd, afterEnd, members);
+
+  for (size_t i = 0; ArchiveError == 0 && i < members.size(); ++i) {
+    const ZipMember& m = members[i];
+    std::string fileName = MemberFileName(m.Name);
+    std::string outputPath = destDir + "/" + fileName;
+    if (hooks.OnFileStart) hooks.OnFileStart(uint8_t(m.Method), fileName);
+    uint16_t status = ExtractMember(fd, m, destDir, fileName, outputPath, hooks);
+    bool goOn = hooks.OnFileDone ? hooks.OnFileDone(m, outputPath, status) : status == 0;
+    if (!goOn) {
+      ArchiveError = status;
+      break;
+    }
+  }
+  close(fd);
+  return ArchiveError;
+}
