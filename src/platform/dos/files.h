@@ -38,7 +38,9 @@ int FileSize(int handle, int64_t& size);
 int FileTruncate(int handle, int64_t size);
 
 int DeleteFile(std::string_view dosPath);
-int RenameFile(std::string_view from, std::string_view to);
+int RenameFile(std::string_view from, std::string_view to);   // fails when `to` exists, as on DOS
+// Atomically puts `from` in place of `to` (whole-file saves: temporary file, then this).
+int ReplaceFile(std::string_view from, std::string_view to);
 int MkDir(std::string_view dosPath);
 int RmDir(std::string_view dosPath);
 int GetFAttr(std::string_view dosPath, uint8_t& attr);

@@ -1,0 +1,349 @@
+#include "platform/dos/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/dos/critical.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/errors.h"
+#include "platform/dos/paths.h"
+
+namespace dos {
+
+namespace {
+
+constexpr int kRetries = 3;
+
+// ENOENT means "file not found" only when the folder holding it exists.
+int MissingError(const std::string& host) {
+    std::size_t cut = host.rfind('/');
+    std::string parent = cut == 0 ? "/" : host.substr(0, cut);
+    struct stat st {};
+    if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return dePathNotFound;
+    return deFileNotFound;
+}
+
+int ErrorFor(int err, const std::string& host) {
+    if (err == ENOENT) return MissingError(host);
+    return DosErrorFromErrno(err);
+}
+
+bool Resolve(std::string_view dosPath, std::string& host) {
+    if (dosPath.empty()) return false;
+    auto h = ToHost(dosPath);
+    if (!h) return false;
+    host = *h;
+    return true;
+}
+
+char DriveOf(std::string_view dosPath) {
+    if (dosPath.size() >= 2 && dosPath[1] == ':') return static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0])));
+    return CurrentDrive();
+}
+
+// Opens a regular file only: a folder, FIFO or device is "access denied".
+int OpenRegular(const std::string& host, int flags, mode_t mode, int& handle) {
+    int fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
+    if (fd < 0) return ErrorFor(errno, host);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return deAccessDenied;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    handle = fd;
+    return deOk;
+}
+
+uint8_t AttrOf(const std::string& name, const struct stat& st) {
+    uint8_t a = 0;
+    if (S_ISDIR(st.st_mode)) a |= faDirectory;
+    else a |= faArchive;
+    if (!(st.st_mode & S_IWUSR)) a |= faReadOnly;
+    if (!name.empty() && name[0] == '.' && name != "." && name != "..") a |= faHidden;
+    return a;
+}
+
+// The 11-character form of a name or pattern ("*" fills its field with '?').
+std::string FcbForm(std::string_view s) {
+    std::string out(11, ' ');
+    std::size_t dot = s.find('.');
+    std::string_view base = s.substr(0, dot), ext = dot == std::string_view::npos ? "" : s.substr(dot + 1);
+    auto fill = [&](std::string_view part, std::size_t at, std::size_t width) {
+        for (std::size_t i = 0; i < width && i < part.size(); ++i) {
+            if (part[i] == '*') {
+                for (std::size_t k = i; k < width; ++k) out[at + k] = '?';
+                return;
+            }
+            char c = part[i];
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+            out[at + i] = c;
+        }
+    };
+    fill(base, 0, 8);
+    fill(ext, 8, 3);
+    return out;
+}
+
+}  // namespace
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+    if (name == "." || name == "..") return pattern == "*.*" || pattern == "*" || pattern == name;
+    std::string n = FcbForm(name), p = FcbForm(pattern);
+    for (int i = 0; i < 11; ++i)
+        if (p[i] != '?' && p[i] != n[i]) return false;
+    return true;
+}
+
+int FileOpen(std::string_view dosPath, OpenMode mode, int& handle) {
+    std::string host;
+    if (!Resolve(dosPath, host)) return dePathNotFound;
+    int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
+    return OpenRegular(host, flags, 0, handle);
+}
+
+int FileCreate(std::string_view dosPath, uint8_t attr, int& handle) {
+    std::string host;
+    if (!Resolve(dosPath, host)) return dePathNotFound;
+    int err = OpenRegular(host, O_RDWR | O_CREAT | O_TRUNC, 0666, handle);
+    if (err == deOk && (attr & faReadOnly)) ::fchmod(handle, 0444);
+    return err;
+}
+
+int FileCreateNew(std::string_view dosPath, int& handle) {
+    std::string host;
+    if (!Resolve(dosPath, host)) return dePathNotFound;
+    return OpenRegular(host, O_RDWR | O_CREAT | O_EXCL, 0666, handle);
+}
+
+int FileRead(int handle, void* buffer, std::size_t count, std::size_t& done) {
+    done = 0;
+    for (int attempt = 0;; ++attempt) {
+        ssize_t n = ::read(handle, buffer, count);
+        if (n >= 0) {
+            done = static_cast<std::size_t>(n);
+            return deOk;
+        }
+        if (errno == EINTR) continue;
+        int err = DosErrorFromErrno(errno);
+        if ((errno == EIO || errno == ENOMEDIUM) && attempt < kRetries &&
+            RaiseCriticalError(0, err, false) == CriticalAction::Retry)
+            continue;
+        return errno == EIO ? deReadFault : err;
+    }
+}
+
+int FileWrite(int handle, const void* buffer, std::size_t count, std::size_t& done) {
+    done = 0;
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    for (int attempt = 0; done < count;) {
+        ssize_t n = ::write(handle, p + done, count - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) return deHandleDiskFull;
+        int err = DosErrorFromErrno(errno);
+        if ((errno == EIO || errno == ENOMEDIUM) && attempt++ < kRetries &&
+            RaiseCriticalError(0, err, true) == CriticalAction::Retry)
+            continue;
+        return errno == EIO ? deWriteFault : err;
+    }
+    return deOk;
+}
+
+int FileSeek(int handle, int64_t offset, int whence, int64_t& position) {
+    int w = whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : whence == 2 ? SEEK_END : -1;
+    if (w < 0) return deInvalidFunction;
+    off_t r = ::lseek(handle, static_cast<off_t>(offset), w);
+    if (r < 0) return DosErrorFromErrno(errno);
+    position = r;
+    return deOk;
+}
+
+int FileClose(int handle) { return ::close(handle) == 0 ? deOk : DosErrorFromErrno(errno); }
+int FileFlush(int handle) { return ::fsync(handle) == 0 ? deOk : DosErrorFromErrno(errno); }
+
+int FileSize(int handle, int64_t& size) {
+    struct stat st {};
+    if (::fstat(handle, &st) != 0) return DosErrorFromErrno(errno);
+    size = st.st_size;
+    return deOk;
+}
+
+int FileTruncate(int handle, int64_t size) {
+    return ::ftruncate(handle, static_cast<off_t>(size)) == 0 ? deOk : DosErrorFromErrno(errno);
+}
+
+int DeleteFile(std::string_view dosPath) {
+    std::string host;
+    if (!Resolve(dosPath, host)) return dePathNotFound;
+    struct stat st {};
+    if (::lstat(host.c_str(), &st) != 0) return ErrorFor(errno, host);
+    if (S_ISDIR(st.st_mode)) return deAccessDenied;
+    if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)) return deAccessDenied;   // read-only, as on DOS
+    return ::unlink(host.c_str()) == 0 ? deOk : ErrorFor(errno, host);
+}
+
+int RenameFile(std::string_view from, std::string_view to) {
+    std::string a, b;
+    if (!Resolve(from, a) || !Resolve(to, b)) return dePathNotFound;
+    if (DriveOf(FExpand(from)) != DriveOf(FExpand(to))) return deNotSameDevice;
+    struct stat st {};
+    if (::lstat(a.c_str(), &st) != 0) return ErrorFor(errno, a);
+    if (::lstat(b.c_str(), &st) == 0 && a != b) return deAccessDenied;
+    return ::rename(a.c_str(), b.c_str()) == 0 ? deOk : ErrorFor(errno, a);
+}
+
+int ReplaceFile(std::string_view from, std::string_view to) {
+    std::string a, b;
+    if (!Resolve(from, a) || !Resolve(to, b)) return dePathNotFound;
+    return ::rename(a.c_str(), b.c_str()) == 0 ? deOk : ErrorFor(errno, a);
+}
+
+int MkDir(std::string_view dosPath) {
+    std::string host;
+    if (!Resolve(dosPath, host)) return dePathNotFound;
+    if (::mkdir(host.c_str(), 0777) == 0) return deOk;
+    if (errno == EEXIST) return deAccessDenied;
+    return errno == ENOENT ? dePathNotFound : DosErrorFromErrno(errno);
+}
+
+int RmDir(std::string_view dosPath) {
+    std::string full = FExpand(dosPath);
+    for (char d : MappedDrives())
+        if (CurrentDir(d) == full) return deCurrentDirectory;
+    std::string host;
+    if (!Resolve(dosPath, host)) return dePathNotFound;
+    if (::rmdir(host.c_str()) == 0) return deOk;
+    return errno == ENOENT || errno == ENOTDIR ? dePathNotFound : DosErrorFromErrno(errno);
+}
+
+int GetFAttr(std::string_view dosPath, uint8_t& attr) {
+    std::string host;
+    if (!Resolve(dosPath, host)) return dePathNotFound;
+    struct stat st {};
+    if (::stat(host.c_str(), &st) != 0) return ErrorFor(errno, host);
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return deFileNotFound;
+    std::size_t cut = host.rfind('/');
+    attr = AttrOf(host.substr(cut + 1), st);
+    return deOk;
+}
+
+int SetFAttr(std::string_view dosPath, uint8_t attr) {
+    std::string host;
+    if (!Resolve(dosPath, host)) return dePathNotFound;
+    struct stat st {};
+    if (::stat(host.c_str(), &st) != 0) return ErrorFor(errno, host);
+    if (S_ISDIR(st.st_mode)) return deOk;
+    mode_t mode = st.st_mode & 07777;
+    if (attr & faReadOnly) mode &= ~static_cast<mode_t>(0222);
+    else mode |= S_IWUSR;
+    return ::chmod(host.c_str(), mode) == 0 ? deOk : DosErrorFromErrno(errno);
+}
+
+uint32_t PackDosTime(int64_t unixSeconds) {
+    time_t t = static_cast<time_t>(unixSeconds);
+    struct tm tmv {};
+    if (!::localtime_r(&t, &tmv) || tmv.tm_year < 80) return (1u << 5 | 1u) << 16;   // 1980-01-01 00:00
+    if (tmv.tm_year > 80 + 127) tmv.tm_year = 80 + 127;
+    uint32_t date = static_cast<uint32_t>((tmv.tm_year - 80) << 9 | (tmv.tm_mon + 1) << 5 | tmv.tm_mday);
+    uint32_t tim = static_cast<uint32_t>(tmv.tm_hour << 11 | tmv.tm_min << 5 | tmv.tm_sec / 2);
+    return date << 16 | tim;
+}
+
+int64_t UnpackDosTime(uint32_t packed) {
+    struct tm tmv {};
+    uint32_t date = packed >> 16, tim = packed & 0xFFFF;
+    tmv.tm_year = static_cast<int>((date >> 9) + 80);
+    tmv.tm_mon = static_cast<int>(((date >> 5) & 15)) - 1;
+    tmv.tm_mday = static_cast<int>(date & 31);
+    tmv.tm_hour = static_cast<int>(tim >> 11);
+    tmv.tm_min = static_cast<int>((tim >> 5) & 63);
+    tmv.tm_sec = static_cast<int>((tim & 31) * 2);
+    tmv.tm_isdst = -1;
+    return static_cast<int64_t>(::mktime(&tmv));
+}
+
+int GetFTime(std::string_view dosPath, uint32_t& packed) {
+    std::string host;
+    if (!Resolve(dosPath, host)) return dePathNotFound;
+    struct stat st {};
+    if (::stat(host.c_str(), &st) != 0) return ErrorFor(errno, host);
+    packed = PackDosTime(st.st_mtime);
+    return deOk;
+}
+
+int SetFTime(std::string_view dosPath, uint32_t packed) {
+    std::string host;
+    if (!Resolve(dosPath, host)) return dePathNotFound;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(UnpackDosTime(packed));
+    times[1].tv_nsec = 0;
+    return ::utimensat(AT_FDCWD, host.c_str(), times, 0) == 0 ? deOk : ErrorFor(errno, host);
+}
+
+int FindFiles::First(std::string_view pattern, uint8_t attr, SearchRec& rec) {
+    entries_.clear();
+    next_ = 0;
+    std::string full = FExpandKeepCase(pattern);
+    std::string dir = DirOf(full), mask = NameOf(full);
+    if (mask.empty()) mask = "*.*";
+    std::string hostDir;
+    if (!Resolve(dir, hostDir)) return dePathNotFound;
+    DIR* d = ::opendir(hostDir.c_str());
+    if (!d) return errno == ENOENT || errno == ENOTDIR ? dePathNotFound : DosErrorFromErrno(errno);
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.emplace_back(e->d_name);
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> dosNames = AssignDosNames(names);
+
+    auto consider = [&](const std::string& hostName, const std::string& dosName, const struct stat& st) {
+        uint8_t a = AttrOf(hostName, st);
+        if ((a & (faHidden | faSysFile | faDirectory)) & ~attr) return;
+        if (!MatchesPattern(dosName, mask)) return;
+        SearchRec r;
+        r.Attr = a;
+        r.Time = PackDosTime(st.st_mtime);
+        r.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint32_t>(std::min<int64_t>(st.st_size, 0xFFFFFFFF));
+        r.Name = dosName;
+        r.HostName = hostName;
+        entries_.push_back(std::move(r));
+    };
+    bool isRoot = dir.size() == 3 && dir[1] == ':';
+    if (!isRoot) {
+        struct stat st {};
+        if (::stat(hostDir.c_str(), &st) == 0) {
+            consider(".", ".", st);
+            consider("..", "..", st);
+        }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        struct stat st {};
+        if (::stat((hostDir == "/" ? "/" + names[i] : hostDir + "/" + names[i]).c_str(), &st) != 0) continue;   // dangling link
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;             // FIFOs, sockets, devices
+        consider(names[i], dosNames[i], st);
+    }
+    return Next(rec);
+}
+
+int FindFiles::Next(SearchRec& rec) {
+    if (next_ >= entries_.size()) return deNoMoreFiles;
+    rec = entries_[next_++];
+    return deOk;
+}
+
+}  // namespace dos
