@@ -143,42 +143,59 @@ void BcdSub(BcdReal a, BcdReal b, BcdReal& result) {
   BcdAdd(a, b, result);
 }
 
+namespace {
+
+constexpr std::uint64_t Limb = 1000000000;            // 10^9
+constexpr std::uint64_t MantissaLimit = 1000000000000000000;  // 10^18
+
+// Packs a mantissa below 10^18 (normalised by the caller) or gives zero or
+// the overflow for an exponent outside 1..127.
+void FinishMantissa(std::uint64_t m, bool negative, int exponent, BcdReal& result) {
+  if (exponent < MinExponent) {
+    result = BcdZero();
+  } else if (exponent > MaxExponent) {
+    CalcError = true;
+    result = BcdZero();
+  } else {
+    PackMantissa(m, negative, exponent, result);
+  }
+}
+
+}  // namespace
+
 void BcdMul(BcdReal a, BcdReal b, BcdReal& result) {
   if (BcdIsZero(a) || BcdIsZero(b)) {
     result = BcdZero();
     return;
   }
-  Cells ca, cb;
-  Unpack(a, ca);
-  Unpack(b, cb);
-  // Product digit n (1..36) has the value 10^(n-1); columns are summed first
-  // and carried once, which gives the same exact product as a pass per digit.
-  unsigned column[38] = {};
-  for (int j = 1; j <= 18; ++j) {
-    if (cb[j] == 0) continue;
-    for (int i = 1; i <= 18; ++i) column[i + j - 1] += static_cast<unsigned>(ca[i] * cb[j]);
+  // The exact 36-digit product in four limbs of nine digits, p3 on top;
+  // product digit n (1..36) has the value 10^(n-1).
+  std::uint64_t ma = Mantissa(a), mb = Mantissa(b);
+  std::uint64_t a1 = ma / Limb, a0 = ma % Limb, b1 = mb / Limb, b0 = mb % Limb;
+  std::uint64_t low = a0 * b0;
+  std::uint64_t middle = a1 * b0 + a0 * b1 + low / Limb;  // below 2 * 10^18 + 10^9
+  std::uint64_t high = a1 * b1 + middle / Limb;
+  std::uint64_t p1 = middle % Limb;
+  // high holds digits 36..19, p1 digits 18..10.
+  std::uint64_t mantissa;
+  unsigned roundDigit;
+  int adjustment;
+  if (high >= MantissaLimit / 10) {  // digit 36 is not zero
+    mantissa = high;
+    roundDigit = static_cast<unsigned>(p1 / (Limb / 10));
+    adjustment = 0;
+  } else {
+    mantissa = high * 10 + p1 / (Limb / 10);
+    roundDigit = static_cast<unsigned>(p1 / (Limb / 100) % 10);
+    adjustment = -1;
   }
-  std::uint8_t product[38];
-  unsigned carry = 0;
-  for (int n = 1; n <= 37; ++n) {
-    unsigned t = column[n] + carry;
-    product[n] = static_cast<std::uint8_t>(t % 10);
-    carry = t / 10;
-  }
-  product[0] = 0;
-
-  int top = product[36] != 0 ? 36 : 35;
-  int adjustment = product[36] != 0 ? 0 : -1;
-  Cells mantissa;
-  mantissa[0] = 0;
-  mantissa[19] = 0;
-  for (int i = 1; i <= 18; ++i) mantissa[i] = product[top - 18 + i];
-  if (product[top - 18] >= 5 && CarryUp(mantissa, 1, 18)) {
-    SetOneFollowedByZeros(mantissa);
+  // Half up on that single digit; a carry out of the top leaves 1 and zeros.
+  if (roundDigit >= 5 && ++mantissa == MantissaLimit) {
+    mantissa = MantissaLimit / 10;
     ++adjustment;
   }
   bool negative = ((a.Bytes[0] ^ b.Bytes[0]) & 0x80) != 0;
-  Finish(mantissa, negative, Exponent(a) + Exponent(b) - 63 + adjustment, result);
+  FinishMantissa(mantissa, negative, Exponent(a) + Exponent(b) - 63 + adjustment, result);
 }
 
 void BcdDiv(BcdReal a, BcdReal b, BcdReal& result) {
@@ -191,41 +208,30 @@ void BcdDiv(BcdReal a, BcdReal b, BcdReal& result) {
     result = BcdZero();
     return;
   }
-  Cells ca, cb;
-  Unpack(a, ca);
-  Unpack(b, cb);
-  // Long division by repeated subtraction. The remainder window is held as
-  // one binary integer: it is always below 10 times the divisor, so below
-  // 10^19, which fits. Dropping the divisor's trailing zeros and the matching
-  // dividend digits changes neither the quotient digits nor the remainder test.
-  std::uint64_t divisor = 0, remainder = 0;
-  for (int i = 18; i >= 1; --i) {
-    divisor = divisor * 10 + cb[i];
-    remainder = remainder * 10 + ca[i];
-  }
+  // Long division, one quotient digit per step. The remainder window is held
+  // as one integer: it stays below 10 times the divisor, so below 10^19, and
+  // the digit the repeated subtraction would find is its quotient by the
+  // divisor. The divisor's trailing zeros change neither digits nor remainders.
+  const std::uint64_t divisor = Mantissa(b);
+  std::uint64_t remainder = Mantissa(a);
   std::uint8_t quotient[19];
   for (int q = 0; q < 19; ++q) {
-    std::uint8_t digit = 0;
-    while (remainder >= divisor) {
-      remainder -= divisor;
-      ++digit;
-    }
-    quotient[q] = digit;
-    remainder *= 10;
+    std::uint64_t digit = remainder / divisor;
+    remainder = (remainder - digit * divisor) * 10;
+    quotient[q] = static_cast<std::uint8_t>(digit);
   }
 
-  Cells mantissa;
-  mantissa[0] = 0;
-  mantissa[19] = 0;
+  std::uint64_t mantissa = 0;
   int adjustment;
   if (quotient[0] == 0) {
-    for (int i = 1; i <= 18; ++i) mantissa[i] = quotient[19 - i];
+    // The remaining 18 digits as they stand, without rounding.
+    for (int q = 1; q < 19; ++q) mantissa = mantissa * 10 + quotient[q];
     adjustment = 1;
   } else {
-    for (int i = 1; i <= 18; ++i) mantissa[i] = quotient[18 - i];
+    for (int q = 0; q < 18; ++q) mantissa = mantissa * 10 + quotient[q];
     adjustment = 0;
-    if (quotient[18] >= 5 && CarryUp(mantissa, 1, 18)) {
-      SetOneFollowedByZeros(mantissa);
+    if (quotient[18] >= 5 && ++mantissa == MantissaLimit) {
+      mantissa = MantissaLimit / 10;
       adjustment = -1;
     }
   }
@@ -234,10 +240,10 @@ void BcdDiv(BcdReal a, BcdReal b, BcdReal& result) {
   // does: a quotient just inside the range can still overflow at the first test.
   int exponent = Exponent(a) - Exponent(b) + 64;
   if (exponent < MinExponent || exponent > MaxExponent) {
-    Finish(mantissa, negative, exponent, result);
+    FinishMantissa(mantissa, negative, exponent, result);
     return;
   }
-  Finish(mantissa, negative, exponent - adjustment, result);
+  FinishMantissa(mantissa, negative, exponent - adjustment, result);
 }
 
 bool BcdEqual(BcdReal a, BcdReal b) {

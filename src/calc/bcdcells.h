@@ -30,3 +30,22 @@ inline void Pack(const Cells cells, bool negative, int exponent, BcdReal& x) {
 }
 
 }  // namespace bcdcells
+
+namespace bcdcells {
+
+// The 18 digits as one integer (below 10^18), and back.
+inline std::uint64_t Mantissa(const BcdReal& x) {
+  std::uint64_t m = 0;
+  for (int i = 9; i >= 1; --i) m = m * 100 + (x.Bytes[i] >> 4) * 10 + (x.Bytes[i] & 0x0F);
+  return m;
+}
+
+inline void PackMantissa(std::uint64_t m, bool negative, int exponent, BcdReal& x) {
+  x.Bytes[0] = static_cast<std::uint8_t>((negative ? 0x80 : 0) | exponent);
+  for (int i = 1; i <= 9; ++i, m /= 100) {
+    unsigned pair = static_cast<unsigned>(m % 100);
+    x.Bytes[i] = static_cast<std::uint8_t>(((pair / 10) << 4) | (pair % 10));
+  }
+}
+
+}  // namespace bcdcells
