@@ -1,0 +1,45 @@
+// The command routines of the main menu. A module plugs its routine in at
+// start-up (src/tav/main.cpp does the wiring), so the shell needs no module
+// headers; a dispatched command without a routine shows an Information box.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// What a routine is given: the command and the event's info pointer (a file
+// path for 58000, 62000, 63000; the floppy list string for 65034).
+using CommandRoutine = std::function<void(uint16_t command, void* info)>;
+
+void SetCommandRoutine(uint16_t command, CommandRoutine routine);
+bool HasCommandRoutine(uint16_t command);
+// Removes every routine (tests start afresh with it).
+void ClearCommandRoutines();
+
+// True for the commands the shell's dispatch table names (whether or not a
+// routine is plugged in), except 65001 and the exit commands, which the
+// application object serves itself.
+bool IsDispatchedCommand(uint16_t command);
+
+// Runs the routine for the command; without one, tells the user that the
+// function is not in this version.
+void RunCommandRoutine(uint16_t command, void* info);
+
+// The session routines. Defaults: the session start does nothing (log-in
+// arrives with the Users database), the start-up check answers false, the
+// session-end check answers true.
+using SessionStartRoutine = std::function<void()>;
+using StartupCheckRoutine = std::function<bool()>;
+using SessionEndRoutine = std::function<bool(uint16_t command)>;
+void SetSessionStart(SessionStartRoutine routine);
+void SetStartupCheck(StartupCheckRoutine routine);
+void SetSessionEndCheck(SessionEndRoutine routine);
+void RunSessionStart();
+bool RunStartupCheck();
+bool RunSessionEndCheck(uint16_t command);
+
+// Runs StartDir's TAVCPROG.BAT without pause (swap mode, command 65023); the
+// exec layer plugs it in. Without one the user is told it is not available.
+using RunBatchRoutine = std::function<void(const std::string& batchPath)>;
+void SetRunBatchRoutine(RunBatchRoutine routine);
+bool RunRestartBatch(const std::string& batchPath);

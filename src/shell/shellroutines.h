@@ -1,0 +1,10 @@
+// The shell's own routines for commands of its dispatch table: the About
+// window (51000) and the window arrangement (251-254).
+#pragma once
+
+#include <cstdint>
+
+void RegisterShellRoutines();
+
+void AboutWindow();
+void ArrangeWindows(uint16_t command);
