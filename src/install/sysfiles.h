@@ -1,0 +1,37 @@
+// The changes to the boot drive's AUTOEXEC.BAT and CONFIG.SYS that make the
+// shell start with the computer: the installation directory on the PATH, the
+// launcher line M at the end, at least 20 FILES and 20 BUFFERS.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// True when the line sets the PATH ("PATH x", "PATH=x", "SET PATH=x", with
+// blanks and case as DOS allows); valueStart is where its value begins.
+bool IsPathCommand(const std::string& line, size_t* valueStart = nullptr);
+
+// AUTOEXEC.BAT rewritten for installPath (upper case, no trailing
+// backslash): the directory put in front of every PATH command that lacks it
+// (a PATH line added at the top when there is none), launcher lines "KV" of
+// an earlier version dropped, "M" added at the end unless there.
+std::vector<std::string> RewriteAutoexec(const std::vector<std::string>& lines,
+                                         const std::string& installPath);
+
+struct ConfigRewrite {
+  std::vector<std::string> Lines;
+  std::vector<std::string> Messages;  // for error boxes: values that could not be read
+};
+
+// CONFIG.SYS with FILES and BUFFERS raised to 20 where lower, added when
+// missing; a BUFFERS line keeps its secondary count (15,0 -> 20,0).
+ConfigRewrite RewriteConfigSys(const std::vector<std::string>& lines);
+
+// Applies both rewrites to AUTOEXEC.BAT and CONFIG.SYS in bootRoot (the host
+// folder of the boot drive's root). Before a file is changed, a byte-for-byte
+// copy goes to AUTOEXEC.BAK / CONFIG.BAK unless such a backup exists from an
+// earlier run; the new file is written beside it and renamed over it. A file
+// that would not change is not written. showError gets the CONFIG.SYS
+// messages. False on any I/O failure.
+bool ModifySystemFiles(const std::string& bootRoot, const std::string& installPath,
+                       const std::function<void(const std::string&)>& showError);

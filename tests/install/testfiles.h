@@ -1,0 +1,44 @@
+// Helpers of the installer tests: scratch folders, whole files, small ZIP
+// archives built member by member, and runs of outside tools.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+std::string FixturePath(const std::string& name);  // tests/fixtures/zip/name
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::vector<std::string> ListFolder(const std::string& folder);  // sorted names
+std::string RunTool(const std::string& command);  // its standard output
+bool HaveTool(const char* name);
+
+// A fresh empty folder, removed with everything in it at the end.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& Path() const { return Dir; }
+  std::string operator/(const std::string& name) const { return Dir + "/" + name; }
+
+ private:
+  std::string Dir;
+};
+
+struct TestMember {
+  std::string Name;
+  std::string Data;        // compressed bytes as stored
+  uint16_t Method = 0;
+  uint16_t Flags = 0;
+  uint32_t Size = 0;        // uncompressed; for stored, Data.size() when 0
+  uint32_t Crc = 0;         // computed from Data for stored when 0
+  uint16_t VersionNeeded = 10;
+  std::string LocalExtra;   // extra field in the local header only
+};
+
+// A ZIP archive of these members, with an optional archive comment.
+std::string BuildZip(const std::vector<TestMember>& members, const std::string& comment = "");
+
+uint32_t TestCrc32(const std::string& data);
