@@ -1,0 +1,166 @@
+// The AUTOEXEC.BAT and CONFIG.SYS rewrites as tables of lines, and their
+// application to a boot drive folder with backups.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "install/sysfiles.h"
+#include "testfiles.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+const std::string Install = "C:\\TAVORA";
+
+TEST(RewriteAutoexec, PathLines) {
+  struct Case {
+    std::string Read, Written, Why;
+  } cases[] = {
+      {"PATH C:\\DOS", "PATH C:\\TAVORA;C:\\DOS", ""},
+      {"SET PATH=C:\\DOS", "SET PATH=C:\\TAVORA;C:\\DOS", ""},
+      {"PATH = C:\\DOS", "PATH = C:\\TAVORA;C:\\DOS", ""},
+      {"PATH C:\\TAVORA;C:\\DOS", "PATH C:\\TAVORA;C:\\DOS", "already there"},
+      {"path c:\\dos;c:\\tavora\\", "path c:\\dos;c:\\tavora\\", "case and trailing backslash"},
+      {"PATH=C:\\DOS", "PATH=C:\\TAVORA;C:\\DOS", ""},
+      {"  @path  c:\\dos", "  @path  C:\\TAVORA;c:\\dos", "blanks in front kept in place"},
+      {"set   path = c:\\dos", "set   path = C:\\TAVORA;c:\\dos", ""},
+      {"PATH C:\\TAVORA2;C:\\DOS", "PATH C:\\TAVORA;C:\\TAVORA2;C:\\DOS", "whole entries compared"},
+      {"PATH C:\\OLD\\TAVORA", "PATH C:\\TAVORA;C:\\OLD\\TAVORA", "whole entries compared"},
+      {"PATH %PATH%;C:\\BIN", "PATH C:\\TAVORA;%PATH%;C:\\BIN", ""},
+      {"REM set the path", "REM set the path", "a remark is no PATH command"},
+      {"SET PATHEXT=.COM", "SET PATHEXT=.COM", "another variable"},
+      {"ECHO PATH C:\\DOS", "ECHO PATH C:\\DOS", ""},
+      {"C:\\UTIL\\PATHFIND.EXE", "C:\\UTIL\\PATHFIND.EXE", ""},
+      {std::string(300, 'x'), std::string(300, 'x'), "a long line is not cut"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Read + " " + c.Why);
+    Lines out = RewriteAutoexec({c.Read, "M"}, Install);
+    bool isPath = IsPathCommand(c.Read);
+    Lines expected = isPath ? Lines{c.Written, "M"} : Lines{"PATH = C:\\TAVORA", c.Written, "M"};
+    EXPECT_EQ(out, expected);
+  }
+}
+
+TEST(RewriteAutoexec, WholeFiles) {
+  struct Case {
+    const char* Why;
+    Lines Read, Written;
+  } cases[] = {
+      {"empty", {}, {"PATH = C:\\TAVORA", "M"}},
+      {"no PATH: added on top, M at the end",
+       {"@ECHO OFF", "PROMPT $P$G"},
+       {"PATH = C:\\TAVORA", "@ECHO OFF", "PROMPT $P$G", "M"}},
+      {"a bare PATH only shows it",
+       {"PATH"},
+       {"PATH = C:\\TAVORA", "PATH", "M"}},
+      {"M already there (any case)", {"PATH C:\\DOS", "m"}, {"PATH C:\\TAVORA;C:\\DOS", "m"}},
+      {"the old launcher KV goes, with a blank it stays",
+       {"PATH C:\\DOS", "kv", "KV ", "KV"},
+       {"PATH C:\\TAVORA;C:\\DOS", "KV ", "M"}},
+      {"every PATH command",
+       {"PATH C:\\DOS", "SET PATH=%PATH%;D:\\"},
+       {"PATH C:\\TAVORA;C:\\DOS", "SET PATH=C:\\TAVORA;%PATH%;D:\\", "M"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Why);
+    Lines once = RewriteAutoexec(c.Read, Install);
+    EXPECT_EQ(once, c.Written);
+    EXPECT_EQ(RewriteAutoexec(once, Install), once) << "a second run changes nothing";
+  }
+}
+
+TEST(RewriteConfigSys, FilesAndBuffers) {
+  struct Case {
+    const char* Why;
+    Lines Read, Written, Messages;
+  } cases[] = {
+      {"empty", {}, {"FILES = 20", "BUFFERS = 20"}, {}},
+      {"raised", {"FILES=10", "BUFFERS=15"}, {"FILES = 20", "BUFFERS = 20"}, {}},
+      {"enough stays", {"FILES=30", "buffers = 40"}, {"FILES=30", "buffers = 40"}, {}},
+      {"missing one added in front",
+       {"DEVICE=C:\\DOS\\HIMEM.SYS", "FILES=40"},
+       {"BUFFERS = 20", "DEVICE=C:\\DOS\\HIMEM.SYS", "FILES=40"}, {}},
+      {"secondary buffer count kept", {"FILES=20", "BUFFERS=15,0"},
+       {"FILES=20", "BUFFERS = 20,0"}, {}},
+      {"secondary count with enough buffers", {"FILES=20", "BUFFERS=25, 8"},
+       {"FILES=20", "BUFFERS=25, 8"}, {}},
+      {"trailing blank read", {"FILES=10 ", "BUFFERS=20"}, {"FILES = 20", "BUFFERS=20"}, {}},
+      {"keyword, not a substring: DEVICE=C:\\PROFILES\\X.SYS is no FILES line",
+       {"DEVICE=C:\\PROFILES\\X.SYS", "BUFFERS=30"},
+       {"FILES = 20", "DEVICE=C:\\PROFILES\\X.SYS", "BUFFERS=30"}, {}},
+      {"unreadable values kept with a message",
+       {"FILES=many", "BUFFERS=10 20"},
+       {"FILES=many", "BUFFERS=10 20"},
+       {"Unable to modify FILES statement in CONFIG.SYS",
+        "Unable to modify BUFFERS statement in CONFIG.SYS"}},
+      {"beyond 16 bits", {"FILES=99999", "BUFFERS=20"}, {"FILES=99999", "BUFFERS=20"},
+       {"Unable to modify FILES statement in CONFIG.SYS"}},
+      {"blank form", {"  files 8", "BUFFERS=20"}, {"FILES = 20", "BUFFERS=20"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Why);
+    ConfigRewrite r = RewriteConfigSys(c.Read);
+    EXPECT_EQ(r.Lines, c.Written);
+    EXPECT_EQ(r.Messages, c.Messages);
+    EXPECT_EQ(RewriteConfigSys(r.Lines).Lines, r.Lines) << "a second run changes nothing";
+  }
+}
+
+TEST(ModifySystemFiles, CreatesMissingFiles) {
+  ScratchDir boot;
+  ASSERT_TRUE(ModifySystemFiles(boot.Path(), Install, nullptr));
+  EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.BAT"), "PATH = C:\\TAVORA\r\nM\r\n");
+  EXPECT_EQ(ReadBytes(boot / "CONFIG.SYS"), "FILES = 20\r\nBUFFERS = 20\r\n");
+  EXPECT_EQ(ListFolder(boot.Path()), Lines({"AUTOEXEC.BAT", "CONFIG.SYS"}));
+}
+
+TEST(ModifySystemFiles, BacksUpThenRewritesAndASecondRunChangesNothing) {
+  ScratchDir boot;
+  const std::string autoexec = "@ECHO OFF\r\nPATH C:\\DOS\r\nKV\r\n\x1A";
+  const std::string config = "files=8\nDEVICE=HIMEM.SYS\nBUFFERS=x\n";
+  WriteBytes(boot / "autoexec.bat", autoexec);
+  WriteBytes(boot / "CONFIG.SYS", config);
+  Lines messages;
+  auto show = [&](const std::string& m) { messages.push_back(m); };
+  ASSERT_TRUE(ModifySystemFiles(boot.Path(), Install, show));
+  EXPECT_EQ(ListFolder(boot.Path()), Lines({"AUTOEXEC.BAK", "CONFIG.BAK", "CONFIG.SYS", "autoexec.bat"}));
+  EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.BAK"), autoexec) << "byte for byte";
+  EXPECT_EQ(ReadBytes(boot / "CONFIG.BAK"), config);
+  EXPECT_EQ(ReadBytes(boot / "autoexec.bat"), "@ECHO OFF\r\nPATH C:\\TAVORA;C:\\DOS\r\nM\r\n");
+  EXPECT_EQ(ReadBytes(boot / "CONFIG.SYS"), "FILES = 20\nDEVICE=HIMEM.SYS\nBUFFERS=x\n")
+      << "line ends as the file had them";
+  EXPECT_EQ(messages, Lines({"Unable to modify BUFFERS statement in CONFIG.SYS"}));
+
+  // Again, after the user changed the backup: nothing is written.
+  WriteBytes(boot / "AUTOEXEC.BAK", "mine");
+  struct stat before, after;
+  stat((boot / "autoexec.bat").c_str(), &before);
+  ASSERT_TRUE(ModifySystemFiles(boot.Path(), Install, show));
+  stat((boot / "autoexec.bat").c_str(), &after);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.BAK"), "mine");
+  EXPECT_EQ(ReadBytes(boot / "autoexec.bat"), "@ECHO OFF\r\nPATH C:\\TAVORA;C:\\DOS\r\nM\r\n");
+}
+
+TEST(ModifySystemFiles, KeepsABackupFromAnEarlierRun) {
+  ScratchDir boot;
+  WriteBytes(boot / "AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
+  WriteBytes(boot / "AUTOEXEC.BAK", "the original\r\n");
+  ASSERT_TRUE(ModifySystemFiles(boot.Path(), "D:\\SHELL", nullptr));
+  EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.BAK"), "the original\r\n");
+  EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.BAT"), "PATH D:\\SHELL;C:\\DOS\r\nM\r\n");
+}
+
+TEST(ModifySystemFiles, FailsOnAnUnwritableDrive) {
+  ScratchDir work;
+  EXPECT_FALSE(ModifySystemFiles(work / "NOWHERE", Install, nullptr));
+  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  ScratchDir boot;
+  WriteBytes(boot / "AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
+  chmod(boot.Path().c_str(), 0555);
+  EXPECT_FALSE(ModifySystemFiles(boot.Path(), Install, nullptr));
+  chmod(boot.Path().c_str(), 0755);
+  EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.BAT"), "PATH C:\\DOS\r\n");
+}
+
+}  // namespace
