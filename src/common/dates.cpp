@@ -27,7 +27,7 @@ constexpr i64 FirstGregorianJulianCount = -145068;  // the same date counted Jul
 
 // Years that fit the 16-bit year of the texts, with a margin for the month
 // overflow of odd typed dates.
-constexpr double DayNumberLimit = 12500000.0;
+constexpr double DayNumberLimit = 13000000.0;
 
 const char* const DayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                  "Thursday", "Friday", "Saturday"};

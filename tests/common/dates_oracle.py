@@ -6,6 +6,8 @@ dates        every day from 1 January 1 to 31 December 9999, one line each:
              Gregorian days come from python's datetime, Julian ones (before
              15 October 1582) from the Fliegel-Van Flandern style Julian-day
              formula; weekdays are 0 = Sunday.
+times        every second of the day: "seconds|12-hour text|24-hour text", from
+             python's time formatting (%I:%M:%S%p).
 real6 FILE   for each hex float in FILE: the 6 stored bytes in hex, or "-"
              when the value cannot be stored.
 fixed FILE   for each "hexfloat decimals" line: the value with that many
@@ -83,6 +85,17 @@ def dates(out):
             lines += month_lines(first.toordinal() - day_one + 1, first.isoweekday() % 7, y, m,
                                  last_day, first.day)
         out.write("".join(lines))
+
+
+def times(out):
+    lines = []
+    for s in range(86400):
+        t = datetime.time(s // 3600, s // 60 % 60, s % 60)
+        twelve = t.strftime("%I:%M:%S%p").lower()
+        if twelve[0] == "0":
+            twelve = " " + twelve[1:]
+        lines.append("%d|%s|%2d:%s\n" % (s, twelve, t.hour, t.strftime("%M:%S")))
+    out.write("".join(lines))
 
 
 REAL_MAX = (2 - Fraction(1, 2 ** 39)) * Fraction(2) ** 126
@@ -172,6 +185,8 @@ if __name__ == "__main__":
     mode = sys.argv[1]
     if mode == "dates":
         dates(sys.stdout)
+    elif mode == "times":
+        times(sys.stdout)
     elif mode == "real6":
         real6(sys.argv[2])
     elif mode == "fixed":

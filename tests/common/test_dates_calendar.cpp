@@ -3,37 +3,24 @@
 // day-number formula before it (dates_oracle.py).
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "common/dates.h"
+#include "test_dates_oracle.h"
 
 namespace {
 
-struct PipeCloser {
-  void operator()(FILE* f) const { pclose(f); }
-};
-
-std::string OracleCommand(const char* mode) {
-  const char* src = std::getenv("TAV_SOURCE_DIR");
-  std::string dir = src ? src : TAV_SOURCE_DIR;
-  return "python3 '" + dir + "/tests/common/dates_oracle.py' " + mode;
-}
-
 TEST(DatesCalendar, EveryDayOfYears1To9999MatchesIndependentCalendar) {
-  std::unique_ptr<FILE, PipeCloser> pipe(popen(OracleCommand("dates").c_str(), "r"));
+  OraclePipe pipe = RunOracle("dates");
   ASSERT_TRUE(pipe) << "cannot start python3";
   const DateStyle monthFirst{0, 0}, dayFirst{1, 0};
-  char line[128];
+  std::string text;
   long first = 0, previous = 0, mismatches = 0;
   bool any = false;
-  while (std::fgets(line, sizeof line, pipe.get())) {
+  while (ReadOracleLine(pipe.get(), text)) {
     // "n weekday " then two 10-character texts, which may start with a blank.
-    std::string text(line);
     std::size_t gap1 = text.find(' '), gap2 = text.find(' ', gap1 + 1);
-    ASSERT_TRUE(gap2 != std::string::npos && text.size() >= gap2 + 22) << line;
+    ASSERT_TRUE(gap2 != std::string::npos && text.size() >= gap2 + 22) << text;
     long n = std::stol(text.substr(0, gap1));
     int weekday = std::stoi(text.substr(gap1 + 1, gap2 - gap1 - 1));
     std::string textMDY = text.substr(gap2 + 1, 10), textDMY = text.substr(gap2 + 12, 10);
