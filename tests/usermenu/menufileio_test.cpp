@@ -1,0 +1,62 @@
+// Menu files on disk: saving through a temporary file, loading bad files.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "drivefixture.h"
+#include "usermenu/menufile.h"
+
+using MenuFileOnDisk = DriveC;
+
+TEST_F(MenuFileOnDisk, SaveWritesTheEncodingAndLoadReadsItBack) {
+  MenuFileData d;
+  d.MenuName = "WORK";
+  d.Items.At(3) = {"Top", "pw", "top", "Processes", "C:\\"};
+  std::string why;
+  ASSERT_TRUE(SaveMenuFile("C:\\WORK.MNU", d, why)) << why;
+  EXPECT_EQ(Read("WORK.MNU"), EncodeMenuFile(d));
+  MenuFileData back;
+  ASSERT_TRUE(LoadMenuFile("C:\\WORK.MNU", back, why)) << why;
+  EXPECT_EQ(back, d);
+  // Nothing but the menu is left in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(host), {}), 1);
+}
+
+TEST_F(MenuFileOnDisk, FailedSaveIsReportedAndLeavesNoTemporaryFile) {
+  // A folder in the menu's place cannot be replaced (this works as root too).
+  std::filesystem::create_directory(host + "/BUSY.MNU");
+  std::filesystem::create_directory(host + "/BUSY.MNU/x");
+  MenuFileData d;
+  std::string why;
+  EXPECT_FALSE(SaveMenuFile("C:\\BUSY.MNU", d, why));
+  EXPECT_NE(why, "");
+  EXPECT_TRUE(std::filesystem::is_directory(host + "/BUSY.MNU/x"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(host), {}), 1);
+  EXPECT_FALSE(SaveMenuFile("C:\\NOSUCH\\WORK.MNU", d, why));
+}
+
+TEST_F(MenuFileOnDisk, FailedSaveKeepsTheOldFile) {
+  MenuFileData d;
+  std::string why;
+  ASSERT_TRUE(SaveMenuFile("C:\\WORK.MNU", d, why)) << why;
+  const std::string old = Read("WORK.MNU");
+  std::filesystem::permissions(host, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_exec);
+  if (access(host.c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
+  d.Title = "Changed";
+  EXPECT_FALSE(SaveMenuFile("C:\\WORK.MNU", d, why));
+  EXPECT_NE(why, "");
+  EXPECT_EQ(Read("WORK.MNU"), old);
+}
+
+TEST_F(MenuFileOnDisk, LoadRefusesMissingShortAndHugeFiles) {
+  Write("SHORT.MNU", std::string("\x48\xee", 2));
+  Write("HUGE.MNU", std::string(100000, 'x'));
+  for (const char* path : {"C:\\NONE.MNU", "C:\\SHORT.MNU", "C:\\HUGE.MNU"}) {
+    MenuFileData d;
+    std::string why;
+    EXPECT_FALSE(LoadMenuFile(path, d, why)) << path;
+    EXPECT_NE(why, "") << path;
+    EXPECT_EQ(d, MenuFileData{}) << path;
+  }
+}
