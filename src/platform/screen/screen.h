@@ -1,0 +1,95 @@
+// The screen: an 80-column grid of cells (a CP437 byte and a DOS colour
+// attribute: foreground in the low nibble with its bright bit, background
+// in bits 4-6, bit 7 blink, ignored), drawn by the views and sent to a back
+// end, which also delivers the events. Only cells that changed since the
+// last Update are sent.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/screen/event.h"
+
+namespace tv {
+
+struct TCell {
+  uint8_t ch = ' ';
+  uint8_t attr = 0x07;
+  friend bool operator==(TCell a, TCell b) { return a.ch == b.ch && a.attr == b.attr; }
+};
+
+constexpr int ScreenColumns = 80;
+constexpr int MinScreenRows = 25;
+
+class TScreenBackend {
+ public:
+  virtual ~TScreenBackend() = default;
+  // Rows the device shows now (at least MinScreenRows is what the grid gets).
+  virtual int Rows() = 0;
+  // Shows the grid; `changed` marks the cells to send (all when full is true).
+  virtual void Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed,
+                     int rows, bool full) = 0;
+  virtual void SetCursor(TPoint where, bool visible) = 0;
+  // Waits up to timeoutMs for one event; false when none came.
+  virtual bool PollEvent(TEvent& event, int timeoutMs) = 0;
+  // True when the device's size changed since the last call.
+  virtual bool Resized() = 0;
+  virtual void Beep() {}
+  // Hands the device back to normal use (for a child program) and takes it back.
+  virtual void Suspend() {}
+  virtual void Resume() {}
+  // The keypad sends digits (true) or cursor keys; where the device can.
+  virtual void SetNumericKeypad(bool) {}
+  // Leaves the device as it was found; safe to call more than once.
+  virtual void Restore() {}
+};
+
+class TScreen {
+ public:
+  int Rows() const { return rows_; }
+  int Columns() const { return ScreenColumns; }
+  TCell At(int x, int y) const;
+  void Put(int x, int y, TCell cell);
+  void Fill(TCell cell);
+  void SetCursor(TPoint where, bool visible);
+  // Sends the changed cells and the cursor to the back end.
+  void Update();
+  // Sends everything again on the next Update.
+  void Invalidate();
+  // Follows the back end's size; true when the grid changed size.
+  bool CheckResize();
+  TScreenBackend* Backend() const { return backend_.get(); }
+
+ private:
+  friend void StartScreen(std::unique_ptr<TScreenBackend>);
+  friend void StopScreen();
+  void Resize(int rows);
+  std::unique_ptr<TScreenBackend> backend_;
+  std::vector<TCell> cells_;
+  std::vector<bool> changed_;
+  int rows_ = MinScreenRows;
+  bool full_ = true;
+  TPoint cursor_;
+  bool cursorVisible_ = false;
+};
+
+// The screen of the program. Before StartScreen it is a grid without device.
+TScreen& Screen();
+// Installs a back end (the previous one is restored and dropped).
+void StartScreen(std::unique_ptr<TScreenBackend> backend);
+// Starts the terminal back end unless a back end runs already.
+void StartTerminalScreen();
+// Restores and drops the back end.
+void StopScreen();
+bool ScreenStarted();
+// Around a child program: the terminal in its normal mode, then taken back
+// and redrawn whole.
+void SuspendScreen();
+void ResumeScreen();
+void SetNumericKeypad(bool numeric);
+
+// Thrown by the headless back end when its script is used up; the
+// application's Run catches it and returns, so a test never hangs.
+struct TScriptEnd {};
+
+}  // namespace tv

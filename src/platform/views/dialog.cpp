@@ -1,0 +1,54 @@
+#include "platform/views/dialog.h"
+
+namespace tv {
+
+TDialog::TDialog(const TRect& bounds, std::string title)
+    : TWindow(bounds, std::move(title), wnNoNumber) {
+  GrowMode = 0;
+  Flags = wfMove | wfClose;
+  Palette = wpGrayWindow;
+  State &= static_cast<uint16_t>(~sfShadow);
+  State |= sfShadow;
+}
+
+TPalette TDialog::GetPalette() const { return TWindow::GetPalette(); }
+
+void TDialog::HandleEvent(TEvent& event) {
+  TWindow::HandleEvent(event);
+  if (event.what == evKeyDown) {
+    if (event.keyDown.keyCode == kbEsc) {
+      TEvent e;
+      e.what = evCommand;
+      e.message.command = cmCancel;
+      PutEvent(e);
+      ClearEvent(event);
+    } else if (event.keyDown.keyCode == kbEnter) {
+      TEvent e;
+      e.what = evBroadcast;
+      e.message.command = cmDefault;
+      PutEvent(e);
+      ClearEvent(event);
+    }
+  } else if (event.what == evCommand) {
+    switch (event.message.command) {
+      case cmOK:
+      case cmCancel:
+      case cmYes:
+      case cmNo:
+        if (State & sfModal) {
+          EndModal(event.message.command);
+          ClearEvent(event);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool TDialog::Valid(uint16_t command) {
+  if (command == cmCancel) return true;
+  return TGroup::Valid(command);
+}
+
+}  // namespace tv

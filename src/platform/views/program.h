@@ -1,0 +1,99 @@
+// TProgram and TApplication: the desktop, the menu bar and the status line
+// on the screen, the event loop, the command set and idle work. The loop
+// wakes at least every 100 ms; Idle runs in every modal loop.
+//
+// Commands 0-255 can be disabled; all others are always enabled. A command
+// event whose command is disabled is dropped before any view sees it.
+#pragma once
+#include <bitset>
+#include <string>
+
+#include "platform/views/group.h"
+
+namespace tv {
+
+class TMenuBar;
+class TStatusLine;
+class TDeskTop;
+class TWindow;
+
+class TBackground : public TView {
+ public:
+  TBackground(const TRect& bounds, uint8_t pattern);
+  void Draw() override;
+  TPalette GetPalette() const override;
+  uint8_t Pattern;
+};
+
+class TDeskTop : public TGroup {
+ public:
+  explicit TDeskTop(const TRect& bounds);
+  void HandleEvent(TEvent& event) override;  // cmNext, cmPrev
+  // Arranges the tileable windows inside r.
+  void Cascade(const TRect& r);
+  void Tile(const TRect& r);
+  virtual void TileError() {}
+  TBackground* Background = nullptr;
+};
+
+class TProgram : public TGroup {
+ public:
+  TProgram();
+  ~TProgram() override;
+
+  // Builds desktop, status line and menu bar through the Init virtuals.
+  // A derived constructor calls it (Run calls it when nobody did).
+  void InitScreen();
+  virtual TStatusLine* InitStatusLine(TRect r);  // r: the whole screen
+  virtual TMenuBar* InitMenuBar(TRect r);
+  virtual TDeskTop* InitDeskTop(TRect r);
+
+  // The loop until EndModal(cmQuit) or an ending script; exceptions that
+  // escape a view end the program: terminal restored, message, exit 1.
+  void Run();
+  void GetEvent(TEvent& event) override;
+  void PutEvent(const TEvent& event) override;
+  void HandleEvent(TEvent& event) override;
+  virtual void Idle();
+  virtual void OutOfMemory() {}
+  // The view if it is valid (ofValidate / Valid(cmValid)); else frees it
+  // and returns nullptr (after OutOfMemory when memory ran out).
+  TView* ValidView(TView* view);
+  // Inserts a valid window into the desktop; nullptr when refused.
+  TWindow* InsertWindow(TWindow* window);
+  uint16_t ExecuteDialog(TView* dialog, void* data = nullptr);
+  void Redraw();  // everything again (after a palette change or a child program)
+  TPalette GetPalette() const override;
+  uint16_t GetHelpCtx() override;
+
+  // The command set.
+  static bool CommandEnabled(uint16_t command);
+  static void EnableCommands(std::initializer_list<uint16_t> commands);
+  static void DisableCommands(std::initializer_list<uint16_t> commands);
+  static void EnableCommand(uint16_t command);
+  static void DisableCommand(uint16_t command);
+
+  // The help context of the view with the focus (of the open menu item
+  // while a menu runs).
+  uint16_t CurrentHelpCtx();
+
+ protected:
+  bool initialised_ = false;
+};
+
+class TApplication : public TProgram {
+ public:
+  TApplication();
+  ~TApplication() override;
+  // Suspends the screen (for a child program) and takes it back, redrawn.
+  void Suspend();
+  void Resume();
+};
+
+// The one program and its parts (nullptr when not there).
+extern TProgram* Application;
+extern TDeskTop* DeskTop;
+extern TMenuBar* MenuBar;
+extern TStatusLine* StatusLine;
+
+}  // namespace tv
