@@ -22,6 +22,8 @@ struct BatchOptions {
     // Empty: posix_spawn of ComSpecHost() with "-c" and the line.
     std::function<int(const std::string&)> RunCommand;
     int MaxDepth = 16;   // nesting of CALLs, against a file that calls itself
+    // When set, counts the lines that ran a program (shell lines and TAV).
+    int* ProgramsRun = nullptr;
 };
 
 // Runs a batch file given by DOS path; the current drive and directories it

@@ -1,0 +1,63 @@
+#include "exec/launcher.h"
+
+#include <cstdio>
+
+#include "exec/commandline.h"
+#include "exec/rundos.h"
+#include "platform/dos/batch.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/env.h"
+#include "platform/dos/files.h"
+#include "platform/dos/paths.h"
+#include "platform/dos/spawn.h"
+
+int RunBatchFileCommand(const std::string& dosPath, const std::vector<std::string>& args) {
+    dos::BatchOptions o;
+    std::string error;
+    int status = dos::RunBatch(dosPath, args, o, error);
+    if (status < 0) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return status;
+}
+
+int RunLauncher(const LauncherOptions& options) {
+    const std::string startDir = dos::CurrentDir();
+    const std::string batch = dos::JoinPath(startDir, RestartBatchFileName);
+    dos::BatchOptions bo;
+    bo.TavProgram = options.TavProgram;
+    for (;;) {
+        dos::SetCurrentDrive(startDir[0]);
+        dos::ChDir(startDir);
+        // A file left over from an earlier run must not run again.
+        if (dos::FileExists(batch)) dos::DeleteFile(batch);
+        ExportDriveTable();
+        int status = 0;
+        std::string tav = options.TavProgram;
+        if (tav.empty()) {
+            std::string line = "TAV";
+            for (const std::string& a : options.TavArgs) line += " " + dos::ShellQuote(a);
+            bool echo = false;
+            std::string chain;
+            std::vector<std::string> chainArgs;
+            status = dos::RunBatchLine(line, echo, bo, chain, chainArgs, 0);
+        } else if (dos::SpawnWait(tav, options.TavArgs, status) != 0) {
+            std::fprintf(stderr, "Cannot start %s\n", tav.c_str());
+            return 1;
+        }
+        if (status != 0 || !dos::FileExists(batch)) return status;
+        int programs = 0;
+        bo.ProgramsRun = &programs;
+        std::string error;
+        if (dos::RunBatch(batch, {}, bo, error) < 0) std::fprintf(stderr, "%s\n", error.c_str());
+        bo.ProgramsRun = nullptr;
+        if (programs == 0 && options.ShellAfterGotoDir) {
+            // Goto Dir: the user wanted a prompt in that directory; leaving it returns to the shell.
+            std::printf("%s\r\n", ShellBannerText);
+            std::fflush(stdout);
+            int st = 0;
+            dos::SpawnWait(dos::ComSpecHost(), {}, st);
+        }
+    }
+}

@@ -1,0 +1,122 @@
+#include "exec/rundos.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "exec/commandline.h"
+#include "exec/swapexec.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/paths.h"
+#include "platform/dos/spawn.h"
+
+DosCommandHooks DosCommandLayer;
+
+namespace {
+
+SwapExecEntry gSwapExec = nullptr;
+
+int16_t EngineEntry(const std::string& command, bool useShell, void (*progress)(uint8_t, uint16_t),
+                    const std::string& swapFile) {
+    return SwapExec(command, useShell, progress, swapFile);
+}
+
+void Write(int fd, const std::string& s) {
+    std::size_t at = 0;
+    while (at < s.size()) {
+        ssize_t n = ::write(fd, s.data() + at, s.size() - at);
+        if (n <= 0) return;
+        at += static_cast<std::size_t>(n);
+    }
+}
+
+// One key from the terminal in raw mode; the rest of an escape sequence (an
+// extended key) is drained so that it does not reach the desktop.
+void ReadOneKey() {
+    int fd = 0;
+    termios old {};
+    bool tty = ::tcgetattr(fd, &old) == 0;
+    if (tty) {
+        termios raw = old;
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        ::tcsetattr(fd, TCSANOW, &raw);
+    }
+    char c;
+    while (::read(fd, &c, 1) == 1 && c == 0) {
+    }
+    if (tty) {
+        pollfd p {fd, POLLIN, 0};
+        while (::poll(&p, 1, 30) > 0 && ::read(fd, &c, 1) == 1) {
+        }
+        ::tcsetattr(fd, TCSANOW, &old);
+    }
+}
+
+void RunPlain(const std::string& command) {
+    HostCommand hc = ShellCommandFor(command);
+    ExportDriveTable();
+    int status = 0;
+    dos::SpawnWait(hc.Program, hc.Args, status);   // a failed start is not reported: the desktop comes back
+}
+
+}  // namespace
+
+void BindSwapEngine(SwapExecEntry entry, bool* useEmsSwap) {
+    gSwapExec = entry;
+    (void)useEmsSwap;   // the engine's UseEmsSwap is the one global; the pointer is kept for the call's shape
+}
+
+std::string SwapFilePath() {
+    std::string dir = DosCommandLayer.SwapDir ? DosCommandLayer.SwapDir() : std::string();
+    if (dir.empty()) dir = DosCommandLayer.StartDir ? DosCommandLayer.StartDir() : dos::CurrentDir();
+    return dos::AddBackslash(dir) + SwapFileName;
+}
+
+void RunDosCommand(const std::string& command, bool pause) {
+    auto& h = DosCommandLayer;
+    if (command.size() > CommandMax) {
+        if (h.Error) h.Error(CommandTooLongText);
+        return;
+    }
+    bool swapMode = h.SwapMode && h.SwapMode();
+    SwapExecEntry swap = gSwapExec ? gSwapExec : &EngineEntry;
+    if (h.SuspendScreen) h.SuspendScreen();
+    int result = 0;
+    bool swapped = false;
+    if (!command.empty()) {
+        if (pause) {
+            RunPlain(command);
+            Write(1, std::string("\r\n") + PressAnyKeyText);
+            if (h.WaitKey) h.WaitKey();
+            else ReadOneKey();
+        } else if (swapMode) {
+            std::string path = SwapFilePath();
+            result = path.size() > SwapPathMax ? -5 : swap(command, true, nullptr, path);
+            swapped = true;
+        } else {
+            RunPlain(command);
+        }
+    } else {
+        Write(1, std::string(ShellBannerText) + "\r\n");
+        if (swapMode) {
+            std::string path = SwapFilePath();
+            result = path.size() > SwapPathMax ? -5 : swap(std::string(), true, nullptr, path);
+            swapped = true;
+        } else {
+            RunPlain(std::string());
+        }
+    }
+    if (h.ResumeScreen) h.ResumeScreen();
+    if (swapped && result < 0) {
+        if (h.SwapFailed) h.SwapFailed();
+    } else if (swapped && result == 1 && SwapImageSaveFailed() && h.Error) {
+        // A save that failed ran nothing: say so instead of coming back silently.
+        h.Error("Unable to save the swap image");
+    }
+}
+
+void RunRestartBatchFile(const std::string& batchPath) { RunDosCommand(batchPath, false); }

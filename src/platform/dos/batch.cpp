@@ -1,0 +1,340 @@
+#include "platform/dos/batch.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/dos/drives.h"
+#include "platform/dos/env.h"
+#include "platform/dos/errors.h"
+#include "platform/dos/files.h"
+#include "platform/dos/paths.h"
+#include "platform/dos/spawn.h"
+
+namespace dos {
+
+namespace {
+
+std::string Upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string_view TrimLeft(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    return s;
+}
+
+std::string_view Trim(std::string_view s) {
+    s = TrimLeft(s);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+std::string Unquote(std::string_view s) {
+    s = Trim(s);
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+    return std::string(s);
+}
+
+// Words of a line; a "quoted part" is one word without its quotes.
+std::vector<std::string> Words(std::string_view s) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        if (i >= s.size()) break;
+        std::string w;
+        bool quoted = false;
+        while (i < s.size() && (quoted || (s[i] != ' ' && s[i] != '\t'))) {
+            if (s[i] == '"') quoted = !quoted;
+            else w += s[i];
+            ++i;
+        }
+        out.push_back(w);
+    }
+    return out;
+}
+
+void Say(const BatchOptions& o, std::string_view text) {
+    if (o.Echo) {
+        o.Echo(text);
+    } else {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+    }
+}
+
+// %0-%9 from the arguments, %NAME% from the environment, %% is one %.
+std::string Expand(std::string_view line, const std::vector<std::string>& args) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '%') {
+            out += line[i];
+            continue;
+        }
+        if (i + 1 < line.size() && line[i + 1] == '%') {
+            out += '%';
+            ++i;
+        } else if (i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1]))) {
+            std::size_t k = static_cast<std::size_t>(line[i + 1] - '0');
+            if (k < args.size()) out += args[k];
+            ++i;
+        } else if (std::size_t end = line.find('%', i + 1); end != std::string_view::npos) {
+            out += GetEnv(line.substr(i + 1, end - i - 1));
+            i = end;
+        } else {
+            out += '%';
+        }
+    }
+    return out;
+}
+
+// The batch file a word names (with or without .BAT), or "".
+std::string FindBatch(const std::string& word) {
+    std::string name = word;
+    std::string base = NameOf(name);
+    std::size_t dot = base.rfind('.');
+    if (dot == std::string::npos) name += ".BAT";
+    else if (Upper(base.substr(dot)) != ".BAT") return {};
+    if (name.find_first_of("\\:") != std::string::npos) return FileExists(name) ? name : std::string();
+    return FileSearch(name, GetEnv("PATH"));
+}
+
+bool IsTav(const std::string& word) {
+    std::string n = Upper(NameOf(word));
+    return n == "TAV" || n == "TAV.EXE" || n == "TAV.COM";
+}
+
+std::string TavProgram(const BatchOptions& o) {
+    if (!o.TavProgram.empty()) return o.TavProgram;
+    if (const char* p = std::getenv("TAV_PROGRAM"); p && *p) return p;
+    char self[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        self[n] = 0;
+        std::string dir(self);
+        dir.resize(dir.rfind('/') + 1);
+        std::string cand = dir + "tav";
+        if (::access(cand.c_str(), X_OK) == 0) return cand;
+    }
+    return "tav";
+}
+
+void CountProgram(const BatchOptions& o) {
+    if (o.ProgramsRun) ++*o.ProgramsRun;
+}
+
+int RunFile(std::string_view dosPath, const std::vector<std::string>& args, const BatchOptions& o,
+            std::string& error, bool& echoOn, int depth);
+
+bool IsWordEnd(std::string_view rest) {
+    return rest.empty() || rest[0] == ' ' || rest[0] == '\t' || rest[0] == '.' || rest[0] == '\\' ||
+           rest[0] == '=' || rest[0] == ';' || rest[0] == ',' || rest[0] == '/';
+}
+
+// Does the line start with the internal command `name`? Gives the text after it.
+bool Command(std::string_view line, std::string_view name, std::string_view& rest) {
+    if (line.size() < name.size() || Upper(line.substr(0, name.size())) != name) return false;
+    rest = line.substr(name.size());
+    return IsWordEnd(rest);
+}
+
+}  // namespace
+
+std::string ShellQuote(std::string_view s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    return out + "'";
+}
+
+std::string BatchQuote(std::string_view s) {
+    std::string out = "\"";
+    for (char c : s)
+        if (c != '"' && c != '\r' && c != '\n') out += c;   // a quote or line end cannot be part of a DOS path
+    return out + "\"";
+}
+
+int RunBatchLine(std::string_view raw, bool& echoOn, const BatchOptions& o, std::string& chainTo,
+                 std::vector<std::string>& chainArgs, int depth) {
+    chainTo.clear();
+    chainArgs.clear();
+    std::string_view line = TrimLeft(raw);
+    bool quiet = false;
+    if (!line.empty() && line[0] == '@') {
+        quiet = true;
+        line = TrimLeft(line.substr(1));
+    }
+    if (line.empty() || line[0] == ':') return 0;   // labels and "::" comments
+    if (echoOn && !quiet) Say(o, "\n" + CurrentDir() + ">" + std::string(line) + "\n");
+
+    std::string_view rest;
+    if (Command(line, "REM", rest)) return 0;
+    if (Command(line, "ECHO", rest)) {
+        std::string_view arg = Trim(rest.empty() ? rest : rest.substr(1));
+        std::string up = Upper(arg);
+        if (!rest.empty() && rest[0] == '.') Say(o, std::string(rest.substr(1)) + "\n");
+        else if (arg.empty()) Say(o, echoOn ? "ECHO is on\n" : "ECHO is off\n");
+        else if (up == "OFF") echoOn = false;
+        else if (up == "ON") echoOn = true;
+        else Say(o, std::string(rest.substr(1)) + "\n");
+        return 0;
+    }
+    std::string_view t = Trim(line);
+    if (t.size() == 2 && t[1] == ':' && std::isalpha(static_cast<unsigned char>(t[0]))) {
+        if (!SetCurrentDrive(t[0])) {
+            Say(o, "Invalid drive specification\n");
+            return 1;
+        }
+        return 0;
+    }
+    if (Command(line, "CD", rest) || Command(line, "CHDIR", rest)) {
+        std::string arg = Unquote(rest);
+        if (arg.empty()) {
+            Say(o, CurrentDir() + "\n");
+            return 0;
+        }
+        if (arg.size() == 2 && arg[1] == ':') {
+            std::string dir = CurrentDir(arg[0]);
+            Say(o, dir.empty() ? "Invalid drive specification\n" : dir + "\n");
+            return dir.empty() ? 1 : 0;
+        }
+        if (ChDir(arg) != deOk) {
+            Say(o, "Invalid directory\n");
+            return 1;
+        }
+        return 0;
+    }
+    if (Command(line, "PATH", rest)) {
+        std::string_view v = Trim(rest);
+        if (!v.empty() && v[0] == '=') v = Trim(v.substr(1));
+        if (v.empty()) Say(o, "PATH=" + GetEnv("PATH") + "\n");
+        else SetEnv("PATH", v == ";" ? std::string_view() : v);
+        return 0;
+    }
+    if (Command(line, "SET", rest)) {
+        std::string_view v = Trim(rest);
+        std::size_t eq = v.find('=');
+        if (eq == std::string_view::npos) return 0;
+        SetEnv(Upper(Trim(v.substr(0, eq))), v.substr(eq + 1));
+        return 0;
+    }
+    if (Command(line, "CALL", rest)) {
+        std::vector<std::string> w = Words(rest);
+        if (w.empty()) return 0;
+        std::string file = FindBatch(w[0]);
+        if (file.empty()) {
+            // CALL of a program runs it like a plain line.
+            int status = 0;
+            CountProgram(o);
+            if (o.RunCommand) return o.RunCommand(std::string(Trim(rest)));
+            RunShellLine(std::string(Trim(rest)), status);
+            return status;
+        }
+        if (depth + 1 > o.MaxDepth) {
+            Say(o, "Batch files nested too deeply\n");
+            return 1;
+        }
+        std::string err;
+        return RunFile(file, w, o, err, echoOn, depth + 1);
+    }
+    if (Command(line, "CLS", rest) && Trim(rest).empty()) {
+        Say(o, "\x1b[H\x1b[2J");
+        return 0;
+    }
+
+    std::vector<std::string> w = Words(line);
+    if (!w.empty() && IsTav(w[0])) {
+        CountProgram(o);
+        std::vector<std::string> args(w.begin() + 1, w.end());
+        int status = 0;
+        if (SpawnWait(TavProgram(o), args, status) != deOk) {
+            Say(o, "Bad command or file name\n");
+            return 1;
+        }
+        return status;
+    }
+    if (!w.empty()) {
+        if (std::string file = FindBatch(w[0]); !file.empty()) {
+            chainTo = file;
+            chainArgs = w;
+            return 0;
+        }
+    }
+    // Any other line is the user's own command: the shell runs it as written.
+    CountProgram(o);
+    std::string cmd(Trim(line));
+    if (o.RunCommand) return o.RunCommand(cmd);
+    int status = 0;
+    if (RunShellLine(cmd, status) != deOk) {
+        Say(o, "Bad command or file name\n");
+        return 1;
+    }
+    return status;
+}
+
+namespace {
+
+int RunFile(std::string_view dosPath, const std::vector<std::string>& args0, const BatchOptions& o,
+            std::string& error, bool& echoOn, int depth) {
+    std::string path(dosPath);
+    std::vector<std::string> args = args0;
+    if (args.empty()) args.push_back(path);
+    int status = 0;
+    for (int chains = 0;; ++chains) {
+        if (chains > 1000) {   // A.BAT runs B.BAT runs A.BAT ...: stop rather than loop forever
+            error = "Batch files chain without end";
+            return -1;
+        }
+        int h;
+        if (FileOpen(path, OpenMode::Read, h) != deOk) {
+            error = "Batch file missing: " + path;
+            return -1;
+        }
+        std::string text;
+        char buf[4096];
+        for (;;) {
+            std::size_t got = 0;
+            if (FileRead(h, buf, sizeof buf, got) != deOk || got == 0) break;
+            text.append(buf, got);
+        }
+        FileClose(h);
+        if (std::size_t eof = text.find('\x1a'); eof != std::string::npos) text.resize(eof);
+
+        std::string next;
+        std::vector<std::string> nextArgs;
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            std::size_t end = text.find('\n', pos);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(pos, end - pos);
+            pos = end + 1;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            status = RunBatchLine(Expand(line, args), echoOn, o, next, nextArgs, depth);
+            if (!next.empty()) break;
+        }
+        if (next.empty()) return status;
+        path = next;   // without CALL control passes to the other file for good
+        args = nextArgs;
+    }
+}
+
+}  // namespace
+
+int RunBatch(std::string_view dosPath, const std::vector<std::string>& args, const BatchOptions& options,
+             std::string& error) {
+    bool echoOn = true;
+    std::vector<std::string> all;
+    all.emplace_back(dosPath);
+    all.insert(all.end(), args.begin(), args.end());
+    return RunFile(dosPath, all, options, error, echoOn, 0);
+}
+
+}  // namespace dos

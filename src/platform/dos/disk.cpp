@@ -1,0 +1,277 @@
+// Drive queries. Image and device drives are read through their boot sector:
+//
+// | Offset | Size | Meaning (BIOS parameter block) |
+// |--------|------|--------------------------------|
+// | 11     | 2    | bytes per sector               |
+// | 13     | 1    | sectors per cluster            |
+// | 14     | 2    | reserved sectors               |
+// | 16     | 1    | number of FATs                 |
+// | 17     | 2    | root directory entries         |
+// | 19     | 2    | total sectors (0: use offset 32)|
+// | 21     | 1    | media descriptor               |
+// | 22     | 2    | sectors per FAT                |
+// | 32     | 4    | total sectors (32-bit)         |
+#include "platform/dos/disk.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/dos/critical.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/errors.h"
+
+namespace dos {
+
+namespace {
+
+constexpr int deSectorNotFound = 27;
+
+const Drive* DriveFor(char drive) {
+    if (!drive) drive = CurrentDrive();
+    return FindDrive(drive);
+}
+
+struct Bpb {
+    uint16_t BytesPerSector = 512;
+    uint8_t SectorsPerCluster = 0;
+    uint16_t Reserved = 0;
+    uint8_t Fats = 0;
+    uint16_t RootEntries = 0;
+    uint32_t TotalSectors = 0;
+    uint8_t Media = 0;
+    uint16_t SectorsPerFat = 0;
+
+    uint32_t FirstData() const {
+        return Reserved + static_cast<uint32_t>(Fats) * SectorsPerFat +
+               (static_cast<uint32_t>(RootEntries) * 32 + BytesPerSector - 1) / BytesPerSector;
+    }
+    uint32_t Clusters() const {
+        uint32_t first = FirstData();
+        return TotalSectors > first && SectorsPerCluster ? (TotalSectors - first) / SectorsPerCluster : 0;
+    }
+};
+
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t Le32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+bool ReadBpb(const Drive& d, Bpb& bpb) {
+    int fd = ::open(d.Host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    uint8_t s[512];
+    ssize_t n = ::pread(fd, s, sizeof s, 0);
+    ::close(fd);
+    if (n != 512) return false;
+    bpb.BytesPerSector = Le16(s + 11);
+    bpb.SectorsPerCluster = s[13];
+    bpb.Reserved = Le16(s + 14);
+    bpb.Fats = s[16];
+    bpb.RootEntries = Le16(s + 17);
+    bpb.TotalSectors = Le16(s + 19) ? Le16(s + 19) : Le32(s + 32);
+    bpb.Media = s[21];
+    bpb.SectorsPerFat = Le16(s + 22);
+    switch (bpb.BytesPerSector) {
+        case 512: case 1024: case 2048: case 4096: break;
+        default: return false;
+    }
+    return bpb.SectorsPerCluster != 0 && bpb.Fats != 0 && bpb.SectorsPerFat != 0;
+}
+
+// Free clusters of a FAT12/16 image (entries that are zero).
+int64_t ImageFreeBytes(const Drive& d, int64_t* total) {
+    Bpb bpb;
+    if (!ReadBpb(d, bpb)) return -1;
+    uint32_t clusters = bpb.Clusters();
+    std::size_t fatBytes = static_cast<std::size_t>(bpb.SectorsPerFat) * bpb.BytesPerSector;
+    std::vector<uint8_t> fat(fatBytes);
+    int fd = ::open(d.Host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    ssize_t n = ::pread(fd, fat.data(), fatBytes, static_cast<off_t>(bpb.Reserved) * bpb.BytesPerSector);
+    ::close(fd);
+    if (n != static_cast<ssize_t>(fatBytes)) return -1;
+    bool fat12 = clusters < 4085;
+    uint32_t freeCount = 0;
+    for (uint32_t c = 2; c < clusters + 2; ++c) {
+        uint32_t v;
+        if (fat12) {
+            std::size_t at = c + c / 2;
+            if (at + 1 >= fatBytes) break;
+            uint16_t w = Le16(&fat[at]);
+            v = (c & 1) ? w >> 4 : w & 0xFFF;
+        } else {
+            if (2 * c + 1 >= fatBytes) break;
+            v = Le16(&fat[2 * c]);
+        }
+        if (v == 0) ++freeCount;
+    }
+    int64_t clusterBytes = static_cast<int64_t>(bpb.SectorsPerCluster) * bpb.BytesPerSector;
+    if (total) *total = clusterBytes * clusters;
+    return clusterBytes * freeCount;
+}
+
+bool MountedDevice(const std::string& dev) {
+    std::ifstream in("/proc/mounts");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        std::string what;
+        ls >> what;
+        if (what == dev) return true;
+    }
+    return false;
+}
+
+int OpenSectors(char drive, bool writing, int& fd, uint16_t& bytes) {
+    const Drive* d = DriveFor(drive);
+    if (!d || d->Kind == DriveKind::Folder) return deInvalidDrive;
+    if (d->Kind == DriveKind::Device && MountedDevice(d->Host)) return deAccessDenied;
+    Bpb bpb;
+    bytes = ReadBpb(*d, bpb) ? bpb.BytesPerSector : 512;
+    fd = ::open(d->Host.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return errno == EACCES || errno == EROFS ? deWriteProtect : deDriveNotReady;
+    return deOk;
+}
+
+int SectorIo(char drive, uint32_t first, uint16_t count, void* buffer, bool writing) {
+    int fd;
+    uint16_t bytes;
+    if (int err = OpenSectors(drive, writing, fd, bytes)) return err;
+    struct stat st {};
+    ::fstat(fd, &st);
+    off_t size = st.st_size;
+    if (S_ISBLK(st.st_mode)) size = ::lseek(fd, 0, SEEK_END);
+    off_t at = static_cast<off_t>(first) * bytes;
+    std::size_t len = static_cast<std::size_t>(count) * bytes;
+    int err = deOk;
+    if (at + static_cast<off_t>(len) > size) {
+        err = deSectorNotFound;
+    } else {
+        for (int attempt = 0;; ++attempt) {
+            ssize_t n = writing ? ::pwrite(fd, buffer, len, at) : ::pread(fd, buffer, len, at);
+            if (n == static_cast<ssize_t>(len)) break;
+            err = writing ? deWriteFault : deReadFault;
+            if (attempt >= 3 || RaiseCriticalError(DriveFor(drive)->Letter, err, writing) != CriticalAction::Retry)
+                break;
+            err = deOk;
+        }
+    }
+    ::close(fd);
+    return err;
+}
+
+}  // namespace
+
+int64_t DiskFree(char drive) {
+    const Drive* d = DriveFor(drive);
+    if (!d) return -1;
+    if (d->Kind != DriveKind::Folder) return ImageFreeBytes(*d, nullptr);
+    struct statvfs sv {};
+    if (::statvfs(d->Host.c_str(), &sv) != 0) return -1;
+    return static_cast<int64_t>(sv.f_bavail) * static_cast<int64_t>(sv.f_frsize);
+}
+
+int64_t DiskSize(char drive) {
+    const Drive* d = DriveFor(drive);
+    if (!d) return -1;
+    if (d->Kind != DriveKind::Folder) {
+        int64_t total = -1;
+        return ImageFreeBytes(*d, &total) < 0 ? -1 : total;
+    }
+    struct statvfs sv {};
+    if (::statvfs(d->Host.c_str(), &sv) != 0) return -1;
+    return static_cast<int64_t>(sv.f_blocks) * static_cast<int64_t>(sv.f_frsize);
+}
+
+bool DriveValid(char drive) {
+    const Drive* d = DriveFor(drive);
+    if (!d) return false;
+    struct stat st {};
+    return ::stat(d->Host.c_str(), &st) == 0;
+}
+
+bool DriveIsRemote(char drive) {
+    const Drive* d = DriveFor(drive);
+    if (!d) return false;
+    struct statfs sf {};
+    if (::statfs(d->Host.c_str(), &sf) != 0) return false;
+    switch (static_cast<unsigned long>(sf.f_type)) {
+        case 0x6969:       // NFS
+        case 0x517B:       // SMB
+        case 0xFF534D42:   // CIFS
+        case 0xFE534D42:   // SMB2
+        case 0x73757245:   // CODA
+        case 0x5346414F:   // AFS
+        case 0x01021997:   // 9P
+        case 0x00C36400:   // CEPH
+        case 0x47504653:   // GPFS
+        case 0x0BD00BD0:   // LUSTRE
+            return true;
+        default:
+            return false;
+    }
+}
+
+DriveClass ClassifyDrive(char drive) {
+    const Drive* d = DriveFor(drive);
+    if (!d) return DriveClass::Invalid;
+    if (d->Kind == DriveKind::Folder) {
+        struct statfs sf {};
+        if (::statfs(d->Host.c_str(), &sf) != 0) return DriveClass::Invalid;
+        unsigned long t = static_cast<unsigned long>(sf.f_type);
+        return t == 0x01021994 || t == 0x858458F6 ? DriveClass::RamDisk : DriveClass::FixedDisk;
+    }
+    Bpb bpb;
+    if (!ReadBpb(*d, bpb)) return DriveClass::Invalid;
+    uint32_t highest = bpb.Clusters() + 1;
+    if (bpb.Fats == 1) return DriveClass::RamDisk;
+    if (bpb.Media == 0xF8) return DriveClass::FixedDisk;
+    if (bpb.Media == 0xFD && bpb.SectorsPerFat != 2) return DriveClass::Other;
+    if (bpb.Media >= 0xF9) {
+        if (highest == 355) return DriveClass::Floppy360;
+        if (highest == 714 || highest == 1423) return DriveClass::Floppy720;
+        if (highest == 2372) return DriveClass::Floppy1200;
+        return DriveClass::OtherFloppy;
+    }
+    if (bpb.Media == 0xF0 && highest == 2848) return DriveClass::Floppy1440;
+    return DriveClass::Other;
+}
+
+bool IsFloppyDrive(char drive) {
+    switch (ClassifyDrive(drive)) {
+        case DriveClass::Floppy360: case DriveClass::Floppy720: case DriveClass::Floppy1200:
+        case DriveClass::OtherFloppy: case DriveClass::Floppy1440:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int SectorSize(char drive, uint16_t& bytes) {
+    int fd;
+    if (int err = OpenSectors(drive, false, fd, bytes)) return err;
+    ::close(fd);
+    return deOk;
+}
+
+int ReadSectors(char drive, uint32_t first, uint16_t count, void* buffer) {
+    return SectorIo(drive, first, count, buffer, false);
+}
+
+int WriteSectors(char drive, uint32_t first, uint16_t count, const void* buffer) {
+    return SectorIo(drive, first, count, const_cast<void*>(buffer), true);
+}
+
+}  // namespace dos

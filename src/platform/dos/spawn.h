@@ -1,0 +1,20 @@
+// Running host programs: posix_spawn and wait, with Ctrl-C and Ctrl-\ ignored
+// by the waiting parent (the child gets them, as under DOS EXEC).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace dos {
+
+// Runs program (absolute host path, or a name searched on the host PATH) with
+// argv[1..] = args, in the host's current directory, and waits. Returns 0 and
+// the child's exit status (128 + signal for a killed child), or the DOS EXEC
+// error code (2 not found, 5 access denied, 8 memory, 11 bad format) when the
+// program could not be started.
+int SpawnWait(const std::string& program, const std::vector<std::string>& args, int& exitStatus);
+
+// Runs a command line through the command shell: ComSpecHost() -c line.
+int RunShellLine(const std::string& line, int& exitStatus);
+
+}  // namespace dos
