@@ -1,7 +1,10 @@
 // The stored forms of menu entries and menu files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -179,4 +182,26 @@ TEST(MenuFile, PathsAndNames) {
   } names[] = {{"C:\\TAV\\WORK.MNU", "WORK"}, {"LONGERNAME.MNU", "LONGERNA"}, {"D:X", "X"},
                {"", ""}, {"C:\\TAV\\", ""}};
   for (const NameCase& c : names) EXPECT_EQ(MenuNameOf(c.path), c.name) << c.path;
+}
+
+// The demo start directory's menu: readable, and its entries name programs
+// of this machine.
+TEST(MenuFile, DemoMenuReadsAndNamesRealPrograms) {
+  std::ifstream in(std::string(TAV_SOURCE_DIR) + "/demo/TAV.MNU", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  MenuFileData d;
+  std::string why;
+  ASSERT_TRUE(DecodeMenuFile(bytes, d, why)) << why;
+  EXPECT_EQ(d.MenuName, "TAV");
+  int entries = 0;
+  for (const MenuItem& m : d.Items.Items) {
+    if (m.IsEmpty()) continue;
+    ++entries;
+    EXPECT_NE(ShortcutOf(m.Title), 0) << m.Title;
+    std::string program = m.Command.substr(0, m.Command.find_first_of(" ;"));
+    if (program[0] == '$') continue;
+    std::string probe = "command -v " + program + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(probe.c_str()), 0) << program << " is not on this machine";
+  }
+  EXPECT_GT(entries, 0);
 }
