@@ -107,11 +107,12 @@ def real6_round(x):
         return (0, 0, 0)
     sign = 1 if x < 0 else 0
     a = abs(x)
-    e = 0
-    while a >= 2:
+    e = a.numerator.bit_length() - a.denominator.bit_length()
+    a = a / Fraction(2) ** e
+    if a >= 2:
         a /= 2
         e += 1
-    while a < 1:
+    elif a < 1:
         a *= 2
         e -= 1
     scaled = a * 2 ** 39  # in [2^39, 2^40)
