@@ -1,0 +1,60 @@
+// The DOS command window: a small dialog in which the user types DOS
+// commands; they run through RunDosCommand while the desktop is suspended.
+// While it is active the current directory follows the file manager's origin
+// (or StartDir); when it is left or closed every hard drive goes back to its
+// root and the current directory to StartDir.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/views/controls.h"
+#include "platform/views/dialog.h"
+
+constexpr uint16_t cmDosShellWindow = 55000;  // open or select the window
+constexpr uint16_t cmDosShellRun = 55002;     // the Shell (F2) button
+constexpr uint16_t hcDosWindow = 134;
+constexpr uint16_t hiDosCommand = 134;        // history of the input line
+
+class DosWindow : public tv::TDialog {
+ public:
+  DosWindow();
+  ~DosWindow() override;  // resets the drives
+
+  void Draw() override;
+  void HandleEvent(tv::TEvent& event) override;
+  void SetState(uint16_t state, bool enable) override;
+  void SizeLimits(tv::TPoint& min, tv::TPoint& max) override;
+
+  // The 30 characters of the directory line as drawn (exposed for tests).
+  std::string DirectoryLine();
+
+  bool SyncDir = true;
+  std::string DirPath;  // at most 79
+  std::string Command;  // at most 80
+  tv::TInputLine* Input = nullptr;
+
+ private:
+  void Run(bool shell);
+};
+
+// Command 55000: selects the DOS window or opens one.
+void OpenDosWindow();
+// Closes the DOS window when there is one (log-off: the next user may not
+// have the right to it).
+void CloseDosWindow();
+// Every listed hard drive back to its root, then StartDir current.
+void ResetDrives();
+
+// Fills the hooks of the DOS command layer that are still empty with the
+// shell's screen, configuration and message boxes: the suspend and resume of
+// the desktop (broadcast 54002, everything redrawn), swap mode and SwapDir
+// from ConfigRecord, StartDir, error boxes, and after a failed swap the
+// message, swap mode switched off and TAV.CFG saved.
+void WireDosCommandLayer();
+// What happens after a failed swap (exposed for tests).
+void SwapFailedSaveConfig();
+
+// How the window runs a command; RunDosCommand unless a test replaces it.
+using DosCommandRunner = void (*)(const std::string& command, bool pause);
+void SetDosCommandRunner(DosCommandRunner runner);

@@ -1,0 +1,199 @@
+#include "usermenu/menudialogs.h"
+
+#include <algorithm>
+
+#include "common/entrydialog.h"
+#include "common/msgbox.h"
+#include "common/strings.h"
+#include "platform/dos/files.h"
+#include "platform/dos/paths.h"
+#include "platform/views/controls.h"
+#include "platform/views/program.h"
+
+using namespace tv;
+
+namespace {
+
+TInputLine* AddField(TDialog& d, int y, const char* label, int width, int maxLen,
+                     const std::string& text, bool masked = false) {
+  TInputLine* line = masked ? new TPasswordLine(TRect(14, y, 14 + width, y + 1), maxLen)
+                            : new TInputLine(TRect(14, y, 14 + width, y + 1), maxLen);
+  line->SetText(text);
+  d.Insert(line);
+  d.Insert(new TLabel(TRect(2, y, 14, y + 1), label, line));
+  return line;
+}
+
+void AddButtons(TDialog& d, int y) {
+  int mid = d.Size.x / 2;
+  d.Insert(new TButton(TRect(mid - 12, y, mid - 2, y + 2), "O~K~", cmOK, bfDefault));
+  d.Insert(new TButton(TRect(mid + 1, y, mid + 11, y + 2), "Cancel", cmCancel, bfNormal));
+}
+
+// A list of texts to choose one from; Enter or a double click chooses.
+class ChoiceDialog : public TDialog {
+ public:
+  ChoiceDialog(const std::string& title, std::vector<std::string> texts, uint16_t helpCtx)
+      : TDialog(TRect(0, 0, 34, 16), title) {
+    HelpCtx = helpCtx;
+    auto* bar = new TScrollBar(TRect(29, 2, 30, 12));
+    Insert(bar);
+    List = new TListBox(TRect(3, 2, 29, 12), 1, bar);
+    List->NewList(std::move(texts));
+    Insert(List);
+    AddButtons(*this, 13);
+    List->Select();
+  }
+  void HandleEvent(TEvent& event) override {
+    TDialog::HandleEvent(event);
+    if (event.what == evBroadcast && event.message.command == cmListItemSelected) {
+      EndModal(cmOK);
+      ClearEvent(event);
+    }
+  }
+  TListBox* List;
+};
+
+int Choose(const std::string& title, std::vector<std::string> texts, uint16_t helpCtx) {
+  if (texts.empty() || !Application) return -1;
+  auto* d = new ChoiceDialog(title, std::move(texts), helpCtx);
+  TListBox* list = d->List;
+  d->Options |= ofCentered;
+  TView* v = Application->ValidView(d);
+  if (!v) return -1;
+  uint16_t result = DeskTop->ExecView(v);
+  int chosen = result == cmOK ? list->Focused : -1;
+  delete v;
+  return chosen;
+}
+
+}  // namespace
+
+bool EditMenuItemDialog(MenuItem& item) {
+  auto* d = new EntryDialog(TRect(0, 0, 72, 16), "Edit Menu Item");
+  d->HelpCtx = 220;
+  TInputLine* title = AddField(*d, 2, "~T~itle", 22, MenuTitleRoom, item.Title);
+  TInputLine* command = AddField(*d, 4, "~C~ommand", 54, MenuCommandRoom, item.Command);
+  TInputLine* dir = AddField(*d, 6, "~D~irectory", 54, MenuStartDirRoom, item.StartDir);
+  TInputLine* hint = AddField(*d, 8, "~H~int", 54, MenuHintRoom, item.Hint);
+  // The password is typed into a masked line; its text is never drawn.
+  TInputLine* password = AddField(*d, 10, "~P~assword", 12, MenuPasswordRoom, item.Password, true);
+  AddButtons(*d, 13);
+  title->Select();
+  if (!Application) {
+    delete d;
+    return false;
+  }
+  d->Options |= ofCentered;
+  TView* v = Application->ValidView(d);
+  if (!v) return false;
+  bool ok = DeskTop->ExecView(v) == cmOK;
+  if (ok) {
+    item.Title = title->Data;
+    item.Command = command->Data;
+    item.StartDir = StripTrailing(StripLeading(dir->Data));
+    item.Hint = hint->Data;
+    item.Password = password->Data;
+  }
+  delete v;
+  return ok;
+}
+
+int ChooseMenuEntry(const std::string& title, const MenuItemCollection& items,
+                    const std::vector<int>& candidates, uint16_t helpCtx) {
+  if (candidates.empty()) return -1;
+  if (candidates.size() == 1) return candidates.front();
+  std::vector<std::string> texts;
+  for (int i : candidates) texts.push_back(items.At(static_cast<std::size_t>(i)).Title);
+  int chosen = Choose(title, std::move(texts), helpCtx);
+  return chosen < 0 ? -1 : candidates[static_cast<std::size_t>(chosen)];
+}
+
+bool AskMenuPassword(const std::string& password) {
+  if (password.empty()) return true;
+  auto* d = new TDialog(TRect(0, 0, 36, 8), "Password");
+  TInputLine* line = AddField(*d, 2, "~P~assword", 14, MenuPasswordRoom, "", true);
+  AddButtons(*d, 5);
+  line->Select();
+  std::string typed;
+  if (!Application) {
+    delete d;
+    return false;
+  }
+  d->Options |= ofCentered;
+  TView* v = Application->ValidView(d);
+  if (!v) return false;
+  bool ok = DeskTop->ExecView(v) == cmOK;
+  typed = line->Data;
+  delete v;
+  if (!ok) return false;
+  if (typed != password) {
+    MsgBox("Invalid password", mfErrorOK);
+    return false;
+  }
+  return true;
+}
+
+uint16_t InputTextDialog(const std::string& title, const std::string& label, std::string& text,
+                         int maxLen, uint16_t helpCtx) {
+  int width = std::min(maxLen, 40) + 2;
+  auto* d = new TDialog(TRect(0, 0, width + 6, 9), title);
+  d->HelpCtx = helpCtx;
+  auto* line = new TInputLine(TRect(3, 3, 3 + width, 4), maxLen);
+  line->SetText(text);
+  d->Insert(line);
+  d->Insert(new TLabel(TRect(2, 2, 3 + width, 3), label, line));
+  AddButtons(*d, 6);
+  line->Select();
+  if (!Application) {
+    delete d;
+    return cmCancel;
+  }
+  d->Options |= ofCentered;
+  TView* v = Application->ValidView(d);
+  if (!v) return cmCancel;
+  uint16_t result = DeskTop->ExecView(v);
+  if (result == cmOK) text = line->Data;
+  delete v;
+  return result;
+}
+
+std::string PathForTypedName(const std::string& mask, const std::string& typed) {
+  std::string name = StripTrailing(StripLeading(typed));
+  if (name.find_first_of("\\:") == std::string::npos) name = dos::JoinPath(dos::DirOf(mask), name);
+  std::string base = dos::NameOf(name);
+  std::string maskName = dos::NameOf(mask);
+  std::size_t dot = maskName.find('.');
+  if (base.find('.') == std::string::npos && dot != std::string::npos) name += maskName.substr(dot);
+  return dos::FExpand(name);
+}
+
+uint16_t FileNameDialog(const std::string& mask, const std::string& title, uint16_t helpCtx,
+                        std::string& path) {
+  std::string text = dos::NameOf(mask);
+  uint16_t result = InputTextDialog(title, "~N~ame", text, 79, helpCtx);
+  if (result == cmOK) path = PathForTypedName(mask, text);
+  return result;
+}
+
+std::vector<std::string> MenuFileNames(const std::string& startDir) {
+  std::vector<std::string> names;
+  dos::FindFiles find;
+  dos::SearchRec rec;
+  for (int e = find.First(dos::JoinPath(startDir, "*.MNU"), 0, rec); e == 0; e = find.Next(rec)) {
+    std::string name = rec.Name.substr(0, rec.Name.find('.'));
+    if (!name.empty()) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ChooseMenuFile(const std::string& startDir) {
+  std::vector<std::string> names = MenuFileNames(startDir);
+  if (names.empty()) {
+    MsgBox("No menu files in %s", {startDir}, mfErrorOK);
+    return "";
+  }
+  int chosen = Choose("Open Menu", names, 213);
+  return chosen < 0 ? "" : names[static_cast<std::size_t>(chosen)];
+}

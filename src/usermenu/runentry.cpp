@@ -1,0 +1,53 @@
+#include "usermenu/runentry.h"
+
+#include "common/filesave.h"
+#include "platform/dos/batch.h"
+#include "platform/dos/files.h"
+#include "platform/dos/paths.h"
+
+namespace {
+bool HasDrive(const std::string& path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+void ChangeTo(std::string& out, const std::string& dir) {
+  if (dir.empty()) return;
+  if (HasDrive(dir)) out += dir.substr(0, 2) + "\r\n";
+  if (!HasDrive(dir) || dir.size() > 2) out += "CD " + dos::BatchQuote(dir) + "\r\n";
+}
+
+std::string Trimmed(const std::string& s) {
+  std::size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+}  // namespace
+
+std::string RunBatchText(const MenuItem& item, const std::string& startDir) {
+  std::string out = "@ECHO OFF\r\n";
+  ChangeTo(out, Trimmed(item.StartDir));
+  out += item.Command + "\r\n";
+  ChangeTo(out, startDir);
+  return out;
+}
+
+uint16_t PrepareRun(const MenuItem& item, const std::string& startDir, bool checkPassword,
+                    const PasswordCheck& check, std::string& buffer, std::string& error) {
+  const std::string batch = dos::JoinPath(startDir, RunBatchName);
+  error.clear();
+  if (Trimmed(item.Command).empty()) return cmNothingToRun;
+  if (checkPassword && !item.Password.empty() && !(check && check(item.Password))) {
+    // A batch left by an earlier run must not be run by the launcher instead.
+    if (dos::FileExists(batch)) dos::DeleteFile(batch);
+    return cmNothingToRun;
+  }
+  const std::string text = RunBatchText(item, startDir);
+  if (int e = SaveWholeFile(batch, text.data(), text.size())) {
+    error = "Unable to write " + batch + " (DOS error " + std::to_string(e) + ")";
+    if (dos::FileExists(batch)) dos::DeleteFile(batch);
+    return cmNothingToRun;
+  }
+  buffer = batch;
+  return cmRunBatch;
+}

@@ -1,0 +1,17 @@
+// The user menus: the routine behind the commands that open menus (61000
+// Menu Manager, 61002 Open Menu, 61005 First Menu, 61006 Last Menu, 61016),
+// for the shell's dispatch table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Runs one of the user-menu commands; info is the event's info pointer.
+void UserMenuCommand(uint16_t command, void* info);
+// Command 61000: selects the user menu window on the desktop, or opens the
+// first menu (the configured menu name; a new menu when it has no file).
+void OpenUserMenuWindow();
+// Opens StartDir's menu of that name, replacing the front user menu window
+// when one is open (after it agreed). A bad file is reported and left as it
+// is. True when the menu is on the desktop.
+bool OpenUserMenu(const std::string& menuName);

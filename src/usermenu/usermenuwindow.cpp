@@ -1,0 +1,379 @@
+#include "usermenu/usermenuwindow.h"
+
+#include <vector>
+
+#include "common/broadcasts.h"
+#include "common/config.h"
+#include "common/msgbox.h"
+#include "common/paths.h"
+#include "common/permission.h"
+#include "common/strings.h"
+#include "platform/dos/paths.h"
+#include "platform/views/program.h"
+#include "platform/views/statusline.h"
+#include "shell/menus.h"
+#include "shell/startdir.h"
+#include "usermenu/menudialogs.h"
+#include "usermenu/runentry.h"
+
+using namespace tv;
+
+namespace {
+std::string Trim(const std::string& s) { return StripTrailing(StripLeading(s)); }
+
+bool IsShortcutKey(uint8_t ch) { return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z'); }
+}  // namespace
+
+// ---------------------------------------------------------------- the list
+
+MenuItemList::MenuItemList(const TRect& bounds, TScrollBar* vScrollBar)
+    : TListViewer(bounds, 3, nullptr, vScrollBar) {
+  GrowMode = gfGrowHiX;
+  SetRange(static_cast<int>(MenuItemCount));
+}
+
+int MenuItemList::ColumnsFor(int width) { return width <= 44 ? 1 : width <= 67 ? 2 : 3; }
+
+void MenuItemList::UpdateColumns() {
+  int cols = ColumnsFor(Size.x);
+  if (cols == NumCols && Range == 10 * cols) return;
+  NumCols = cols;
+  SetRange(10 * cols);
+  if (Focused >= Range) FocusItemNum(0);
+}
+
+std::string MenuItemList::GetText(int item, int maxLen) {
+  if (item < 0 || item >= static_cast<int>(MenuItemCount)) return "";
+  return CutTo(Items.At(static_cast<std::size_t>(item)).Title, maxLen);
+}
+
+void MenuItemList::Draw() {
+  UpdateColumns();
+  TListViewer::Draw();
+  const int colWidth = Size.x / NumCols + 1;
+  for (int i = 0; i < Range; ++i) {
+    if (i == Focused) continue;
+    const std::string& title = Items.At(static_cast<std::size_t>(i)).Title;
+    int k = ShortcutIndex(title);
+    if (k < 0) continue;
+    int x = (i / 10) * colWidth + 1 + k;
+    int y = i % 10 - TopItem;
+    if (y < 0 || y >= Size.y || x >= Size.x) continue;
+    WriteChar(x, y, static_cast<uint8_t>(title[k]), 4, 1);
+  }
+}
+
+void MenuItemList::HandleEvent(TEvent& event) {
+  if ((event.what == evMouseDown && event.mouse.doubleClick) ||
+      (event.what == evKeyDown && event.keyDown.keyCode == kbEnter)) {
+    if (event.what == evMouseDown) TListViewer::HandleEvent(event);  // focus the clicked entry
+    TEvent run;
+    run.what = evCommand;
+    run.message.command = cmUserMenuRun;
+    PutEvent(run);
+    ClearEvent(event);
+    return;
+  }
+  if (event.what == evKeyDown) {
+    uint8_t ch = event.keyDown.CharCode();
+    if (ch >= 'a' && ch <= 'z' && (event.keyDown.shift & bios::kbAltShift) == 0) {
+      TEvent upper = event;
+      upper.keyDown.keyCode = static_cast<uint16_t>((event.keyDown.keyCode & 0xFF00) | (ch - 32));
+      PutEvent(upper);
+      ClearEvent(event);
+      return;
+    }
+  }
+  if (event.what == evCommand && event.message.command == cmUserMenuShortcut) {
+    const char ch = *static_cast<const char*>(event.message.infoPtr);
+    ClearEvent(event);
+    std::vector<int> candidates;
+    for (int i = 0; i < Range; ++i)
+      if (ShortcutOf(Items.At(static_cast<std::size_t>(i)).Title) == ch) candidates.push_back(i);
+    int chosen = ChooseMenuEntry("Please Clarify Choice", Items, candidates, hcUserMenu);
+    if (chosen >= 0) {
+      FocusItemNum(chosen);
+      DrawView();
+      TEvent run;
+      run.what = evCommand;
+      run.message.command = cmUserMenuRun;
+      PutEvent(run);
+    }
+    return;
+  }
+  TListViewer::HandleEvent(event);
+}
+
+void MenuItemList::FocusItem(int item) {
+  TListViewer::FocusItem(item);
+  if (!Owner) return;
+  // The status line asks the window for the focused entry's hint under 203.
+  Owner->HelpCtx = hcUserMenuEntry;
+  if (StatusLine) StatusLine->Update();
+  Owner->HelpCtx = hcUserMenu;
+}
+
+// -------------------------------------------------------------- the window
+
+UserMenuWindow::UserMenuWindow(const std::string& menuPath, const std::string& parentPath)
+    : TDialog(TRect(0, 0, MenuMaxWidth, MenuHeight), "New Menu") {
+  MenuName = MenuNameOf(menuPath);
+  ParentName = MenuNameOf(parentPath);
+  Options |= ofCentered;
+  Build();
+}
+
+UserMenuWindow::UserMenuWindow(const MenuFileData& d)
+    : TDialog(TRect(d.X, d.Y, d.X + d.Width, d.Y + d.Height), d.Title) {
+  MenuName = d.MenuName;
+  ParentName = d.ParentName;
+  Build();
+  Options = static_cast<uint16_t>((d.Options | ofSelectable | ofTopSelect) & ~ofCentered);
+  List->Items = d.Items;
+  uint16_t focus = RecalledFocus(MenuName);
+  List->UpdateColumns();
+  List->FocusItemNum(focus < List->Range ? focus : 0);
+}
+
+void UserMenuWindow::Build() {
+  HelpCtx = hcUserMenu;
+  Flags = wfMove | wfGrow | wfClose;
+  Options &= static_cast<uint16_t>(~ofTileable);
+  auto* bar = new TScrollBar(TRect(Size.x - 3, 2, Size.x - 2, 12));
+  bar->SetStep(10, 1);
+  bar->GrowMode = gfGrowLoX | gfGrowHiX;
+  Insert(bar);
+  List = new MenuItemList(TRect(2, 2, Size.x - 3, 12), bar);
+  Insert(List);
+  List->UpdateColumns();
+  List->Select();
+}
+
+UserMenuWindow::~UserMenuWindow() {
+  RememberMenu(MenuName, ParentName, static_cast<uint16_t>(List ? List->Focused : 0));
+}
+
+void UserMenuWindow::SizeLimits(TPoint& min, TPoint& max) {
+  min = {MenuMinWidth, MenuHeight};
+  max = {MenuMaxWidth, MenuHeight};
+}
+
+std::string UserMenuWindow::BottomLine() const {
+  std::string line;
+  if (ConfigRecord.Option(optMenuFileLine)) {
+    line = Modified ? "* " : "  ";
+    line += (MenuName.empty() ? std::string("<new>") : MenuName) + ".MNU";
+    line = PadRight(line, 20);
+    if (Size.x == MenuMaxWidth) line += "    (press <F1> for help on user menu creation)";
+  } else if (Modified) {
+    line = "*";
+  }
+  return CutTo(line, Size.x - 3);
+}
+
+void UserMenuWindow::Draw() {
+  TDialog::Draw();
+  std::string line = BottomLine();
+  if (!line.empty()) WriteStr(2, Size.y - 2, line, 1);
+}
+
+void UserMenuWindow::Changed() {
+  Modified = true;
+  if (List) List->DrawView();
+  DrawView();
+}
+
+MenuFileData UserMenuWindow::FileData() const {
+  MenuFileData d;
+  d.X = static_cast<int16_t>(Origin.x);
+  d.Y = static_cast<int16_t>(Origin.y);
+  d.Width = static_cast<int16_t>(Size.x);
+  d.Height = static_cast<int16_t>(Size.y);
+  d.Options = Options;
+  d.HelpCtx = HelpCtx;
+  d.Title = CutTo(Title, 20);
+  d.Focused = static_cast<uint16_t>(List->Focused);
+  d.Items = List->Items;
+  d.ParentName = ParentName;
+  d.MenuName = MenuName;
+  return d;
+}
+
+std::string UserMenuWindow::FilePath() const { return MenuFilePath(StartDir, MenuName); }
+
+bool UserMenuWindow::Save(std::string name) {
+  if (name.empty()) {
+    std::string path;
+    if (FileNameDialog(dos::JoinPath(StartDir, "*.MNU"), "Save As", 215, path) != cmOK)
+      return false;
+    if (RemoveBackslash(dos::DirOf(path)) != RemoveBackslash(StartDir)) {
+      MsgBox("File must be saved to startup directory", mfErrorOK);
+      return false;
+    }
+    name = MenuNameOf(path);
+    if (name.empty() || !dos::FitsDosName(name)) {
+      MsgBox("Invalid menu name %s", {name}, mfErrorOK);
+      return false;
+    }
+  }
+  if (name != MenuName && FileExists(MenuFilePath(StartDir, name))) {
+    if (MsgBox("%s exists, OK to replace?", {name + ".MNU"}, 0x1300) != cmYes) return false;
+  }
+  std::string oldName = MenuName;
+  MenuName = name;
+  std::string why;
+  if (!SaveMenuFile(FilePath(), FileData(), why)) {
+    MenuName = oldName;  // still unsaved: the window keeps its name and mark
+    MsgBox("Unable to save %s: %s", {name + ".MNU", why}, mfErrorOK);
+    DrawView();
+    return false;
+  }
+  Modified = false;
+  DrawView();
+  NotifyFileWritten(FilePath());
+  return true;
+}
+
+bool UserMenuWindow::Valid(uint16_t command) {
+  // Leaving the program asks too, so that changes are not lost unasked.
+  if ((command != cmClose && command != cmUserMenuReplace && command != cmQuit) || !Modified)
+    return TDialog::Valid(command);
+  std::string name = MenuName.empty() ? std::string("New Menu") : MenuName + ".MNU";
+  switch (MsgBox("Save changes made to %s?", {name}, 0x1300)) {
+    case cmYes:
+      return Save(MenuName);
+    case cmNo:
+      Modified = false;
+      if (command == cmUserMenuReplace && Application)
+        Message(Application, evCommand, cmUserMenuDiscarded, &MenuName);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void UserMenuWindow::SetState(uint16_t state, bool enable) {
+  bool dragStarts = (state & sfDragging) && enable && !GetState(sfDragging);
+  TDialog::SetState(state, enable);
+  if (state & sfActive) {
+    SetArrangeCommands(enable, false);
+    SetEditMenu(enable ? UserMenuEditMenu() : nullptr);
+  }
+  if (dragStarts) {
+    Modified = true;
+    DrawView();
+  }
+}
+
+void UserMenuWindow::RunFocused() {
+  MenuItem& item = List->FocusedItem();
+  bool check = (ConfigRecord.Options2() & opt2CheckPassword) != 0;
+  std::string error;
+  uint16_t command = PrepareRun(item, StartDir, check, AskMenuPassword, runBuffer_, error);
+  if (!error.empty()) MsgBox("%s", {error}, mfErrorOK);
+  if (command == cmNothingToRun) return;
+  if ((ConfigRecord.Options2() & opt2MenuActivity) &&
+      (command == cmRunBatch || command == cmLeaveToRun))
+    ConfigRecord.SetLastActivity(CutTo(CutTo(Title, 20) + ", " + item.Title, 45));
+  if (Application) Message(Application, evCommand, command, &runBuffer_);
+}
+
+void UserMenuWindow::CutItem() {
+  MenuCutBuffer = List->FocusedItem();
+  List->FocusedItem().Clear();
+  Changed();
+}
+
+void UserMenuWindow::PasteItem() {
+  if (!Trim(List->FocusedItem().Title).empty() &&
+      MsgBox("Replace existing menu item?", 0x1303) != cmYes)
+    return;
+  List->FocusedItem() = MenuCutBuffer;
+  Changed();
+}
+
+void UserMenuWindow::EditItem() {
+  MenuItem item = List->FocusedItem();
+  if (EditMenuItemDialog(item)) {
+    List->FocusedItem() = item;
+    Modified = true;
+  }
+  List->DrawView();
+  DrawView();
+}
+
+void UserMenuWindow::ChangeTitle() {
+  std::string text = CutTo(Title, 20);
+  if (InputTextDialog("Title Change", "New Menu Title", text, 20, 237) != cmOK) return;
+  text = Trim(text);
+  Title = text.empty() ? std::string("New Menu") : text;
+  Modified = true;
+  if (Frame) Frame->DrawView();
+  DrawView();
+}
+
+void UserMenuWindow::HandleEvent(TEvent& event) {
+  TDialog::HandleEvent(event);
+  switch (event.what) {
+    case evKeyDown: {
+      uint8_t ch = event.keyDown.CharCode();
+      if (IsShortcutKey(ch) && (event.keyDown.shift & bios::kbAltShift) == 0) {
+        char c = static_cast<char>(ch);
+        ClearEvent(event);
+        Message(List, evCommand, cmUserMenuShortcut, &c);
+      }
+      break;
+    }
+    case evCommand: {
+      uint16_t cmd = event.message.command;
+      switch (cmd) {
+        case cmUserMenuSave: Save(MenuName); break;
+        case cmUserMenuSaveAs: Save(""); break;
+        case cmUserMenuCut: CutItem(); break;
+        case cmUserMenuPaste: PasteItem(); break;
+        case cmUserMenuEdit: EditItem(); break;
+        case cmUserMenuRun: RunFocused(); break;
+        case cmUserMenuTitle: ChangeTitle(); break;
+        case cmCancel: Close(); break;  // Esc in the window: close, asking when modified
+        default: return;
+      }
+      ClearEvent(event);
+      break;
+    }
+    case evBroadcast: {
+      uint16_t cmd = event.message.command;
+      if (cmd == cmUserMenuReplace) {
+        if (!Valid(cmUserMenuReplace)) ClearEvent(event);
+        RememberMenu(MenuName, ParentName, static_cast<uint16_t>(List->Focused));
+      } else if (cmd == cmUserMenuRedraw) {
+        DrawView();
+      } else if (cmd == cmMenuBarRebuilt) {
+        if (GetState(sfActive)) SetEditMenu(UserMenuEditMenu());
+      } else if (cmd == cmUserMenuHint) {
+        if (auto* hint = static_cast<std::string*>(event.message.infoPtr))
+          *hint = List->FocusedItem().Hint;
+      } else {
+        AnswerDesktopBroadcast(*this, event, cmUserMenuPresent, [this](const std::string& path) {
+          return !MenuName.empty() && path == FilePath();
+        });
+      }
+      break;
+    }
+  }
+}
+
+tv::TMenuItem* UserMenuEditMenu() {
+  auto allowed = [](uint16_t cmd) { return CommandAllowed(cmd); };
+  return PruneMenu(NewSubMenu("~E~dit-menu", 212, NewMenu(
+      NewItem("~O~pen Menu", "F3", kbF3, allowed(cmUserMenuOpen), 213,
+      NewItem("~S~ave Menu", "F2", kbF2, allowed(cmUserMenuSave), 214,
+      NewItem("Save ~A~s", "F4", kbF4, allowed(cmUserMenuSaveAs), 215,
+      NewLine(
+      NewItem("~F~irst Menu", "Ctrl+F", kbCtrlF, allowed(cmUserMenuFirst), 216,
+      NewItem("~L~ast Menu", "Ctrl+L", kbCtrlL, allowed(cmUserMenuLast), 217,
+      NewLine(
+      NewItem("~C~ut Item", "Shift+Del", kbShiftDel, allowed(cmUserMenuCut), 218,
+      NewItem("~P~aste Item", "Shift+Ins", kbShiftIns, allowed(cmUserMenuPaste), 219,
+      NewItem("~E~dit Item", "Ctrl+E", kbCtrlE, allowed(cmUserMenuEdit), 220,
+      NewItem("~T~itle Change", "Ctrl+T", kbCtrlT, allowed(cmUserMenuTitle), 237))))))))))))));
+}

@@ -1,0 +1,89 @@
+// The user menu window: up to 30 entries in up to three columns of ten, run
+// by cursor, mouse or shortcut letter, edited through the window's own Edit
+// menu.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/views/controls.h"
+#include "platform/views/dialog.h"
+#include "platform/views/menu.h"
+#include "usermenu/menufile.h"
+
+// Commands of the user menus.
+enum : uint16_t {
+  cmUserMenuManager = 61000,
+  cmUserMenuOpen = 61002,
+  cmUserMenuSave = 61003,
+  cmUserMenuSaveAs = 61004,
+  cmUserMenuFirst = 61005,
+  cmUserMenuLast = 61006,
+  cmUserMenuCut = 61007,
+  cmUserMenuPaste = 61008,
+  cmUserMenuEdit = 61009,
+  cmUserMenuRun = 61010,
+  cmUserMenuTitle = 61011,
+  cmUserMenuShortcut = 61014,  // to the list; info: the character
+  cmUserMenuDiscarded = 61016, // to the application; info: the MenuName
+};
+
+// Help contexts of the window.
+constexpr uint16_t hcUserMenu = 201, hcUserMenuEntry = 203;
+
+class MenuItemList : public tv::TListViewer {
+ public:
+  MenuItemList(const tv::TRect& bounds, tv::TScrollBar* vScrollBar);
+  void Draw() override;
+  void HandleEvent(tv::TEvent& event) override;
+  void FocusItem(int item) override;
+  std::string GetText(int item, int maxLen) override;
+  // Columns for a list of this width: 1 up to 44, 2 up to 67, else 3.
+  static int ColumnsFor(int width);
+  // Follows the width: columns and range (10 entries per column).
+  void UpdateColumns();
+  MenuItem& FocusedItem() { return Items.At(static_cast<std::size_t>(Focused)); }
+  MenuItemCollection Items;
+};
+
+class UserMenuWindow : public tv::TDialog {
+ public:
+  // A new, empty menu; only the name parts of the paths are kept.
+  UserMenuWindow(const std::string& menuPath, const std::string& parentPath);
+  // A menu as its file stored it: not centred, focus on the recalled entry.
+  explicit UserMenuWindow(const MenuFileData& data);
+  ~UserMenuWindow() override;
+
+  void Draw() override;
+  void HandleEvent(tv::TEvent& event) override;
+  void SetState(uint16_t state, bool enable) override;
+  void SizeLimits(tv::TPoint& min, tv::TPoint& max) override;
+  bool Valid(uint16_t command) override;
+
+  // The window as its file stores it.
+  MenuFileData FileData() const;
+  std::string FilePath() const;  // StartDir\MenuName.MNU
+  // Save (with MenuName) or Save As (with an empty name); true when saved.
+  // A failed write is reported and leaves the window modified.
+  bool Save(std::string name);
+  // The bottom line text (exposed for tests).
+  std::string BottomLine() const;
+
+  bool Modified = false;
+  std::string MenuName;    // at most 8; empty for a menu never saved
+  std::string ParentName;  // at most 8
+  MenuItemList* List = nullptr;
+
+ private:
+  void Build();
+  void RunFocused();
+  void CutItem();
+  void PasteItem();
+  void EditItem();
+  void ChangeTitle();
+  void Changed();
+  std::string runBuffer_;  // the info of the command a run sends
+};
+
+// The window's Edit menu, as the permission words allow it.
+tv::TMenuItem* UserMenuEditMenu();

@@ -1,0 +1,91 @@
+// Running an entry: TAVCPROG.BAT and the password check before it is written.
+#include <filesystem>
+
+#include "drivefixture.h"
+#include "platform/dos/batch.h"
+#include "usermenu/runentry.h"
+
+TEST(RunBatchText, LinesForTheEntry) {
+  struct Case {
+    const char* startDir;
+    const char* expected;
+  } cases[] = {
+      {"C:\\WORK", "@ECHO OFF\r\nC:\r\nCD \"C:\\WORK\"\r\nls -l\r\nC:\r\nCD \"C:\\TAV\"\r\n"},
+      {"D:", "@ECHO OFF\r\nD:\r\nls -l\r\nC:\r\nCD \"C:\\TAV\"\r\n"},
+      {"  ", "@ECHO OFF\r\nls -l\r\nC:\r\nCD \"C:\\TAV\"\r\n"},  // blanks: stay where we are
+      {"SUB", "@ECHO OFF\r\nCD \"SUB\"\r\nls -l\r\nC:\r\nCD \"C:\\TAV\"\r\n"},
+  };
+  for (const Case& c : cases) {
+    MenuItem m{"List", "", "ls -l", "", c.startDir};
+    EXPECT_EQ(RunBatchText(m, "C:\\TAV"), c.expected) << c.startDir;
+  }
+}
+
+using RunEntry = DriveC;
+
+// The batch run by the batch runner and a real shell: the command runs in the
+// entry's folder even when the folder's name holds shell syntax, and exactly
+// as the user wrote it.
+TEST_F(RunEntry, BatchRunsCommandInFolderWithHostileName) {
+  const std::string folder = "A&B;touch PWNED";
+  std::filesystem::create_directory(host + "/" + folder);
+  std::filesystem::create_directory(host + "/TAV");
+  MenuItem m{"Where", "", "pwd > where.txt; echo second >> where.txt", "",
+             "C:\\" + folder};
+  std::string buffer, error;
+  ASSERT_EQ(PrepareRun(m, "C:\\TAV", false, nullptr, buffer, error), cmRunBatch) << error;
+  EXPECT_EQ(buffer, "C:\\TAV\\TAVCPROG.BAT");
+  dos::BatchOptions opt;
+  std::string runError;
+  dos::RunBatch(buffer, {}, opt, runError);
+  EXPECT_EQ(runError, "");
+  EXPECT_EQ(Read(folder + "/where.txt"), host + "/" + folder + "\nsecond\n");
+  EXPECT_FALSE(Exists("PWNED"));
+  EXPECT_FALSE(Exists(folder + "/PWNED"));
+  EXPECT_EQ(dos::CurrentDir(), "C:\\TAV");  // the batch comes back to the start folder
+}
+
+TEST_F(RunEntry, PasswordIsCheckedBeforeTheBatchIsWritten) {
+  struct Case {
+    const char* password;
+    bool checkOption, answer;
+    uint16_t result;
+    int asked;
+  } cases[] = {
+      {"secret", true, false, cmNothingToRun, 1},
+      {"secret", true, true, cmRunBatch, 1},
+      {"", true, false, cmRunBatch, 0},        // no password: nothing to ask
+      {"secret", false, false, cmRunBatch, 0},  // checking switched off
+  };
+  for (const Case& c : cases) {
+    Write("TAVCPROG.BAT", "@ECHO OFF\r\nold\r\n");
+    int asked = 0;
+    std::string seen;
+    PasswordCheck check = [&](const std::string& p) {
+      ++asked, seen = p;
+      return c.answer;
+    };
+    MenuItem m{"Edit", c.password, "vi", "", "C:\\"};
+    std::string buffer, error;
+    EXPECT_EQ(PrepareRun(m, "C:\\", c.checkOption, check, buffer, error), c.result) << c.password;
+    EXPECT_EQ(asked, c.asked);
+    if (c.asked) EXPECT_EQ(seen, c.password);
+    if (c.result == cmRunBatch) {
+      EXPECT_EQ(Read("TAVCPROG.BAT"), RunBatchText(m, "C:\\"));
+    } else {
+      EXPECT_FALSE(Exists("TAVCPROG.BAT")) << "a refused entry leaves no batch to run";
+    }
+  }
+}
+
+TEST_F(RunEntry, NothingToRunAndFailedWrite) {
+  std::string buffer, error;
+  EXPECT_EQ(PrepareRun(MenuItem{"Empty", "", "   ", "", ""}, "C:\\", false, nullptr, buffer, error),
+            cmNothingToRun);
+  EXPECT_FALSE(Exists("TAVCPROG.BAT"));
+  // A folder in the batch file's place cannot be replaced (this works as root too).
+  std::filesystem::create_directories(host + "/TAVCPROG.BAT/x");
+  EXPECT_EQ(PrepareRun(MenuItem{"Date", "", "date", "", ""}, "C:\\", false, nullptr, buffer, error),
+            cmNothingToRun);
+  EXPECT_NE(error, "");
+}
