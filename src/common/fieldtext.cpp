@@ -78,7 +78,13 @@ bool FieldTextValid(const std::string& text, int width, int decimals, int type, 
     case 10: return WholeInRange(text, -2147483647.0, 2147483647.0);
     case 19: return WholeInRange(text, 0, 65535);
     case 6: return RoundTrips(text, DateToDayNumber(text, style), width, decimals, 6, style);
-    case 18: return RoundTrips(text, TimeToSeconds(text, style), width, decimals, 18, style);
+    case 18: {
+      // In 24-hour mode "25:00:00" would come back unchanged; no time of day
+      // lies beyond 23:59:59.
+      double seconds = TimeToSeconds(text, style);
+      if (!IsBlankValue(seconds) && (seconds < 0 || seconds >= 86400)) return false;
+      return RoundTrips(text, seconds, width, decimals, 18, style);
+    }
     case 16: {
       std::size_t first = text.find('.');
       std::size_t second = first == std::string::npos ? first : text.find('.', first + 1);
