@@ -1,0 +1,80 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/dos/disk.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/errors.h"
+
+using namespace dos;
+
+namespace {
+std::string Fixture(const char* name) { return std::string(TAV_SOURCE_DIR) + "/tests/fixtures/fat/" + name; }
+
+// A private copy, so that writes do not touch the fixture.
+std::string CopyImage(const char* name) {
+    char tmpl[] = "/tmp/tavimgXXXXXX";
+    int fd = ::mkstemp(tmpl);
+    ::close(fd);
+    std::ifstream in(Fixture(name), std::ios::binary);
+    std::ofstream(tmpl, std::ios::binary) << in.rdbuf();
+    return tmpl;
+}
+}  // namespace
+
+// Free space, totals and classes of the images, with the figures that
+// mkfs.fat/minfo/fsck.fat gave when they made them.
+TEST(Disk, ImagesAgainstTheirMakers) {
+    std::string a = CopyImage("fat12-360k.img"), b = CopyImage("fat12-1440k.img");
+    std::vector<Drive> drives;
+    std::string err;
+    ASSERT_TRUE(ParseDriveTable("A=" + a + ";B=" + b + ";C=/tmp", drives, err)) << err;
+    SetDriveTable(drives);
+    struct Case { char Drive; int64_t Free, Total; DriveClass Class; bool Floppy; } cases[] = {
+        {'A', 220 * 1024, 354 * 1024, DriveClass::Floppy360, true},
+        {'B', 2365 * 512, 2847 * 512, DriveClass::Floppy1440, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DiskFree(c.Drive), c.Free) << c.Drive;
+        EXPECT_EQ(DiskSize(c.Drive), c.Total) << c.Drive;
+        EXPECT_EQ(ClassifyDrive(c.Drive), c.Class) << c.Drive;
+        EXPECT_EQ(IsFloppyDrive(c.Drive), c.Floppy) << c.Drive;
+        EXPECT_TRUE(DriveValid(c.Drive));
+    }
+    EXPECT_FALSE(IsFloppyDrive('C'));
+    EXPECT_GT(DiskFree('C'), 0);
+    EXPECT_EQ(DiskFree('Q'), -1);
+    EXPECT_FALSE(DriveValid('Q'));
+    EXPECT_EQ(ClassifyDrive('Q'), DriveClass::Invalid);
+    EXPECT_FALSE(DriveIsRemote('C'));
+    ::unlink(a.c_str());
+    ::unlink(b.c_str());
+}
+
+TEST(Disk, SectorReadWrite) {
+    std::string a = CopyImage("fat12-360k.img");
+    std::vector<Drive> drives;
+    std::string err;
+    ASSERT_TRUE(ParseDriveTable("A=" + a + ";C=/tmp", drives, err)) << err;
+    SetDriveTable(drives);
+    std::ifstream in(a, std::ios::binary);
+    std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    uint16_t bytes = 0;
+    ASSERT_EQ(SectorSize('A', bytes), 0);
+    EXPECT_EQ(bytes, 512);
+    std::vector<char> buf(2 * 512);
+    ASSERT_EQ(ReadSectors('A', 5, 2, buf.data()), 0);   // the root directory
+    EXPECT_TRUE(std::equal(buf.begin(), buf.end(), raw.begin() + 5 * 512));
+    EXPECT_EQ(ReadSectors('A', 719, 2, buf.data()), 27);   // past the end: sector not found
+    std::vector<char> pattern(512, 'Z');
+    ASSERT_EQ(WriteSectors('A', 700, 1, pattern.data()), 0);
+    ASSERT_EQ(ReadSectors('A', 700, 1, buf.data()), 0);
+    EXPECT_EQ(buf[0], 'Z');
+    EXPECT_EQ(buf[511], 'Z');
+    EXPECT_EQ(ReadSectors('C', 0, 1, buf.data()), deInvalidDrive);   // a folder has no sectors
+    ::unlink(a.c_str());
+}
