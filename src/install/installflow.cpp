@@ -1,0 +1,205 @@
+#include "install/installflow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "common/filesave.h"
+#include "common/paths.h"
+#include "common/strings.h"
+#include "install/archive.h"
+#include "install/sysfiles.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/env.h"
+#include "platform/dos/files.h"
+#include "platform/dos/paths.h"
+
+namespace {
+
+const char* const Disk1Archive = "TAV.PG1";
+const char* const Disk2Archive = "TAV.PG2";
+const char* const DefaultPath = "C:\\TAVORA";
+constexpr char BootDrive = 'C';
+constexpr int FirstProgressRow = 2, LastProgressRow = 14, ProgressColumnStep = 35;
+
+// AbortInstall unwinds to RunInstallation, which ends with exit code 1.
+struct InstallAborted {};
+
+[[noreturn]] void AbortInstall(InstallUi& ui, const std::string& text) {
+  ui.MsgBox(text + " - installation aborted", mfError | mfOKButton);
+  throw InstallAborted{};
+}
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+class Installation {
+ public:
+  explicit Installation(InstallUi& ui) : Ui(ui) {}
+  InstallOutcome Run();
+
+ private:
+  bool AskPath();
+  void Unpack(const char* archive);
+  void WriteLauncher();
+
+  InstallUi& Ui;
+  std::string SourceDir, InstallPath;
+  int ProgressRow = FirstProgressRow, ProgressColumn = FirstProgressRow;
+};
+
+bool Installation::AskPath() {
+  InstallPath = DefaultInstallPath();
+  for (;;) {
+    std::string input = InstallPath;
+    if (Ui.PathDialog(input) != cmInstallOK) {
+      if (Ui.MsgBox("Cancel Installation?", mfConfirm | mfYesButton | mfNoButton |
+                                                mfCancelButton) == cmInstallYes)
+        return false;
+      continue;
+    }
+    std::string message = CheckInstallPath(input, InstallPath);
+    dos::ChDir(SourceDir);
+    if (message.empty()) return true;
+    Ui.MsgBox(message, mfError | mfOKButton);
+  }
+}
+
+void Installation::Unpack(const char* archive) {
+  ArchiveHooks hooks;
+  hooks.OnFileStart = [&](uint8_t, const std::string& name) {
+    Ui.ProgressText(ProgressColumn, ProgressRow, 25, "Extracting: " + name);
+  };
+  hooks.OnProgress = [&](uint32_t written, uint32_t size) {
+    Ui.ProgressText(ProgressColumn + 25, ProgressRow, 11, ProgressPercent(written, size));
+    return true;
+  };
+  hooks.OnFileDone = [&](const ZipMember& m, const std::string&, uint16_t status) {
+    if (status == 0 && m.UncompressedSize == 0)
+      Ui.ProgressText(ProgressColumn + 25, ProgressRow, 11, ProgressPercent(0, 0));
+    Ui.ProgressText(ProgressColumn + 25, ProgressRow, 11, status == 0 ? "done" : "error");
+    if (++ProgressRow > LastProgressRow) {
+      ProgressRow = FirstProgressRow;
+      ProgressColumn += ProgressColumnStep;
+    }
+    return status == 0;
+  };
+  auto source = dos::ToHost(dos::JoinPath(SourceDir, archive));
+  auto target = dos::ToHost(RemoveBackslash(InstallPath));
+  uint16_t status = source && target ? ExtractArchive(*source, *target, hooks) : 3;
+  if (status != 0) AbortInstall(Ui, ArchiveErrorText(status));
+}
+
+void Installation::WriteLauncher() {
+  std::string text = "@ECHO OFF\r\n" + InstallPath.substr(0, 2) + "\r\nCD " +
+                     RemoveBackslash(InstallPath) + "\r\nTAV\r\nTAVCPROG\r\n";
+  if (SaveWholeFile(InstallPath + "M.BAT", text.data(), text.size()) != 0)
+    AbortInstall(Ui, "I/O error");
+}
+
+InstallOutcome Installation::Run() {
+  SourceDir = dos::CurrentDir();
+  if (!dos::FileExists(dos::JoinPath(SourceDir, Disk1Archive)))
+    AbortInstall(Ui, "You must be logged onto the Tavora disk to install");
+  if (!AskPath()) return {};
+
+  // A reinstallation starts with a fresh configuration; the old one is kept
+  // beside it.
+  std::string config = InstallPath + "TAV.CFG";
+  if (dos::FileExists(config)) {
+    std::string backup = InstallPath + "TAV.BAK";
+    if (dos::FileExists(backup) && dos::DeleteFile(backup) != 0) AbortInstall(Ui, "I/O error");
+    if (dos::RenameFile(config, backup) != 0) AbortInstall(Ui, "I/O error");
+  }
+
+  Ui.OpenProgress();
+  Unpack(Disk1Archive);
+  while (!dos::FileExists(dos::JoinPath(SourceDir, Disk2Archive))) {
+    if (Ui.MsgBox("Insert Disk #2", mfConfirm | mfOKButton | mfCancelButton) != cmInstallOK)
+      AbortInstall(Ui, "Installation incomplete");
+    if (!dos::FileExists(dos::JoinPath(SourceDir, Disk2Archive)))
+      Ui.MsgBox("Incorrect Disk", mfError | mfOKButton);
+  }
+  Unpack(Disk2Archive);
+  Ui.CloseProgress();
+
+  WriteLauncher();
+  InstallPath = RemoveBackslash(InstallPath);
+
+  bool automatic = Ui.SystemFileDialog(InstallPath);
+  if (automatic) {
+    // The boot drive is a drive of its own, never the host's root.
+    const dos::Drive* boot = dos::FindDrive(BootDrive);
+    auto root = dos::ToHost(std::string(1, BootDrive) + ":\\");
+    if (!boot || boot->Kind != dos::DriveKind::Folder || !root || boot->RealHost == "/") {
+      Ui.MsgBox("Drive C: is not a boot drive of its own; AUTOEXEC.BAT and CONFIG.SYS "
+                "were not changed",
+                mfError | mfOKButton);
+      automatic = false;
+    } else if (!ModifySystemFiles(*root, InstallPath, [&](const std::string& m) {
+                 Ui.MsgBox(m, mfError | mfOKButton);
+               })) {
+      AbortInstall(Ui, "I/O error");
+    }
+  }
+  Ui.CompletionDialog(automatic, InstallPath);
+  return InstallOutcome{0, automatic, InstallPath};
+}
+
+}  // namespace
+
+std::string ProgressPercent(uint32_t written, uint32_t size) {
+  uint64_t percent = size == 0 ? 100 : uint64_t(written) * 100 / size;
+  char text[16];
+  std::snprintf(text, sizeof text, "%3u%%", unsigned(percent));
+  return text;
+}
+
+std::string DefaultInstallPath() {
+  std::string found = dos::FileSearch("KRV.EXE", dos::GetEnv("PATH"));
+  if (found.empty()) return DefaultPath;
+  return dos::DirOf(dos::FExpand(found));
+}
+
+std::string CheckInstallPath(const std::string& input, std::string& installPath) {
+  installPath = UpperStr(Trim(input));
+  if (installPath.empty()) return "Installation path must be specified";
+  installPath = RemoveBackslash(installPath);
+  if (installPath.size() < 3 || installPath[1] != ':')
+    return "Installation path must include drive and directory";
+  char drive = installPath[0];
+  if (drive == 'A' || drive == 'B') return "You cannot install this program to a floppy disk";
+  const dos::Drive* mapped = dos::FindDrive(drive);
+  if (!mapped || mapped->Kind != dos::DriveKind::Folder ||
+      dos::ChDir(std::string(1, drive) + ":\\") != 0)
+    return "Invalid drive specified for installation path";
+
+  // Each directory below the root in turn, created when missing; a name DOS
+  // could not create (".." included) fails before anything is made.
+  std::vector<std::string> partials;
+  for (size_t start = 3; start < installPath.size();) {
+    size_t end = std::min(installPath.find('\\', start), installPath.size());
+    partials.push_back(installPath.substr(0, end));
+    std::string name = installPath.substr(start, end - start);
+    if (name == "." || name == ".." || !dos::FitsDosName(name))
+      return "Unable to create " + partials.back() + "\\";
+    start = end + 1;
+  }
+  for (const std::string& partial : partials)
+    if (!dos::DirExists(partial) && (dos::PathExists(partial) || dos::MkDir(partial) != 0))
+      return "Unable to create " + partial + "\\";
+  if (installPath.size() <= 3 || !dos::DirExists(installPath)) return "Invalid installation path";
+  installPath = dos::AddBackslash(installPath);
+  return "";
+}
+
+InstallOutcome RunInstallation(InstallUi& ui) {
+  Installation installation(ui);
+  try {
+    return installation.Run();
+  } catch (const InstallAborted&) {
+    return InstallOutcome{1, false, ""};
+  }
+}
