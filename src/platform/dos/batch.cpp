@@ -178,6 +178,31 @@ int RunBatchLine(std::string_view raw, bool& echoOn, const BatchOptions& o, std:
     std::string_view rest;
     if (Command(line, "REM", rest)) return 0;
     if (Command(line, "ECHO", rest)) {
+        // ECHO text > FILE and >> FILE write the text to a DOS file instead.
+        std::string target;
+        bool append = false;
+        if (std::size_t gt = rest.find('>'); gt != std::string_view::npos) {
+            append = gt + 1 < rest.size() && rest[gt + 1] == '>';
+            target = Unquote(rest.substr(gt + (append ? 2 : 1)));
+            rest = rest.substr(0, gt);
+            while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+        }
+        if (!target.empty()) {
+            std::string text = (rest.empty() ? std::string() : std::string(rest.substr(1))) + "\r\n";
+            int h;
+            int e = append ? FileOpen(target, OpenMode::Write, h) : FileCreate(target, 0, h);
+            if (append && e == deFileNotFound) e = FileCreate(target, 0, h);
+            if (e != deOk) {
+                Say(o, "File creation error\n");
+                return 1;
+            }
+            int64_t end;
+            std::size_t done;
+            FileSeek(h, 0, 2, end);
+            e = FileWrite(h, text.data(), text.size(), done);
+            FileClose(h);
+            return e == deOk ? 0 : 1;
+        }
         std::string_view arg = Trim(rest.empty() ? rest : rest.substr(1));
         std::string up = Upper(arg);
         if (!rest.empty() && rest[0] == '.') Say(o, std::string(rest.substr(1)) + "\n");
