@@ -1,0 +1,233 @@
+#include "fileblock/pagestack.h"
+
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "fileblock/areas.h"
+#include "fileblock/journal.h"
+
+namespace {
+
+std::vector<std::unique_ptr<PageBuffer>> Buffers;
+PageBuffer* Lru = nullptr;  // least recently used; its predecessor is the most recent
+std::unordered_map<std::uint64_t, PageBuffer*> Where;
+
+std::uint64_t KeyOf(Fileblock fb, int k, std::int32_t page) {
+  return (static_cast<std::uint64_t>(fb->Serial) << 40) ^ (static_cast<std::uint64_t>(k) << 32) ^
+         static_cast<std::uint32_t>(page);
+}
+
+void PutLe16(unsigned char* p, std::int16_t v) {
+  p[0] = static_cast<unsigned char>(v);
+  p[1] = static_cast<unsigned char>(static_cast<std::uint16_t>(v) >> 8);
+}
+
+void Touch(PageBuffer* b) {
+  if (b == Lru->Prev) return;
+  if (b == Lru) {
+    Lru = Lru->Next;
+    return;
+  }
+  b->Prev->Next = b->Next;
+  b->Next->Prev = b->Prev;
+  b->Next = Lru;
+  b->Prev = Lru->Prev;
+  Lru->Prev->Next = b;
+  Lru->Prev = b;
+}
+
+void Detach(PageBuffer* b) {
+  if (b->Owner) Where.erase(KeyOf(b->Owner, b->IndexNo, b->PageNo));
+  b->Owner = nullptr;
+  b->Modified = false;
+}
+
+// The least recently used buffer that no change holds, written back first.
+PageBuffer* Victim() {
+  PageBuffer* b = Lru;
+  for (std::size_t i = 0; i < Buffers.size(); ++i, b = b->Next) {
+    if (b->Pins) continue;
+    if (b->Modified && !WriteBackPage(b)) return nullptr;
+    Detach(b);
+    return b;
+  }
+  FbFail(FbErrPagestackSmall);
+  return nullptr;
+}
+
+void Attach(PageBuffer* b, Fileblock fb, int k, std::int32_t page) {
+  b->Owner = fb;
+  b->IndexNo = static_cast<std::uint8_t>(k);
+  b->PageNo = page;
+  b->Modified = false;
+  Where[KeyOf(fb, k, page)] = b;
+  Touch(b);
+}
+
+}  // namespace
+
+std::int32_t PackPage(const Page& pg, int keyLen, unsigned char* out) {
+  PutLe16(out, pg.Count);
+  PutLe32(out + 2, pg.Child0);
+  unsigned char* p = out + 6;
+  for (int i = 1; i <= pg.Count; ++i) {
+    const PageEntry& e = pg.Items[i];
+    PutLe32(p, e.RecNo);
+    PutLe32(p + 4, e.Child);
+    p[8] = e.Len;
+    std::memcpy(p + 9, e.Key, keyLen);
+    p += keyLen + 9;
+  }
+  return static_cast<std::int32_t>(p - out);
+}
+
+bool UnpackPage(const unsigned char* in, int keyLen, std::int32_t allocated, Page& pg, bool requireCount) {
+  const int count = static_cast<std::int16_t>(in[0] | in[1] << 8);
+  if (count < (requireCount ? 1 : 0) || count > ItemsPerPage) return false;
+  pg.Count = static_cast<std::int16_t>(count);
+  pg.Child0 = GetLe32(in + 2);
+  auto linkOk = [&](std::int32_t c) { return c >= 0 && c <= allocated; };
+  if (!linkOk(pg.Child0)) return false;
+  const bool leaf = pg.Child0 == 0;
+  const unsigned char* p = in + 6;
+  for (int i = 1; i <= count; ++i) {
+    PageEntry& e = pg.Items[i];
+    e.RecNo = GetLe32(p);
+    e.Child = GetLe32(p + 4);
+    e.Len = p[8];
+    if (e.Len > keyLen || !linkOk(e.Child) || (e.Child == 0) != leaf) return false;
+    std::memcpy(e.Key, p + 9, keyLen);
+    p += keyLen + 9;
+  }
+  return true;
+}
+
+std::int64_t PageOffset(Fileblock fb, int k, std::int32_t page) {
+  return static_cast<std::int64_t>(page) * fb->RowSize + fb->Areas[k].KeyOffset;
+}
+
+int PagestackInit(int buffers) {
+  FbResetStatus();
+  PagestackRelease();
+  if (buffers < MaxHeight) {
+    FbFail(FbErrPagestackSmall);
+    return 0;
+  }
+  for (int i = 0; i < buffers; ++i) {
+    auto b = std::make_unique<PageBuffer>();
+    if (Lru) {
+      b->Next = Lru;
+      b->Prev = Lru->Prev;
+      Lru->Prev->Next = b.get();
+      Lru->Prev = b.get();
+    } else {
+      Lru = b.get();
+      b->Next = b->Prev = b.get();
+    }
+    Buffers.push_back(std::move(b));
+  }
+  Where.reserve(Buffers.size() * 2);
+  return buffers;
+}
+
+std::int32_t PagestackMinMemory() { return 19648; }
+
+void PagestackRelease() {
+  Buffers.clear();
+  Where.clear();
+  Lru = nullptr;
+}
+
+int PagestackCount() { return static_cast<int>(Buffers.size()); }
+
+PageRef FetchPage(Fileblock fb, int k, std::int32_t page) {
+  Area& a = fb->Areas[k];
+  if (page < 1 || page > a.Allocated) {
+    FbFail(FbErrIndexCorrupt);
+    return {};
+  }
+  if (Buffers.empty()) {
+    FbFail(FbErrPagestackSmall);
+    return {};
+  }
+  if (auto it = Where.find(KeyOf(fb, k, page)); it != Where.end()) {
+    Touch(it->second);
+    return PageRef(it->second);
+  }
+  PageBuffer* b = Victim();
+  if (!b) return {};
+  unsigned char raw[PageSizeFor(MaxKeyLen)];
+  const std::int32_t size = PageSizeFor(a.KeyLen);
+  if (!FileRead(fb->IndexFile, PageOffset(fb, k, page), raw, size)) return {};
+  if (!UnpackPage(raw, a.KeyLen, a.Allocated, b->Pg, true)) {
+    FbFail(FbErrIndexCorrupt);
+    return {};
+  }
+  Attach(b, fb, k, page);
+  return PageRef(b);
+}
+
+PageRef NewPage(Fileblock fb, int k) {
+  PageBuffer* b = Victim();
+  if (!b) return {};
+  std::int32_t page = 0;
+  if (!AllocSlot(fb, k, page)) return {};
+  b->Pg.Count = 0;
+  b->Pg.Child0 = 0;
+  Attach(b, fb, k, page);
+  // A new page has no before-image worth keeping: rolling back the header
+  // frees it again.
+  NoteJournalled(fb, k, page);
+  return PageRef(b);
+}
+
+bool FreePage(Fileblock fb, int k, PageRef& ref) {
+  PageBuffer* b = ref.Get();
+  if (!JournalPageBefore(b)) return false;
+  const std::int32_t page = b->PageNo;
+  ref.Reset();
+  Detach(b);
+  if (!ReleaseSlot(fb, k, page)) return false;
+  // Free buffers are reused first: every owned buffer moves to the recent end.
+  PageBuffer* p = Lru;
+  std::vector<PageBuffer*> owned;
+  for (std::size_t i = 0; i < Buffers.size(); ++i, p = p->Next)
+    if (p->Owner) owned.push_back(p);
+  for (PageBuffer* o : owned) Touch(o);
+  return true;
+}
+
+bool ModifyPage(PageBuffer* b) {
+  if (!JournalPageBefore(b)) return false;
+  b->Modified = true;
+  return true;
+}
+
+bool WriteBackPage(PageBuffer* b) {
+  Fileblock fb = b->Owner;
+  if (!BeforeFileWrite(fb)) return false;
+  unsigned char raw[PageSizeFor(MaxKeyLen)];
+  const std::int32_t n = PackPage(b->Pg, fb->Areas[b->IndexNo].KeyLen, raw);
+  b->Modified = false;
+  if (!FileWrite(fb->IndexFile, PageOffset(fb, b->IndexNo, b->PageNo), raw, n)) {
+    b->Modified = true;
+    return false;
+  }
+  return true;
+}
+
+bool WriteBackPages(Fileblock fb) {
+  bool ok = true;
+  for (auto& b : Buffers)
+    if (b->Owner == fb && b->Modified && !WriteBackPage(b.get())) ok = false;
+  return ok;
+}
+
+bool ReleasePages(Fileblock fb, bool write) {
+  bool ok = write ? WriteBackPages(fb) : true;
+  for (auto& b : Buffers)
+    if (b->Owner == fb) Detach(b.get());
+  return ok;
+}

@@ -1,0 +1,167 @@
+// Power loss after every write or sync of a run of changes: the files that
+// remain open sound, hold every committed change, and nothing half-done.
+#include <map>
+
+#include "fileblock/check.h"
+#include "scratch.h"
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::int32_t>>;
+
+struct State {
+  Entries Index1, Index2;
+  std::map<std::int32_t, std::vector<unsigned char>> Records;
+  bool operator==(const State&) const = default;
+};
+
+constexpr std::int32_t RecLen = 24;
+
+Entries Walk(Fileblock fb, int k) {
+  Entries out;
+  FbResetKey(fb, k);
+  std::int32_t rec = 0;
+  std::string key;
+  for (FbNextKey(fb, k, rec, key); FbOk; FbNextKey(fb, k, rec, key)) out.emplace_back(key, rec);
+  return out;
+}
+
+State Capture(Fileblock fb) {
+  State s{Walk(fb, 1), Walk(fb, 2), {}};
+  for (const auto& [key, rec] : s.Index1) {
+    std::vector<unsigned char> r(RecLen);
+    FbReadRecord(fb, rec, r.data());
+    s.Records[rec] = r;
+  }
+  return s;
+}
+
+std::string Key1(int i) { return "K" + std::to_string(1000 + i * 7 % 500); }
+std::string Key2(int i) { return std::string(1, static_cast<char>('a' + i % 3)); }
+
+// One change: a record with its two keys, or a record and its keys removed.
+bool AddOne(Fileblock fb, int i) {
+  FbBeginChange(fb);
+  std::int32_t rec = 0;
+  std::vector<unsigned char> body(RecLen, static_cast<unsigned char>(i));
+  FbAddRecord(fb, rec, body.data());
+  if (FbOk) FbInsertKey(fb, 1, rec, Key1(i));
+  if (FbOk) FbInsertKey(fb, 2, rec, Key2(i));
+  const bool ok = FbOk;
+  FbEndChange(fb, ok);
+  return ok && FbOk;
+}
+
+bool DeleteOne(Fileblock fb, const std::string& key) {
+  std::int32_t rec = 0;
+  FbFindKey(fb, 1, rec, key);
+  if (!FbOk) return false;
+  std::vector<unsigned char> body(RecLen);
+  FbReadRecord(fb, rec, body.data());
+  if (!FbOk) return false;
+  FbBeginChange(fb);
+  FbRemoveKey(fb, 1, rec, key);
+  if (FbOk) FbRemoveKey(fb, 2, rec, Key2(body[0]));
+  if (FbOk) FbDeleteRecord(fb, rec);
+  const bool ok = FbOk;
+  FbEndChange(fb, ok);
+  return ok && FbOk;
+}
+
+struct CrashCase {
+  const char* Name;
+  bool Journal;
+  FaultMode Mode;
+};
+
+class CrashTest : public Scratch, public ::testing::WithParamInterface<CrashCase> {
+ protected:
+  // 70 entries per index, so that the trees have two levels and the changes
+  // below split, redistribute and merge pages.
+  void Build() {
+    Fileblock fb = nullptr;
+    FbCreate(fb, "CR", RecLen, 2, Keys({{5, false}, {1, true}}));
+    ASSERT_TRUE(FbOk);
+    for (int i = 0; i < 70; ++i) ASSERT_TRUE(AddOne(fb, i));
+    FbClose(fb);
+    ASSERT_TRUE(FbOk);
+    data_ = Slurp("CR.DB3");
+    index_ = Slurp("CR.IX");
+  }
+
+  // Runs the changes and returns how many were committed; states[i] is what
+  // the files hold after change i returned (states[0] before any), taken on
+  // a run without faults. Without the journal, committed means flushed.
+  int Run(std::vector<State>* states) {
+    Spit("CR.DB3", data_);
+    Spit("CR.IX", index_);
+    std::filesystem::remove("CR.DIA");
+    Fileblock fb = nullptr;
+    FbOpen(fb, "CR");
+    if (!FbOk) return -1;
+    if (states) states->push_back(Capture(fb));
+    if (GetParam().Journal) FbSetJournalMode(fb, true);
+    int committed = 0;
+    for (int i = 70; i < 84; ++i) {
+      const bool ok = i % 3 == 2 ? DeleteOne(fb, Key1(i - 60)) : AddOne(fb, i);
+      if (!ok) break;
+      if (!GetParam().Journal) {
+        FbFlush(fb);
+        if (!FbOk) break;
+      }
+      if (states) states->push_back(Capture(fb));
+      ++committed;
+    }
+    FbCloseAll();
+    return committed;
+  }
+
+  std::vector<unsigned char> data_, index_;
+};
+
+TEST_P(CrashTest, EveryCrashPointLeavesSoundFiles) {
+  Build();
+  std::vector<State> full;
+  FbFaultPlan count;
+  FbFaults = &count;
+  ASSERT_EQ(Run(&full), 14);
+  FbFaults = nullptr;
+  const long points = count.Count;
+  ASSERT_GT(points, 14);
+  for (long n = 1; n <= points; ++n) {
+    SCOPED_TRACE("crash after write or sync " + std::to_string(n));
+    FbFaultPlan plan;
+    plan.StopAfter = n;
+    plan.Mode = GetParam().Mode;
+    FbFaults = &plan;
+    const int committed = Run(nullptr);
+    FbFaults = nullptr;
+    ASSERT_GE(committed, 0);
+    Fileblock fb = nullptr;
+    FbOpen(fb, "CR");
+    if (!GetParam().Journal && !FbOk) {
+      // Without the journal a change under way leaves the in-use mark (or a
+      // header the open rejects): refused, never opened half-done.
+      EXPECT_NE(FbErrorCode, 0);
+      continue;
+    }
+    ASSERT_TRUE(FbOk) << FbErrorCode << " " << FbErrorText(FbErrorCode);
+    EXPECT_EQ(FbCheck(fb), std::vector<std::string>{});
+    const State now = Capture(fb);
+    const bool asCommitted = now == full[committed];
+    const bool nextDone = committed + 1 < static_cast<int>(full.size()) && now == full[committed + 1];
+    EXPECT_TRUE(asCommitted || nextDone) << "committed " << committed;
+    FbClose(fb);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CrashTest,
+                         ::testing::Values(CrashCase{"JournalDrop", true, FaultMode::Drop},
+                                           CrashCase{"JournalKeep", true, FaultMode::Keep},
+                                           CrashCase{"JournalGarble", true, FaultMode::Garble},
+                                           CrashCase{"PlainDrop", false, FaultMode::Drop},
+                                           CrashCase{"PlainKeep", false, FaultMode::Keep},
+                                           CrashCase{"PlainGarble", false, FaultMode::Garble}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace

@@ -1,0 +1,61 @@
+// A fresh working directory per test, so that Fileblock names stay short
+// (names are cut at 64 characters) and tests never share files.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fileblock/fileblock.h"
+
+class Scratch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tavfb.XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    FbInit();
+    PagestackInit(Buffers());
+  }
+  void TearDown() override {
+    FbCloseAll();
+    PagestackRelease();
+    FbFaults = nullptr;
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  virtual int Buffers() const { return PagestackDefaultBuffers; }
+
+  static std::vector<unsigned char> Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void Spit(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+  static KeyTable Keys(std::initializer_list<KeyDef> defs) {
+    KeyTable t{};
+    int i = 0;
+    for (const KeyDef& d : defs) t[i++] = d;
+    return t;
+  }
+
+  // A record whose first bytes are the text, zero-padded to RecLen.
+  static std::vector<unsigned char> Record(std::int32_t recLen, const std::string& text) {
+    std::vector<unsigned char> r(recLen, 0);
+    std::copy(text.begin(), text.begin() + std::min<std::size_t>(text.size(), recLen), r.begin());
+    return r;
+  }
+
+  std::filesystem::path dir_, old_;
+};
