@@ -168,12 +168,14 @@ void TMemoryStream::Seek(int64_t pos) {
 
 std::size_t TMemoryStream::DoRead(void* buffer, std::size_t count) {
     std::size_t n = std::min(count, data_.size() - pos_);
+    if (n == 0) return 0;
     std::memcpy(buffer, data_.data() + pos_, n);
     pos_ += n;
     return n;
 }
 
 bool TMemoryStream::DoWrite(const void* buffer, std::size_t count) {
+    if (count == 0) return true;
     if (pos_ + count > data_.size()) data_.resize(pos_ + count);
     std::memcpy(data_.data() + pos_, buffer, count);
     pos_ += count;
