@@ -3,10 +3,33 @@
 // itself knows no module.
 #include <string>
 
+#include "calc/calculator.h"
 #include "common/fatalerror.h"
+#include "exec/doswindow.h"
+#include "exec/rundos.h"
+#include "exec/swapexec.h"
+#include "fileblock/fileblock.h"
+#include "shell/dispatch.h"
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
 #include "shell/startdir.h"
+#include "usermenu/usermenu.h"
+
+namespace {
+
+void PlugInModules() {
+  RegisterShellRoutines();
+
+  RegisterCalculatorStream();
+  SetCommandRoutine(52000, [](uint16_t, void*) { OpenCalculator(); });
+
+  for (uint16_t command : {61000, 61002, 61005, 61006, 61016})
+    SetCommandRoutine(command, UserMenuCommand);
+
+  SetCommandRoutine(55000, [](uint16_t, void*) { OpenDosWindow(); });
+}
+
+}  // namespace
 
 int main() {
   // The common services: StartDir, TAV.CFG, TAV.OVR, HomeDir. Their errors
@@ -14,10 +37,24 @@ int main() {
   std::string consoleLine;
   if (!InitCommonServices(consoleLine)) FatalError(consoleLine);
 
-  // The modules, in turn.
-  RegisterShellRoutines();
+  // The record manager (its critical-error handler), then the other modules
+  // in turn, and the swap engine last.
+  FbInit();
+  PlugInModules();
+  InitSwapEngine();
 
-  ShellApp app;
-  app.Run();
+  // The DOS-command layer gets the swap engine's entry and setting from
+  // here, so it needs no knowledge of the engine.
+  BindSwapEngine(SwapExec, &UseEmsSwap);
+  WireDosCommandLayer();
+  SetRunBatchRoutine(RunRestartBatchFile);
+  SetUseEmsSwapRoutine([](bool on) { UseEmsSwap = on; });
+  AddShutdownRoutine(PagestackRelease);
+
+  {
+    ShellApp app;
+    app.Run();
+  }
+  FbCloseAll();
   return 0;
 }
