@@ -96,7 +96,8 @@ DateParts DateOfDayNumber(long dayNumber) {
 }
 
 double DateToDayNumber(const std::string& text, const DateStyle& style) {
-  if (text.empty() || text == EmptyDateText) return BlankValue;
+  // The empty text, also as a wider field pads it.
+  if (text.find_first_not_of(" /") == std::string::npos) return BlankValue;
   DateParts p = ParseDate(text, style);
   return static_cast<double>(DayNumberOf(p.Month, p.Day, p.Year));
 }

@@ -31,7 +31,8 @@ std::string FormatDate(int month, int day, int year, const DateStyle& style);
 // Blanks are removed; numbers that cannot be read give 0.
 DateParts ParseDate(const std::string& text, const DateStyle& style);
 
-// The empty date text (or "") gives BlankValue.
+// The empty date text gives BlankValue, also with other blanks (a wider
+// field's padding) or none ("//", "").
 double DateToDayNumber(const std::string& text, const DateStyle& style);
 // BlankValue (and a value that is no date of a 16-bit year) gives the empty text.
 std::string DayNumberToDate(double dayNumber, const DateStyle& style);

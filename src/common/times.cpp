@@ -49,10 +49,14 @@ TimeParts ParseTime(const std::string& text, const DateStyle& style) {
 }
 
 double TimeToSeconds(const std::string& text, const DateStyle& style) {
-  if (text.empty()) return BlankValue;
-  if (style.ClockMode == 0 ? text == EmptyTime12 : text.compare(0, 8, EmptyTime12, 8) == 0) {
-    return BlankValue;
+  if (style.ClockMode != 0 && text.compare(0, 8, EmptyTime12, 8) == 0) return BlankValue;
+  // The empty text, also as a wider field pads it: no digits, only the
+  // colons and, in 12-hour mode, "am".
+  std::string squeezed;
+  for (char c : text) {
+    if (c != ' ') squeezed += c;
   }
+  if (squeezed.empty() || squeezed == "::" || (style.ClockMode == 0 && squeezed == "::am")) return BlankValue;
   TimeParts p = ParseTime(text, style);
   return p.Second + p.Minute * 60.0 + p.Hour * 3600.0;
 }

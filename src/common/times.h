@@ -18,8 +18,9 @@ std::string FormatTime(int hour, int minute, int second, const DateStyle& style)
 // the hour alone ("1pm" is 13:00:00). Numbers that cannot be read give 0.
 TimeParts ParseTime(const std::string& text, const DateStyle& style);
 
-// The empty time text (in 24-hour mode any text starting with "  :  :  ",
-// and "") gives BlankValue.
+// The empty time text gives BlankValue, also with other blanks (a wider
+// field's padding) or none; in 24-hour mode so does any text starting with
+// "  :  :  ".
 double TimeToSeconds(const std::string& text, const DateStyle& style);
 // BlankValue gives the empty time text.
 std::string SecondsToTime(double seconds, const DateStyle& style);

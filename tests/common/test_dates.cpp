@@ -83,6 +83,8 @@ TEST(Dates, DayNumbersAtTheLandmarks) {
 TEST(Dates, BlankAndUnusableDayNumbers) {
   EXPECT_EQ(DateToDayNumber("  /  /    ", MDY12), BlankValue);
   EXPECT_EQ(DateToDayNumber("", DMY12), BlankValue);
+  EXPECT_EQ(DateToDayNumber("    /  /    ", MDY12), BlankValue);  // as a wider field pads it
+  EXPECT_EQ(DateToDayNumber("//", MDY12), BlankValue);
   EXPECT_EQ(DayNumberToDate(BlankValue, MDY12), "  /  /    ");
   // A record may hold anything: no crash, and no date of a 16-bit year.
   for (double junk : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
@@ -188,6 +190,10 @@ TEST(Times, BlankTimes) {
   EXPECT_EQ(TimeToSeconds("  :  :  am", MDY12), BlankValue);
   EXPECT_EQ(TimeToSeconds("  :  :  ", MDY24), BlankValue);
   EXPECT_EQ(TimeToSeconds("  :  :  am", MDY24), BlankValue);
+  EXPECT_EQ(TimeToSeconds("    :  :  am", MDY12), BlankValue);  // as a wider field pads it
+  EXPECT_EQ(TimeToSeconds("    :  :  ", MDY24), BlankValue);
+  EXPECT_EQ(TimeToSeconds("", MDY12), BlankValue);
+  EXPECT_EQ(TimeToSeconds("  :  :  pm", MDY12), 12 * 3600);  // not the empty text: noon
   EXPECT_EQ(SecondsToTime(BlankValue, MDY12), "  :  :  am");
   EXPECT_EQ(SecondsToTime(BlankValue, MDY24), "  :  :  ");
   EXPECT_EQ(EmptyTimeText(MDY24), "  :  :  ");
