@@ -98,7 +98,7 @@ class TScrollBar : public TView {
 };
 
 // Items in columns, one focused; the focused item is drawn in the focus
-// colour, selected items in the selected colour. Enter or a double click
+// colour, selected items in the selected colour. Space or a double click
 // broadcasts cmListItemSelected.
 class TListViewer : public TView {
  public:

@@ -12,7 +12,8 @@ std::string WindowBlock(uint8_t frameP, uint8_t frameA, uint8_t icon, uint8_t sc
   const uint8_t b[32] = {
       frameP, frameA, icon,  scroll, scroll,   // 1-5 frame, scroll bar
       text,   textSel, labelSel, labelHot,     // 6-9 static text, labels
-      0x20,   0x2B,   0x2F,  0x78,  0x2E, 0x08,  // 10-15 buttons (green, shadow)
+      0x20,   0x2B,   0x2F,  0x78,  0x2E,
+      static_cast<uint8_t>(text & 0xF0),        // 10-15 buttons (green), shadow
       text,   labelSel, labelHot,              // 16-18 clusters
       inputN, inputS, 0x1A,                    // 19-21 input line
       0x31,   0x31,   0x30,  0x31,             // 22-25 history
