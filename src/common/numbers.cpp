@@ -69,12 +69,12 @@ std::string FormatReal(double value, int width, int decimals) {
   if (!std::isfinite(value)) return PadFront("", width);
   if (decimals < 0) decimals = 0;
   if (decimals > 30) decimals = 30;
-  std::string scaled = "0";  // |value| x 10^decimals, rounded
+  std::string scaled(1, '0');  // |value| x 10^decimals, rounded
   if (value != 0.0) {
     DecimalForm form = ShortestDecimal(std::fabs(value));
     int keep = form.Point + decimals;  // digits left of the rounding position
     if (keep == 0) {
-      scaled = form.Digits[0] >= '5' ? "1" : "0";
+      scaled.assign(1, form.Digits[0] >= '5' ? '1' : '0');
     } else if (keep > 0) {
       scaled = form.Digits.substr(0, keep);
       if (static_cast<int>(scaled.size()) < keep) scaled.append(keep - scaled.size(), '0');
@@ -83,9 +83,13 @@ std::string FormatReal(double value, int width, int decimals) {
   }
   bool zero = scaled.find_first_not_of('0') == std::string::npos;
   if (static_cast<int>(scaled.size()) < decimals + 1) scaled.insert(0, decimals + 1 - scaled.size(), '0');
-  std::string text = (value < 0 && !zero) ? "-" : "";
-  text += scaled.substr(0, scaled.size() - decimals);
-  if (decimals > 0) text += "." + scaled.substr(scaled.size() - decimals);
+  std::string text;
+  if (value < 0 && !zero) text += '-';
+  text.append(scaled, 0, scaled.size() - decimals);
+  if (decimals > 0) {
+    text += '.';
+    text.append(scaled, scaled.size() - decimals, std::string::npos);
+  }
   return PadFront(std::move(text), width);
 }
 
