@@ -1,0 +1,172 @@
+#include <fcntl.h>
+
+#include <vector>
+
+#include "exec/launcher.h"
+#include "exec/rundos.h"
+#include "execfixture.h"
+#include "platform/dos/drives.h"
+
+namespace {
+struct StdoutCapture {
+    int Saved = -1;
+    explicit StdoutCapture(const std::string& path) {
+        std::fflush(stdout);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        Saved = ::dup(1);
+        ::dup2(fd, 1);
+        ::close(fd);
+    }
+    ~StdoutCapture() {
+        std::fflush(stdout);
+        ::dup2(Saved, 1);
+        ::close(Saved);
+    }
+};
+}  // namespace
+
+class RunDos : public ExecTest {
+protected:
+    std::vector<std::string> Calls;
+    bool SwapOn = false;
+    std::string SwapDirValue;
+
+    void SetUp() override {
+        ExecTest::SetUp();
+        auto& h = DosCommandLayer;
+        h.SuspendScreen = [this] { Calls.push_back("suspend"); };
+        h.ResumeScreen = [this] { Calls.push_back("resume"); };
+        h.SwapMode = [this] { return SwapOn; };
+        h.SwapDir = [this] { return SwapDirValue; };
+        h.StartDir = [] { return std::string("C:\\"); };
+        h.SwapFailed = [this] { Calls.push_back("swapfailed"); SwapOn = false; };
+        h.Error = [this](const std::string& t) { Calls.push_back("error:" + t); };
+        h.WaitKey = [this] { Calls.push_back("key"); };
+        Fill(1u << 20, 21);
+    }
+    void TearDown() override {
+        DosCommandLayer = DosCommandHooks{};
+        ExecTest::TearDown();
+    }
+};
+
+TEST_F(RunDos, PlainRunSuspendsAndResumes) {
+    RunDosCommand("printf plain > \"$OUT/plain\"", false);
+    EXPECT_EQ(Read(Base + "/plain"), "plain");
+    EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "resume"}));
+}
+
+TEST_F(RunDos, PauseWaitsForAKeyAndNeverSwaps) {
+    SwapOn = true;
+    {
+        StdoutCapture cap(Base + "/stdout");
+        RunDosCommand("test -e TAV.SWP && touch \"$OUT/swapped\"; printf ran", true);
+    }
+    EXPECT_EQ(Read(Base + "/stdout"), "ran\r\nPress any key...");
+    EXPECT_FALSE(Exists(Base + "/swapped"));
+    EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "key", "resume"}));
+}
+
+TEST_F(RunDos, SwapModeUsesSwapDirOrStartDir) {
+    SwapOn = true;
+    ::mkdir((Root + "/swaps").c_str(), 0755);
+    struct Case { const char* SwapDir; std::string Expect; } cases[] = {
+        {"C:\\SWAPS", Root + "/swaps/TAV.SWP"},
+        {"", Root + "/TAV.SWP"},   // empty: StartDir
+    };
+    for (const Case& c : cases) {
+        SwapDirValue = c.SwapDir;
+        std::remove((Base + "/seen").c_str());
+        RunDosCommand("test -f '" + c.Expect + "' && touch \"$OUT/seen\"", false);
+        EXPECT_TRUE(Exists(Base + "/seen")) << c.SwapDir;
+        EXPECT_FALSE(Exists(c.Expect));
+    }
+    EXPECT_EQ(SwapFilePath(), "C:\\TAV.SWP");
+}
+
+TEST_F(RunDos, FailedSwapSwitchesSwapModeOff) {
+    SwapOn = true;
+    SwapDirValue = "C:\\NODIR";
+    RunDosCommand("touch \"$OUT/ran\"", false);
+    EXPECT_FALSE(Exists(Base + "/ran"));
+    EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "resume", "swapfailed"}));
+    Calls.clear();
+    RunDosCommand("touch \"$OUT/ran\"", false);   // later commands run without swapping
+    EXPECT_TRUE(Exists(Base + "/ran"));
+    EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "resume"}));
+    // A swap directory that makes the path longer than 79 characters is refused the same way.
+    SwapOn = true;
+    SwapDirValue = "C:\\" + std::string(70, 'D');
+    Calls.clear();
+    RunDosCommand("true", false);
+    EXPECT_EQ(Calls.back(), "swapfailed");
+}
+
+TEST_F(RunDos, InteractiveShell) {
+    Script("SHELL.SH", "echo \"$#\" > \"$OUT/args\"");
+    ::setenv("COMSPEC", (Root + "/SHELL.SH").c_str(), 1);
+    for (bool swap : {false, true}) {
+        SwapOn = swap;
+        {
+            StdoutCapture cap(Base + "/stdout");
+            RunDosCommand("", false);
+        }
+        EXPECT_EQ(Read(Base + "/stdout"), "Type EXIT to return to Tavora...\r\n");
+        EXPECT_EQ(Read(Base + "/args"), "0\n") << swap;
+    }
+}
+
+TEST_F(RunDos, TooLongIsRefusedNotCut) {
+    RunDosCommand("touch \"$OUT/ran\" #" + std::string(260, 'x'), false);
+    EXPECT_FALSE(Exists(Base + "/ran"));
+    EXPECT_EQ(Calls, (std::vector<std::string>{"error:Command line too long"}));
+}
+
+// Commands 65022/65023: TAVCPROG.BAT runs through the batch runner, with and
+// without swapping.
+TEST_F(RunDos, RestartBatchInBothModes) {
+    ::mkdir((Root + "/prog dir").c_str(), 0755);
+    std::ofstream(Root + "/TAVCPROG.BAT", std::ios::binary)
+        << "ECHO OFF\r\nC:\r\nCD \"C:\\PROGDI~1\"\r\npwd > \"$OUT/pwd\"\r\ntest -f /nonexistent || test -e \"" << Root
+        << "/TAV.SWP\" && touch \"$OUT/swapped\"\r\n";
+    for (bool swap : {false, true}) {
+        SwapOn = swap;
+        std::remove((Base + "/pwd").c_str());
+        std::remove((Base + "/swapped").c_str());
+        {
+            StdoutCapture cap(Base + "/stdout");
+            RunRestartBatchFile("C:\\TAVCPROG.BAT");
+        }
+        EXPECT_EQ(Read(Base + "/pwd"), Root + "/prog dir\n") << swap;
+        EXPECT_EQ(Exists(Base + "/swapped"), swap);
+        EXPECT_EQ(dos::CurrentDir(), "C:\\");   // the batch ran in a child: the shell's directory stays
+    }
+}
+
+TEST_F(RunDos, LauncherLoop) {
+    ::mkdir((Root + "/sub").c_str(), 0755);
+    // A stand-in for the shell: the first run asks for a program, the second
+    // for Goto Dir, the third ends to DOS.
+    Script("fake-tav.sh",
+           "n=$(cat \"$OUT/count\" 2>/dev/null || echo 0); n=$((n+1)); echo $n > \"$OUT/count\"\n"
+           "[ $n -eq 1 ] && printf 'ECHO OFF\\r\\nCD \\\\SUB\\r\\nprintf run >> \"$OUT/prog\"\\r\\n' > TAVCPROG.BAT\n"
+           "[ $n -eq 2 ] && printf 'ECHO OFF\\r\\nC:\\r\\nCD \\\\SUB\\r\\nECHO Type \"M\" to return to Tavora\\r\\n' > TAVCPROG.BAT\n"
+           "exit 0");
+    // The command shell both runs the batch's command lines and is the prompt.
+    Script("SHELL.SH", "[ \"$1\" = -c ] && exec /bin/sh -c \"$2\"\npwd > \"$OUT/gotodir\"");
+    ::setenv("COMSPEC", (Root + "/SHELL.SH").c_str(), 1);
+    std::ofstream(Root + "/TAVCPROG.BAT", std::ios::binary) << "touch \"$OUT/stale\"\r\n";
+    LauncherOptions o;
+    o.TavProgram = Root + "/fake-tav.sh";
+    int rc;
+    {
+        StdoutCapture cap(Base + "/stdout");
+        rc = RunLauncher(o);
+    }
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(Read(Base + "/count"), "3\n");
+    EXPECT_EQ(Read(Base + "/prog"), "run");
+    EXPECT_EQ(Read(Base + "/gotodir"), Root + "/sub\n");   // Goto Dir: a prompt in that directory
+    EXPECT_FALSE(Exists(Base + "/stale"));                 // a file left from before never runs
+    EXPECT_NE(Read(Base + "/stdout").find("Type \"M\" to return to Tavora"), std::string::npos);
+}
