@@ -1,0 +1,366 @@
+// tavdb commands. A record starts with its keys, each a string[KeyLen]
+// field (length byte, KeyLen bytes) in index order; the rest is data, stored
+// zero-padded. Lines in and out are KEY1<TAB>KEY2...<TAB>DATA, with bytes
+// below 21h, 7Fh and up, and the backslash written \xHH.
+#include "fileblock/tavdb.h"
+
+#include <charconv>
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <set>
+
+#include "fileblock/check.h"
+#include "fileblock/fileblock.h"
+#include "fileblock/names.h"
+#include "fileblock/netdrive.h"
+
+namespace {
+
+struct Failure {
+  std::uint16_t Code;
+};
+
+const char* Usage =
+    "usage: tavdb create BASE RECLEN KEYLEN[d]...\n"
+    "       tavdb load BASE [--journal]          (lines KEY1<TAB>...<TAB>DATA on stdin)\n"
+    "       tavdb keys BASE N [--reverse]\n"
+    "       tavdb find BASE N KEY\n"
+    "       tavdb get BASE RECNO\n"
+    "       tavdb delete BASE RECNO [--journal]\n"
+    "       tavdb check BASE | dump BASE | replay BASE\n";
+
+void Check() {
+  if (!FbOk) throw Failure{FbErrorCode};
+}
+
+bool ParseInt(const std::string& s, long& v) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+std::string Unescape(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x') {
+      long v = 0;
+      auto [p, ec] = std::from_chars(s.data() + i + 2, s.data() + i + 4, v, 16);
+      if (ec == std::errc() && p == s.data() + i + 4) {
+        out += static_cast<char>(v);
+        i += 3;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+// The record layout of a Fileblock made by tavdb.
+struct Layout {
+  std::vector<int> KeyLen;  // [0] unused
+  std::vector<int> Offset;
+  int DataOffset = 0;
+  int RecLen = 0;
+  explicit Layout(Fileblock fb) : KeyLen(fb->KeyCount + 1), Offset(fb->KeyCount + 1), RecLen(fb->Areas[0].SlotSize) {
+    int at = 0;
+    for (int k = 1; k <= fb->KeyCount; ++k) {
+      KeyLen[k] = fb->Areas[k].KeyLen;
+      Offset[k] = at;
+      at += KeyLen[k] + 1;
+    }
+    DataOffset = at;
+  }
+  std::string Key(const std::string& rec, int k) const {
+    const int len = std::min<int>(static_cast<unsigned char>(rec[Offset[k]]), KeyLen[k]);
+    return rec.substr(Offset[k] + 1, len);
+  }
+  std::string Data(const std::string& rec) const {
+    std::string d = DataOffset <= RecLen ? rec.substr(DataOffset) : std::string();
+    while (!d.empty() && d.back() == '\0') d.pop_back();
+    return d;
+  }
+};
+
+std::string RecordLine(const Layout& lay, const std::string& rec) {
+  std::string line;
+  for (std::size_t k = 1; k < lay.KeyLen.size(); ++k) line += FbEscapeKey(lay.Key(rec, static_cast<int>(k))) + "\t";
+  return line + FbEscapeKey(lay.Data(rec));
+}
+
+std::string ReadRecord(Fileblock fb, std::int32_t recNo) {
+  std::string rec(static_cast<std::size_t>(fb->Areas[0].SlotSize), '\0');
+  FbReadRecord(fb, recNo, rec.data());
+  Check();
+  return rec;
+}
+
+// Names longer than the 64 characters a Fileblock keeps would be cut and
+// name other files.
+void CheckBase(const std::string& base) {
+  const FbFileNames n = FbSplitName(base);
+  if (FbReplaceExtension(base, "DB3").size() >= FbMaxPathLen || n.Index.size() >= FbMaxPathLen ||
+      base.find_first_of(" ;") != std::string::npos)
+    throw Failure{FbErrInvalidPath};
+}
+
+class Session {
+ public:
+  Session(const std::string& base, bool journal) {
+    CheckBase(base);
+    FbOpen(fb_, base);
+    Check();
+    if (journal) {
+      FbSetJournalMode(fb_, true);
+      Check();
+    }
+  }
+  ~Session() {
+    if (fb_) FbClose(fb_);
+  }
+  void Close() {
+    FbClose(fb_);
+    Check();
+  }
+  Fileblock Fb() const { return fb_; }
+
+ private:
+  Fileblock fb_ = nullptr;
+};
+
+int KeyNumber(Fileblock fb, const std::string& s) {
+  long n = 0;
+  if (!ParseInt(s, n) || n < 1 || n > fb->KeyCount) throw Failure{FbErrKeyNoFind};
+  return static_cast<int>(n);
+}
+
+std::int32_t RecordNumber(const std::string& s) {
+  long n = 0;
+  if (!ParseInt(s, n) || n < 1 || n > INT32_MAX) throw Failure{FbErrRead};
+  return static_cast<std::int32_t>(n);
+}
+
+void Create(const std::vector<std::string>& a) {
+  if (a.size() < 3) throw Failure{FbErrKeyCount};
+  CheckBase(a[1]);
+  long recLen = 0;
+  if (!ParseInt(a[2], recLen) || recLen < MinRecLen || recLen > INT32_MAX) throw Failure{FbErrRecLen};
+  KeyTable keys{};
+  const int count = static_cast<int>(a.size()) - 3;
+  if (count > MaxKeys) throw Failure{FbErrKeyCount};
+  long used = 0;
+  for (int k = 0; k < count; ++k) {
+    std::string s = a[3 + k];
+    const bool dups = !s.empty() && (s.back() == 'd' || s.back() == 'D');
+    if (dups) s.pop_back();
+    long len = 0;
+    if (!ParseInt(s, len) || len < 1 || len > MaxKeyLen) throw Failure{FbErrCreateKeyLen};
+    keys[k] = {static_cast<std::uint8_t>(len), dups};
+    used += len + 1;
+  }
+  if (used > recLen) throw Failure{FbErrRecLen};
+  Fileblock fb = nullptr;
+  FbCreate(fb, a[1], static_cast<std::int32_t>(recLen), count, keys);
+  Check();
+  FbClose(fb);
+  Check();
+}
+
+void Load(const std::string& base, bool journal, std::istream& in, std::ostream& out) {
+  Session s(base, journal);
+  Fileblock fb = s.Fb();
+  const Layout lay(fb);
+  // Everything is checked before the first change, so that bad input leaves
+  // the files as they were.
+  std::vector<std::string> records;
+  std::vector<std::set<std::string>> seen(fb->KeyCount + 1);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string rec(static_cast<std::size_t>(lay.RecLen), '\0');
+    std::size_t at = 0;
+    for (int k = 1; k <= fb->KeyCount; ++k) {
+      const std::size_t tab = line.find('\t', at);
+      const std::string key = Unescape(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+      at = tab == std::string::npos ? line.size() : tab + 1;
+      if (key.size() > static_cast<std::size_t>(lay.KeyLen[k])) throw Failure{FbErrKeyTooLong};
+      if (!fb->Areas[k].AllowDups) {
+        std::int32_t rn = 0;
+        FbFindKey(fb, k, rn, key);
+        if (FbOk || !seen[k].insert(key).second) throw Failure{FbErrDuplicate};
+        if (FbErrorCode != FbErrNoMatch) Check();
+      }
+      rec[lay.Offset[k]] = static_cast<char>(key.size());
+      rec.replace(lay.Offset[k] + 1, key.size(), key);
+    }
+    const std::string data = Unescape(at < line.size() ? line.substr(at) : std::string());
+    if (static_cast<long>(data.size()) > lay.RecLen - lay.DataOffset) throw Failure{FbErrRecLen};
+    rec.replace(lay.DataOffset, data.size(), data);
+    records.push_back(std::move(rec));
+  }
+  // In journal mode the whole load is one change: all lines or none.
+  FbBeginChange(fb);
+  std::vector<std::int32_t> numbers;
+  for (const std::string& rec : records) {
+    std::int32_t recNo = 0;
+    FbAddRecord(fb, recNo, rec.data());
+    for (int k = 1; FbOk && k <= fb->KeyCount; ++k) FbInsertKey(fb, k, recNo, lay.Key(rec, k));
+    if (!FbOk) {
+      const auto code = FbErrorCode;
+      FbEndChange(fb, false);
+      throw Failure{code};
+    }
+    numbers.push_back(recNo);
+  }
+  FbEndChange(fb, true);
+  Check();
+  s.Close();
+  for (std::int32_t n : numbers) out << n << "\n";
+}
+
+void Keys(const std::string& base, const std::string& n, bool reverse, std::ostream& out) {
+  Session s(base, false);
+  const int k = KeyNumber(s.Fb(), n);
+  FbResetKey(s.Fb(), k);
+  std::int32_t rec = 0;
+  std::string key;
+  while (true) {
+    if (reverse) FbPrevKey(s.Fb(), k, rec, key); else FbNextKey(s.Fb(), k, rec, key);
+    if (!FbOk) break;
+    out << FbEscapeKey(key) << "\t" << rec << "\n";
+  }
+  if (FbErrorCode != FbErrNextEnd && FbErrorCode != FbErrPrevEnd) Check();
+  s.Close();
+}
+
+void Find(const std::string& base, const std::string& n, const std::string& keyText, std::ostream& out) {
+  Session s(base, false);
+  const int k = KeyNumber(s.Fb(), n);
+  std::string key = Unescape(keyText);
+  std::int32_t rec = 0;
+  FbSearchKey(s.Fb(), k, rec, key);
+  Check();
+  out << FbEscapeKey(key) << "\t" << rec << "\n";
+  s.Close();
+}
+
+void Get(const std::string& base, const std::string& n, std::ostream& out) {
+  Session s(base, false);
+  const std::int32_t recNo = RecordNumber(n);
+  const std::string rec = ReadRecord(s.Fb(), recNo);
+  if (FbSlotIsFree(s.Fb(), recNo)) throw Failure{FbErrNoMatch};
+  Check();
+  out << RecordLine(Layout(s.Fb()), rec) << "\n";
+  s.Close();
+}
+
+void Delete(const std::string& base, const std::string& n, bool journal) {
+  Session s(base, journal);
+  Fileblock fb = s.Fb();
+  const std::int32_t recNo = RecordNumber(n);
+  const std::string rec = ReadRecord(fb, recNo);
+  if (FbSlotIsFree(fb, recNo)) throw Failure{FbErrDeleteRecordZero};
+  Check();
+  const Layout lay(fb);
+  // Every key must name this record before anything is removed.
+  for (int k = 1; k <= fb->KeyCount; ++k) {
+    if (fb->Areas[k].AllowDups) continue;
+    std::int32_t found = 0;
+    FbFindKey(fb, k, found, lay.Key(rec, k));
+    Check();
+    if (found != recNo) throw Failure{FbErrRemoveMissing};
+  }
+  FbBeginChange(fb);
+  for (int k = 1; FbOk && k <= fb->KeyCount; ++k) FbRemoveKey(fb, k, recNo, lay.Key(rec, k));
+  if (FbOk) FbDeleteRecord(fb, recNo);
+  if (!FbOk) {
+    const auto code = FbErrorCode;
+    FbEndChange(fb, false);
+    throw Failure{code};
+  }
+  FbEndChange(fb, true);
+  Check();
+  s.Close();
+}
+
+// The library's checks and those of the tavdb layout: every live record's
+// keys in every index, and nothing else there.
+bool CheckAll(const std::string& base, std::ostream& out) {
+  Session s(base, false);
+  Fileblock fb = s.Fb();
+  std::vector<std::string> problems = FbCheck(fb);
+  const Layout lay(fb);
+  if (problems.empty()) {
+    for (std::int32_t r = 1; r <= fb->Areas[0].Allocated; ++r) {
+      if (FbSlotIsFree(fb, r)) continue;
+      const std::string rec = ReadRecord(fb, r);
+      for (int k = 1; k <= fb->KeyCount; ++k) {
+        const std::string key = lay.Key(rec, k);
+        std::int32_t found = 0;
+        std::string at = key;
+        FbSearchKey(fb, k, found, at);
+        // With duplicates the entries of one key follow each other.
+        while (FbOk && at == key && found != r) FbNextKey(fb, k, found, at);
+        if (!FbOk || at != key || found != r)
+          problems.push_back("record " + std::to_string(r) + ": key " + FbEscapeKey(key) + " missing from index " +
+                             std::to_string(k));
+      }
+    }
+    for (int k = 1; k <= fb->KeyCount; ++k)
+      if (FbKeysInIndex(fb, k) != FbRecordsInUse(fb))
+        problems.push_back("index " + std::to_string(k) + ": " + std::to_string(FbKeysInIndex(fb, k)) +
+                           " entries for " + std::to_string(FbRecordsInUse(fb)) + " records");
+  }
+  FbResetStatus();
+  for (const std::string& p : problems) out << p << "\n";
+  s.Close();
+  return problems.empty();
+}
+
+}  // namespace
+
+int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> a;
+  bool journal = false, reverse = false;
+  for (const std::string& s : args) {
+    if (s == "--journal") journal = true;
+    else if (s == "--reverse") reverse = true;
+    else a.push_back(s);
+  }
+  if (a.size() < 2) {
+    err << Usage;
+    return 1;
+  }
+  const std::string& cmd = a[0];
+  const std::string& base = a[1];
+  std::string dir = std::filesystem::path(base).parent_path().string();
+  if (!FbStartUp(dir.empty() ? "." : dir, PagestackDefaultBuffers, err)) return 1;
+  int rc = 0;
+  try {
+    if (cmd == "create") Create(a);
+    else if (cmd == "load" && a.size() == 2) Load(base, journal, in, out);
+    else if (cmd == "keys" && a.size() == 3) Keys(base, a[2], reverse, out);
+    else if (cmd == "find" && a.size() == 4) Find(base, a[2], a[3], out);
+    else if (cmd == "get" && a.size() == 3) Get(base, a[2], out);
+    else if (cmd == "delete" && a.size() == 3) Delete(base, a[2], journal);
+    else if (cmd == "check" && a.size() == 2) {
+      if (!CheckAll(base, out)) throw Failure{FbErrIndexCorrupt};
+    } else if (cmd == "dump" && a.size() == 2) {
+      Session s(base, false);
+      FbDump(s.Fb(), out);
+      s.Close();
+    } else if (cmd == "replay" && a.size() == 2) {
+      Session s(base, false);  // the open replays a leftover journal
+      s.Close();
+    } else {
+      err << Usage;
+      rc = 1;
+    }
+  } catch (const Failure& f) {
+    err << f.Code << " " << FbErrorText(f.Code) << "\n";
+    rc = 1;
+  }
+  FbCloseAll();
+  PagestackRelease();
+  return rc;
+}
