@@ -18,7 +18,7 @@ SessionEndRoutine SessionEnd;
 RunBatchRoutine RunBatch;
 
 void NotInThisVersion() {
-  MsgBox("This function is not available in this version", mfInformation | mfOKButton);
+  MsgBox("Not available in this version", mfInformation | mfOKButton);
 }
 
 }  // namespace

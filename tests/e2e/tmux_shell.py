@@ -114,7 +114,7 @@ def case_alt_f_and_hot_key(p):
     # "t" is Tree/File's hot letter: its routine is not in this build.
     p.keys("t")
     s = p.wait_for("Information")
-    assert "not available" in s, s
+    assert "Not available in this version" in s, s
     p.keys("Enter")
     p.keys("M-x")
     assert p.ended() == 0

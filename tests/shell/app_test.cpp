@@ -120,8 +120,8 @@ TEST_F(ShellAppTest, MsgBoxGeometryTitlesAndButtons) {
     SetCommandRoutine(cmColorSelect, [&](uint16_t, void*) {
       result = MsgBox("Message text", c.flags);
     });
-    // Desktop rows 1..23: the box is at column 20, screen row 1 + 7.
-    const int x = 20, y = 8;
+    // (80 - 40) / 2 and (23 - 9) / 2 of the desktop, in the application (screen) as it runs there.
+    const int x = 20, y = 7;
     h.Command(cmColorSelect).Check([&] {
       EXPECT_NE(h.Text(x, y, 40).find(c.title), std::string::npos) << h.Screen();
       EXPECT_NE(h.Text(x + 3, y + 2, 35).find("Message text"), std::string::npos);
@@ -199,7 +199,7 @@ TEST_F(ShellAppTest, CommandWithoutRoutineSaysSo) {
   h.Key(tv::kbAltC).Check([&] { screen = h.Screen(); }).Key(tv::kbEsc);
   app.Run();
   EXPECT_NE(screen.find("Information"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("not available in this version"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Not available in this version"), std::string::npos) << screen;
 }
 
 TEST_F(ShellAppTest, PluggedRoutinesGetTheirCommandAndInfo) {
@@ -436,7 +436,8 @@ TEST_F(ShellAppTest, SetEditMenuReplacesTheEditEntry) {
     EXPECT_EQ(tv::MenuBar->Menu->Default->Name, "~E~dit");
     EXPECT_NE(tv::MenuBar->Menu->Default->SubMenu, nullptr);
   });
-  h.Key(tv::kbAltE).Check([&] { withMenu = h.Screen(); }).Key(tv::kbEsc).Check([&] {
+  // Out of the box and off the bar before the entry is replaced.
+  h.Key(tv::kbAltE).Check([&] { withMenu = h.Screen(); }).Key(tv::kbEsc).Key(tv::kbEsc).Check([&] {
     SetEditMenu(nullptr);
     tv::TMenuItem* edit = tv::MenuBar->Menu->Default;
     EXPECT_EQ(edit->Command, cmEditPlaceholder);

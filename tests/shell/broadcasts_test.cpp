@@ -1,0 +1,147 @@
+// Windows finding each other on the desktop, FileInUse, and the entry dialog.
+#include <gtest/gtest.h>
+
+#include "common/broadcasts.h"
+#include "common/entrydialog.h"
+#include "common/msgbox.h"
+#include "platform/views/views.h"
+#include "shell/menutable.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using shelltest::StartDirTest;
+using shelltest::WriteFile;
+
+// A window of some kind with a file open and a say in whether it may close.
+class TKindWindow : public TSystemWindow {
+ public:
+  TKindWindow(std::string title, uint16_t presence, std::string file = "", bool closable = true)
+      : TSystemWindow(tv::TRect(2, 1, 40, 10), std::move(title), 0, presence),
+        file_(std::move(file)),
+        closable_(closable) {}
+  bool HasFileOpen(const std::string& path) override { return !file_.empty() && path == file_; }
+  bool Valid(uint16_t command) override {
+    return command == tv::cmClose ? closable_ : TSystemWindow::Valid(command);
+  }
+
+ private:
+  std::string file_;
+  bool closable_;
+};
+
+class BroadcastTest : public StartDirTest {
+ protected:
+  void SetUp() override {
+    StartDirTest::SetUp();
+    TConfigRecord c;
+    c.SetOptions(static_cast<uint16_t>(c.Options() & ~optKeepUserMenu));
+    WriteFile(dir_ / "TAV.CFG",
+              std::string(reinterpret_cast<const char*>(c.Image.data()), ConfigSize));
+  }
+  // Runs `body` inside the event loop of a shell with these windows, back first.
+  void WithWindows(std::vector<TKindWindow*> windows, std::function<void()> body,
+                   std::function<void(tv::THeadless&)> more = nullptr) {
+    auto& h = tv::UseHeadless();
+    StartServices();
+    ShellApp app;
+    for (TKindWindow* w : windows) tv::DeskTop->Insert(w);
+    h.Check(body);
+    if (more) more(h);
+    app.Run();
+  }
+};
+
+TEST_F(BroadcastTest, PresenceIsAnsweredByTheFrontWindow) {
+  auto* back = new TKindWindow("Back menu", cmUserMenuPresent);
+  auto* front = new TKindWindow("Front menu", cmUserMenuPresent);
+  auto* calc = new TKindWindow("Calculator", cmCalculatorPresent);
+  WithWindows({back, front, calc}, [&] {
+    EXPECT_EQ(PresentWindow(cmUserMenuPresent), front);
+    EXPECT_EQ(PresentWindow(cmCalculatorPresent), calc);
+    EXPECT_EQ(PresentWindow(cmFileManagerPresent), nullptr);
+    EXPECT_TRUE(SelectPresentWindow(cmUserMenuPresent));
+    EXPECT_EQ(tv::DeskTop->Current, front);
+  });
+}
+
+TEST_F(BroadcastTest, CensusCountsEveryWindowOnce) {
+  auto* a = new TKindWindow("A", 0);
+  auto* b = new TKindWindow("B", cmDosWindowPresent);
+  WithWindows({a, b}, [&] {
+    EXPECT_EQ(WindowCensus(), (TWindowCollection{b, a}));  // front to back
+  });
+}
+
+TEST_F(BroadcastTest, CloseRequestClosesWhatMayClose) {
+  auto* keeps = new TKindWindow("Modified", 0, "", false);
+  auto* goes = new TKindWindow("Plain", 0);
+  std::size_t left = 0;
+  WithWindows({keeps, goes}, [&] { CloseRequestAll(); },
+              [&](tv::THeadless& h) {
+                h.Idle().Check([&] {
+                  left = WindowCensus().size();
+                  EXPECT_EQ(WindowCensus(), TWindowCollection{keeps});
+                });
+              });
+  EXPECT_EQ(left, 1u);
+}
+
+TEST_F(BroadcastTest, FileInUseNamesTheWindow) {
+  struct Case {
+    const char* title;
+    const char* path;
+    bool inUse;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Editor: C:\\DOCS\\NOTE.TXT", "C:\\DOCS\\NOTE.TXT", true, "NOTE.TXT in use by Editor window"},
+      {"Viewer", "C:\\DOCS\\NOTE.TXT", true, "NOTE.TXT in use by Viewer window"},
+      {"", "C:\\DOCS\\NOTE.TXT", true, "NOTE.TXT in use by Untitled window"},
+      {"Editor", "C:\\DOCS\\OTHER.TXT", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    auto* w = new TKindWindow(c.title, 0, "C:\\DOCS\\NOTE.TXT");
+    bool answer = false;
+    std::string screen;
+    WithWindows({w}, [&] {}, [&](tv::THeadless& h) {
+      SetCommandRoutine(cmColorSelect, [&](uint16_t, void*) { answer = FileInUse(c.path); });
+      h.Command(cmColorSelect);
+      if (c.inUse) h.Check([&] { screen = h.Screen(); }).Key(tv::kbEnter);
+      h.Idle();
+    });
+    EXPECT_EQ(answer, c.inUse);
+    if (c.inUse) EXPECT_NE(screen.find(c.message), std::string::npos) << screen;
+  }
+}
+
+TEST_F(BroadcastTest, EntryDialogEnterMovesOnAndF2Accepts) {
+  uint16_t result = 0;
+  bool secondFocused = false;
+  std::string typed;
+  tv::TInputLine* first = nullptr;
+  tv::TInputLine* second = nullptr;
+  WithWindows({}, [&] {}, [&](tv::THeadless& h) {
+    SetCommandRoutine(cmColorSelect, [&](uint16_t, void*) {
+      auto* d = new EntryDialog(tv::TRect(10, 5, 50, 12), "Entry");
+      first = new tv::TInputLine(tv::TRect(2, 2, 30, 3), 20);
+      second = new tv::TInputLine(tv::TRect(2, 4, 30, 5), 20);
+      d->Insert(first);
+      d->Insert(second);
+      d->Insert(new tv::TButton(tv::TRect(30, 5, 38, 7), "OK", tv::cmOK, tv::bfDefault));
+      first->Select();
+      result = tv::DeskTop->ExecView(d);
+      typed = second->Data;
+      delete d;
+    });
+    h.Command(cmColorSelect).Text("ab").Key(tv::kbEnter)
+        .Check([&] { secondFocused = second && second->GetState(tv::sfFocused); })
+        .Text("cd").Key(tv::kbF2).Idle();
+  });
+  EXPECT_TRUE(secondFocused);
+  EXPECT_EQ(result, tv::cmOK);
+  EXPECT_EQ(typed, "cd");
+}
+
+}  // namespace
