@@ -54,8 +54,14 @@ bool RealToBytes(double value, std::uint8_t* bytes) {
     }
     return true;
   }
-  // m * 2^40 is exact; nearbyint rounds half to even in the default mode.
-  auto significand = static_cast<std::uint64_t>(std::nearbyint(std::ldexp(m, FractionBits + 1)));
+  // The double's 53-bit significand, cut to 40 bits, half to even (in whole
+  // numbers, so the result does not depend on the floating-point mode).
+  auto wide = static_cast<std::uint64_t>(std::ldexp(m, 53));
+  constexpr int Drop = 53 - (FractionBits + 1);
+  std::uint64_t significand = wide >> Drop;
+  std::uint64_t rest = wide & ((std::uint64_t{1} << Drop) - 1);
+  constexpr std::uint64_t Half = std::uint64_t{1} << (Drop - 1);
+  if (rest > Half || (rest == Half && (significand & 1))) ++significand;
   if (significand == (Hidden << 1)) {
     significand = Hidden;
     ++exponent;
