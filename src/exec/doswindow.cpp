@@ -10,6 +10,7 @@
 #include "platform/dos/drives.h"
 #include "platform/views/menu.h"
 #include "platform/views/program.h"
+#include "shell/dispatch.h"
 #include "shell/startdir.h"
 
 using namespace tv;
@@ -167,4 +168,9 @@ void OpenDosWindow() {
 
 void CloseDosWindow() {
   if (TWindow* w = PresentWindow(cmDosWindowPresent)) w->Close();
+}
+
+void RegisterDosWindowRoutines() {
+  SetCommandRoutine(cmDosShellWindow, [](uint16_t, void*) { OpenDosWindow(); });
+  WireDosCommandLayer();
 }

@@ -38,6 +38,9 @@ class DosWindow : public tv::TDialog {
   void Run(bool shell);
 };
 
+// Plugs command 55000 into the shell's dispatch and wires the DOS command
+// layer (main calls it at start-up).
+void RegisterDosWindowRoutines();
 // Command 55000: selects the DOS window or opens one.
 void OpenDosWindow();
 // Closes the DOS window when there is one (log-off: the next user may not

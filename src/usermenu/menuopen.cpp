@@ -3,6 +3,7 @@
 #include "common/config.h"
 #include "common/msgbox.h"
 #include "platform/views/program.h"
+#include "shell/dispatch.h"
 #include "shell/startdir.h"
 #include "usermenu/menudialogs.h"
 #include "usermenu/usermenu.h"
@@ -102,4 +103,10 @@ void UserMenuCommand(uint16_t command, void*) {
       // replacement itself goes on where it was asked for.
       break;
   }
+}
+
+void RegisterUserMenuRoutines() {
+  for (uint16_t command : {cmUserMenuManager, cmUserMenuOpen, cmUserMenuFirst, cmUserMenuLast,
+                           cmUserMenuDiscarded})
+    SetCommandRoutine(command, UserMenuCommand);
 }

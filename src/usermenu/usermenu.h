@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+// Plugs UserMenuCommand into the shell's dispatch for 61000, 61002, 61005,
+// 61006 and 61016 (main calls it at start-up).
+void RegisterUserMenuRoutines();
 // Runs one of the user-menu commands; info is the event's info pointer.
 void UserMenuCommand(uint16_t command, void* info);
 // Command 61000: selects the user menu window on the desktop, or opens the

@@ -21,6 +21,12 @@ using namespace tv;
 namespace {
 std::string Trim(const std::string& s) { return StripTrailing(StripLeading(s)); }
 
+// The menu bar is still on the screen (it goes before the desktop when the
+// program ends, and the windows are deactivated after it).
+bool MenuBarPresent() {
+  return MenuBar && Application && Application->IndexOf(MenuBar) >= 0;
+}
+
 bool IsShortcutKey(uint8_t ch) { return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z'); }
 }  // namespace
 
@@ -55,7 +61,7 @@ void MenuItemList::Draw() {
     if (i == Focused) continue;
     const std::string& title = Items.At(static_cast<std::size_t>(i)).Title;
     int k = ShortcutIndex(title);
-    if (k < 0) continue;
+    if (k < 0 || k >= colWidth - 1) continue;
     int x = (i / 10) * colWidth + 1 + k;
     int y = i % 10 - TopItem;
     if (y < 0 || y >= Size.y || x >= Size.x) continue;
@@ -113,6 +119,22 @@ void MenuItemList::FocusItem(int item) {
   Owner->HelpCtx = hcUserMenu;
 }
 
+// The line above the bottom frame: the file name, the modified mark and the
+// help reminder. A view of its own, so that a redrawn frame cannot hide it.
+class MenuFileLine : public TView {
+ public:
+  explicit MenuFileLine(const TRect& r) : TView(r) { GrowMode = gfGrowHiX; }
+  void Draw() override {
+    auto* w = dynamic_cast<UserMenuWindow*>(Owner);
+    std::string line = w ? w->BottomLine() : std::string();
+    TDrawBuffer b;
+    b.MoveChar(0, ' ', GetColor(uint8_t{1}), Size.x);
+    b.MoveStr(0, CutTo(line, Size.x), GetColor(uint8_t{1}));
+    WriteLine(0, 0, Size.x, 1, b);
+  }
+  TPalette GetPalette() const override { return TPalette("\x01", 1); }
+};
+
 // -------------------------------------------------------------- the window
 
 UserMenuWindow::UserMenuWindow(const std::string& menuPath, const std::string& parentPath)
@@ -145,12 +167,18 @@ void UserMenuWindow::Build() {
   Insert(bar);
   List = new MenuItemList(TRect(2, 2, Size.x - 3, 12), bar);
   Insert(List);
+  Insert(new MenuFileLine(TRect(2, Size.y - 2, Size.x - 1, Size.y - 1)));
   List->UpdateColumns();
   List->Select();
 }
 
-UserMenuWindow::~UserMenuWindow() {
-  RememberMenu(MenuName, ParentName, static_cast<uint16_t>(List ? List->Focused : 0));
+UserMenuWindow::~UserMenuWindow() { Remember(); }
+
+void UserMenuWindow::Remember() {
+  // A menu never saved has no name to be found by; it would only push a
+  // real one out of the list.
+  if (!MenuName.empty())
+    RememberMenu(MenuName, ParentName, static_cast<uint16_t>(List ? List->Focused : 0));
 }
 
 void UserMenuWindow::SizeLimits(TPoint& min, TPoint& max) {
@@ -171,11 +199,7 @@ std::string UserMenuWindow::BottomLine() const {
   return CutTo(line, Size.x - 3);
 }
 
-void UserMenuWindow::Draw() {
-  TDialog::Draw();
-  std::string line = BottomLine();
-  if (!line.empty()) WriteStr(2, Size.y - 2, line, 1);
-}
+void UserMenuWindow::Draw() { TDialog::Draw(); }
 
 void UserMenuWindow::Changed() {
   Modified = true;
@@ -257,7 +281,7 @@ void UserMenuWindow::SetState(uint16_t state, bool enable) {
   TDialog::SetState(state, enable);
   if (state & sfActive) {
     SetArrangeCommands(enable, false);
-    SetEditMenu(enable ? UserMenuEditMenu() : nullptr);
+    if (MenuBarPresent()) SetEditMenu(enable ? UserMenuEditMenu() : nullptr);
   }
   if (dragStarts) {
     Modified = true;
@@ -344,11 +368,11 @@ void UserMenuWindow::HandleEvent(TEvent& event) {
       uint16_t cmd = event.message.command;
       if (cmd == cmUserMenuReplace) {
         if (!Valid(cmUserMenuReplace)) ClearEvent(event);
-        RememberMenu(MenuName, ParentName, static_cast<uint16_t>(List->Focused));
+        Remember();
       } else if (cmd == cmUserMenuRedraw) {
         DrawView();
       } else if (cmd == cmMenuBarRebuilt) {
-        if (GetState(sfActive)) SetEditMenu(UserMenuEditMenu());
+        if (GetState(sfActive) && MenuBarPresent()) SetEditMenu(UserMenuEditMenu());
       } else if (cmd == cmUserMenuHint) {
         if (auto* hint = static_cast<std::string*>(event.message.infoPtr))
           *hint = List->FocusedItem().Hint;

@@ -76,6 +76,7 @@ class UserMenuWindow : public tv::TDialog {
 
  private:
   void Build();
+  void Remember();
   void RunFocused();
   void CutItem();
   void PasteItem();

@@ -24,6 +24,7 @@ class DriveC : public ::testing::Test {
     dos::SetCurrentDrive('C');
   }
   void TearDown() override {
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::error_code ec;
     std::filesystem::permissions(host, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(host, ec);

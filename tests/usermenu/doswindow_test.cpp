@@ -1,0 +1,135 @@
+// The DOS command window in the whole shell on the headless screen.
+#include <vector>
+
+#include "appfixture.h"
+#include "common/paths.h"
+#include "common/strings.h"
+#include "exec/rundos.h"
+#include "platform/dos/drives.h"
+
+using namespace tv;
+
+namespace {
+struct CommandRun {
+  std::string command;
+  bool pause;
+  bool operator==(const CommandRun&) const = default;
+};
+std::vector<CommandRun> Runs;
+void Record(const std::string& command, bool pause) {
+  Runs.push_back({command, pause});
+  // What a command may do: change the directory.
+  if (command.rfind("cd ", 0) == 0) dos::ChDir(command.substr(3));
+}
+
+DosWindow* TheDosWindow() {
+  return dynamic_cast<DosWindow*>(PresentWindow(cmDosWindowPresent));
+}
+}  // namespace
+
+class DosWindowTest : public ShellWithMenus {
+ protected:
+  void SetUp() override {
+    ShellWithMenus::SetUp();
+    Runs.clear();
+    SetDosCommandRunner(Record);
+    std::filesystem::create_directories(dir + "/WORK/DEEPER");
+  }
+};
+
+// OK (Enter) runs the line with a pause and keeps it; Shell (F2) starts the
+// interactive shell without one; an empty line still runs (an empty command).
+TEST_F(DosWindowTest, RunsCommandsThroughTheCommandLayer) {
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Key(kbAltD).Check([&] {
+    EXPECT_NE(RowWith(h, "Dos Shell"), -1) << Shot(h);
+    EXPECT_NE(RowWith(h, "Dos Command"), -1) << Shot(h);
+  });
+  h.Text("echo hi\r").Check([&] {
+    ASSERT_NE(TheDosWindow(), nullptr);
+    EXPECT_EQ(TheDosWindow()->Input->Data, "echo hi");
+  });
+  h.Key(kbF2).Key(kbCtrlY).Key(kbEnter);
+  app.Run();
+  EXPECT_EQ(Runs, (std::vector<CommandRun>{{"echo hi", true}, {"", false}, {"", true}}));
+}
+
+// One window at a time; the directory line follows what the commands do and
+// goes back to StartDir (all drives reset) when the window is left.
+TEST_F(DosWindowTest, OneWindowAndTheDirectoryLine) {
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Key(kbAltD).Check([&] {
+    ASSERT_NE(TheDosWindow(), nullptr);
+    EXPECT_EQ(TheDosWindow()->DirPath, "C:\\");
+    EXPECT_EQ(TheDosWindow()->DirectoryLine(), PadRight("C:\\", 30));
+  });
+  h.Text("cd C:\\WORK\\DEEPER\r").Check([&] {
+    EXPECT_EQ(dos::CurrentDir(), "C:\\WORK\\DEEPER");
+    EXPECT_NE(RowWith(h, "C:\\WORK\\DEEPER"), -1) << Shot(h);
+  });
+  h.Key(kbAltD).Check([&] { EXPECT_EQ(WindowCensus().size(), 1u); });
+  h.Command(cmUserMenuManager).Check([&] {
+    // Another window in front: the DOS window is no longer active.
+    EXPECT_EQ(dos::CurrentDir(), "C:\\");
+  });
+  app.Run();
+}
+
+// A directory that no longer exists: all drives are reset and the window
+// shows StartDir.
+TEST_F(DosWindowTest, MissingDirectoryShowsStartDir) {
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Key(kbAltD).Text("cd C:\\WORK\r").Key(kbAltD).Check([&] {
+    DosWindow* w = TheDosWindow();
+    ASSERT_NE(w, nullptr);
+    std::filesystem::remove_all(dir + "/WORK");
+    w->SyncDir = true;
+    w->DirPath = "C:\\WORK";
+    EXPECT_EQ(w->DirectoryLine(), PadRight("C:\\", 30));
+    EXPECT_EQ(dos::CurrentDir(), "C:\\");
+  });
+  app.Run();
+}
+
+// The right to DOS commands is checked when a command runs, not only when
+// the menu item is built; a rebuilt menu without the right closes the window.
+TEST_F(DosWindowTest, RightCheckedWhenRunning) {
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Key(kbAltD).Check([&] { ConfigRecord.SetRights(1, ConfigRecord.Rights(1) & ~0x0004); });
+  h.Text("rm -rf x\r").Check([&] {
+    EXPECT_NE(RowWith(h, "DOS commands are not allowed"), -1) << Shot(h);
+  });
+  h.Key(kbEnter).Command(65001).Idle(1).Check([&] {
+    EXPECT_EQ(TheDosWindow(), nullptr) << Shot(h);
+  });
+  app.Run();
+  EXPECT_TRUE(Runs.empty());
+}
+
+// A failed swap: the message, swap mode off, and TAV.CFG saved with it.
+TEST_F(DosWindowTest, FailedSwapSwitchesSwapModeOffAndSaves) {
+  ConfigRecord.SetOptions(ConfigRecord.Options() | optSwapMode);
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  bool shown = false;
+  h.Check([&] { SwapFailedSaveConfig(); });
+  h.Check([&] {
+    shown = RowWith(h, "Unable to perform memory") != -1;
+  });
+  h.Key(kbEnter).Idle(1);
+  app.Run();
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(ConfigRecord.Option(optSwapMode));
+  std::string saved = Read("TAV.CFG");
+  ASSERT_EQ(saved.size(), ConfigSize);
+  EXPECT_EQ(uint8_t(saved[1]) & 0x02, 0) << "option 0200h cleared in the file";
+}

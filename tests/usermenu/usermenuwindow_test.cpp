@@ -1,0 +1,432 @@
+// The user menu window in the whole shell on the headless screen.
+#include "appfixture.h"
+#include "layout.h"
+#include "usermenu/runentry.h"
+
+using namespace tv;
+using bios::KeyWordOf;
+
+namespace {
+
+MenuFileData MenuOf(std::initializer_list<std::pair<int, MenuItem>> entries) {
+  MenuFileData d;
+  d.X = 3, d.Y = 4;
+  d.Title = "Work";
+  d.MenuName = "TAV";
+  for (const auto& [i, m] : entries) d.Items.At(static_cast<std::size_t>(i)) = m;
+  return d;
+}
+
+// The command line of the batch an entry leaves behind ("" when none).
+std::string BatchCommand(const std::string& batch) {
+  // @ECHO OFF, then the folder change when there is one, then the command.
+  std::size_t at = batch.find("\r\n") + 2;
+  if (batch.compare(at, 2, "CD") == 0 || (batch.size() > at + 2 && batch[at + 1] == ':'))
+    at = batch.find("\r\n", at) + 2;
+  if (batch.compare(at, 2, "CD") == 0) at = batch.find("\r\n", at) + 2;
+  return batch.substr(at, batch.find("\r\n", at) - at);
+}
+
+}  // namespace
+
+using UserMenuWindowTest = ShellWithMenus;
+
+// The number of columns follows the list's width (the window's less 5):
+// 44 one, 45 two, 67 two, 68 three; only the shown entries can be reached
+// by their letter.
+TEST_F(UserMenuWindowTest, ColumnsFollowTheWidth) {
+  struct Case {
+    int windowWidth, columns;
+  } cases[] = {{49, 1}, {50, 2}, {72, 2}, {73, 3}, {MenuMinWidth, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.windowWidth);
+    MenuFileData d = MenuOf({{0, {"Alpha", "", "echo a", "", ""}},
+                             {10, {"Bravo", "", "echo b", "", ""}},
+                             {20, {"Charlie", "", "echo c", "", ""}}});
+    d.Width = static_cast<int16_t>(c.windowWidth);
+    Write("TAV.MNU", EncodeMenuFile(d));
+    if (Exists("TAVCPROG.BAT")) std::filesystem::remove(dir + "/TAVCPROG.BAT");
+    Start();
+    auto& h = UseHeadless();
+    ShellApp app;
+    h.Command(cmUserMenuManager).Check([&] {
+      UserMenuWindow* w = Front();
+      ASSERT_NE(w, nullptr) << Shot(h);
+      EXPECT_EQ(w->Size.x, c.windowWidth);
+      EXPECT_EQ(w->List->NumCols, c.columns);
+      EXPECT_EQ(w->List->Range, 10 * c.columns);
+      EXPECT_NE(RowWith(h, "Alpha"), -1) << Shot(h);
+      EXPECT_EQ(RowWith(h, "Bravo") != -1, c.columns >= 2) << Shot(h);
+      EXPECT_EQ(RowWith(h, "Charlie") != -1, c.columns >= 3) << Shot(h);
+    });
+    // The letter of the last column's entry runs it only when it is shown.
+    h.Key(KeyWordOf('c')).Idle(2);
+    app.Run();
+    EXPECT_EQ(Exists("TAVCPROG.BAT"), c.columns >= 3);
+  }
+}
+
+// The window's own width limits: 27 to 73 wide, always 14 high; the bottom
+// line carries the help reminder only at the widest.
+TEST_F(UserMenuWindowTest, SizeLimitsAndBottomLine) {
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Command(cmUserMenuManager).Check([&] {
+    UserMenuWindow* w = Front();
+    ASSERT_NE(w, nullptr);
+    TPoint min, max;
+    w->SizeLimits(min, max);
+    EXPECT_EQ(min, (TPoint{27, 14}));
+    EXPECT_EQ(max, (TPoint{73, 14}));
+    EXPECT_EQ(w->Title, "New Menu");
+    EXPECT_EQ(w->BottomLine(),
+              "  <new>.MNU             (press <F1> for help on user menu creation)");
+    int row = w->Origin.y + w->Size.y - 2 + 1;  // the desktop starts below the menu bar
+    EXPECT_NE(h.Row(row).find("<new>.MNU"), std::string::npos) << Shot(h);
+    w->GrowTo(40, 14);
+    EXPECT_EQ(w->BottomLine(), "  <new>.MNU         ");
+    w->Modified = true;
+    EXPECT_EQ(w->BottomLine(), "* <new>.MNU         ");
+    ConfigRecord.SetOptions(ConfigRecord.Options() & ~optMenuFileLine);
+    EXPECT_EQ(w->BottomLine(), "*");
+    w->Modified = false;
+    EXPECT_EQ(w->BottomLine(), "");
+  });
+  app.Run();
+}
+
+// Letters run the entry of their shortcut; two entries with one letter ask
+// which; a letter no entry has does nothing.
+TEST_F(UserMenuWindowTest, ShortcutsRunEntriesAndDuplicatesAsk) {
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> keys;
+    const char* ran;  // the command of the batch, or nullptr for none
+    bool asked;
+  } cases[] = {
+      {"lower-case letter", {KeyWordOf('l')}, "ls -l", false},
+      {"capital letter", {KeyWordOf('T')}, "top", false},
+      {"digit", {KeyWordOf('9')}, "echo nine", false},
+      {"first of two", {KeyWordOf('d'), kbEnter}, "date", true},
+      {"second of two", {KeyWordOf('d'), kbDown, kbEnter}, "df -h", true},
+      {"choice cancelled", {KeyWordOf('d'), kbEsc}, nullptr, true},
+      {"no entry has it", {KeyWordOf('q')}, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"List files", "", "ls -l", "", ""}},
+                                            {1, {"Date", "", "date", "", ""}},
+                                            {2, {"my Top", "", "top", "", ""}},
+                                            {3, {"Disk free", "", "df -h", "", ""}},
+                                            {4, {"9 lives", "", "echo nine", "", ""}}})));
+    std::filesystem::remove(dir + "/TAVCPROG.BAT");
+    Start();
+    auto& h = UseHeadless();
+    ShellApp app;
+    bool sawChoice = false;
+    h.Command(cmUserMenuManager);
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      h.Key(c.keys[i]);
+      if (i == 0) h.Check([&] { sawChoice = RowWith(h, "Please Clarify Choice") != -1; });
+    }
+    h.Idle(2);
+    app.Run();
+    EXPECT_EQ(sawChoice, c.asked);
+    if (c.ran) {
+      ASSERT_TRUE(Exists("TAVCPROG.BAT"));
+      EXPECT_EQ(BatchCommand(Read("TAVCPROG.BAT")), c.ran);
+    } else {
+      EXPECT_FALSE(Exists("TAVCPROG.BAT"));
+    }
+  }
+}
+
+// Enter and a double click run the focused entry; an empty one runs nothing.
+TEST_F(UserMenuWindowTest, EnterRunsFocusedEntry) {
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"List", "", "ls", "", ""}},
+                                          {1, {"Where", "", "pwd", "", "C:\\SUB"}}})));
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Command(cmUserMenuManager).Key(kbDown).Key(kbDown).Key(kbEnter).Check([&] {
+    EXPECT_FALSE(Exists("TAVCPROG.BAT")) << "the third entry is empty";
+  });
+  h.Key(kbUp).Key(kbEnter).Idle(2);
+  app.Run();
+  EXPECT_EQ(Read("TAVCPROG.BAT"), RunBatchText({"Where", "", "pwd", "", "C:\\SUB"}, "C:\\"));
+}
+
+// The entry dialog: edits come back into the entry and mark the menu; the
+// password is never on the screen.
+TEST_F(UserMenuWindowTest, EditEntryMasksPasswordAndMarksModified) {
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Old", "", "true", "", ""}}})));
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Command(cmUserMenuManager).Key(kbCtrlE).Check([&] {
+    EXPECT_NE(RowWith(h, "Edit Menu Item"), -1) << Shot(h);
+  });
+  h.Key(kbCtrlY).Text("Mail\r").Key(kbCtrlY).Text("mail -f box\r").Text("C:\\\r")
+      .Text("Read the mail\r").Text("s3cret").Check([&] {
+        EXPECT_EQ(h.Screen().find("s3cret"), std::string::npos) << Shot(h);
+        EXPECT_NE(h.Screen().find("******"), std::string::npos) << Shot(h);
+      });
+  h.Key(kbF2).Check([&] {
+    UserMenuWindow* w = Front();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->List->Items.At(0), (MenuItem{"Mail", "s3cret", "mail -f box", "Read the mail", "C:\\"}));
+    EXPECT_TRUE(w->Modified);
+    EXPECT_EQ(w->BottomLine().substr(0, 9), "* TAV.MNU");
+    EXPECT_NE(RowWith(h, "* TAV.MNU"), -1) << Shot(h);
+  });
+  app.Run();
+}
+
+// Moving the window marks the menu modified ("*" on its bottom line).
+TEST_F(UserMenuWindowTest, MovingMarksModified) {
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"One", "", "true", "", ""}}})));
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  TPoint before;
+  h.Command(cmUserMenuManager).Check([&] {
+    ASSERT_NE(Front(), nullptr);
+    before = Front()->Origin;
+    EXPECT_FALSE(Front()->Modified);
+  });
+  h.Key(kbAltF4).Key(kbRight).Key(kbDown).Key(kbEnter).Check([&] {
+    UserMenuWindow* w = Front();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Origin, (TPoint{before.x + 1, before.y + 1}));
+    EXPECT_TRUE(w->Modified);
+    EXPECT_NE(RowWith(h, "* TAV.MNU"), -1) << Shot(h);
+  });
+  app.Run();
+}
+
+// Cut clears the entry and keeps it in the cut buffer; paste over an entry
+// with a title asks first; cutting an empty entry and pasting clears.
+TEST_F(UserMenuWindowTest, CutAndPaste) {
+  const MenuItem a{"Alpha", "", "echo a", "", ""}, b{"Bravo", "", "echo b", "", ""};
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, a}, {1, b}})));
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  auto items = [&] { return Front()->List->Items; };
+  h.Command(cmUserMenuManager).Key(kbShiftDel).Check([&] {
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_TRUE(items().At(0).IsEmpty());
+    EXPECT_EQ(MenuCutBuffer, a);
+    EXPECT_TRUE(Front()->Modified);
+  });
+  // Onto Bravo: the question, answered No, leaves it.
+  h.Key(kbDown).Key(kbShiftIns).Check([&] {
+    EXPECT_NE(RowWith(h, "Replace existing menu item?"), -1) << Shot(h);
+  });
+  h.Key(KeyWordOf('n')).Check([&] { EXPECT_EQ(items().At(1), b); });
+  // Answered Yes, Alpha replaces it; the buffer keeps Alpha for more pastes.
+  h.Key(kbShiftIns).Key(KeyWordOf('y')).Check([&] {
+    EXPECT_EQ(items().At(1), a);
+    EXPECT_EQ(MenuCutBuffer, a);
+  });
+  // Onto the empty entry 2 without a question.
+  h.Key(kbDown).Key(kbShiftIns).Check([&] {
+    EXPECT_EQ(RowWith(h, "Replace existing menu item?"), -1);
+    EXPECT_EQ(items().At(2), a);
+  });
+  // Cut of an empty entry: zeros in the buffer; pasting them clears the
+  // target (asking first, as the target has a title).
+  h.Key(kbDown).Key(kbShiftDel).Key(kbUp).Key(kbShiftIns).Key(KeyWordOf('y')).Check([&] {
+    EXPECT_EQ(MenuCutBuffer, MenuItem{});
+    EXPECT_TRUE(items().At(2).IsEmpty());
+  });
+  app.Run();
+}
+
+// Save writes the layout byte for byte; after closing, the menu opens again
+// as it was saved, on the entry that had the focus.
+TEST_F(UserMenuWindowTest, SaveWritesTheLayoutAndReopens) {
+  const MenuItem a{"Alpha", "pw", "echo a", "first", "C:\\"};
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, a}})));
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  MenuFileData expected = MenuOf({{0, a}});
+  h.Command(cmUserMenuManager).Key(kbShiftDel).Key(kbDown).Key(kbDown).Key(kbShiftIns)
+      .Key(kbF2).Check([&] {
+        UserMenuWindow* w = Front();
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->Modified);
+        expected.Items = MenuItemCollection{};
+        expected.Items.At(2) = a;
+        expected.Focused = 2;
+        expected.Options = w->Options;  // the platform's own bits, as the window has them
+        EXPECT_EQ(Read("TAV.MNU"), HandLayout(expected));
+        EXPECT_EQ(w->BottomLine().substr(0, 9), "  TAV.MNU");
+      });
+  h.Key(kbEsc).Check([&] { EXPECT_EQ(Front(), nullptr) << "a saved menu closes unasked"; });
+  h.Command(cmUserMenuManager).Check([&] {
+    UserMenuWindow* w = Front();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->List->Items, expected.Items);
+    EXPECT_EQ(w->List->Focused, 2);
+    EXPECT_EQ(w->Origin, (TPoint{3, 4}));
+    EXPECT_EQ(w->Title, "Work");
+  });
+  app.Run();
+  EXPECT_EQ(ConfigRecord.Recent(0).MenuName, "TAV");
+}
+
+// Closing a modified menu asks; Cancel keeps it open and modified, No drops
+// the changes, Yes saves; a save that fails keeps the window and its mark.
+TEST_F(UserMenuWindowTest, ClosingModifiedMenuAsks) {
+  struct Case {
+    const char* what;
+    uint16_t answer;
+    bool blockFile;  // a folder in the menu file's place: the save fails
+    bool open, modified, saved;
+  } cases[] = {
+      {"Cancel", kbEsc, false, true, true, false},
+      {"No", KeyWordOf('n'), false, false, false, false},
+      {"Yes", KeyWordOf('y'), false, false, false, true},
+      {"Yes, save fails", KeyWordOf('y'), true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    std::filesystem::remove_all(dir + "/WORK.MNU", ec);
+    std::filesystem::remove_all(dir + "/TAV.MNU", ec);
+    MenuFileData d = MenuOf({{0, {"Alpha", "", "echo a", "", ""}}});
+    d.MenuName = "WORK";
+    Write("WORK.MNU", EncodeMenuFile(d));
+    const std::string before = Read("WORK.MNU");
+    ConfigRecord.SetDefaults();
+    ConfigRecord.SetOptions(ConfigRecord.Options() & ~optKeepUserMenu);
+    ConfigRecord.SetStr(cfg::ofsMenuName, cfg::roomMenuName, "WORK");
+    Start();
+    auto& h = UseHeadless();
+    ShellApp app;
+    bool asked = false, errorShown = false;
+    h.Command(cmUserMenuManager).Key(kbShiftDel).Key(kbEsc).Check([&] {
+      asked = RowWith(h, "Save changes made to WORK.MNU?") != -1;
+      if (c.blockFile) {
+        std::filesystem::remove(dir + "/WORK.MNU");
+        std::filesystem::create_directories(dir + "/WORK.MNU/x");
+      }
+    });
+    h.Key(c.answer).Check([&] { errorShown = RowWith(h, "Unable to save") != -1; });
+    if (c.blockFile) h.Key(kbEnter);
+    h.Idle(1).Check([&] {
+      UserMenuWindow* w = Front();
+      EXPECT_EQ(w != nullptr, c.open) << Shot(h);
+      if (w) EXPECT_EQ(w->Modified, c.modified);
+    });
+    h.Command(cmQuit);
+    if (c.open) h.Key(KeyWordOf('n'));  // leaving asks about the changes too
+    app.Run();
+    EXPECT_TRUE(asked) << "the question comes first";
+    EXPECT_EQ(errorShown, c.blockFile);
+    if (!c.blockFile) {
+      if (c.saved) {
+        EXPECT_NE(Read("WORK.MNU"), before);
+        MenuFileData back;
+        std::string why;
+        ASSERT_TRUE(DecodeMenuFile(Read("WORK.MNU"), back, why)) << why;
+        EXPECT_TRUE(back.Items.At(0).IsEmpty());
+      } else {
+        EXPECT_EQ(Read("WORK.MNU"), before);
+      }
+    }
+  }
+}
+
+// Leaving the program with a modified menu asks; Cancel stays in the shell.
+TEST_F(UserMenuWindowTest, LeavingWithModifiedMenuAsks) {
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "", ""}}})));
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  bool asked = false, stillThere = false;
+  h.Command(cmUserMenuManager).Key(kbShiftDel).Command(cmQuit).Check([&] {
+    asked = RowWith(h, "Save changes made to TAV.MNU?") != -1;
+  });
+  h.Key(kbEsc).Idle(1).Check([&] { stillThere = Front() != nullptr; });
+  h.Command(cmQuit).Key(KeyWordOf('y'));
+  app.Run();
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(stillThere);
+  MenuFileData back;
+  std::string why;
+  ASSERT_TRUE(DecodeMenuFile(Read("TAV.MNU"), back, why)) << why;
+  EXPECT_TRUE(back.Items.At(0).IsEmpty()) << "Yes saved the change on the way out";
+}
+
+// A bad menu file is reported and left as it is; a recalled focus past the
+// range falls back to the first entry.
+TEST_F(UserMenuWindowTest, BadFilesAreReportedAndLeftAlone) {
+  std::string bad = EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "", ""}}}));
+  bad[21 + 4] = 29;  // the item count
+  Write("TAV.MNU", bad);
+  ConfigRecord.SetRecent(0, {"GOOD", "", 25});
+  Start();
+  MenuFileData good = MenuOf({{0, {"Alpha", "", "echo a", "", ""}}});
+  good.Width = MenuMinWidth;  // one column: entry 25 is out of reach
+  good.MenuName = "GOOD";
+  Write("GOOD.MNU", EncodeMenuFile(good));
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Command(cmUserMenuManager).Check([&] {
+    EXPECT_NE(RowWith(h, "Unable to read menu file"), -1) << Shot(h);
+  });
+  h.Key(kbEnter).Check([&] {
+    UserMenuWindow* w = Front();
+    ASSERT_NE(w, nullptr) << "a new menu instead";
+    EXPECT_EQ(w->MenuName, "");
+    Message(Application, evCommand, cmUserMenuLast, nullptr);
+  });
+  h.Idle(1).Check([&] {
+    UserMenuWindow* w = Front();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->MenuName, "GOOD");
+    EXPECT_EQ(w->List->Focused, 0);
+  });
+  app.Run();
+  EXPECT_EQ(Read("TAV.MNU"), bad);
+}
+
+// The status line shows the focused entry's hint; the window answers the
+// desktop's questions about itself.
+TEST_F(UserMenuWindowTest, HintAndBroadcasts) {
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "The first", ""}},
+                                          {1, {"Bravo", "", "echo b", "The second", ""}},
+                                          {2, {"my Top", "", "top", "", ""}}})));
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Command(cmUserMenuManager).Key(kbDown).Check([&] {
+    EXPECT_NE(h.Row(24).find("The second"), std::string::npos) << h.Row(24);
+    EXPECT_EQ(AskUserMenuHint(), "The second");
+    UserMenuWindow* w = Front();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(WindowWithFileOpen("C:\\TAV.MNU"), w);
+    EXPECT_EQ(WindowWithFileOpen("C:\\OTHER.MNU"), nullptr);
+    TWindowCollection census = WindowCensus();
+    EXPECT_EQ(census.size(), 1u);
+    // Edit menu installed while active; Tile and Cascade stay off.
+    EXPECT_NE(h.Row(0).find("Edit-menu"), std::string::npos) << h.Row(0);
+    EXPECT_FALSE(TProgram::CommandEnabled(251));
+    EXPECT_TRUE(TProgram::CommandEnabled(253));
+    // Shortcuts stand out, except in the focused entry.
+    auto at = [&](const std::string& title, int k) {
+      int y = RowWith(h, title);
+      int x = static_cast<int>(h.RowCp437(y).find(title)) + k;
+      return h.Attr(x, y);
+    };
+    EXPECT_NE(at("Alpha", 0), at("Alpha", 1));
+    EXPECT_NE(at("my Top", 3), at("my Top", 0));
+    EXPECT_EQ(at("my Top", 3), at("Alpha", 0));
+    EXPECT_EQ(at("Bravo", 0), at("Bravo", 1));
+  });
+  app.Run();
+}
