@@ -1,10 +1,390 @@
 #include "platform/screen/terminal.h"
 
-#include "platform/screen/headless.h"
+#include <curses.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "platform/bios/clock.h"
+#include "platform/bios/mouse.h"
+#include "platform/screen/cp437.h"
+#include "platform/screen/keydecode.h"
 
 namespace tv {
 
-std::unique_ptr<TScreenBackend> MakeTerminalBackend() { return std::make_unique<THeadless>(); }
-int DosToCursesColor(int dosColor, int) { return dosColor; }
+namespace {
+
+// Button-event mouse tracking with drags, reported in the SGR form.
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// What the emergency path writes: mouse off, attributes reset, cursor shown,
+// normal screen back, numeric keypad.
+constexpr char kEmergency[] =
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l\x1b>\r\n";
+
+// State the signal handlers may touch: plain data only.
+struct termios savedTermios;
+volatile sig_atomic_t termiosSaved = 0;
+volatile sig_atomic_t terminalActive = 0;
+volatile sig_atomic_t winchPending = 0;
+int ttyFd = 0;
+
+void WriteAll(const char* s, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(ttyFd, s, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    s += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+// Async-signal-safe: bytes and termios only.
+void EmergencyRestore() {
+  if (!terminalActive) return;
+  terminalActive = 0;
+  WriteAll(kEmergency, sizeof kEmergency - 1);
+  if (termiosSaved) tcsetattr(ttyFd, TCSAFLUSH, &savedTermios);
+}
+
+constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
+                                 SIGSEGV, SIGABRT, SIGFPE, SIGBUS};
+
+void OnFatalSignal(int sig) {
+  EmergencyRestore();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void OnWinch(int) { winchPending = 1; }
+
+void InstallSignalHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  struct sigaction sa {};
+  sa.sa_handler = OnFatalSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;
+  for (int s : kFatalSignals) sigaction(s, &sa, nullptr);
+  struct sigaction sw {};
+  sw.sa_handler = OnWinch;
+  sigemptyset(&sw.sa_mask);
+  sw.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &sw, nullptr);
+  std::atexit([] { EmergencyRestore(); });
+}
+
+int DosToCurses(int dos) {
+  static const int kMap[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                              COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  return kMap[dos & 7];
+}
+
+class TTerminal : public TScreenBackend {
+ public:
+  TTerminal();
+  ~TTerminal() override { Restore(); }
+  int Rows() override { return rows_; }
+  void Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed, int rows,
+             bool full) override;
+  void SetCursor(TPoint where, bool visible) override;
+  bool PollEvent(TEvent& event, int timeoutMs) override;
+  bool Resized() override;
+  void Beep() override {
+    if (terminalActive) WriteAll("\a", 1);
+  }
+  void Suspend() override;
+  void Resume() override;
+  void SetNumericKeypad(bool numeric) override {
+    numericKeypad_ = numeric;
+    if (terminalActive) WriteAll(numeric ? "\x1b>" : "\x1b=", 2);
+  }
+  void Restore() override;
+
+ private:
+  void Start();
+  attr_t AttrOf(uint8_t dos, short& pair) const;
+  bool ReadMore(int timeoutMs);
+  void Queue(const TDecoded& d);
+  SCREEN* screen_ = nullptr;
+  int rows_ = MinScreenRows;
+  int colors_ = 8;
+  bool pairsPerAttr_ = false;
+  std::string input_;
+  std::deque<TEvent> events_;
+  bool suspended_ = false;
+  bool numericKeypad_ = true;
+  bool forceFull_ = true;
+  // Mouse state for double clicks and drags.
+  uint8_t buttons_ = 0;
+  TPoint lastWhere_{-1, -1};
+  uint32_t lastDownTicks_ = 0;
+  TPoint lastDownWhere_{-1, -1};
+  uint8_t lastDownButton_ = 0;
+  bool lastWasDouble_ = false;
+};
+
+TTerminal::TTerminal() { Start(); }
+
+void TTerminal::Start() {
+  ttyFd = STDIN_FILENO;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "Tavora needs a terminal (standard input and output)\n");
+    std::exit(1);
+  }
+  if (!termiosSaved && tcgetattr(ttyFd, &savedTermios) == 0) termiosSaved = 1;
+  std::setlocale(LC_ALL, "");
+  InstallSignalHandlers();
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (!screen_) {
+    std::fprintf(stderr, "Tavora cannot use this terminal (TERM=%s)\n",
+                 std::getenv("TERM") ? std::getenv("TERM") : "");
+    std::exit(1);
+  }
+  set_term(screen_);
+  terminalActive = 1;
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);  // keys are decoded from the bytes, see keydecode.cpp
+  curs_set(0);
+  if (has_colors()) {
+    start_color();
+    colors_ = COLORS >= 16 ? 16 : 8;
+    pairsPerAttr_ = COLOR_PAIRS >= 129;
+    if (pairsPerAttr_) {
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 16; ++fg) {
+          int fgc = DosToCurses(fg) + ((fg & 8) && colors_ == 16 ? 8 : 0);
+          init_pair(static_cast<short>(bg * 16 + fg + 1), static_cast<short>(fgc),
+                    static_cast<short>(DosToCurses(bg)));
+        }
+    } else {
+      for (int bg = 0; bg < 8 && bg * 8 + 8 < COLOR_PAIRS; ++bg)
+        for (int fg = 0; fg < 8; ++fg)
+          init_pair(static_cast<short>(bg * 8 + fg + 1), static_cast<short>(DosToCurses(fg)),
+                    static_cast<short>(DosToCurses(bg)));
+    }
+  }
+  WriteAll(kMouseOn, sizeof kMouseOn - 1);
+  SetNumericKeypad(numericKeypad_);
+  rows_ = LINES < MinScreenRows ? MinScreenRows : LINES;
+  forceFull_ = true;
+}
+
+attr_t TTerminal::AttrOf(uint8_t dos, short& pair) const {
+  int fg = dos & 0x0F, bg = (dos >> 4) & 0x07;  // the blink bit is ignored
+  attr_t a = A_NORMAL;
+  if (!has_colors()) {
+    pair = 0;
+    if (bg >= 4 || (bg && fg == 0)) a |= A_REVERSE;
+    if (fg & 8) a |= A_BOLD;
+    return a;
+  }
+  if (pairsPerAttr_) {
+    pair = static_cast<short>(bg * 16 + fg + 1);
+    if ((fg & 8) && colors_ < 16) a |= A_BOLD;
+  } else {
+    pair = static_cast<short>(bg * 8 + (fg & 7) + 1);
+    if (fg & 8) a |= A_BOLD;
+  }
+  return a;
+}
+
+void TTerminal::Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed, int rows,
+                      bool full) {
+  if (!terminalActive || suspended_) return;
+  bool all = full || forceFull_;
+  forceFull_ = false;
+  int visibleRows = LINES < rows ? LINES : rows;
+  int cols = COLS < ScreenColumns ? COLS : ScreenColumns;
+  for (int y = 0; y < visibleRows; ++y)
+    for (int x = 0; x < cols; ++x) {
+      size_t i = static_cast<size_t>(y) * ScreenColumns + x;
+      if (!all && !changed[i]) continue;
+      // The bottom-right cell is written too; curses handles the scroll.
+      wchar_t wc[2] = {static_cast<wchar_t>(Cp437ToUnicode(cells[i].ch)), 0};
+      if (wc[0] == 0) wc[0] = L' ';
+      short pair;
+      attr_t a = AttrOf(cells[i].attr, pair);
+      cchar_t cc;
+      setcchar(&cc, wc, a, pair, nullptr);
+      mvadd_wch(y, x, &cc);
+    }
+  if (all) clearok(curscr, TRUE);
+}
+
+void TTerminal::SetCursor(TPoint where, bool visible) {
+  if (!terminalActive || suspended_) return;
+  if (visible && where.y < LINES && where.x < COLS) {
+    move(where.y, where.x);
+    curs_set(1);
+  } else {
+    curs_set(0);
+  }
+  refresh();
+}
+
+bool TTerminal::ReadMore(int timeoutMs) {
+  struct pollfd p {};
+  p.fd = ttyFd;
+  p.events = POLLIN;
+  int r = poll(&p, 1, timeoutMs);
+  if (r <= 0) return false;
+  char buf[256];
+  ssize_t n = read(ttyFd, buf, sizeof buf);
+  if (n <= 0) return false;
+  input_.append(buf, static_cast<size_t>(n));
+  return true;
+}
+
+void TTerminal::Queue(const TDecoded& d) {
+  TEvent e;
+  if (d.kind == TDecoded::kKey) {
+    e.what = evKeyDown;
+    e.keyDown.keyCode = d.keyCode;
+    e.keyDown.shift = d.shift;
+    events_.push_back(e);
+    return;
+  }
+  if (d.kind != TDecoded::kMouse) return;
+  e.mouse.where = d.where;
+  e.mouse.shift = d.shift;
+  if (d.button >= 64) {
+    e.what = evMouseWheel;
+    e.mouse.wheel = d.button == 64 ? -1 : 1;
+    events_.push_back(e);
+    return;
+  }
+  uint8_t bit = d.button == 0 ? mbLeftButton : d.button == 1 ? mbMiddleButton : mbRightButton;
+  if (d.motion) {
+    if (d.where == lastWhere_) return;
+    lastWhere_ = d.where;
+    e.what = evMouseMove;
+    e.mouse.buttons = buttons_;
+    events_.push_back(e);
+    return;
+  }
+  if (d.press) {
+    uint32_t now = bios::TheClock().Ticks();
+    bool dbl = !lastWasDouble_ && bit == lastDownButton_ && d.where == lastDownWhere_ &&
+               now - lastDownTicks_ <= bios::DoubleDelay;
+    lastWasDouble_ = dbl;
+    lastDownTicks_ = now;
+    lastDownWhere_ = d.where;
+    lastDownButton_ = bit;
+    buttons_ |= bit;
+    lastWhere_ = d.where;
+    e.what = evMouseDown;
+    e.mouse.buttons = buttons_;
+    e.mouse.doubleClick = dbl;
+  } else {
+    buttons_ &= static_cast<uint8_t>(~bit);
+    e.what = evMouseUp;
+    e.mouse.buttons = bit;
+  }
+  events_.push_back(e);
+}
+
+bool TTerminal::PollEvent(TEvent& event, int timeoutMs) {
+  if (events_.empty()) {
+    bool got = !input_.empty() || ReadMore(timeoutMs);
+    while (got && !input_.empty()) {
+      TDecoded d = DecodeInput(input_, false);
+      if (d.kind == TDecoded::kIncomplete) {
+        // An escape alone is the Esc key unless the rest follows at once.
+        if (ReadMore(30)) continue;
+        d = DecodeInput(input_, true);
+      }
+      if (d.length == 0) d.length = 1;
+      input_.erase(0, d.length);
+      Queue(d);
+    }
+    // Mouse buttons held: keep the drag loops running with auto events.
+    if (events_.empty() && buttons_ && lastWhere_.x >= 0) {
+      TEvent e;
+      e.what = evMouseAuto;
+      e.mouse.where = lastWhere_;
+      e.mouse.buttons = buttons_;
+      events_.push_back(e);
+    }
+  }
+  if (events_.empty()) return false;
+  event = events_.front();
+  events_.pop_front();
+  return true;
+}
+
+bool TTerminal::Resized() {
+  if (!winchPending || suspended_) return false;
+  winchPending = 0;
+  struct winsize ws {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    resizeterm(ws.ws_row, ws.ws_col);
+  rows_ = LINES < MinScreenRows ? MinScreenRows : LINES;
+  forceFull_ = true;
+  erase();
+  return true;
+}
+
+void TTerminal::Suspend() {
+  if (!terminalActive || suspended_) return;
+  WriteAll(kMouseOff, sizeof kMouseOff - 1);
+  WriteAll("\x1b>", 2);
+  endwin();
+  if (termiosSaved) tcsetattr(ttyFd, TCSADRAIN, &savedTermios);
+  suspended_ = true;
+}
+
+void TTerminal::Resume() {
+  if (!suspended_) return;
+  suspended_ = false;
+  reset_prog_mode();
+  refresh();
+  WriteAll(kMouseOn, sizeof kMouseOn - 1);
+  SetNumericKeypad(numericKeypad_);
+  winchPending = 1;  // the size may have changed meanwhile
+  forceFull_ = true;
+  clearok(curscr, TRUE);
+  input_.clear();
+  buttons_ = 0;
+}
+
+void TTerminal::Restore() {
+  if (!screen_) return;
+  if (terminalActive && !suspended_) {
+    WriteAll(kMouseOff, sizeof kMouseOff - 1);
+    WriteAll("\x1b>", 2);
+    curs_set(1);
+    endwin();
+  }
+  if (termiosSaved) tcsetattr(ttyFd, TCSADRAIN, &savedTermios);
+  terminalActive = 0;
+  delscreen(screen_);
+  screen_ = nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<TScreenBackend> MakeTerminalBackend() { return std::make_unique<TTerminal>(); }
+
+int DosToCursesColor(int dosColor, int colors) {
+  return DosToCurses(dosColor) + ((dosColor & 8) && colors >= 16 ? 8 : 0);
+}
 
 }  // namespace tv
