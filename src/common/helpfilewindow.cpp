@@ -55,7 +55,7 @@ class THelpText : public tv::TView {
 std::unique_ptr<tv::TWindow> NewHelpWindow(const THelpFile& file, uint16_t helpCtx) {
   tv::TPoint desk = tv::DeskTop ? tv::DeskTop->Size
                                 : tv::TPoint{tv::ScreenColumns, tv::Screen().Rows() - 2};
-  int width = std::min(64, desk.x), height = std::min(18, desk.y);
+  int width = std::min(76, desk.x), height = std::min(18, desk.y);
   if (width < 20 || height < 5) return nullptr;
   int x = (desk.x - width) / 2, y = (desk.y - height) / 2;
   auto window = std::make_unique<tv::TDialog>(tv::TRect(x, y, x + width, y + height), "Help");

@@ -13,7 +13,7 @@ constexpr int AboutWidth = 50, AboutHeight = 13;
 std::string AboutText() {
   std::string text, release;
   if (!OvrLoad(ovrAboutText, text)) text = "\x03Tavora";
-  if (OvrLoad(ovrReleaseText, release) && !release.empty()) text += "\n\n\x03" + release;
+  if (OvrLoad(ovrReleaseText, release) && !release.empty()) text += "\n\x03" + release;
   std::string out;
   for (char c : text)
     if (c != '\r') out += c;
@@ -27,7 +27,7 @@ void AboutWindow() {
   tv::TPoint desk = tv::DeskTop->Size;
   int x = (desk.x - AboutWidth) / 2, y = (desk.y - AboutHeight) / 2;
   auto* box = new tv::TDialog(tv::TRect(x, y, x + AboutWidth, y + AboutHeight), "About");
-  box->HelpCtx = 120;
+  box->HelpCtx = 119;
   box->Insert(new tv::TStaticText(tv::TRect(2, 2, AboutWidth - 2, AboutHeight - 4), AboutText()));
   int bx = (AboutWidth - 10) / 2;
   auto* ok = new tv::TButton(tv::TRect(bx, AboutHeight - 3, bx + 10, AboutHeight - 1), "OK",
