@@ -250,10 +250,13 @@ bool CalcData::SwitchMode() {
       if (!texts[i]->empty()) BcdTrunc(*values[i], n[i]);
     if (CalcError) {
       std::string shown = ResultText;
+      std::uint8_t state = State;
       ResultText = CalcOverflowErrorText;
+      State = Ready;  // an error line carries no " ="
       if (ShowError) ShowError();
       CalcError = false;
       ResultText = shown;
+      State = state;
       return false;
     }
     Mode = ModeHex;

@@ -1,12 +1,9 @@
 #include "calc/calcdata.h"
-
-namespace {
-constexpr std::uint16_t KeyF8 = 0x4200, KeyF9 = 0x4300;
-}
+#include "platform/bios/keys.h"
 
 std::uint16_t CalcKeyCommand(std::uint16_t keyCode, std::uint8_t mode) {
-  if (keyCode == KeyF8) return cmCalcClearEntry;
-  if (keyCode == KeyF9) return cmCalcClearAll;
+  if (keyCode == bios::kbF8) return cmCalcClearEntry;
+  if (keyCode == bios::kbF9) return cmCalcClearAll;
   char c = static_cast<char>(keyCode & 0xFF);
   if (c >= '0' && c <= '9') return static_cast<std::uint16_t>(cmCalcDigit0 + (c - '0'));
   switch (c) {
