@@ -118,7 +118,10 @@ void DosWindow::Run(bool shell) {
     MsgBox("DOS commands are not allowed", mfErrorOK);
     return;
   }
-  if (!shell && !Command.empty()) HistoryAdd(hiDosCommand, Command);
+  // OK on an empty line runs nothing: an empty command would be the
+  // interactive shell, which has a button of its own.
+  if (!shell && StripTrailing(StripLeading(Command)).empty()) return;
+  if (!shell) HistoryAdd(hiDosCommand, Command);
   Runner(shell ? std::string() : Command, !shell);
   Input->SetText(Command);
   DrawView();

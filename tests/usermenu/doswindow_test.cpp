@@ -38,7 +38,7 @@ class DosWindowTest : public ShellWithMenus {
 };
 
 // OK (Enter) runs the line with a pause and keeps it; Shell (F2) starts the
-// interactive shell without one; an empty line still runs (an empty command).
+// interactive shell without one; OK on an empty or blank line runs nothing.
 TEST_F(DosWindowTest, RunsCommandsThroughTheCommandLayer) {
   Start();
   auto& h = UseHeadless();
@@ -51,9 +51,9 @@ TEST_F(DosWindowTest, RunsCommandsThroughTheCommandLayer) {
     ASSERT_NE(TheDosWindow(), nullptr);
     EXPECT_EQ(TheDosWindow()->Input->Data, "echo hi");
   });
-  h.Key(kbF2).Key(kbCtrlY).Key(kbEnter);
+  h.Key(kbF2).Key(kbCtrlY).Key(kbEnter).Text("   \r");
   app.Run();
-  EXPECT_EQ(Runs, (std::vector<CommandRun>{{"echo hi", true}, {"", false}, {"", true}}));
+  EXPECT_EQ(Runs, (std::vector<CommandRun>{{"echo hi", true}, {"", false}}));
 }
 
 // One window at a time; the directory line follows what the commands do and

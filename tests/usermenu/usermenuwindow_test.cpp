@@ -430,3 +430,117 @@ TEST_F(UserMenuWindowTest, HintAndBroadcasts) {
   });
   app.Run();
 }
+
+// Save As: only into StartDir, asking before another menu is replaced, not
+// when the menu keeps its own name.
+TEST_F(UserMenuWindowTest, SaveAs) {
+  struct Case {
+    const char* typed;
+    const char* question;  // a text on the screen after the name, or ""
+    uint16_t answer;       // the key for it
+    const char* savedAs;   // file written, or "" for none
+  } cases[] = {
+      {"NEWNAME", "", 0, "NEWNAME.MNU"},
+      {"newname.mnu", "", 0, "NEWNAME.MNU"},
+      {"TAV", "", 0, "TAV.MNU"},
+      {"OTHER", "OTHER.MNU exists, OK to replace?", KeyWordOf('n'), ""},
+      {"OTHER", "OTHER.MNU exists, OK to replace?", KeyWordOf('y'), "OTHER.MNU"},
+      {"C:\\SUB\\ELSE", "File must be saved to startup", kbEnter, ""},
+      {"BAD NAME", "Invalid menu name", kbEnter, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::error_code ec;
+    for (const char* f : {"TAV.MNU", "NEWNAME.MNU", "OTHER.MNU", "SUB"})
+      std::filesystem::remove_all(dir + "/" + f, ec);
+    std::filesystem::create_directory(dir + "/SUB");
+    Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "", ""}}})));
+    Write("OTHER.MNU", "old");
+    const std::string tavBefore = Read("TAV.MNU");
+    Start();
+    auto& h = UseHeadless();
+    ShellApp app;
+    bool asked = false;
+    h.Command(cmUserMenuManager).Key(kbShiftDel).Key(kbF4).Check([&] {
+      EXPECT_NE(RowWith(h, "Save As"), -1) << Shot(h);
+    });
+    h.Key(kbCtrlY).Text(c.typed).Key(kbEnter).Check([&] {
+      asked = *c.question && RowWith(h, c.question) != -1;
+    });
+    if (c.answer) h.Key(c.answer);
+    h.Check([&] {
+      UserMenuWindow* w = Front();
+      ASSERT_NE(w, nullptr);
+      bool saved = *c.savedAs != 0;
+      EXPECT_EQ(w->Modified, !saved);
+      if (saved) EXPECT_EQ(w->MenuName + ".MNU", c.savedAs);
+      else EXPECT_EQ(w->MenuName, "TAV");
+    });
+    h.Command(cmQuit).Key(KeyWordOf('n'));
+    app.Run();
+    EXPECT_EQ(asked, *c.question != 0) << "question " << c.question;
+    if (*c.savedAs) {
+      MenuFileData back;
+      std::string why;
+      ASSERT_TRUE(DecodeMenuFile(Read(c.savedAs), back, why)) << why;
+      EXPECT_TRUE(back.Items.At(0).IsEmpty());
+      EXPECT_EQ(back.MenuName + ".MNU", c.savedAs);
+    }
+    if (std::string(c.savedAs) != "OTHER.MNU") EXPECT_EQ(Read("OTHER.MNU"), "old");
+    if (std::string(c.savedAs) != "TAV.MNU") EXPECT_EQ(Read("TAV.MNU"), tavBefore);
+  }
+}
+
+// Title Change: the new title, "New Menu" for a blank one; both mark the menu.
+TEST_F(UserMenuWindowTest, TitleChange) {
+  struct Case {
+    const char *typed, *title;
+  } cases[] = {{"  Tools  ", "Tools"}, {"   ", "New Menu"}};
+  for (const Case& c : cases) {
+    Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "", ""}}})));
+    Start();
+    auto& h = UseHeadless();
+    ShellApp app;
+    h.Command(cmUserMenuManager).Key(kbCtrlT).Check([&] {
+      EXPECT_NE(RowWith(h, "New Menu Title"), -1) << Shot(h);
+    });
+    h.Key(kbCtrlY).Text(c.typed).Key(kbEnter).Check([&] {
+      ASSERT_NE(Front(), nullptr);
+      EXPECT_EQ(Front()->Title, c.title);
+      EXPECT_TRUE(Front()->Modified);
+      EXPECT_NE(RowWith(h, std::string(" ") + c.title + " "), -1) << Shot(h);
+    });
+    h.Command(cmQuit).Key(KeyWordOf('n'));
+    app.Run();
+  }
+}
+
+// Running an entry with the activity option notes what the user left for.
+TEST_F(UserMenuWindowTest, RunNotesLastActivity) {
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"A rather long title", "", "true", "", ""}}})));
+  ConfigRecord.SetOptions2(ConfigRecord.Options2() | opt2MenuActivity);
+  ConfigRecord.SetActivityFlag(1);
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Command(cmUserMenuManager).Check([&] { Front()->Title = "A menu with a long name"; });
+  h.Key(kbEnter).Idle(2);
+  app.Run();
+  EXPECT_EQ(ConfigRecord.LastActivity(), "A menu with a long n, A rather long title");
+}
+
+// With the option to keep a user menu open, the idle pass opens the first
+// menu again after the last one was closed.
+TEST_F(UserMenuWindowTest, KeptOpenByTheIdlePass) {
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "", ""}}})));
+  ConfigRecord.SetOptions(ConfigRecord.Options() | optKeepUserMenu);
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Idle(3).Check([&] {
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_EQ(Front()->MenuName, "TAV");
+  });
+  h.Key(kbEsc).Idle(3).Check([&] { EXPECT_NE(Front(), nullptr) << "opened again"; });
+  app.Run();
+}
