@@ -80,7 +80,7 @@ uint16_t TInstallScreen::MsgBox(const std::string& text, uint16_t flags) {
   for (const auto& b : buttons) {
     if (!(flags & b.Flag)) continue;
     TButton* button = AddButton(d, TRect(x, 6, x + 10, 8), b.Title, b.Command,
-                                first ? bfNormal : bfDefault, true);
+                                bfNormal, true);
     if (!first) first = button;
     x += 12;
   }
