@@ -23,10 +23,8 @@ void PlugInModules() {
   RegisterCalculatorStream();
   SetCommandRoutine(52000, [](uint16_t, void*) { OpenCalculator(); });
 
-  for (uint16_t command : {61000, 61002, 61005, 61006, 61016})
-    SetCommandRoutine(command, UserMenuCommand);
-
-  SetCommandRoutine(55000, [](uint16_t, void*) { OpenDosWindow(); });
+  RegisterUserMenuRoutines();
+  RegisterDosWindowRoutines();
 }
 
 }  // namespace
@@ -46,7 +44,6 @@ int main() {
   // The DOS-command layer gets the swap engine's entry and setting from
   // here, so it needs no knowledge of the engine.
   BindSwapEngine(SwapExec, &UseEmsSwap);
-  WireDosCommandLayer();
   SetRunBatchRoutine(RunRestartBatchFile);
   SetUseEmsSwapRoutine([](bool on) { UseEmsSwap = on; });
   AddShutdownRoutine(PagestackRelease);
