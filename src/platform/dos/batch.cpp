@@ -173,7 +173,14 @@ int RunBatchLine(std::string_view raw, bool& echoOn, const BatchOptions& o, std:
         line = TrimLeft(line.substr(1));
     }
     if (line.empty() || line[0] == ':') return 0;   // labels and "::" comments
-    if (echoOn && !quiet) Say(o, "\n" + CurrentDir() + ">" + std::string(line) + "\n");
+    if (echoOn && !quiet) {
+        std::string shown(1, '\n');
+        shown += CurrentDir();
+        shown += '>';
+        shown += line;
+        shown += '\n';
+        Say(o, shown);
+    }
 
     std::string_view rest;
     if (Command(line, "REM", rest)) return 0;

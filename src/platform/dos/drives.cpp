@@ -137,7 +137,7 @@ bool LoadDriveTable(std::string& error) {
 void SetDriveTable(const std::vector<Drive>& drives) {
     auto& s = State();
     for (auto& d : s.Drives) d.reset();
-    for (auto& c : s.CurDir) c = "\\";
+    for (auto& c : s.CurDir) c.assign(1, '\\');
     s.Current = 0;
     for (const Drive& d0 : drives) {
         if (d0.Letter < 'A' || d0.Letter > 'Z') continue;

@@ -221,7 +221,8 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostName
         for (std::size_t i : idx) {
             std::string alias;
             for (;; ++number) {
-                std::string tail = "~" + std::to_string(number);
+                std::string tail(1, '~');
+                tail += std::to_string(number);
                 alias = stem.Base.substr(0, std::min(stem.Base.size(), 8 - tail.size())) + tail;
                 if (!stem.Ext.empty()) alias += "." + stem.Ext;
                 if (!taken.count(alias)) break;
