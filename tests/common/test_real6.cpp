@@ -48,7 +48,8 @@ TEST(Real6, EncodingsByteForByte) {
     EXPECT_EQ(Hex(EncodeReal(c.value)), c.bytes) << c.value;
     Real6 r{};
     for (int i = 0; i < 6; ++i) r[i] = static_cast<std::uint8_t>(std::stoi(std::string(c.bytes + 2 * i, 2), nullptr, 16));
-    if (!std::signbit(c.value) || c.value != 0) EXPECT_EQ(DecodeReal(r), c.value) << c.bytes;
+    // -0.0 is stored as 0 and comes back as +0.0, which compares equal.
+    EXPECT_EQ(DecodeReal(r), c.value) << c.bytes;
   }
 }
 
