@@ -13,7 +13,7 @@ import sys
 import tempfile
 import time
 
-TAV, OVERLAY = sys.argv[1], sys.argv[2]
+TAV, OVERLAY = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 SKIP = 77
 
 
@@ -74,6 +74,9 @@ def main():
         wait_for(lambda s: "File" in s.split("\n")[0], "the menu bar")
         keys("M-c")
         wait_for(lambda s: "Calculator" in s and "Dec" in s, "the calculator")
+        # The window's help context gives the status line its hint.
+        wait_for(lambda s: "Use calculator like a pocket calculator" in s.split("\n")[24],
+                 "the calculator's hint")
         keys("1", "2", "+", "3", "0", "=")
         s = wait_for(lambda s: "42 =" in s, "the result 42")
         lines = s.split("\n")
