@@ -347,8 +347,6 @@ void FbOpen(Fileblock& Fb, std::string_view Name) {
   d.Allocated = GetLe32(h + 8);
   d.SlotSize = GetLe32(h + 12);
   const std::uint8_t inUse = h[20];
-  if (!DataHeaderSane(d.FreeHead, d.FreeCount, d.Allocated, d.SlotSize) || inUse > 1)
-    return fail(FbErrDataCorrupt);
   if (fb->KeyCount > 0) {
     if (!FileOpen(fb->IndexFile)) {
       if (FbErrorCode != FbErrTooManyFiles) FbErrorCode = FbErrIndexCorrupt;
@@ -381,7 +379,9 @@ void FbOpen(Fileblock& Fb, std::string_view Name) {
       return fail(FbErrIndexCorrupt);
     fb->RowCount = std::max(fb->RowCount, fb->Areas[k].Allocated);
   }
-  if (inUse != 0) return fail(FbErrIndexCorrupt);
+  // Not closed after its last change: the counts may be stale.
+  if (inUse == 1) return fail(FbErrIndexCorrupt);
+  if (inUse != 0 || !DataHeaderSane(d.FreeHead, d.FreeCount, d.Allocated, d.SlotSize)) return fail(FbErrDataCorrupt);
   fb->Dirty = false;
   OpenList.push_back(fb);
   Fb = fb;

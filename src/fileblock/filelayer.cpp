@@ -184,6 +184,11 @@ bool FileWrite(const FbFile& f, std::int64_t offset, const void* buf, std::int64
     FbFail(FbErrWrite);
     return false;
   }
+  if (FbFaults && FbFaults->Count + 1 == FbFaults->FailWrite) {
+    ++FbFaults->Count;
+    FbFail(FbErrWrite);
+    return false;
+  }
   Remember(f, offset, offset + count, count);
   auto* p = static_cast<const unsigned char*>(buf);
   std::int64_t at = offset, left = count;

@@ -37,6 +37,7 @@ enum class FaultMode { Drop, Keep, Garble };
 
 struct FbFaultPlan {
   long StopAfter = -1;  // -1: never
+  long FailWrite = -1;  // this write (counted like StopAfter) fails as disk full
   FaultMode Mode = FaultMode::Drop;
   long Count = 0;       // writes and syncs seen so far
   bool Crashed = false;
