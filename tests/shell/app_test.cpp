@@ -275,16 +275,19 @@ TEST_F(ShellAppTest, ExitWithTheExitRightEndsTheProgram) {
 }
 
 TEST_F(ShellAppTest, ExitWithoutTheExitRightLogsOff) {
-  WriteConfig(static_cast<uint16_t>(0xFFFF & ~rightExitToDos));
-  auto& h = Start();
-  int sessions = 0;
-  SetSessionStart([&] { ++sessions; });
-  ShellApp app;
-  bool reached = false;
-  h.Key(tv::kbAltX).Idle().Check([&] { reached = true; });
-  app.Run();
-  EXPECT_TRUE(reached);
-  EXPECT_EQ(sessions, 2);  // at construction and after the log-off
+  // Exit/Logoff and the file manager's Goto Dir alike.
+  for (uint16_t command : {cmExitLogoff, cmGotoDirExit}) {
+    WriteConfig(static_cast<uint16_t>(0xFFFF & ~rightExitToDos));
+    auto& h = Start();
+    int sessions = 0;
+    SetSessionStart([&] { ++sessions; });
+    ShellApp app;
+    bool reached = false;
+    h.Command(command).Idle().Check([&] { reached = true; });
+    app.Run();
+    EXPECT_TRUE(reached) << command;
+    EXPECT_EQ(sessions, 2) << command;  // at construction and after the log-off
+  }
 }
 
 TEST_F(ShellAppTest, SessionEndCheckCanRefuse) {
@@ -355,17 +358,20 @@ TEST_F(ShellAppTest, IdleGivesUpAfterAFailedReopen) {
   struct Case {
     const char* why;
     uint16_t rights1;
+    bool activityRule;  // Options2 bit 0001h with the activity flag at 0
     int calls;
   };
   const Case cases[] = {
-      {"the routine opens nothing: tried once, not on every pass", 0xFFFF, 1},
-      {"the command is forbidden: never tried", static_cast<uint16_t>(0xFFFF & ~0x0020), 0},
+      {"the routine opens nothing: tried once, not on every pass", 0xFFFF, false, 1},
+      {"the command is forbidden: never tried", static_cast<uint16_t>(0xFFFF & ~0x0020), false, 0},
+      {"no activity while the activity rule is on: not tried", 0xFFFF, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     WriteConfig(c.rights1);
     auto& h = Start();
     ConfigRecord.SetOptions(ConfigRecord.Options() | optKeepUserMenu);
+    if (c.activityRule) ConfigRecord.SetOptions2(opt2MenuActivity);
     int calls = 0;
     SetCommandRoutine(cmMenuManager, [&](uint16_t, void*) { ++calls; });
     ShellApp app;
@@ -473,12 +479,14 @@ TEST_F(ShellAppTest, StoredPaletteOnlyWhenItFits) {
   struct Case {
     const char* why;
     std::size_t length;
+    bool monochrome;
     bool applied;
   };
   const Case cases[] = {
-      {"same length as the application palette", tv::AppPaletteSize, true},
-      {"empty: the built-in colours", 0, false},
-      {"shorter", 10, false},
+      {"same length as the application palette", tv::AppPaletteSize, false, true},
+      {"empty: the built-in colours", 0, false, false},
+      {"shorter", 10, false, false},
+      {"a screen without colours ignores it", tv::AppPaletteSize, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -486,12 +494,16 @@ TEST_F(ShellAppTest, StoredPaletteOnlyWhenItFits) {
     std::string builtIn = tv::AppPalette();
     TConfigRecord stored;
     stored.SetPalette(std::string(c.length, '\x1E'));
+    stored.SetWord(cfg::ofsDoubleClick, 12);
     WriteFile(dir_ / "TAV.CFG", CfgBytes(stored));
+    if (c.monochrome) setenv("NO_COLOR", "1", 1);
     auto& h = Start();
     ShellApp app;
     h.Idle();
     app.Run();
+    unsetenv("NO_COLOR");
     EXPECT_EQ(tv::AppPalette() != builtIn, c.applied);
+    EXPECT_EQ(bios::DoubleDelay, 12);
     tv::ResetPalette();
   }
 }

@@ -3,6 +3,7 @@
 
 #include "common/broadcasts.h"
 #include "common/entrydialog.h"
+#include "common/hints.h"
 #include "common/msgbox.h"
 #include "platform/views/views.h"
 #include "shell/menutable.h"
@@ -113,6 +114,46 @@ TEST_F(BroadcastTest, FileInUseNamesTheWindow) {
     });
     EXPECT_EQ(answer, c.inUse);
     if (c.inUse) EXPECT_NE(screen.find(c.message), std::string::npos) << screen;
+  }
+}
+
+// A user menu window that has a hint for its focused entry.
+class THintingMenu : public TKindWindow {
+ public:
+  explicit THintingMenu(std::string hint) : TKindWindow("Menu", cmUserMenuPresent), hint_(hint) {}
+  void HandleEvent(tv::TEvent& e) override {
+    if (e.what == tv::evBroadcast && e.message.command == cmUserMenuHint)
+      *static_cast<std::string*>(e.message.infoPtr) = hint_;
+    TKindWindow::HandleEvent(e);
+  }
+
+ private:
+  std::string hint_;
+};
+
+TEST_F(BroadcastTest, UserMenuHintsComeFromTheWindow) {
+  const std::string fallback = "Press highlighted letter or <Enter> to run a program";
+  struct Case {
+    const char* why;
+    const char* windowHint;  // nullptr: no user menu window
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"the focused entry's hint", "Runs the editor", "Runs the editor"},
+      {"an entry without a hint", "", fallback},
+      {"no user menu window", nullptr, fallback},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<TKindWindow*> windows;
+    if (c.windowHint) windows.push_back(new THintingMenu(c.windowHint));
+    std::string status;
+    WithWindows(windows, [&] {
+      EXPECT_EQ(HintText(201), c.shown);
+      EXPECT_EQ(HintText(203), c.shown);
+      tv::TStatusLine* line = tv::StatusLine;
+      EXPECT_EQ(line->Hint(203), c.shown);
+    });
   }
 }
 
