@@ -130,6 +130,9 @@ TProgram::TProgram() : TGroup(TRect(0, 0, ScreenColumns, MinScreenRows)) {
   State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
   Options = 0;
   run::topView = nullptr;
+  // A new program starts with every command enabled.
+  run::disabledCommands.reset();
+  run::commandSetChanged = false;
 }
 
 TProgram::~TProgram() {
