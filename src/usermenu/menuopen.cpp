@@ -6,6 +6,7 @@
 #include "shell/dispatch.h"
 #include "shell/startdir.h"
 #include "usermenu/menudialogs.h"
+#include "usermenu/menustream.h"
 #include "usermenu/usermenu.h"
 #include "usermenu/usermenuwindow.h"
 
@@ -106,6 +107,7 @@ void UserMenuCommand(uint16_t command, void*) {
 }
 
 void RegisterUserMenuRoutines() {
+  RegisterUserMenuTypes();
   for (uint16_t command : {cmUserMenuManager, cmUserMenuOpen, cmUserMenuFirst, cmUserMenuLast,
                            cmUserMenuDiscarded})
     SetCommandRoutine(command, UserMenuCommand);

@@ -38,4 +38,13 @@ inline std::string HandLayout(const MenuFileData& d) {
   return o.b;
 }
 
+// The offset of the first byte in which two files differ, -1 when they are
+// equal (a readable failure for 8 KB of bytes).
+inline long FirstDifference(const std::string& a, const std::string& b) {
+  std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return static_cast<long>(i);
+  return a.size() == b.size() ? -1 : static_cast<long>(n);
+}
+
 }  // namespace

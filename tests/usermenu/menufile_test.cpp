@@ -5,11 +5,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "layout.h"
 #include "usermenu/menufile.h"
+#include "usermenu/menustream.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ TEST(MenuItem, PasswordShiftedInFileOnly) {
 TEST(MenuFile, NewMenuMatchesLayout) {
   MenuFileData d;
   std::string bytes = EncodeMenuFile(d);
-  EXPECT_EQ(bytes, HandLayout(d));
+  EXPECT_EQ(FirstDifference(bytes, HandLayout(d)), -1);
   ASSERT_EQ(bytes.size(), 8028u + 8);
   // Count, Limit and Delta of the collection: 30, 30, 0.
   EXPECT_EQ(bytes.substr(21 + 8, 6), std::string("\x1e\0\x1e\0\0\0", 6));
@@ -79,7 +81,7 @@ TEST(MenuFile, RoundTripMatchesLayout) {
   std::string bytes = EncodeMenuFile(d);
   MenuFileData clean = d;
   clean.Modified = false;
-  EXPECT_EQ(bytes, HandLayout(clean));  // Modified is always stored as 0
+  EXPECT_EQ(FirstDifference(bytes, HandLayout(clean)), -1);  // Modified is always stored as 0
   MenuFileData back;
   std::string why;
   ASSERT_TRUE(DecodeMenuFile(bytes, back, why)) << why;
@@ -173,4 +175,54 @@ TEST(MenuFile, DemoMenuReadsAndNamesRealPrograms) {
     EXPECT_EQ(std::system(probe.c_str()), 0) << program << " is not on this machine";
   }
   EXPECT_GT(entries, 0);
+}
+
+// The objects in the platform's streams: a stored window is the menu file's
+// bytes; the list carries the collection as an object of its own.
+TEST(MenuStream, ObjectsRoundTripAndRefuseBadData) {
+  RegisterUserMenuTypes();
+  StoredUserMenu menu;
+  menu.Data = Sample();
+  tv::TMemoryStream s;
+  s.Put(&menu);
+  ASSERT_TRUE(s.Ok());
+  EXPECT_EQ(FirstDifference(std::string(s.Bytes().begin(), s.Bytes().end()), EncodeMenuFile(Sample())), -1);
+  s.Seek(0);
+  std::unique_ptr<tv::TStreamable> back(s.Get());
+  auto* got = dynamic_cast<StoredUserMenu*>(back.get());
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->Data, Sample());
+
+  StoredMenuList list;
+  list.Focused = 7;
+  list.Items = Sample().Items;
+  tv::TMemoryStream ls;
+  ls.Put(&list);
+  std::string encoded = EncodeMenuFile(Sample());
+  const std::size_t t = Sample().Title.size();
+  // 61001, the focus, then the collection exactly as inside the file.
+  std::string expected = std::string("\x49\xee\x07\x00", 4) + encoded.substr(19 + t, 8 + 7980);
+  EXPECT_EQ(FirstDifference(std::string(ls.Bytes().begin(), ls.Bytes().end()), expected), -1);
+  ls.Seek(0);
+  std::unique_ptr<tv::TStreamable> lback(ls.Get());
+  auto* gotList = dynamic_cast<StoredMenuList*>(lback.get());
+  ASSERT_NE(gotList, nullptr);
+  EXPECT_EQ(gotList->Focused, 7);
+  EXPECT_EQ(gotList->Items, Sample().Items);
+
+  struct Case {
+    const char* what;
+    std::size_t offset;
+    int value;  // -1: cut the stream here
+  } bad[] = {{"focus past the range", 2, 30}, {"count of 29", 6, 29},
+             {"title past its room", 4 + 2 + 6 + 5 * 266, 21}, {"cut short", 3000, -1}};
+  for (const Case& c : bad) {
+    std::vector<uint8_t> bytes = ls.Bytes();
+    if (c.value < 0) bytes.resize(c.offset);
+    else bytes[c.offset] = static_cast<uint8_t>(c.value);
+    tv::TMemoryStream in(bytes);
+    std::unique_ptr<tv::TStreamable> obj(in.Get());
+    EXPECT_EQ(obj, nullptr) << c.what;
+    EXPECT_FALSE(in.Ok()) << c.what;
+  }
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "drivefixture.h"
+#include "layout.h"
 #include "usermenu/menufile.h"
 
 using MenuFileOnDisk = DriveC;
@@ -14,7 +15,7 @@ TEST_F(MenuFileOnDisk, SaveWritesTheEncodingAndLoadReadsItBack) {
   d.Items.At(3) = {"Top", "pw", "top", "Processes", "C:\\"};
   std::string why;
   ASSERT_TRUE(SaveMenuFile("C:\\WORK.MNU", d, why)) << why;
-  EXPECT_EQ(Read("WORK.MNU"), EncodeMenuFile(d));
+  EXPECT_EQ(FirstDifference(Read("WORK.MNU"), EncodeMenuFile(d)), -1);
   MenuFileData back;
   ASSERT_TRUE(LoadMenuFile("C:\\WORK.MNU", back, why)) << why;
   EXPECT_EQ(back, d);

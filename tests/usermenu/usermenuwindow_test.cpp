@@ -262,7 +262,7 @@ TEST_F(UserMenuWindowTest, SaveWritesTheLayoutAndReopens) {
         expected.Items.At(2) = a;
         expected.Focused = 2;
         expected.Options = w->Options;  // the platform's own bits, as the window has them
-        EXPECT_EQ(Read("TAV.MNU"), HandLayout(expected));
+        EXPECT_EQ(FirstDifference(Read("TAV.MNU"), HandLayout(expected)), -1);
         EXPECT_EQ(w->BottomLine().substr(0, 9), "  TAV.MNU");
       });
   h.Key(kbEsc).Check([&] { EXPECT_EQ(Front(), nullptr) << "a saved menu closes unasked"; });
