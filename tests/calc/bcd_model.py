@@ -6,6 +6,10 @@ Prints one line per case: OP A B RESULT, where OP is one of + - * / and each
 number is 0 (zero), ERR (overflow) or SIGN:E:DIGITS (sign + or -, the stored
 exponent 1..127, the 18 mantissa digits, most significant first).
 
+With a third argument "text": lines V TEXT VALUE (reading TEXT, blanks
+written as _, gives VALUE or ERRn, the error position n) and F VALUE D TEXT
+(the fixed-point text with D decimals).
+
 The rules modelled: 18 significant digits rounded half up; an addend with the
 smaller exponent is cut to one guard digit below the larger operand's last
 digit before adding (no sticky digit); a quotient whose mantissa ratio is below
@@ -147,10 +151,68 @@ def pair(rng, op):
     return a, b
 
 
+def random_text(rng):
+    """A number as a user or a program might write it."""
+    sign = rng.choice(('', '', '-', '+'))
+    whole = random_digits(rng, rng.randrange(0, 25))
+    if rng.random() < 0.3:
+        whole = '0' * rng.randrange(1, 4) + whole
+    frac = None
+    if rng.random() < 0.6:
+        frac = ('0' * rng.randrange(0, 30) if rng.random() < 0.3 else '') + random_digits(rng, rng.randrange(0, 25))
+    if not whole and not frac:
+        whole = str(rng.randrange(10))
+    if not whole:
+        whole = '0'
+    text = ' ' * rng.randrange(0, 3) + sign + whole + ('' if frac is None else '.' + frac)
+    if rng.random() < 0.4:
+        text += rng.choice('eE') + rng.choice(('', '+', '-')) + str(rng.randrange(0, 90))
+    return text
+
+
+def val(text):
+    """The value BcdVal reads: digits past the 18th dropped; e outside 0..127
+    an error at the end of the text; e of 0 or all digits zero gives zero."""
+    v = Decimal(text.strip())
+    if v == 0:
+        return None
+    e = v.adjusted() + 1 + 63
+    if e < 0 or e > 127:
+        return 'ERR%d' % (len(text) + 1)
+    if e == 0:
+        return None
+    return from_decimal(TRUNCATED.plus(v))
+
+
+def fixed(n, decimals):
+    """BcdStrFixed with width 0: half up to `decimals` places, "-" for every
+    negative value, even when it rounds to zero."""
+    v = to_decimal(n)
+    q = abs(v).quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP, context=EXACT)
+    return ('-' if n is not None and n[0] else '') + format(q, 'f')
+
+
+def text_cases(count, rng):
+    out = []
+    for _ in range(count):
+        t = random_text(rng)
+        out.append('V %s %s' % (t.replace(' ', '_'), text(val(t)) if not str(val(t)).startswith('ERR') else val(t)))
+    for _ in range(count):
+        n = operand(rng, 63 + rng.randrange(-25, 26))
+        if rng.random() < 0.05:
+            n = None
+        d = rng.choice((0, 1, 2, 3, 5, 8, 14, 18, 20, 25, rng.randrange(0, 40)))
+        out.append('F %s %d %s' % (text(n), d, fixed(n, d)))
+    return out
+
+
 def main():
     count = int(sys.argv[1]) if len(sys.argv) > 1 else 1000
     seed = int(sys.argv[2]) if len(sys.argv) > 2 else 1
     rng = random.Random(seed)
+    if len(sys.argv) > 3 and sys.argv[3] == 'text':
+        sys.stdout.write('\n'.join(text_cases(count, rng)) + '\n')
+        return
     ops = (('+', add), ('-', sub), ('*', mul), ('/', div))
     out = []
     for sym, fn in ops:

@@ -40,3 +40,42 @@ TEST(BcdModel, RandomPairsAgreeWithPythonDecimal) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reading random number texts and writing random values with random
+// decimals, against the same model.
+TEST(BcdModel, TextConversionsAgreeWithPythonDecimal) {
+  const std::string script = std::string(TAV_SOURCE_DIR) + "/tests/calc/bcd_model.py";
+  const std::string out = CommandOutput("python3 '" + script + "' 20000 7 text");
+  ASSERT_FALSE(out.empty()) << "python3 could not run " << script;
+  std::istringstream lines(out);
+  std::string kind;
+  int checked = 0, failed = 0;
+  while (lines >> kind) {
+    ++checked;
+    if (kind == "V") {
+      std::string text, expected;
+      lines >> text >> expected;
+      for (char& c : text)
+        if (c == '_') c = ' ';
+      BcdReal x;
+      std::uint16_t position = BcdVal(text, x);
+      std::string got = position ? "ERR" + std::to_string(position) : BcdToModel(x);
+      if (got != expected && ++failed <= 5)
+        ADD_FAILURE() << "BcdVal(\"" << text << "\"): got " << got << ", model " << expected;
+    } else {
+      std::string value, expected;
+      int decimals;
+      lines >> value >> decimals >> expected;
+      std::string got = Fixed(BcdFromModel(value), 0, decimals);
+      if (got != expected && ++failed <= 5)
+        ADD_FAILURE() << "BcdStrFixed(" << value << ", 0, " << decimals << "): got " << got << ", model "
+                      << expected;
+    }
+  }
+  EXPECT_EQ(checked, 40000);
+  EXPECT_EQ(failed, 0);
+}
+
+}  // namespace
