@@ -40,24 +40,34 @@ uint16_t Execute(TDialog* d) {
 }  // namespace
 
 uint16_t TInstallScreen::PathDialog(std::string& path) {
-  TDialog* d = NewInstallDialog(75, 17, "Select Installation Path");
-  AddText(d, 2, 2, "Follow the instructions to install the program.  Installation WILL NOT");
-  AddText(d, 2, 3, "create any hidden files or otherwise damage files on your hard disk.");
-  AddText(d, 2, 5, "The first step in the installation process is to decide where to place");
-  AddText(d, 2, 6, "the program on your hard disk.  The default installation path is shown");
-  AddText(d, 2, 7, "below.   Edit the path or press the <Enter> key to accept the default.");
-  AddText(d, 2, 8, "Press the <Esc> key to abort the installation process at this time.");
-  auto* input = new TInputLine(TRect(5, 11, 67, 12), 60);
-  d->Insert(input);
-  d->Insert(new TLabel(TRect(4, 10, 23, 11), "Installation Path", input));
-  AddButton(d, TRect(20, 14, 30, 16), "Ok", cmOK, bfDefault, false);
-  AddButton(d, TRect(44, 14, 54, 16), "Cancel", cmCancel, bfNormal, false);
-  input->SetText(path);
-  input->Select();
-  uint16_t result = DeskTop->ExecView(d);
-  path = input->Data;
-  DeskTop->Destroy(d);
+  if (!Path) {
+    Path = NewInstallDialog(75, 17, "Select Installation Path");
+    TDialog* d = Path;
+    AddText(d, 2, 2, "Follow the instructions to install the program.  Installation WILL NOT");
+    AddText(d, 2, 3, "create any hidden files or otherwise damage files on your hard disk.");
+    AddText(d, 2, 5, "The first step in the installation process is to decide where to place");
+    AddText(d, 2, 6, "the program on your hard disk.  The default installation path is shown");
+    AddText(d, 2, 7, "below.   Edit the path or press the <Enter> key to accept the default.");
+    AddText(d, 2, 8, "Press the <Esc> key to abort the installation process at this time.");
+    PathInput = new TInputLine(TRect(5, 11, 67, 12), 60);
+    d->Insert(PathInput);
+    d->Insert(new TLabel(TRect(4, 10, 23, 11), "Installation Path", PathInput));
+    AddButton(d, TRect(20, 14, 30, 16), "Ok", cmOK, bfDefault, false);
+    AddButton(d, TRect(44, 14, 54, 16), "Cancel", cmCancel, bfNormal, false);
+    DeskTop->Insert(d);
+  }
+  PathInput->SetText(path);
+  PathInput->Select();
+  // The dialog stays on the desktop under the messages about the path.
+  uint16_t result = DeskTop->ExecView(Path);
+  path = PathInput->Data;
   return result == cmOK ? cmInstallOK : cmInstallCancel;
+}
+
+void TInstallScreen::ClosePathDialog() {
+  if (Path && DeskTop) DeskTop->Destroy(Path);
+  Path = nullptr;
+  PathInput = nullptr;
 }
 
 uint16_t TInstallScreen::MsgBox(const std::string& text, uint16_t flags) {
@@ -89,6 +99,7 @@ uint16_t TInstallScreen::MsgBox(const std::string& text, uint16_t flags) {
 }
 
 void TInstallScreen::OpenProgress() {
+  ClosePathDialog();
   Progress = NewInstallDialog(75, 17, "Installing Tavora");
   DeskTop->Insert(Progress);
   ProgressTexts.clear();
@@ -187,6 +198,7 @@ void TInstallApp::HandleEvent(TEvent& event) {
     ClearEvent(event);
     Ran = true;
     Outcome = RunInstallation(Ui);
+    Ui.ClosePathDialog();
     EndModal(cmQuit);
   }
 }

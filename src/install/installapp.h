@@ -12,6 +12,7 @@
 // The dialogs of InstallUi as views on the desktop.
 class TInstallScreen : public InstallUi {
  public:
+  ~TInstallScreen() override { ClosePathDialog(); }
   uint16_t PathDialog(std::string& path) override;
   uint16_t MsgBox(const std::string& text, uint16_t flags) override;
   void OpenProgress() override;
@@ -19,8 +20,11 @@ class TInstallScreen : public InstallUi {
   void CloseProgress() override;
   bool SystemFileDialog(const std::string& installPath) override;
   void CompletionDialog(bool automatic, const std::string& installPath) override;
+  void ClosePathDialog();  // once the path is settled
 
  private:
+  tv::TDialog* Path = nullptr;  // kept while the path is asked again
+  tv::TInputLine* PathInput = nullptr;
   tv::TDialog* Progress = nullptr;
   std::map<std::pair<int, int>, tv::TStaticText*> ProgressTexts;
 };

@@ -67,4 +67,95 @@ TEST_F(InstallScreen, PathDialogAsShown) {
   EXPECT_TRUE(ListFolder(Root / "c").size() == 1);
 }
 
+TEST_F(InstallScreen, WrongPathThenDiskChangeThenNoChanges) {
+  std::string disk2 = ReadBytes(Root / "a/TAV.PG2");
+  std::filesystem::remove(Root / "a/TAV.PG2");
+  WriteBytes(Root / "c/CONFIG.SYS", "FILES=8\r\n");
+  // Esc and No both decline the automatic change.
+  for (uint16_t decline : {uint16_t(tv::kbAltN), uint16_t(tv::kbEsc)}) {
+    SCOPED_TRACE(decline);
+    std::filesystem::remove_all(Root / "c/TAV");
+    std::filesystem::remove(Root / "a/TAV.PG2");
+    auto& h = tv::UseHeadless();
+    TInstallApp app;
+    h.Key(tv::kbCtrlY).Text("a:\\x\r").Check([&] {
+      EXPECT_EQ(h.Text(23, 10, 34), "You cannot install this program to") << h.Screen();
+      EXPECT_EQ(h.Text(23, 11, 13), "a floppy disk");
+      EXPECT_TRUE(Shows(h, " Error "));
+      EXPECT_TRUE(Shows(h, "Select Installation Path")) << "still under the message";
+    });
+    h.Key(tv::kbEnter).Check([&] { EXPECT_EQ(h.Text(8, 15, 4), "A:\\X") << h.Screen(); });
+    h.Key(tv::kbCtrlY).Text(" c:\\tav\\ \r").Check([&] {
+      EXPECT_TRUE(Shows(h, "Installing Tavora")) << h.Screen();
+      EXPECT_EQ(h.Text(4, 6, 29), "Extracting: TAV          done");
+      EXPECT_EQ(h.Text(4, 7, 29), "Extracting: TAV.OVR      done");
+      EXPECT_TRUE(Shows(h, "Insert Disk #2"));
+      EXPECT_TRUE(Shows(h, " Confirm "));
+    });
+    h.Key(tv::kbEnter).Check([&] {
+      EXPECT_TRUE(Shows(h, "Incorrect Disk")) << h.Screen();
+      WriteBytes(Root / "a/TAV.PG2", disk2);
+    });
+    // The file is there now: disk 2 is unpacked without asking again.
+    h.Key(tv::kbEnter).Check([&] {
+      EXPECT_TRUE(Shows(h, "System File Modification Option")) << h.Screen();
+      EXPECT_EQ(h.Text(9, 12, 55), "o  Modify PATH command in AUTOEXEC.BAT file to include:");
+      EXPECT_EQ(h.Text(9, 13, 9), "   C:\\TAV");
+      EXPECT_TRUE(Shows(h, "Automatically modify?"));
+    });
+    h.Key(decline).Check([&] {
+      EXPECT_TRUE(Shows(h, "Installation Complete")) << h.Screen();
+      EXPECT_TRUE(Shows(h, "You did not select the automatic installation option so you must make"));
+      EXPECT_TRUE(Shows(h, "   C:\\TAV"));
+      EXPECT_TRUE(Shows(h, "\"User-defined Menus|Executing Batch Files\"."));
+    });
+    h.Key(tv::kbEnter);
+    app.Run();
+    EXPECT_EQ(app.Outcome.ExitCode, 0);
+    EXPECT_FALSE(app.Outcome.WarmBoot);
+    EXPECT_EQ(ListFolder(Root / "c/TAV"), Lines({"M.BAT", "TAV", "TAV.HLP", "TAV.OVR"}));
+    EXPECT_EQ(ReadBytes(Root / "c/AUTOEXEC.BAT"), "PATH C:\\DOS\r\n");
+    EXPECT_EQ(ReadBytes(Root / "c/CONFIG.SYS"), "FILES=8\r\n");
+    EXPECT_EQ(ListFolder(Root / "c"), Lines({"AUTOEXEC.BAT", "CONFIG.SYS", "TAV"}));
+  }
+}
+
+TEST_F(InstallScreen, YesChangesTheSystemFilesAndAsksForTheReboot) {
+  auto& h = tv::UseHeadless();
+  TInstallApp app;
+  h.Key(tv::kbEnter).Check([&] { EXPECT_TRUE(Shows(h, "Automatically modify?")) << h.Screen(); });
+  h.Key(tv::kbEnter).Check([&] {
+    EXPECT_TRUE(Shows(h, "Your computer will now reboot to complete the installation."))
+        << h.Screen();
+  });
+  h.Key(tv::kbEnter);
+  app.Run();
+  EXPECT_EQ(app.Outcome.ExitCode, 0);
+  EXPECT_TRUE(app.Outcome.WarmBoot);
+  EXPECT_EQ(app.Outcome.InstallPath, "C:\\TAVORA");
+  EXPECT_EQ(ReadBytes(Root / "c/AUTOEXEC.BAT"), "PATH C:\\TAVORA;C:\\DOS\r\nM\r\n");
+  EXPECT_EQ(ReadBytes(Root / "c/AUTOEXEC.BAK"), "PATH C:\\DOS\r\n");
+}
+
+TEST_F(InstallScreen, MessageBoxGeometry) {
+  auto& h = tv::UseHeadless();
+  TInstallApp app;
+  h.Key(tv::kbEsc).Check([&] {
+    // 40 by 9 centred on the desktop (rows 1-24): columns 20-59, rows 8-16;
+    // Yes, No and Cancel 10 wide, two apart, centred on row 6.
+    EXPECT_EQ(h.Text(20, 8, 40).substr(0, 3), "╔");
+    EXPECT_EQ(h.Text(23, 10, 20), "Cancel Installation?");
+    EXPECT_NE(h.Text(24, 14, 10).find("Yes"), std::string::npos) << h.Screen();
+    EXPECT_NE(h.Text(36, 14, 10).find("No"), std::string::npos);
+    EXPECT_NE(h.Text(48, 14, 10).find("Cancel"), std::string::npos);
+    EXPECT_EQ(h.Beeps(), 0u);
+  });
+  h.Key(tv::kbAltN).Check([&] { EXPECT_TRUE(Shows(h, "Select Installation Path")); });
+  h.Key(tv::kbEsc).Key(tv::kbEsc).Check([&] { EXPECT_TRUE(Shows(h, "Select Installation Path")); });
+  h.Key(tv::kbEsc).Key(tv::kbAltY);
+  app.Run();
+  EXPECT_EQ(app.Outcome.ExitCode, 0);
+  EXPECT_EQ(ListFolder(Root / "c"), Lines({"AUTOEXEC.BAT"}));
+}
+
 }  // namespace
