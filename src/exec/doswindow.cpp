@@ -174,6 +174,7 @@ void CloseDosWindow() {
 }
 
 void RegisterDosWindowRoutines() {
+  RegisterDosWindowType();
   SetCommandRoutine(cmDosShellWindow, [](uint16_t, void*) { OpenDosWindow(); });
   WireDosCommandLayer();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/stream/stream.h"
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
 
@@ -41,6 +42,24 @@ class DosWindow : public tv::TDialog {
 // Plugs command 55000 into the shell's dispatch and wires the DOS command
 // layer (main calls it at start-up).
 void RegisterDosWindowRoutines();
+// The DOS window in the platform's object streams (type 55000).
+class StoredDosWindow : public tv::TStreamable {
+ public:
+  int16_t X = 0, Y = 0;  // origin on the desktop
+  std::string DirPath;   // at most 79
+  std::string Command;   // at most 80
+  uint16_t StreamType() const override { return cmDosShellWindow; }
+  void Store(tv::TStream& s) const override;
+  static tv::TStreamable* Load(tv::TStream& s);
+  // What a window stores: a directory on a floppy drive is replaced by
+  // StartDir (without trailing backslash), as the floppy may be gone.
+  static StoredDosWindow From(const DosWindow& window);
+  // A new window as stored: the command in its input line, the directory
+  // taken over when it is first drawn.
+  DosWindow* Restore() const;
+};
+void RegisterDosWindowType();
+
 // Command 55000: selects the DOS window or opens one.
 void OpenDosWindow();
 // Closes the DOS window when there is one (log-off: the next user may not

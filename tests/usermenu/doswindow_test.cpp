@@ -1,4 +1,6 @@
 // The DOS command window in the whole shell on the headless screen.
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "appfixture.h"
@@ -132,4 +134,47 @@ TEST_F(DosWindowTest, FailedSwapSwitchesSwapModeOffAndSaves) {
   std::string saved = Read("TAV.CFG");
   ASSERT_EQ(saved.size(), ConfigSize);
   EXPECT_EQ(uint8_t(saved[1]) & 0x02, 0) << "option 0200h cleared in the file";
+}
+
+// The stored window: origin, directory and command; a floppy directory is
+// stored as StartDir; loading takes the directory over anew.
+TEST_F(DosWindowTest, StoredForm) {
+  Start();
+  RegisterDosWindowType();
+  auto& h = UseHeadless();
+  ShellApp app;
+  struct Case {
+    const char *dirPath, *stored;
+  } cases[] = {{"A:\\", "C:\\"}, {"b:\\DATA", "C:\\"}, {"C:\\WORK", "C:\\WORK"}};
+  h.Key(kbAltD).Text("dir /w").Check([&] {
+    DosWindow* w = TheDosWindow();
+    ASSERT_NE(w, nullptr);
+    for (const Case& c : cases) {
+      w->DirPath = c.dirPath;
+      StoredDosWindow stored = StoredDosWindow::From(*w);
+      tv::TMemoryStream s;
+      s.Put(&stored);
+      std::string expected = std::string("\xd8\xd6", 2);
+      expected += char(w->Origin.x), expected += '\0', expected += char(w->Origin.y), expected += '\0';
+      expected += char(std::strlen(c.stored)), expected += c.stored;
+      expected += char(6), expected += "dir /w";
+      EXPECT_EQ(std::string(s.Bytes().begin(), s.Bytes().end()), expected) << c.dirPath;
+      s.Seek(0);
+      std::unique_ptr<tv::TStreamable> back(s.Get());
+      auto* got = dynamic_cast<StoredDosWindow*>(back.get());
+      ASSERT_NE(got, nullptr);
+      std::unique_ptr<DosWindow> restored(got->Restore());
+      EXPECT_EQ(restored->Input->Data, "dir /w");
+      EXPECT_EQ(restored->DirPath, c.stored);
+      EXPECT_TRUE(restored->SyncDir);
+      EXPECT_EQ(restored->Origin, w->Origin);
+    }
+    std::vector<uint8_t> tooLong = {0xd8, 0xd6, 0, 0, 0, 0, 90};
+    tooLong.resize(tooLong.size() + 90, 'x');
+    tooLong.push_back(0);
+    tv::TMemoryStream bad(tooLong);
+    EXPECT_EQ(bad.Get(), nullptr);
+    EXPECT_FALSE(bad.Ok());
+  });
+  app.Run();
 }
