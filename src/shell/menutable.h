@@ -34,7 +34,6 @@ constexpr uint16_t cmUserDb = 57103;
 constexpr uint16_t cmApptDb = 57104;
 constexpr uint16_t cmTextEditor = 58000;
 constexpr uint16_t cmFileManager = 59000;
-constexpr uint16_t cmBuildTree = 59021;
 constexpr uint16_t cmMenuManager = 61000;
 constexpr uint16_t cmHexEditor = 62000;
 constexpr uint16_t cmDiskEditor = 63000;

@@ -163,6 +163,18 @@ TEST_F(ShellAppTest, MsgBoxResults) {
   }
 }
 
+TEST_F(ShellAppTest, MsgBoxCloseIconGivesCancel) {
+  WriteConfig();
+  auto& h = Start();
+  ShellApp app;
+  uint16_t result = 0;
+  SetCommandRoutine(cmColorSelect, [&](uint16_t, void*) { result = MsgBox("Q", 0x1303); });
+  // The close icon "[■]" of the frame: columns 2-4 of the box's top line.
+  h.Command(cmColorSelect).Click(20 + 3, 7).Idle();
+  app.Run();
+  EXPECT_EQ(result, tv::cmCancel);
+}
+
 TEST_F(ShellAppTest, MsgBoxBeepsOnlyWithTheOption) {
   for (bool beep : {true, false}) {
     WriteConfig();
@@ -216,9 +228,15 @@ TEST_F(ShellAppTest, PluggedRoutinesGetTheirCommandAndInfo) {
       if (command == cmFormatDisks) floppies = *static_cast<std::string*>(info);
       if (command == cmTextEditor) editorInfo = info;
     });
-  h.Key(tv::kbAltC).Command(cmTextEditor, &path).Command(cmFormatDisks).Command(cmApptDb);
+  SetCommandRoutine(cmBuildTreeNotice, [&](uint16_t command, void*) { seen.push_back(command); });
+  tv::TEvent rebuildTree;
+  rebuildTree.what = tv::evBroadcast;
+  rebuildTree.message.command = cmBuildTreeNotice;
+  h.Key(tv::kbAltC).Command(cmTextEditor, &path).Command(cmFormatDisks).Command(cmApptDb)
+      .Event(rebuildTree);
   app.Run();
-  EXPECT_EQ(seen, (std::vector<uint16_t>{cmCalculator, cmTextEditor, cmFormatDisks, cmApptDb}));
+  EXPECT_EQ(seen, (std::vector<uint16_t>{cmCalculator, cmTextEditor, cmFormatDisks, cmApptDb,
+                                         cmBuildTreeNotice}));
   EXPECT_EQ(floppies, "AB");
   EXPECT_EQ(editorInfo, &path);
 }
@@ -249,13 +267,17 @@ TEST_F(ShellAppTest, HelpWithoutHelpFile) {
 
 TEST_F(ShellAppTest, HelpShowsTheTopicOfTheFocusAndIsNotReentered) {
   WriteConfig();
-  WriteFile(dir_ / "TAV.HLP", ".topic 0\ngeneral words\n.topic 151\nabout the file menu\n");
+  WriteFile(dir_ / "TAV.HLP", ".topic 0\ngeneral words\n.topic 200\nabout user menus\n");
   auto& h = Start();
   ShellApp app;
   std::string plain, inMenu, nested, after;
   h.Key(tv::kbF1).Check([&] { plain = h.Screen(); }).Key(tv::kbF1)
       .Check([&] { nested = h.Screen(); }).Key(tv::kbEsc).Check([&] { after = h.Screen(); });
+  // In the open File menu the highlighted item (Menu Manager, 200) decides.
+  h.Key(tv::kbAltF).Key(tv::kbF1).Check([&] { inMenu = h.Screen(); }).Key(tv::kbEsc)
+      .Key(tv::kbEsc).Key(tv::kbEsc);
   app.Run();
+  EXPECT_NE(inMenu.find("about user menus"), std::string::npos) << inMenu;
   EXPECT_NE(plain.find("general words"), std::string::npos) << plain;
   EXPECT_EQ(nested, plain);  // F1 inside help opened nothing more
   EXPECT_EQ(after.find("general words"), std::string::npos) << after;
