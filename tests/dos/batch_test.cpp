@@ -181,6 +181,20 @@ TEST_F(Batch, EchoRedirection) {
     EXPECT_EQ(Echoed, "File creation error\n");
 }
 
+TEST_F(Batch, PromptAndPauseOfAnAutoexec) {
+    WriteBatch("AUTOEXEC.BAT", {"@ECHO OFF", "PROMPT $P$G", "PATH = C:\\", "PAUSE", "M"});
+    WriteBatch("M.BAT", {"@printf '%%s' \"$PROMPT\" > prompt"});
+    int keys = 0;
+    Options.WaitKey = [&] { ++keys; };
+    std::string saved = std::getenv("PATH");
+    Run("C:\\AUTOEXEC.BAT");
+    ::setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(keys, 1);
+    EXPECT_EQ(Echoed, "Press any key to continue . . .\n");
+    EXPECT_EQ(Read(Root + "/prompt"), "$P$G");
+    ::unsetenv("PROMPT");
+}
+
 TEST_F(Batch, BadDriveAndDirectory) {
     WriteBatch("B.BAT", {"@Q:", "@CD \\NOWHERE", "@CD", "@CD D:"});
     Run("C:\\B.BAT");

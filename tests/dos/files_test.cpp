@@ -63,6 +63,23 @@ TEST_F(Files, ErrorCodesTable) {
     EXPECT_EQ(RmDir("C:\\DIR"), 0);
 }
 
+TEST_F(Files, NamesDosCannotHoldAreRefused) {
+    int h;
+    const char* bad[] = {"C:\\A*B.TXT", "C:\\Q?.TXT", "C:\\A|B", "C:\\A<B", "C:\\A\"B", "C:\\A+B", "C:\\A\x01B"};
+    for (const char* b : bad) {
+        EXPECT_EQ(FileCreate(b, 0, h), dePathNotFound) << b;
+        EXPECT_EQ(MkDir(b), dePathNotFound) << b;
+    }
+    MakeFile("ok.txt");
+    EXPECT_EQ(RenameFile("C:\\OK.TXT", "C:\\*.TXT"), dePathNotFound);
+    EXPECT_EQ(FileCreate("C:\\", 0, h), dePathNotFound);
+    FindFiles f;
+    SearchRec r;
+    EXPECT_EQ(f.First("C:\\*.*", 0, r), 0);
+    EXPECT_EQ(r.Name, "OK.TXT");
+    EXPECT_EQ(f.Next(r), deNoMoreFiles);   // nothing else was made
+}
+
 TEST_F(Files, RenameAndReplace) {
     MakeFile("a.txt", "A");
     MakeFile("b.txt", "B");

@@ -277,6 +277,17 @@ int RunBatchLine(std::string_view raw, bool& echoOn, const BatchOptions& o, std:
         std::string err;
         return RunFile(file, w, o, err, echoOn, depth + 1);
     }
+    if (Command(line, "PROMPT", rest)) {
+        SetEnv("PROMPT", Trim(rest));
+        return 0;
+    }
+    if (Command(line, "PAUSE", rest)) {
+        Say(o, "Press any key to continue . . .");
+        if (o.WaitKey) o.WaitKey();
+        else (void)std::getchar();
+        Say(o, "\n");
+        return 0;
+    }
     if (Command(line, "CLS", rest) && Trim(rest).empty()) {
         Say(o, "\x1b[H\x1b[2J");
         return 0;

@@ -2,7 +2,7 @@
 // M.BAT, a boot drive's AUTOEXEC.BAT). It understands @ECHO OFF, ECHO, REM,
 // a drive change ("C:"), CD, PATH, SET, a call of another batch file (with
 // CALL it returns, without CALL control passes to it as on DOS) and TAV (the
-// installed shell); every other line is handed to the command shell as it is.
+// installed shell), PROMPT and PAUSE; every other line is handed to the command shell as it is.
 #pragma once
 
 #include <functional>
@@ -21,6 +21,8 @@ struct BatchOptions {
     // Runs one command line (a line handed to the shell); returns the exit status.
     // Empty: posix_spawn of ComSpecHost() with "-c" and the line.
     std::function<int(const std::string&)> RunCommand;
+    // PAUSE waits with this (default: one character from standard input).
+    std::function<void()> WaitKey;
     int MaxDepth = 16;   // nesting of CALLs, against a file that calls itself
     // When set, counts the lines that ran a program (shell lines and TAV).
     int* ProgramsRun = nullptr;

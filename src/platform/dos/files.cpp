@@ -44,6 +44,31 @@ bool Resolve(std::string_view dosPath, std::string& host) {
     return true;
 }
 
+// A name the system creates must be a name DOS could hold: no wildcards, no
+// control characters, none of the characters DOS reserves.
+bool ValidNewName(std::string_view dosPath) {
+    std::string name = NameOf(FExpandKeepCase(dosPath));
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || std::strchr("*?\"<>|+,;=[]", c)) return false;
+    }
+    return true;
+}
+
+// Resolve for a path whose last name is about to be created.
+bool ResolveNew(std::string_view dosPath, std::string& host, int& err) {
+    if (!ValidNewName(dosPath)) {
+        err = dePathNotFound;
+        return false;
+    }
+    if (!Resolve(dosPath, host)) {
+        err = dePathNotFound;
+        return false;
+    }
+    return true;
+}
+
 char DriveOf(std::string_view dosPath) {
     if (dosPath.size() >= 2 && dosPath[1] == ':') return static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0])));
     return CurrentDrive();
@@ -112,15 +137,17 @@ int FileOpen(std::string_view dosPath, OpenMode mode, int& handle) {
 
 int FileCreate(std::string_view dosPath, uint8_t attr, int& handle) {
     std::string host;
-    if (!Resolve(dosPath, host)) return dePathNotFound;
-    int err = OpenRegular(host, O_RDWR | O_CREAT | O_TRUNC, 0666, handle);
+    int err = 0;
+    if (!ResolveNew(dosPath, host, err)) return err;
+    err = OpenRegular(host, O_RDWR | O_CREAT | O_TRUNC, 0666, handle);
     if (err == deOk && (attr & faReadOnly)) ::fchmod(handle, 0444);
     return err;
 }
 
 int FileCreateNew(std::string_view dosPath, int& handle) {
     std::string host;
-    if (!Resolve(dosPath, host)) return dePathNotFound;
+    int err = 0;
+    if (!ResolveNew(dosPath, host, err)) return err;
     return OpenRegular(host, O_RDWR | O_CREAT | O_EXCL, 0666, handle);
 }
 
@@ -196,7 +223,8 @@ int DeleteFile(std::string_view dosPath) {
 
 int RenameFile(std::string_view from, std::string_view to) {
     std::string a, b;
-    if (!Resolve(from, a) || !Resolve(to, b)) return dePathNotFound;
+    int err = 0;
+    if (!Resolve(from, a) || !ResolveNew(to, b, err)) return dePathNotFound;
     if (DriveOf(FExpand(from)) != DriveOf(FExpand(to))) return deNotSameDevice;
     struct stat st {};
     if (::lstat(a.c_str(), &st) != 0) return ErrorFor(errno, a);
@@ -206,13 +234,15 @@ int RenameFile(std::string_view from, std::string_view to) {
 
 int ReplaceFile(std::string_view from, std::string_view to) {
     std::string a, b;
-    if (!Resolve(from, a) || !Resolve(to, b)) return dePathNotFound;
+    int err = 0;
+    if (!Resolve(from, a) || !ResolveNew(to, b, err)) return dePathNotFound;
     return ::rename(a.c_str(), b.c_str()) == 0 ? deOk : ErrorFor(errno, a);
 }
 
 int MkDir(std::string_view dosPath) {
     std::string host;
-    if (!Resolve(dosPath, host)) return dePathNotFound;
+    int err = 0;
+    if (!ResolveNew(dosPath, host, err)) return err;
     if (::mkdir(host.c_str(), 0777) == 0) return deOk;
     if (errno == EEXIST) return deAccessDenied;
     return errno == ENOENT ? dePathNotFound : DosErrorFromErrno(errno);
