@@ -75,6 +75,11 @@ TEST_F(CalcWindow, OpensOnceAndDrawsItsBox) {
     EXPECT_EQ(s.Memory(), R("0"));
     EXPECT_EQ(s.Entry(), R("0"));
     EXPECT_EQ(s.Operand(), R(""));
+    // Lines in colour 26 of the dialog, the mode name in colour 6.
+    tv::TPoint memory = c->MakeGlobal({2, 2}), mode = c->MakeGlobal({3, 3});
+    EXPECT_EQ(h.Attr(memory.x, memory.y), c->GetColor(std::uint8_t{26}));
+    EXPECT_EQ(h.Attr(mode.x, mode.y), c->GetColor(std::uint8_t{6}));
+    EXPECT_NE(c->GetColor(std::uint8_t{26}), c->GetColor(std::uint8_t{6}));
     EXPECT_TRUE(tv::TProgram::CommandEnabled(251));  // active: arrangement commands on
     EXPECT_TRUE(tv::TProgram::CommandEnabled(254));
   });
@@ -245,6 +250,8 @@ TEST_F(CalcWindow, ExportSendsTheResultText) {
   h.Command(cmCalcExportButton);  // nothing to send yet
   h.Text("6*7=").Command(cmCalcExportButton);
   h.Check([&] { EXPECT_EQ(taker->texts, std::vector<std::string>{"42"}); });
+  h.Text("-50=x");  // E~x~port by its hot letter
+  h.Check([&] { EXPECT_EQ(taker->texts, (std::vector<std::string>{"42", "-8"})); });
   app.Run();
 }
 
