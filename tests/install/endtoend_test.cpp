@@ -1,0 +1,96 @@
+// One installation as a user makes it: a distribution packed from the built
+// shell, install started in tmux from disk 1 (a folder mapped to A:), the disk
+// change by putting disk 2's archive in place, Yes to the system file change,
+// and the shell started from the boot drive's AUTOEXEC.BAT by the batch runner.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "testfiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Tmux {
+ public:
+  explicit Tmux(const std::string& command) : Name("tavinst" + std::to_string(getpid())) {
+    RunTool("tmux new-session -d -s " + Name + " -x 80 -y 25 " + Quote(command));
+  }
+  ~Tmux() { RunTool("tmux kill-session -t " + Name + " 2>/dev/null"); }
+  std::string Screen() const { return RunTool("tmux capture-pane -p -t " + Name); }
+  void Keys(const std::string& keys) const { RunTool("tmux send-keys -t " + Name + " " + keys); }
+  // Waits until the screen shows text (the program runs at its own pace).
+  bool WaitFor(const std::string& text, const std::string& absent = "") const {
+    for (int i = 0; i < 300; ++i) {
+      std::string s = Screen();
+      if (s.find(text) != std::string::npos &&
+          (absent.empty() || s.find(absent) == std::string::npos))
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  static std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+  }
+
+ private:
+  std::string Name;
+};
+
+TEST(EndToEnd, InstallFromADistributionAndStartTheShell) {
+  const std::string bin = TAV_BINARY_DIR, src = TAV_SOURCE_DIR;
+  if (!HaveTool("tmux") || !HaveTool("zip")) GTEST_SKIP() << "needs tmux and zip";
+  for (const char* f : {"install", "tav", "TAV.OVR", "TAV.HLP"})
+    if (!fs::exists(bin + "/" + f)) GTEST_SKIP() << f << " is not built";
+
+  ScratchDir root;
+  // The distribution, packed by the same script as the distribution target.
+  RunTool("cmake -DOUT=" + root / "dist" + " -DZIP=zip -DINSTALLER=" + bin + "/install" +
+          " -DTAV=" + bin + "/tav -DOVR=" + bin + "/TAV.OVR -DHLP=" + bin + "/TAV.HLP" +
+          " -DDEMO=" + src + "/demo -P " + src + "/src/install/distribution.cmake 2>&1");
+  ASSERT_TRUE(fs::exists(root / "dist/disk1/TAV.PG1"));
+  ASSERT_TRUE(fs::exists(root / "dist/disk2/TAV.PG2"));
+  fs::create_directories(root / "floppy");
+  fs::create_directories(root / "boot");
+  fs::copy(root / "dist/disk1", root / "floppy", fs::copy_options::recursive);
+  WriteBytes(root / "boot/AUTOEXEC.BAT", "@ECHO OFF\r\nPATH C:\\DOS\r\n");
+  WriteBytes(root / "boot/CONFIG.SYS", "FILES=10\r\nBUFFERS=15,0\r\n");
+
+  Tmux tmux("cd " + Tmux::Quote(root / "floppy") + " && TAV_DRIVES=" +
+            Tmux::Quote("C=" + root / "boot" + ";A=" + root / "floppy") +
+            " ASAN_OPTIONS=detect_leaks=0 ./install; echo INSTALL ENDED $?; sleep 600");
+  ASSERT_TRUE(tmux.WaitFor("Select Installation Path")) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("C:\\TAVORA"), std::string::npos);
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Insert Disk #2")) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("Extracting: TAV.OVR      done"), std::string::npos)
+      << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Incorrect Disk")) << tmux.Screen();
+  fs::copy(root / "dist/disk2/TAV.PG2", root / "floppy/TAV.PG2");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Automatically modify?")) << tmux.Screen();
+  tmux.Keys("y");
+  ASSERT_TRUE(tmux.WaitFor("Your computer will now reboot")) << tmux.Screen();
+
+  EXPECT_EQ(ReadBytes(root / "boot/AUTOEXEC.BAT"), "@ECHO OFF\r\nPATH C:\\TAVORA;C:\\DOS\r\nM\r\n");
+  EXPECT_EQ(ReadBytes(root / "boot/AUTOEXEC.BAK"), "@ECHO OFF\r\nPATH C:\\DOS\r\n");
+  EXPECT_EQ(ReadBytes(root / "boot/CONFIG.SYS"), "FILES = 20\r\nBUFFERS = 20,0\r\n");
+  EXPECT_EQ(ReadBytes(root / "boot/TAVORA/M.BAT"),
+            "@ECHO OFF\r\nC:\r\nCD C:\\TAVORA\r\nTAV\r\nTAVCPROG\r\n");
+  EXPECT_EQ(ReadBytes(root / "boot/TAVORA/TAV"), ReadBytes(bin + "/tav"));
+
+  // The "reboot": the installer ends, AUTOEXEC.BAT runs M, M.BAT starts TAV.
+  // The shell's menu bar replaces the installer's title bar.
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Utilities", "Installation")) << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find("INSTALL ENDED"), std::string::npos) << "the shell is running";
+}
+
+}  // namespace
