@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""The real tav in tmux at 80x25: running user menu entries and DOS commands.
+
+    tmux_usermenu.py TAV OVERLAY CASE
+
+Each case makes a start directory (drive C) with its own TAV.CFG and TAV.MNU,
+written here field by field from their layouts, starts tav through a wrapper
+that keeps `stty -a` before and after, sends keys and reads the pane and the
+files the commands leave. Exit code 77 (skipped) when tmux cannot run here.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+TAV, OVERLAY, CASE = sys.argv[1], sys.argv[2], sys.argv[3]
+SKIP = 77
+BAR = "TAV │ ≡  File"
+
+
+def config(options=0x009E, options2=0):
+    """TAV.CFG: the 628-byte record with the built-in defaults."""
+    cfg = bytearray(628)
+
+    def word(at, v):
+        cfg[at:at + 2] = struct.pack("<H", v)
+
+    def text(at, s):
+        cfg[at] = len(s)
+        cfg[at + 1:at + 1 + len(s)] = s
+
+    word(0, options)
+    word(2, options2)
+    text(4, b"ABC")
+    text(31, b"AB")
+    text(36, b"TAV")
+    word(45, 8)
+    for g in range(4):
+        word(108 + 6 * g, 0x0012)
+        word(110 + 6 * g, 0x0008)
+        word(112 + 6 * g, 0x3B8C)
+    for n in range(4):
+        word(262 + 2 * n, 0xFFFF)
+    return bytes(cfg)
+
+
+def menu(entries, shift=23):
+    """A menu file: the window, its list with the 30 entries, its names."""
+    def room(s, n, sh=0):
+        s = bytes((c - sh) % 256 for c in s)
+        return bytes([len(s)]) + s + bytes(n - len(s))
+
+    out = struct.pack("<7H", 61000, 3, 4, 73, 14, 3, 201) + bytes([3]) + b"E2E"
+    out += struct.pack("<6H", 61001, 0, 61002, 30, 30, 0)
+    entries = entries + [(b"", b"", b"", b"", b"")] * (30 - len(entries))
+    for title, password, command, hint, folder in entries:
+        out += room(title, 20) + room(password, 10, shift) + room(command, 128)
+        out += room(hint, 50) + room(folder, 53)
+    out += b"\0" + room(b"", 8) + room(b"TAV", 8) + struct.pack("<H", 1)
+    return out
+
+
+class Pane:
+    def __init__(self, workdir):
+        self.socket = "tav-um-%d-%s" % (os.getpid(), CASE)
+        self.workdir = workdir
+        script = os.path.join(workdir, "run.sh")
+        with open(script, "w") as f:
+            f.write("cd '%s'\n"
+                    "stty -a > stty.before\n"
+                    "TAV_DRIVES='C=%s' ASAN_OPTIONS=detect_leaks=0 '%s' 2> stderr.txt\n"
+                    "echo $? > rc.txt\n"
+                    "stty -a > stty.after\n"
+                    "sleep 30\n" % (workdir, workdir, TAV))
+        self.tmux("new-session", "-d", "-x", "80", "-y", "25", "sh " + script)
+
+    def tmux(self, *args, check=True):
+        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(args),
+                              capture_output=True, text=True, check=check)
+
+    def screen(self):
+        return self.tmux("capture-pane", "-p", "-t", "0").stdout
+
+    def wait_for(self, text, timeout=10.0):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            s = self.screen()
+            if text in s:
+                return s
+            time.sleep(0.05)
+        raise AssertionError("%r not on the screen:\n%s" % (text, self.screen()))
+
+    def wait_file(self, name, timeout=10.0):
+        path = os.path.join(self.workdir, name)
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if os.path.exists(path) and os.path.getsize(path) > 0:
+                time.sleep(0.2)
+                with open(path) as f:
+                    return f.read()
+            time.sleep(0.05)
+        raise AssertionError("%s not written:\n%s" % (name, self.screen()))
+
+    def keys(self, *keys):
+        self.tmux("send-keys", "-t", "0", *keys)
+
+    def leave(self):
+        """Alt+X; the exit code, and the terminal as it was before."""
+        self.keys("M-x")
+        rc = self.wait_file("rc.txt")
+        self.wait_file("stty.after")
+        assert int(rc) == 0, rc
+        before, after = self.file("stty.before"), self.file("stty.after")
+        assert before == after, "terminal changed:\n%s\n%s" % (before, after)
+
+    def file(self, name):
+        with open(os.path.join(self.workdir, name)) as f:
+            return f.read()
+
+    def close(self):
+        self.tmux("kill-server", check=False)
+
+
+def start(cfg, mnu):
+    work = os.path.realpath(tempfile.mkdtemp(prefix="tav-um-"))
+    shutil.copy(OVERLAY, os.path.join(work, "TAV.OVR"))
+    os.mkdir(os.path.join(work, "SUB"))
+    with open(os.path.join(work, "TAV.CFG"), "wb") as f:
+        f.write(cfg)
+    with open(os.path.join(work, "TAV.MNU"), "wb") as f:
+        f.write(mnu)
+    return work, Pane(work)
+
+
+WHERE = (b"Where am I", b"", b"pwd > where.txt; env > env.txt; stty -a > stty.inside",
+         b"Writes the folder and environment", b"C:\\SUB")
+
+
+def run_entry_swap(pane, work):
+    # Swap mode: the entry runs while the shell is swapped out, and the
+    # desktop comes back afterwards.
+    pane.wait_for("Where am I")
+    pane.keys("w")
+    where = pane.wait_file("SUB/where.txt")
+    assert where.strip() == os.path.join(work, "SUB"), where
+    env = pane.wait_file("SUB/env.txt")
+    assert "TAV_DRIVES=C=%s" % work in env, env
+    assert "PATH=" in env, env
+    inside = pane.wait_file("SUB/stty.inside")
+    assert inside == pane.file("stty.before"), "the child got the terminal in another mode"
+    s = pane.wait_for("Where am I")
+    assert BAR in s and "F1 Help" in s, s
+    pane.leave()
+
+
+def password_refused(pane, work):
+    pane.wait_for("Where am I")
+    pane.keys("w")
+    pane.wait_for("Password")
+    pane.keys("n", "o", "p", "e")
+    s = pane.wait_for("****")
+    assert "nope" not in s, s
+    pane.keys("Enter")
+    pane.wait_for("Invalid password")
+    pane.keys("Enter")
+    time.sleep(0.5)
+    assert not os.path.exists(os.path.join(work, "TAVCPROG.BAT"))
+    assert not os.path.exists(os.path.join(work, "SUB", "where.txt"))
+    pane.leave()
+
+
+def dos_window(pane, work):
+    pane.wait_for("Where am I")
+    pane.keys("M-d")
+    pane.wait_for("Dos Command")
+    pane.keys("-l", "pwd > dos.txt")
+    pane.keys("Enter")
+    pane.wait_for("Press any key...")
+    assert pane.wait_file("dos.txt").strip() == work
+    pane.keys("x")
+    s = pane.wait_for("Dos Shell")
+    assert BAR in s, s
+    pane.leave()
+
+
+CASES = {
+    "run_entry_swap": (config(options=0x009E | 0x0200), [WHERE]),
+    "password_refused": (config(options2=0x0008), [WHERE[:1] + (b"pw",) + WHERE[2:]]),
+    "dos_window": (config(), [WHERE]),
+}
+
+
+def main():
+    if shutil.which("tmux") is None:
+        print("tmux is not installed")
+        return SKIP
+    cfg, entries = CASES[CASE]
+    work, pane = start(cfg, menu(entries))
+    try:
+        globals()[CASE](pane, work)
+    except subprocess.CalledProcessError as e:
+        print("tmux cannot run here: %s" % e)
+        return SKIP
+    finally:
+        pane.close()
+        shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
