@@ -4,6 +4,7 @@
 #include "common/broadcasts.h"
 #include "common/entrydialog.h"
 #include "common/hints.h"
+#include "platform/stream/stream.h"
 #include "common/msgbox.h"
 #include "platform/views/views.h"
 #include "shell/menutable.h"
@@ -246,6 +247,36 @@ TEST_F(BroadcastTest, WindowListSelectsAndDeletes) {
     EXPECT_EQ(left, c.left);
     if (c.frontIsBack) EXPECT_EQ(current, back);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BroadcastTest, StreamWriteStrReportsAFailedWriteOnce) {
+  WriteFile(dir_ / "BATCH.TXT", "old");
+  bool emptyOk = false, goodOk = false, badOk = true, usableAfter = false;
+  std::string written, screen;
+  WithWindows({}, [&] {}, [&](tv::THeadless& h) {
+    SetCommandRoutine(cmColorSelect, [&](uint16_t, void*) {
+      tv::TMemoryStream memory;
+      emptyOk = StreamWriteStr(memory, "");
+      goodOk = StreamWriteStr(memory, "@ECHO OFF\r\n");
+      written.assign(memory.Bytes().begin(), memory.Bytes().end());
+      // Opened for reading only: the write fails.
+      tv::TDosStream readOnly("C:\\BATCH.TXT", tv::stOpenRead);
+      badOk = StreamWriteStr(readOnly, "CD \\\r\n");
+      usableAfter = readOnly.Ok();
+    });
+    h.Command(cmColorSelect).Check([&] { screen = h.Screen(); }).Key(tv::kbEnter).Idle();
+  });
+  EXPECT_TRUE(emptyOk);
+  EXPECT_TRUE(goodOk);
+  EXPECT_EQ(written, "@ECHO OFF\r\n");
+  EXPECT_FALSE(badOk);
+  EXPECT_TRUE(usableAfter);
+  EXPECT_NE(screen.find("Stream Error"), std::string::npos) << screen;
+  EXPECT_EQ(shelltest::ReadFile(dir_ / "BATCH.TXT"), "old");
 }
 
 }  // namespace
