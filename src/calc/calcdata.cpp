@@ -12,6 +12,11 @@ struct ModeTraits {
 constexpr ModeTraits Modes[2] = {{"Dec", 9, 14}, {"Hex", 15, 8}};
 constexpr char DigitCharacters[] = "0123456789ABCDEF";
 
+// The texts of zero, assigned from strings rather than from literals, which
+// also keeps one compiler from a false overlap warning.
+const std::string ZeroText = "0";
+const std::string NegativeZeroText = "-0";
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -24,7 +29,7 @@ CalcData::CalcData() {
   CalcError = false;
   DivideByZero = false;
   MemoryValue = BcdZero();
-  MemoryText = "0";
+  MemoryText = ZeroText;
   Mode = ModeDec;
   ClearAll();
 }
@@ -68,7 +73,7 @@ bool CalcData::Command(std::uint16_t command) {
 void CalcData::ClearEntry() {
   DigitCount = 0;
   EntryValue = BcdZero();
-  EntryText = "0";
+  EntryText = ZeroText;
   EntryNegative = false;
   PointEntered = false;
 }
@@ -117,7 +122,7 @@ void CalcData::Minus() {
     return;
   }
   if (Mode == ModeDec && !EntryNegative) {
-    EntryText.insert(0, "-");
+    EntryText.insert(EntryText.begin(), '-');
     EntryNegative = true;
   }
 }
@@ -125,12 +130,12 @@ void CalcData::Minus() {
 void CalcData::Backspace() {
   if (EntryText == "0" || State == ShowingResult) return;
   if (EntryText == "-0") {
-    EntryText = "0";
+    EntryText = ZeroText;
     EntryNegative = false;
   } else if (EntryText.size() == 1) {
-    EntryText = "0";
+    EntryText = ZeroText;
   } else if (EntryText.size() == 2 && EntryText[0] == '-') {
-    EntryText = "-0";
+    EntryText = NegativeZeroText;
   } else {
     EntryText.pop_back();
   }
@@ -277,7 +282,7 @@ bool CalcData::SwitchMode() {
 
 bool CalcData::DisplayText(const BcdReal& value, std::string& text) const {
   if (BcdIsZero(value)) {
-    text = "0";
+    text = ZeroText;
     return true;
   }
   if (Mode == ModeHex) {
@@ -310,7 +315,7 @@ bool CalcData::DisplayText(const BcdReal& value, std::string& text) const {
 void CalcData::ReadText(std::string& text, BcdReal& value) const {
   if (Mode == ModeDec) {
     if (BcdVal(text, value) != 0) {
-      text = "0";
+      text = ZeroText;
       value = BcdZero();
     }
     return;
@@ -323,7 +328,7 @@ void CalcData::ReadText(std::string& text, BcdReal& value) const {
     pattern = pattern << 4 | static_cast<std::uint32_t>(digit < 0 ? 0 : digit);
   }
   if (!valid) {
-    text = "0";
+    text = ZeroText;
     value = BcdZero();
     return;
   }
