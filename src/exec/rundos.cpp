@@ -9,6 +9,7 @@
 #include "exec/commandline.h"
 #include "exec/swapexec.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/env.h"
 #include "platform/dos/paths.h"
 #include "platform/dos/spawn.h"
 
@@ -56,12 +57,13 @@ void ReadOneKey() {
     }
 }
 
-void RunPlain(const std::string& command) {
-    HostCommand hc = ShellCommandFor(command);
+void RunHost(const HostCommand& hc) {
     ExportDriveTable();
     int status = 0;
     dos::SpawnWait(hc.Program, hc.Args, status);   // a failed start is not reported: the desktop comes back
 }
+
+void RunPlain(const std::string& command) { RunHost(ShellCommandFor(command)); }
 
 }  // namespace
 
@@ -87,13 +89,16 @@ void RunDosCommand(const std::string& command, bool pause) {
     if (h.SuspendScreen) h.SuspendScreen();
     int result = 0;
     bool swapped = false;
-    if (!command.empty()) {
-        if (pause) {
-            RunPlain(command);
-            Write(1, std::string("\r\n") + PressAnyKeyText);
-            if (h.WaitKey) h.WaitKey();
-            else ReadOneKey();
-        } else if (swapMode) {
+    if (pause) {
+        // Also for an empty line (OK in the DOS window): the shell runs it and
+        // the user sees the result before the desktop comes back. Never swapped.
+        if (command.empty()) RunHost({dos::ComSpecHost(), {"-c", ""}});
+        else RunPlain(command);
+        Write(1, std::string("\r\n") + PressAnyKeyText);
+        if (h.WaitKey) h.WaitKey();
+        else ReadOneKey();
+    } else if (!command.empty()) {
+        if (swapMode) {
             std::string path = SwapFilePath();
             result = path.size() > SwapPathMax ? -5 : swap(command, true, nullptr, path);
             swapped = true;

@@ -34,8 +34,8 @@ using SwapExecEntry = int16_t (*)(const std::string& command, bool useShell,
                                   void (*progress)(uint8_t, uint16_t), const std::string& swapFile);
 void BindSwapEngine(SwapExecEntry entry, bool* useEmsSwap);
 
-// Runs Command (empty: an interactive shell); Pause waits for a key afterwards
-// (and never swaps). The screen is back and redrawn when it returns.
+// Runs Command (empty without Pause: an interactive shell); Pause waits for a
+// key afterwards (and never swaps; an empty command then runs as an empty -c line). The screen is back and redrawn when it returns.
 void RunDosCommand(const std::string& command, bool pause);
 
 // The swap file path: SwapDir (or StartDir) with a backslash, then TAV.SWP.

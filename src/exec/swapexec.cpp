@@ -57,6 +57,7 @@ std::string gLastError;
 bool gSaveFailed = false;
 
 struct sigaction gOldTerm, gOldHup;
+void OnSignal(int sig);
 
 void ReleasePlace() {
     if (gSwap.EmsInUse) {
@@ -73,9 +74,14 @@ void ReleasePlace() {
 
 void OnExit() { ReleasePlace(); }
 
-// SIGTERM / SIGHUP: remove the image, then die of the signal as before.
+// SIGTERM / SIGHUP: remove the image, then go the way the signal went before
+// (the screen layer's handler restores the terminal), else die of it.
 void OnSignal(int sig) {
     if (gSwap.FileInUse) ::unlink(gSwap.SwapFileName);
+    const struct sigaction& old = sig == SIGTERM ? gOldTerm : gOldHup;
+    if (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN && !(old.sa_flags & SA_SIGINFO) &&
+        old.sa_handler != OnSignal)
+        old.sa_handler(sig);
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -259,6 +265,12 @@ int16_t SwapExec(const std::string& command, bool useShell, SwapProgressProc pro
     sigemptyset(&onSig.sa_mask);
     sigaction(SIGTERM, &onSig, &gOldTerm);
     sigaction(SIGHUP, &onSig, &gOldHup);
+    // Ctrl-C and Ctrl-\ do nothing while the shell is half gone.
+    struct sigaction ignore {}, oldInt {}, oldQuit {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &oldInt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
 
     int result = 1;
     Say("Swapping out...");
@@ -291,6 +303,8 @@ int16_t SwapExec(const std::string& command, bool useShell, SwapProgressProc pro
         gSaveFailed = true;
         Say("\r               \r");
     }
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
     sigaction(SIGTERM, &gOldTerm, nullptr);
     sigaction(SIGHUP, &gOldHup, nullptr);
 

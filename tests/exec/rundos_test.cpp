@@ -67,6 +67,18 @@ TEST_F(RunDos, PauseWaitsForAKeyAndNeverSwaps) {
     EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "key", "resume"}));
 }
 
+TEST_F(RunDos, PauseWithAnEmptyLineRunsTheShellOnIt) {
+    Script("SHELL.SH", "printf '%s|' \"$@\" > \"$OUT/args\"");
+    ::setenv("COMSPEC", (Root + "/SHELL.SH").c_str(), 1);
+    {
+        StdoutCapture cap(Base + "/stdout");
+        RunDosCommand("", true);
+    }
+    EXPECT_EQ(Read(Base + "/args"), "-c||");   // not the interactive shell
+    EXPECT_EQ(Read(Base + "/stdout"), "\r\nPress any key...");
+    EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "key", "resume"}));
+}
+
 TEST_F(RunDos, SwapModeUsesSwapDirOrStartDir) {
     SwapOn = true;
     ::mkdir((Root + "/swaps").c_str(), 0755);

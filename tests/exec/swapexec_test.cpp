@@ -217,6 +217,23 @@ TEST_F(SwapExecTest, SignalsRemoveTheSwapFile) {
     }
 }
 
+// Ctrl-C and Ctrl-\ reach the child only; the shell carries on and cleans up.
+TEST_F(SwapExecTest, InterruptsDoNotStopTheShell) {
+    for (int sig : {SIGINT, SIGQUIT}) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            uint8_t* block = Fill(4u << 20, 17);
+            int16_t rc = SwapExec("kill -" + std::to_string(sig) + " $PPID; sleep 0.2", true, nullptr, "C:\\TAV.SWP");
+            ::_exit(rc == 0 && Same(block, 4u << 20, 17) && !Exists(Root + "/TAV.SWP") ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << sig;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << sig;
+    }
+}
+
 // The exit handler removes the file when the program ends in the middle.
 TEST_F(SwapExecTest, ExitRemovesTheSwapFile) {
     pid_t pid = ::fork();
