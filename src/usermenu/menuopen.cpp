@@ -49,7 +49,8 @@ bool Show(UserMenuWindow* window) {
 bool ReplaceFront() {
   auto* front = dynamic_cast<UserMenuWindow*>(PresentWindow(cmUserMenuPresent));
   if (!front) return true;
-  if (AskDesktop(cmUserMenuReplace)) return false;  // refused
+  // Asked of the window that goes only: another one must not drop its changes.
+  if (Message(front, evBroadcast, cmUserMenuReplace, nullptr)) return false;  // refused
   front->Modified = false;  // the question has been answered
   DeskTop->Destroy(front);
   return true;

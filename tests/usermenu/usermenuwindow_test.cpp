@@ -544,3 +544,43 @@ TEST_F(UserMenuWindowTest, KeptOpenByTheIdlePass) {
   h.Key(kbEsc).Idle(3).Check([&] { EXPECT_NE(Front(), nullptr) << "opened again"; });
   app.Run();
 }
+
+// Open Menu replaces the window after asking it; a refusal keeps it.
+TEST_F(UserMenuWindowTest, OpenMenuReplacesAfterAsking) {
+  struct Case {
+    uint16_t answer;
+    const char* front;
+    bool modified;
+  } cases[] = {{KeyWordOf('n'), "OTHER", false}, {kbEsc, "TAV", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.front);
+    Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "", ""}}})));
+    MenuFileData other = MenuOf({{0, {"Other", "", "echo o", "", ""}}});
+    other.MenuName = "OTHER";
+    Write("OTHER.MNU", EncodeMenuFile(other));
+    Start();
+    auto& h = UseHeadless();
+    ShellApp app;
+    h.Command(cmUserMenuManager).Key(kbDown).Key(kbShiftDel).Key(kbF3).Check([&] {
+      EXPECT_NE(RowWith(h, "Open Menu"), -1) << Shot(h);
+      EXPECT_NE(RowWith(h, "OTHER"), -1) << Shot(h);
+    });
+    // The names are sorted: OTHER, then TAV.
+    h.Key(kbEnter).Check([&] {
+      EXPECT_NE(RowWith(h, "Save changes made to TAV.MNU?"), -1) << Shot(h);
+    });
+    h.Key(c.answer).Idle(1).Check([&] {
+      UserMenuWindow* w = Front();
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->MenuName, c.front);
+      EXPECT_EQ(w->Modified, c.modified);
+      EXPECT_EQ(WindowCensus().size(), 1u);
+      if (!c.modified) {
+        EXPECT_EQ(ConfigRecord.Recent(0).MenuName, "TAV");
+        EXPECT_EQ(ConfigRecord.Recent(0).Focus, 1);
+      }
+    });
+    h.Command(cmQuit).Key(KeyWordOf('n'));
+    app.Run();
+  }
+}
