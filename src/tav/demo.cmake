@@ -1,5 +1,5 @@
 # Installs the demo start directory. DEST: the folder; SOURCES: demo/;
-# PROGRAM_FILES: TAV.OVR and TAV.HLP. A record of what was installed last
+# PROGRAM_DIR: where TAV.OVR and TAV.HLP were built. A record of what was installed last
 # (.installed: one "hash name" line per file) tells a file the user changed
 # (its hash differs from the record) from one that only needs the new
 # version: changed files are never overwritten.
@@ -15,9 +15,8 @@ set(pairs "")
 foreach(f ${demo_files})
   list(APPEND pairs "${SOURCES}/${f}|${f}")
 endforeach()
-foreach(f ${PROGRAM_FILES})
-  get_filename_component(name ${f} NAME)
-  list(APPEND pairs "${f}|${name}")
+foreach(name TAV.OVR TAV.HLP)
+  list(APPEND pairs "${PROGRAM_DIR}/${name}|${name}")
 endforeach()
 
 set(lines "")
