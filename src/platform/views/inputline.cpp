@@ -91,7 +91,8 @@ void TInputLine::HandleEvent(TEvent& event) {
     CurPos = std::clamp(CurPos, 0, static_cast<int>(Data.size()));
     int room = std::max(1, Size.x - 2);
     if (CurPos < FirstPos) FirstPos = CurPos;
-    if (CurPos - FirstPos >= room) FirstPos = CurPos - room + 1;
+    // The cursor may stand on the cell after the text, where the arrow goes.
+    if (CurPos - FirstPos > room) FirstPos = CurPos - room;
     if (FirstPos < 0) FirstPos = 0;
     DrawView();
   };
