@@ -24,6 +24,10 @@ int RunBatchFileCommand(const std::string& dosPath, const std::vector<std::strin
 
 int RunLauncher(const LauncherOptions& options) {
     const std::string startDir = dos::CurrentDir();
+    if (startDir.empty()) {
+        std::fprintf(stderr, "No drive is mapped\n");
+        return 1;
+    }
     const std::string batch = dos::JoinPath(startDir, RestartBatchFileName);
     dos::BatchOptions bo;
     bo.TavProgram = options.TavProgram;

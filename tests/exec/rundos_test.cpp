@@ -1,5 +1,8 @@
 #include <fcntl.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <vector>
 
 #include "exec/launcher.h"
@@ -181,4 +184,30 @@ TEST_F(RunDos, LauncherLoop) {
     EXPECT_EQ(Read(Base + "/gotodir"), Root + "/sub\n");   // Goto Dir: a prompt in that directory
     EXPECT_FALSE(Exists(Base + "/stale"));                 // a file left from before never runs
     EXPECT_NE(Read(Base + "/stdout").find("Type \"M\" to return to Tavora"), std::string::npos);
+}
+
+// The runner program as the shell and the installer start it, through a real shell.
+TEST_F(RunDos, LauncherProgramRunsABatchFile) {
+    std::ofstream(Root + "/T.BAT", std::ios::binary) << "@ECHO OFF\r\nprintf '%%s' \"%1\" > \"$OUT/ran\"\r\n";
+    std::string prog = std::string(TAV_BINARY_DIR) + "/tav-launch";
+    struct Case { std::string Dir, Args; int Exit; const char* Ran; } cases[] = {
+        {Root, "--batch 'C:\\T.BAT' dos-form", 0, "dos-form"},
+        {Root, "--batch '" + Root + "/T.BAT' host-form", 0, "host-form"},
+        {Base, "--batch 'C:\\T.BAT' outside", 1, ""},   // the start directory is on no drive
+        {Root, "--batch 'C:\\NONE.BAT'", 1, ""},
+    };
+    for (const Case& c : cases) {
+        std::remove((Base + "/ran").c_str());
+        std::string cmd = "cd '" + c.Dir + "' && TAV_DRIVES='C=" + Root + "' '" + prog + "' " + c.Args +
+                          " 2> \"$OUT/err\"";
+        int st = std::system(cmd.c_str());
+        EXPECT_EQ(WEXITSTATUS(st), c.Exit) << c.Args;
+        EXPECT_EQ(Read(Base + "/ran"), c.Ran) << c.Args;
+    }
+    std::string err = Read(Base + "/err");
+    EXPECT_NE(err.find("NONE.BAT"), std::string::npos) << err;
+    std::system(("cd '" + Base + "' && TAV_DRIVES='C=" + Root + "' '" + prog + "' 2> \"$OUT/err\"").c_str());
+    err = Read(Base + "/err");
+    EXPECT_NE(err.find("outside every mapped drive"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one console line";
 }
