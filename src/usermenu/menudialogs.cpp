@@ -1,10 +1,13 @@
 #include "usermenu/menudialogs.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "common/entrydialog.h"
 #include "common/msgbox.h"
 #include "common/strings.h"
+#include "platform/dos/drives.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
@@ -67,10 +70,51 @@ int Choose(const std::string& title, std::vector<std::string> texts, uint16_t he
   return chosen;
 }
 
+// The file list of the entry dialog: space or a double click on a program
+// puts its command into the dialog's command line.
+class ProgramList : public TListBox {
+ public:
+  ProgramList(const TRect& r, TScrollBar* bar, TInputLine* target)
+      : TListBox(r, 3, bar), Target(target) {}
+  void Load(const std::string& dir) {
+    Files = ProgramFiles(dir);
+    std::vector<std::string> names;
+    for (const ProgramFile& f : Files) names.push_back(f.Name);
+    NewList(std::move(names));
+  }
+  void SelectItem(int item) override {
+    if (item < 0 || item >= static_cast<int>(Files.size())) return;
+    Target->SetText(Files[static_cast<std::size_t>(item)].Command);
+    Target->DrawView();
+  }
+  std::vector<ProgramFile> Files;
+  TInputLine* Target;
+};
+
 }  // namespace
 
+std::vector<ProgramFile> ProgramFiles(const std::string& dir) {
+  std::vector<ProgramFile> files;
+  dos::FindFiles find;
+  dos::SearchRec rec;
+  for (int e = find.First(dos::JoinPath(dir, "*.*"), 0, rec); e == 0; e = find.Next(rec)) {
+    if (rec.Attr & (dos::faDirectory | dos::faVolumeID)) continue;
+    std::string ext = rec.Name.substr(std::min(rec.Name.find('.'), rec.Name.size()));
+    if (ext == ".BAT") {
+      files.push_back({rec.Name, rec.Name});
+      continue;
+    }
+    auto host = dos::ToHost(dos::JoinPath(dir, rec.Name));
+    if (host && ::access(host->c_str(), X_OK) == 0)
+      files.push_back({rec.Name, "./" + rec.HostName});
+  }
+  std::sort(files.begin(), files.end(),
+            [](const ProgramFile& a, const ProgramFile& b) { return a.Name < b.Name; });
+  return files;
+}
+
 bool EditMenuItemDialog(MenuItem& item) {
-  auto* d = new EntryDialog(TRect(0, 0, 72, 16), "Edit Menu Item");
+  auto* d = new EntryDialog(TRect(0, 0, 72, 20), "Edit Menu Item");
   d->HelpCtx = 220;
   TInputLine* title = AddField(*d, 2, "~T~itle", 22, MenuTitleRoom, item.Title);
   TInputLine* command = AddField(*d, 4, "~C~ommand", 54, MenuCommandRoom, item.Command);
@@ -78,7 +122,14 @@ bool EditMenuItemDialog(MenuItem& item) {
   TInputLine* hint = AddField(*d, 8, "~H~int", 54, MenuHintRoom, item.Hint);
   // The password is typed into a masked line; its text is never drawn.
   TInputLine* password = AddField(*d, 10, "~P~assword", 12, MenuPasswordRoom, item.Password, true);
-  AddButtons(*d, 13);
+  auto* bar = new TScrollBar(TRect(68, 12, 69, 17));
+  d->Insert(bar);
+  auto* programs = new ProgramList(TRect(14, 12, 68, 17), bar, command);
+  std::string folder = StripTrailing(StripLeading(item.StartDir));
+  programs->Load(folder.empty() ? dos::CurrentDir() : folder);
+  d->Insert(programs);
+  d->Insert(new TLabel(TRect(2, 12, 14, 13), "~F~iles", programs));
+  AddButtons(*d, 17);
   title->Select();
   if (!Application) {
     delete d;

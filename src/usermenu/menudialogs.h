@@ -13,6 +13,16 @@
 // typed into a masked line and never shown.
 bool EditMenuItemDialog(MenuItem& item);
 
+// The programs of a folder, for the entry dialog's file list: files the
+// host may execute and batch files, by their DOS names, each with the
+// command that runs it from that folder.
+struct ProgramFile {
+  std::string Name;     // as the list shows it
+  std::string Command;  // what the entry's command becomes when it is chosen
+  bool operator==(const ProgramFile&) const = default;
+};
+std::vector<ProgramFile> ProgramFiles(const std::string& dir);
+
 // Lets the user pick one of the entries (indexes into items); returns the
 // chosen index or -1. One candidate is taken without asking; none gives -1.
 int ChooseMenuEntry(const std::string& title, const MenuItemCollection& items,

@@ -1,6 +1,8 @@
 // The user menu window in the whole shell on the headless screen.
 #include "appfixture.h"
 #include "layout.h"
+#include "platform/dos/paths.h"
+#include "usermenu/menudialogs.h"
 #include "usermenu/runentry.h"
 
 using namespace tv;
@@ -583,4 +585,37 @@ TEST_F(UserMenuWindowTest, OpenMenuReplacesAfterAsking) {
     h.Command(cmQuit).Key(KeyWordOf('n'));
     app.Run();
   }
+}
+
+// The entry dialog lists the programs of the entry's folder; choosing one
+// makes it the entry's command.
+TEST_F(UserMenuWindowTest, EntryDialogListsPrograms) {
+  std::filesystem::create_directory(dir + "/TOOLS");
+  Write("TOOLS/hello.sh", "#!/bin/sh\necho hello\n");
+  std::filesystem::permissions(dir + "/TOOLS/hello.sh", std::filesystem::perms::owner_all);
+  Write("TOOLS/notes.txt", "not a program");
+  Write("TOOLS/RUN.BAT", "@ECHO OFF\r\n");
+  Write("TOOLS/a-rather-long-name", "#!/bin/sh\n");
+  std::filesystem::permissions(dir + "/TOOLS/a-rather-long-name", std::filesystem::perms::owner_all);
+  const std::vector<ProgramFile> expected = {
+      {dos::AssignDosNames({"a-rather-long-name"})[0], "./a-rather-long-name"},
+      {"HELLO.SH", "./hello.sh"},
+      {"RUN.BAT", "RUN.BAT"}};
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Tool", "", "", "", "C:\\TOOLS"}}})));
+  Start();
+  EXPECT_EQ(ProgramFiles("C:\\TOOLS"), expected);
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Command(cmUserMenuManager).Key(kbCtrlE).Check([&] {
+    EXPECT_NE(RowWith(h, "HELLO.SH"), -1) << Shot(h);
+    EXPECT_EQ(RowWith(h, "NOTES.TXT"), -1) << Shot(h);
+  });
+  // To the list (Enter moves on in the form), one down, Space chooses.
+  h.Key(kbEnter).Key(kbEnter).Key(kbEnter).Key(kbEnter).Key(kbEnter).Key(kbDown)
+      .Text(" ").Key(kbF2).Check([&] {
+        ASSERT_NE(Front(), nullptr);
+        EXPECT_EQ(Front()->List->Items.At(0).Command, "./hello.sh");
+      });
+  h.Command(cmQuit).Key(KeyWordOf('n'));
+  app.Run();
 }
