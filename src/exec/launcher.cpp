@@ -38,15 +38,8 @@ int RunLauncher(const LauncherOptions& options) {
         if (dos::FileExists(batch)) dos::DeleteFile(batch);
         ExportDriveTable();
         int status = 0;
-        std::string tav = options.TavProgram;
-        if (tav.empty()) {
-            std::string line = "TAV";
-            for (const std::string& a : options.TavArgs) line += " " + dos::ShellQuote(a);
-            bool echo = false;
-            std::string chain;
-            std::vector<std::string> chainArgs;
-            status = dos::RunBatchLine(line, echo, bo, chain, chainArgs, 0);
-        } else if (dos::SpawnWait(tav, options.TavArgs, status) != 0) {
+        std::string tav = dos::TavProgramPath(bo);
+        if (dos::SpawnWait(tav, options.TavArgs, status) != 0) {
             std::fprintf(stderr, "Cannot start %s\n", tav.c_str());
             return 1;
         }

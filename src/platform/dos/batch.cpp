@@ -1,3 +1,13 @@
+// Batch files as the system writes them (and as DOS reads them):
+//
+// | Part        | Meaning                                                  |
+// |-------------|----------------------------------------------------------|
+// | line        | bytes up to LF; a CR before the LF is dropped            |
+// | 1Ah         | end of file (anything after it is ignored)               |
+// | "@" first   | the line is not echoed                                   |
+// | %0 .. %9    | the file's name and its arguments                        |
+// | %NAME%      | the environment variable NAME; "%%" is one "%"           |
+// | ":" first   | a label or a comment: skipped                            |
 #include "platform/dos/batch.h"
 
 #include <limits.h>
@@ -110,7 +120,9 @@ bool IsTav(const std::string& word) {
     return n == "TAV" || n == "TAV.EXE" || n == "TAV.COM";
 }
 
-std::string TavProgram(const BatchOptions& o) {
+}  // namespace
+
+std::string TavProgramPath(const BatchOptions& o) {
     if (!o.TavProgram.empty()) return o.TavProgram;
     if (const char* p = std::getenv("TAV_PROGRAM"); p && *p) return p;
     char self[PATH_MAX];
@@ -124,6 +136,8 @@ std::string TavProgram(const BatchOptions& o) {
     }
     return "tav";
 }
+
+namespace {
 
 void CountProgram(const BatchOptions& o) {
     if (o.ProgramsRun) ++*o.ProgramsRun;
@@ -298,7 +312,7 @@ int RunBatchLine(std::string_view raw, bool& echoOn, const BatchOptions& o, std:
         CountProgram(o);
         std::vector<std::string> args(w.begin() + 1, w.end());
         int status = 0;
-        if (SpawnWait(TavProgram(o), args, status) != deOk) {
+        if (SpawnWait(TavProgramPath(o), args, status) != deOk) {
             Say(o, "Bad command or file name\n");
             return 1;
         }

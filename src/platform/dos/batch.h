@@ -39,6 +39,9 @@ int RunBatch(std::string_view dosPath, const std::vector<std::string>& args,
 int RunBatchLine(std::string_view line, bool& echoOn, const BatchOptions& options,
                  std::string& chainTo, std::vector<std::string>& chainArgs, int depth);
 
+// The host program a "TAV" line runs (see BatchOptions::TavProgram).
+std::string TavProgramPath(const BatchOptions& options);
+
 // Quotes a host string for the command shell ('...' with embedded quotes escaped).
 std::string ShellQuote(std::string_view s);
 // Quotes a DOS path for a batch line ("..."), so that a folder name cannot add a command.
