@@ -1,0 +1,150 @@
+// The terminal back end in a pseudo-terminal: whatever way the program
+// ends, the terminal settings afterwards are the ones before (as stty sees
+// them).
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "platform/screen/screen.h"
+#include "platform/views/views.h"
+
+namespace {
+
+std::string Stty(const std::string& tty) {
+  std::string cmd = "stty -g < " + tty + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return {};
+  std::string out;
+  char buf[512];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+// Reads from the master side until `marker` shows or the time is up.
+bool WaitFor(int master, const std::string& marker, std::string& seen, int ms = 5000) {
+  while (ms > 0) {
+    if (seen.find(marker) != std::string::npos) return true;
+    struct pollfd p {master, POLLIN, 0};
+    if (poll(&p, 1, 50) > 0) {
+      char buf[4096];
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) return seen.find(marker) != std::string::npos;
+      seen.append(buf, static_cast<size_t>(n));
+    }
+    ms -= 50;
+  }
+  return false;
+}
+
+void Drain(int master) {
+  char buf[4096];
+  struct pollfd p {master, POLLIN, 0};
+  while (poll(&p, 1, 20) > 0 && read(master, buf, sizeof buf) > 0) {
+  }
+}
+
+enum class Ending { Signal, Exit, Stop, Exception };
+
+class Faulty : public tv::TView {
+ public:
+  Faulty() : TView(tv::TRect(0, 0, 1, 1)) { Options |= tv::ofPostProcess; }
+  void HandleEvent(tv::TEvent& e) override {
+    if (e.what == tv::evKeyDown) throw std::runtime_error("view failed");
+  }
+};
+
+[[noreturn]] void Child(Ending ending) {
+  setenv("TERM", "xterm-256color", 1);
+  struct rlimit none {0, 0};
+  setrlimit(RLIMIT_CORE, &none);
+  char go[2];  // "g\n": the whole line, so that no byte is left for the screen
+  if (read(STDIN_FILENO, go, 2) != 2) _exit(90);
+  if (ending == Ending::Exception) {
+    tv::TApplication app;
+    app.InitScreen();
+    tv::DeskTop->Insert(new Faulty);
+    for (int i = 0; const char c : std::string("READY")) tv::Screen().Put(i++, 0, {uint8_t(c), 7});
+    app.Run();  // a key makes the view throw: the program ends with code 1
+    _exit(91);
+  }
+  tv::StartTerminalScreen();
+  for (int i = 0; const char c : std::string("READY")) tv::Screen().Put(i++, 0, {uint8_t(c), 7});
+  tv::Screen().Update();
+  if (ending == Ending::Exit) {
+    sleep(1);
+    std::exit(3);
+  }
+  if (ending == Ending::Stop) {
+    sleep(1);
+    tv::StopScreen();
+    _exit(0);
+  }
+  for (;;) {
+    tv::TEvent e;
+    tv::Screen().Backend()->PollEvent(e, 100);
+  }
+}
+
+struct EndingCase {
+  const char* name;
+  Ending ending;
+  int signal;  // for Ending::Signal; the exit code otherwise
+};
+
+TEST(TerminalBackend, TerminalIsRestoredOnEveryWayOut) {
+  const EndingCase cases[] = {
+      {"SIGTERM", Ending::Signal, SIGTERM}, {"SIGHUP", Ending::Signal, SIGHUP},
+      {"SIGINT", Ending::Signal, SIGINT},   {"SIGQUIT", Ending::Signal, SIGQUIT},
+      {"SIGABRT", Ending::Signal, SIGABRT}, {"exit()", Ending::Exit, 3},
+      {"normal end", Ending::Stop, 0},      {"exception in a view", Ending::Exception, 1},
+  };
+  for (const EndingCase& c : cases) {
+    int master = -1;
+    struct winsize ws {};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    fflush(nullptr);
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    ASSERT_GE(pid, 0) << "forkpty";
+    if (pid == 0) Child(c.ending);
+    std::string tty = ptsname(master);
+    std::string before = Stty(tty);
+    ASSERT_FALSE(before.empty()) << c.name;
+    ASSERT_EQ(write(master, "g\n", 2), 2);
+    std::string seen;
+    EXPECT_TRUE(WaitFor(master, "READY", seen)) << c.name << ": " << seen;
+    std::string during = Stty(tty);
+    EXPECT_NE(during, before) << c.name << ": the screen runs in raw mode";
+    if (c.ending == Ending::Signal) kill(pid, c.signal);
+    if (c.ending == Ending::Exception) ASSERT_EQ(write(master, "x", 1), 1);
+    int status = 0;
+    for (int waited = 0; waited < 100; ++waited) {
+      Drain(master);
+      if (waitpid(pid, &status, WNOHANG) == pid) break;
+      usleep(50000);
+    }
+    if (c.ending == Ending::Signal) {
+      EXPECT_TRUE(WIFSIGNALED(status)) << c.name;
+      if (WIFSIGNALED(status)) EXPECT_EQ(WTERMSIG(status), c.signal) << c.name;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status)) << c.name;
+      if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), c.signal) << c.name;
+    }
+    EXPECT_EQ(Stty(tty), before) << c.name;
+    close(master);
+  }
+}
+
+}  // namespace
