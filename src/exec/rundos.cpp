@@ -4,10 +4,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "exec/commandline.h"
 #include "exec/swapexec.h"
+#include "platform/dos/batch.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/env.h"
 #include "platform/dos/paths.h"
@@ -65,6 +69,33 @@ void RunHost(const HostCommand& hc) {
 
 void RunPlain(const std::string& command) { RunHost(ShellCommandFor(command)); }
 
+// On DOS the current drive and directories belong to the whole machine, so a
+// CD or a drive change typed in the DOS window moves the shell too. Those
+// lines (and SET, PATH) act on this process instead of a child that forgets them.
+bool ChangesDosState(const std::string& command) {
+    std::string t;
+    for (char c : command) t += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::size_t b = t.find_first_not_of(" \t");
+    if (b == std::string::npos) return false;
+    t = t.substr(b);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+    if (t.size() == 2 && t[1] == ':' && t[0] >= 'A' && t[0] <= 'Z') return true;
+    if (t.find_first_of("|<>&") != std::string::npos) return false;   // the shell's business
+    for (const char* word : {"CD", "CHDIR", "SET", "PATH"}) {
+        std::size_t n = std::strlen(word);
+        if (t.compare(0, n, word) == 0 && (t.size() == n || std::strchr(" \\.=;", t[n]))) return true;
+    }
+    return false;
+}
+
+void RunInProcess(const std::string& command) {
+    dos::BatchOptions o;
+    bool echo = false;
+    std::string chain;
+    std::vector<std::string> chainArgs;
+    dos::RunBatchLine(command, echo, o, chain, chainArgs, 0);
+}
+
 }  // namespace
 
 void BindSwapEngine(SwapExecEntry entry, bool* useEmsSwap) {
@@ -89,7 +120,14 @@ void RunDosCommand(const std::string& command, bool pause) {
     if (h.SuspendScreen) h.SuspendScreen();
     int result = 0;
     bool swapped = false;
-    if (pause) {
+    if (ChangesDosState(command)) {
+        RunInProcess(command);
+        if (pause) {
+            Write(1, std::string("\r\n") + PressAnyKeyText);
+            if (h.WaitKey) h.WaitKey();
+            else ReadOneKey();
+        }
+    } else if (pause) {
         // Also for an empty line (OK in the DOS window): the shell runs it and
         // the user sees the result before the desktop comes back. Never swapped.
         if (command.empty()) RunHost({dos::ComSpecHost(), {"-c", ""}});

@@ -82,6 +82,26 @@ TEST_F(RunDos, PauseWithAnEmptyLineRunsTheShellOnIt) {
     EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "key", "resume"}));
 }
 
+// CD, a drive change, SET and PATH move the shell itself, as they moved the
+// whole machine on DOS; anything with a pipe or redirection is the shell's.
+TEST_F(RunDos, DirectoryCommandsActOnTheShell) {
+    ::mkdir((Root + "/sub").c_str(), 0755);
+    RunDosCommand("cd \\sub", true);
+    EXPECT_EQ(dos::CurrentDir(), "C:\\SUB");
+    {
+        StdoutCapture cap(Base + "/stdout");
+        RunDosCommand("CD \\NOWHERE", true);
+    }
+    EXPECT_EQ(Read(Base + "/stdout"), "Invalid directory\n\r\nPress any key...");
+    EXPECT_EQ(dos::CurrentDir(), "C:\\SUB");
+    RunDosCommand("SET TAVTEST=on", false);
+    EXPECT_STREQ(std::getenv("TAVTEST"), "on");
+    ::unsetenv("TAVTEST");
+    RunDosCommand("cd / && touch \"$OUT/shell\"", false);   // a shell line: run by the shell
+    EXPECT_TRUE(Exists(Base + "/shell"));
+    EXPECT_EQ(dos::CurrentDir(), "C:\\SUB");
+}
+
 TEST_F(RunDos, SwapModeUsesSwapDirOrStartDir) {
     SwapOn = true;
     ::mkdir((Root + "/swaps").c_str(), 0755);
