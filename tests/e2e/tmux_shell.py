@@ -30,7 +30,7 @@ class Pane:
             f.write(
                 "cd '%s'\n"
                 "stty -g > stty.before\n"
-                "TAV_DRIVES='C=%s' ASAN_OPTIONS=detect_leaks=0 '%s' 2> stderr.txt\n"
+                "TAV_DRIVES='C=%s' '%s' 2> stderr.txt\n"
                 "echo $? > rc.txt\n"
                 "stty -g > stty.after\n"
                 "sleep 30\n" % (workdir, workdir, TAV))
@@ -66,6 +66,13 @@ class Pane:
             time.sleep(0.05)
         raise AssertionError("tav did not end:\n" + self.screen())
 
+    def clean_exit(self):
+        # Exit code 0 and nothing on stderr (the sanitizers report there).
+        rc = self.ended()
+        assert rc == 0, "exit code %d" % rc
+        err = self.file("stderr.txt")
+        assert err == "", err
+
     def file(self, name):
         with open(os.path.join(self.workdir, name)) as f:
             return f.read()
@@ -100,7 +107,7 @@ def case_bar_and_status(p):
     assert BAR in lines[0], lines[0]
     assert STATUS in lines[24], lines[24]
     p.keys("M-x")
-    assert p.ended() == 0
+    p.clean_exit()
 
 
 def case_alt_f_and_hot_key(p):
@@ -117,7 +124,7 @@ def case_alt_f_and_hot_key(p):
     assert "Not available in this version" in s, s
     p.keys("Enter")
     p.keys("M-x")
-    assert p.ended() == 0
+    p.clean_exit()
 
 
 def case_help_without_help_file(p):
@@ -127,7 +134,7 @@ def case_help_without_help_file(p):
     assert "Error" in s, s
     p.keys("Enter")
     p.keys("M-x")
-    assert p.ended() == 0
+    p.clean_exit()
 
 
 def case_first_start_about(p):
@@ -135,17 +142,16 @@ def case_first_start_about(p):
     assert "Tavora" in s, s
     p.keys("Enter")
     p.keys("M-x")
-    assert p.ended() == 0
+    p.clean_exit()
 
 
 def case_exit_restores_terminal(p):
     p.wait_for(BAR)
     p.keys("M-x")
-    assert p.ended() == 0
+    p.clean_exit()
     assert p.file("stty.before") == p.file("stty.after")
     s = p.screen()
     assert "File  Edit" not in s, s  # the shell's screen is gone
-    assert p.file("stderr.txt") == "", p.file("stderr.txt")
 
 
 CASES = {
