@@ -376,6 +376,29 @@ TEST_F(ShellAppTest, IdleReopensTheUserMenu) {
   EXPECT_EQ(opened, 2);
 }
 
+TEST_F(ShellAppTest, IdleReopensOnlyOnTheDesktopItself) {
+  // While a menu runs modally, the reopening waits and the menu stays open.
+  WriteConfig();
+  auto& h = Start();
+  ConfigRecord.SetOptions(ConfigRecord.Options() | optKeepUserMenu);
+  int opened = 0;
+  SetCommandRoutine(cmMenuManager, [&](uint16_t, void*) {
+    ++opened;
+    tv::Application->InsertWindow(new TTestMenuWindow);
+  });
+  ShellApp app;
+  std::string inMenu;
+  int openedInMenu = -1;
+  h.Key(tv::kbAltF).Idle(5).Check([&] {
+     inMenu = h.Screen();
+     openedInMenu = opened;
+   }).Key(tv::kbEsc).Key(tv::kbEsc).Idle(3);
+  app.Run();
+  EXPECT_NE(inMenu.find("Menu Manager"), std::string::npos) << inMenu;
+  EXPECT_EQ(openedInMenu, 0);
+  EXPECT_EQ(opened, 1);
+}
+
 TEST_F(ShellAppTest, IdleGivesUpAfterAFailedReopen) {
   struct Case {
     const char* why;
