@@ -109,35 +109,32 @@ void ShellApp::GetEvent(tv::TEvent& event) {
   tv::TApplication::GetEvent(event);
   if (event.what == tv::evCommand && event.message.command == tv::cmHelp && !helpActive_) {
     helpActive_ = true;
-    Help();
+    // A help window shown ends the event; a missing help file leaves it.
+    if (Help()) ClearEvent(event);
     helpActive_ = false;
-    // The help was shown or refused; either way the event is done.
-    ClearEvent(event);
   }
 }
 
-void ShellApp::Help() {
+bool ShellApp::Help() {
   // The help context of what had the focus when F1 came.
   uint16_t context = CurrentHelpCtx();
   tv::TDosStream stream(dos::JoinPath(HomeDir, HelpFileName), tv::stOpenRead);
+  std::unique_ptr<THelpFile> file;
+  if (stream.Ok()) file = std::make_unique<THelpFile>(stream);
   if (!stream.Ok()) {
     MsgBox("Unable to open help file", mfErrorOK);
-    return;
+    return false;
   }
-  THelpFile file(stream);
-  if (!stream.Ok()) {
-    MsgBox("Unable to open help file", mfErrorOK);
-    return;
-  }
-  std::unique_ptr<tv::TWindow> window = NewHelpWindow(file, context);
+  std::unique_ptr<tv::TWindow> window = NewHelpWindow(*file, context);
   if (!window) {
     OutOfMemory();
-    return;
+    return true;
   }
   tv::TView* valid = ValidView(window.release());
-  if (!valid) return;
+  if (!valid) return true;
   ExecView(valid);
   delete valid;
+  return true;
 }
 
 void ShellApp::HandleEvent(tv::TEvent& event) {

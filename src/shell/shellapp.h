@@ -27,7 +27,7 @@ class ShellApp : public tv::TApplication {
   bool FirstStart() const { return firstStart_; }
 
  private:
-  void Help();
+  bool Help();
   void ExitCommand(tv::TEvent& event);
   void RebuildMenuBar();
   void KeepUserMenuOpen();
