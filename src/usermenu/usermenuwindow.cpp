@@ -119,6 +119,7 @@ void MenuItemList::FocusItem(int item) {
   Owner->HelpCtx = hcUserMenu;
 }
 
+namespace {
 // The line above the bottom frame: the file name, the modified mark and the
 // help reminder. A view of its own, so that a redrawn frame cannot hide it.
 class MenuFileLine : public TView {
@@ -134,6 +135,7 @@ class MenuFileLine : public TView {
   }
   TPalette GetPalette() const override { return TPalette("\x01", 1); }
 };
+}  // namespace
 
 // -------------------------------------------------------------- the window
 
@@ -230,7 +232,8 @@ bool UserMenuWindow::Save(std::string name) {
     std::string path;
     if (FileNameDialog(dos::JoinPath(StartDir, "*.MNU"), "Save As", 215, path) != cmOK)
       return false;
-    if (RemoveBackslash(dos::DirOf(path)) != RemoveBackslash(StartDir)) {
+    // DOS names: the same directory in any case.
+    if (UpperStr(RemoveBackslash(dos::DirOf(path))) != UpperStr(RemoveBackslash(StartDir))) {
       MsgBox("File must be saved to startup directory", mfErrorOK);
       return false;
     }

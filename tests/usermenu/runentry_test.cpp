@@ -69,7 +69,9 @@ TEST_F(RunEntry, PasswordIsCheckedBeforeTheBatchIsWritten) {
     std::string buffer, error;
     EXPECT_EQ(PrepareRun(m, "C:\\", c.checkOption, check, buffer, error), c.result) << c.password;
     EXPECT_EQ(asked, c.asked);
-    if (c.asked) EXPECT_EQ(seen, c.password);
+    if (c.asked) {
+      EXPECT_EQ(seen, c.password);
+    }
     if (c.result == cmRunBatch) {
       EXPECT_EQ(Read("TAVCPROG.BAT"), RunBatchText(m, "C:\\"));
     } else {

@@ -322,7 +322,9 @@ TEST_F(UserMenuWindowTest, ClosingModifiedMenuAsks) {
     h.Idle(1).Check([&] {
       UserMenuWindow* w = Front();
       EXPECT_EQ(w != nullptr, c.open) << Shot(h);
-      if (w) EXPECT_EQ(w->Modified, c.modified);
+      if (w) {
+        EXPECT_EQ(w->Modified, c.modified);
+      }
     });
     h.Command(cmQuit);
     if (c.open) h.Key(KeyWordOf('n'));  // leaving asks about the changes too
@@ -475,8 +477,7 @@ TEST_F(UserMenuWindowTest, SaveAs) {
       ASSERT_NE(w, nullptr);
       bool saved = *c.savedAs != 0;
       EXPECT_EQ(w->Modified, !saved);
-      if (saved) EXPECT_EQ(w->MenuName + ".MNU", c.savedAs);
-      else EXPECT_EQ(w->MenuName, "TAV");
+      EXPECT_EQ(w->MenuName + ".MNU", saved ? std::string(c.savedAs) : "TAV.MNU");
     });
     h.Command(cmQuit).Key(KeyWordOf('n'));
     app.Run();
@@ -488,8 +489,12 @@ TEST_F(UserMenuWindowTest, SaveAs) {
       EXPECT_TRUE(back.Items.At(0).IsEmpty());
       EXPECT_EQ(back.MenuName + ".MNU", c.savedAs);
     }
-    if (std::string(c.savedAs) != "OTHER.MNU") EXPECT_EQ(Read("OTHER.MNU"), "old");
-    if (std::string(c.savedAs) != "TAV.MNU") EXPECT_EQ(Read("TAV.MNU"), tavBefore);
+    if (std::string(c.savedAs) != "OTHER.MNU") {
+      EXPECT_EQ(Read("OTHER.MNU"), "old");
+    }
+    if (std::string(c.savedAs) != "TAV.MNU") {
+      EXPECT_EQ(Read("TAV.MNU"), tavBefore);
+    }
   }
 }
 
