@@ -7,6 +7,7 @@
 //     after the first screen), exit_ms.
 //   InProcessStartup: the application object on the headless screen, built
 //     (first full screen) and destroyed.
+//   Redraw: the whole desktop drawn again and sent to the headless screen.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -166,6 +167,30 @@ void InProcessStartup(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(InProcessStartup)->Unit(benchmark::kMicrosecond);
+
+void Redraw(benchmark::State& state) {
+  std::filesystem::path dir = MakeStartDir();
+  std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  setenv("TAV_DRIVES", ("C=" + dir.string()).c_str(), 1);
+  std::string line;
+  if (!InitCommonServices(line)) {
+    state.SkipWithError(line.c_str());
+    return;
+  }
+  tv::UseHeadless();
+  {
+    ShellApp app;
+    for (auto _ : state) {
+      app.Redraw();
+      tv::Screen().Invalidate();
+      tv::Screen().Update();
+    }
+  }
+  std::filesystem::current_path(old);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(Redraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
