@@ -37,6 +37,12 @@ uint16_t PrepareRun(const MenuItem& item, const std::string& startDir, bool chec
   const std::string batch = dos::JoinPath(startDir, RunBatchName);
   error.clear();
   if (Trimmed(item.Command).empty()) return cmNothingToRun;
+  // A line break in the folder would end the CD line and start a command.
+  for (char c : item.StartDir + startDir)
+    if (static_cast<unsigned char>(c) < 0x20) {
+      error = "Invalid directory name";
+      return cmNothingToRun;
+    }
   if (checkPassword && !item.Password.empty() && !(check && check(item.Password))) {
     // A batch left by an earlier run must not be run by the launcher instead.
     if (dos::FileExists(batch)) dos::DeleteFile(batch);

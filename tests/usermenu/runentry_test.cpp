@@ -85,6 +85,12 @@ TEST_F(RunEntry, NothingToRunAndFailedWrite) {
   EXPECT_EQ(PrepareRun(MenuItem{"Empty", "", "   ", "", ""}, "C:\\", false, nullptr, buffer, error),
             cmNothingToRun);
   EXPECT_FALSE(Exists("TAVCPROG.BAT"));
+  // A folder name with a line break in it would put a line of its own into the batch.
+  EXPECT_EQ(PrepareRun(MenuItem{"Bad", "", "date", "", "C:\\X\r\ntouch PWNED"}, "C:\\", false,
+                       nullptr, buffer, error),
+            cmNothingToRun);
+  EXPECT_EQ(error, "Invalid directory name");
+  EXPECT_FALSE(Exists("TAVCPROG.BAT"));
   // A folder in the batch file's place cannot be replaced (this works as root too).
   std::filesystem::create_directories(host + "/TAVCPROG.BAT/x");
   EXPECT_EQ(PrepareRun(MenuItem{"Date", "", "date", "", ""}, "C:\\", false, nullptr, buffer, error),
