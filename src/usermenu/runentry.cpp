@@ -1,3 +1,12 @@
+// TAVCPROG.BAT as the run preparation writes it, each line ending in CR LF:
+//
+//  line                 when
+//  @ECHO OFF            always
+//  D:                   the entry's folder names a drive
+//  CD "D:\FOLDER"       the entry's folder is more than a drive (quoted)
+//  <Command>            always, exactly as the entry holds it
+//  C:                   StartDir's drive
+//  CD "C:\START"        back to StartDir (quoted)
 #include "usermenu/runentry.h"
 
 #include "common/filesave.h"
