@@ -100,12 +100,12 @@ TEST_F(Batch, CallReturnsAPlainNameDoesNot) {
 
 TEST_F(Batch, ArgumentsAndPathSearch) {
     MakeDir("bin");
-    WriteBatch("bin/SHOW.BAT", {"@printf '%%s\\n' %1-%2 > args", "@printf '%%s\\n' %0 >> args"});
+    WriteBatch("bin/SHOW.BAT", {"@ECHO %1-%2> C:\\ARGS", "@ECHO %0>> C:\\ARGS"});
     WriteBatch("MAIN.BAT", {"@PATH = C:\\BIN", "@CALL SHOW first second"});
     std::string saved = std::getenv("PATH");
     Run("C:\\MAIN.BAT");
     EXPECT_EQ(GetEnv("PATH"), "C:\\BIN");
-    EXPECT_EQ(Read(Root + "/args"), "first-second\nSHOW\n");
+    EXPECT_EQ(Read(Root + "/ARGS"), "first-second\r\nSHOW\r\n");
     ::setenv("PATH", saved.c_str(), 1);
 }
 
@@ -115,6 +115,17 @@ TEST_F(Batch, OtherLinesGoToTheShellAsWritten) {
     EXPECT_EQ(Run("C:\\S.BAT"), 3);   // the status of the last command
     EXPECT_EQ(Read(Root + "/up.txt"), "ONE TWO\n");
     EXPECT_EQ(Read(Root + "/and.txt"), "yes\n");
+}
+
+// A user's command reaches the shell as written: no %...% expansion there.
+TEST_F(Batch, ShellLinesKeepTheirPercentSigns) {
+    ::setenv("Y", "not-this", 1);
+    WriteBatch("P.BAT", {"@ECHO OFF", "printf '%s\\n' 'x|%Y%|100%%' > pct", "SET WHO=%Y%", "ECHO %WHO%"});
+    Run("C:\\P.BAT");
+    EXPECT_EQ(Read(Root + "/pct"), "x|%Y%|100%%\n");
+    EXPECT_EQ(Echoed, "not-this\n");   // the runner's own commands do expand
+    ::unsetenv("Y");
+    ::unsetenv("WHO");
 }
 
 TEST_F(Batch, QuotedFolderNamesCannotAddACommand) {
@@ -183,7 +194,7 @@ TEST_F(Batch, EchoRedirection) {
 
 TEST_F(Batch, PromptAndPauseOfAnAutoexec) {
     WriteBatch("AUTOEXEC.BAT", {"@ECHO OFF", "PROMPT $P$G", "PATH = C:\\", "PAUSE", "M"});
-    WriteBatch("M.BAT", {"@printf '%%s' \"$PROMPT\" > prompt"});
+    WriteBatch("M.BAT", {"@printf %s \"$PROMPT\" > prompt"});
     int keys = 0;
     Options.WaitKey = [&] { ++keys; };
     std::string saved = std::getenv("PATH");

@@ -208,7 +208,7 @@ TEST_F(RunDos, LauncherLoop) {
 
 // The runner program as the shell and the installer start it, through a real shell.
 TEST_F(RunDos, LauncherProgramRunsABatchFile) {
-    std::ofstream(Root + "/T.BAT", std::ios::binary) << "@ECHO OFF\r\nprintf '%%s' \"%1\" > \"$OUT/ran\"\r\n";
+    std::ofstream(Root + "/T.BAT", std::ios::binary) << "@ECHO OFF\r\nECHO %1> C:\\RAN\r\nprintf %s \"$(tr -d '\\r\\n' < RAN)\" > \"$OUT/ran\"\r\n";
     std::string prog = std::string(TAV_BINARY_DIR) + "/tav-launch";
     struct Case { std::string Dir, Args; int Exit; const char* Ran; } cases[] = {
         {Root, "--batch 'C:\\T.BAT' dos-form", 0, "dos-form"},

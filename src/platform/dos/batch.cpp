@@ -146,6 +146,13 @@ void CountProgram(const BatchOptions& o) {
 int RunFile(std::string_view dosPath, const std::vector<std::string>& args, const BatchOptions& o,
             std::string& error, bool& echoOn, int depth);
 
+}  // namespace
+
+int RunBatchLineWith(std::string_view rawLine, const std::vector<std::string>* args, bool& echoOn,
+                     const BatchOptions& o, std::string& chainTo, std::vector<std::string>& chainArgs, int depth);
+
+namespace {
+
 bool IsWordEnd(std::string_view rest) {
     return rest.empty() || rest[0] == ' ' || rest[0] == '\t' || rest[0] == '.' || rest[0] == '\\' ||
            rest[0] == '=' || rest[0] == ';' || rest[0] == ',' || rest[0] == '/';
@@ -178,8 +185,18 @@ std::string BatchQuote(std::string_view s) {
 
 int RunBatchLine(std::string_view raw, bool& echoOn, const BatchOptions& o, std::string& chainTo,
                  std::vector<std::string>& chainArgs, int depth) {
+    return RunBatchLineWith(raw, nullptr, echoOn, o, chainTo, chainArgs, depth);
+}
+
+// The line's own commands see %1 and %NAME% expanded; a line handed to the
+// shell goes as written (the shell has its own variables, and a user's
+// command such as date +%Y must reach it untouched).
+int RunBatchLineWith(std::string_view rawLine, const std::vector<std::string>* args, bool& echoOn,
+                     const BatchOptions& o, std::string& chainTo, std::vector<std::string>& chainArgs, int depth) {
     chainTo.clear();
     chainArgs.clear();
+    const std::string expanded = args ? Expand(rawLine, *args) : std::string(rawLine);
+    std::string_view raw = expanded;
     std::string_view line = TrimLeft(raw);
     bool quiet = false;
     if (!line.empty() && line[0] == '@') {
@@ -310,9 +327,9 @@ int RunBatchLine(std::string_view raw, bool& echoOn, const BatchOptions& o, std:
     std::vector<std::string> w = Words(line);
     if (!w.empty() && IsTav(w[0])) {
         CountProgram(o);
-        std::vector<std::string> args(w.begin() + 1, w.end());
+        std::vector<std::string> tavArgs(w.begin() + 1, w.end());
         int status = 0;
-        if (SpawnWait(TavProgramPath(o), args, status) != deOk) {
+        if (SpawnWait(TavProgramPath(o), tavArgs, status) != deOk) {
             Say(o, "Bad command or file name\n");
             return 1;
         }
@@ -327,7 +344,9 @@ int RunBatchLine(std::string_view raw, bool& echoOn, const BatchOptions& o, std:
     }
     // Any other line is the user's own command: the shell runs it as written.
     CountProgram(o);
-    std::string cmd(Trim(line));
+    std::string_view asWritten = TrimLeft(rawLine);
+    if (!asWritten.empty() && asWritten[0] == '@') asWritten = asWritten.substr(1);
+    std::string cmd(Trim(asWritten));
     if (o.RunCommand) return o.RunCommand(cmd);
     int status = 0;
     if (RunShellLine(cmd, status) != deOk) {
@@ -374,7 +393,7 @@ int RunFile(std::string_view dosPath, const std::vector<std::string>& args0, con
             std::string line = text.substr(pos, end - pos);
             pos = end + 1;
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            status = RunBatchLine(Expand(line, args), echoOn, o, next, nextArgs, depth);
+            status = RunBatchLineWith(line, &args, echoOn, o, next, nextArgs, depth);
             if (!next.empty()) break;
         }
         if (next.empty()) return status;
