@@ -55,7 +55,8 @@ bool CellVisible(const TView* v, TPoint p) {
     v = g;
     if (!(v->State & sfVisible)) return false;
   }
-  if (Application && v != Application) return false;
+  // Only what hangs under the program reaches the screen.
+  if (v != Application) return false;
   p = p + v->Origin;
   return p.x >= 0 && p.y >= 0 && p.x < Screen().Columns() && p.y < Screen().Rows();
 }
@@ -73,7 +74,7 @@ bool TView::Exposed() const {
   const TView* v = this;
   while (v) {
     if (!(v->State & sfVisible)) return false;
-    if (!v->Owner) return !Application || v == Application;
+    if (!v->Owner) return Application && v == Application;
     v = v->Owner;
   }
   return false;
