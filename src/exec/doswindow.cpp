@@ -29,6 +29,17 @@ TButton* FixedButton(const TRect& r, const char* title, uint16_t command, uint8_
   b->Options &= static_cast<uint16_t>(~ofSelectable);
   return b;
 }
+// The directory line: a view of its own, so that a redrawn frame cannot
+// hide it.
+class DirectoryLineView : public TView {
+ public:
+  explicit DirectoryLineView(const TRect& r) : TView(r) {}
+  void Draw() override {
+    auto* w = dynamic_cast<DosWindow*>(Owner);
+    WriteStr(0, 0, w ? w->DirectoryLine() : std::string(DirLineWidth, ' '), 1);
+  }
+  TPalette GetPalette() const override { return TPalette("\x01", 1); }
+};
 }  // namespace
 
 void SwapFailedSaveConfig() {
@@ -84,6 +95,7 @@ DosWindow::DosWindow() : TDialog(TRect(0, 0, 38, 12), "Dos Shell") {
   Insert(FixedButton(TRect(2, 9, 16, 11), "Shell (F2)", cmDosShellRun, bfNormal));
   Insert(FixedButton(TRect(17, 9, 25, 11), "OK", cmOK, bfDefault));
   Insert(FixedButton(TRect(26, 9, 36, 11), "Cancel", cmCancel, bfNormal));
+  Insert(new DirectoryLineView(TRect(3, 6, 3 + DirLineWidth, 7)));
   Input->Select();
 }
 
@@ -106,10 +118,7 @@ std::string DosWindow::DirectoryLine() {
   return PadRight(ShortenPath(DirPath, DirLineWidth), DirLineWidth);
 }
 
-void DosWindow::Draw() {
-  TDialog::Draw();
-  WriteStr(3, 6, DirectoryLine(), 1);
-}
+void DosWindow::Draw() { TDialog::Draw(); }
 
 void DosWindow::Run(bool shell) {
   Command = Input->Data;
