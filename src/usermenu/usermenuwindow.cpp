@@ -152,7 +152,9 @@ UserMenuWindow::UserMenuWindow(const MenuFileData& d)
   MenuName = d.MenuName;
   ParentName = d.ParentName;
   Build();
-  Options = static_cast<uint16_t>((d.Options | ofSelectable | ofTopSelect) & ~ofCentered);
+  // A loaded menu appears where it was saved; it is never tiled.
+  Options = static_cast<uint16_t>((d.Options | ofSelectable | ofTopSelect) &
+                                  ~(ofCentered | ofTileable));
   List->Items = d.Items;
   uint16_t focus = RecalledFocus(MenuName);
   List->UpdateColumns();
