@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/bios/keys.h"
+#include "platform/bios/mouse.h"
 #include "platform/screen/keydecode.h"
 
 namespace {
@@ -151,6 +152,60 @@ TEST(KeyDecode, UnknownSequencesAreSkippedWhole) {
   TDecoded d = DecodeInput("\x1b[99~rest", false);
   EXPECT_EQ(d.kind, TDecoded::kNone);
   EXPECT_EQ(d.length, 5u);
+}
+
+}  // namespace
+
+namespace {
+
+using tv::TMouseTracker;
+
+TDecoded Report(int x, int y, int button, bool press, bool motion = false) {
+  TDecoded d;
+  d.kind = TDecoded::kMouse;
+  d.where = {x, y};
+  d.button = button;
+  d.press = press;
+  d.motion = motion;
+  return d;
+}
+
+struct ClickStep {
+  TDecoded report;
+  uint32_t ticks;
+  uint16_t what;  // 0: no event
+  bool dbl;
+  uint8_t buttons;
+};
+
+TEST(MouseTracker, DoubleClicksDragsAndMoves) {
+  bios::DoubleDelay = 8;
+  const ClickStep steps[] = {
+      {Report(5, 5, 0, true), 100, tv::evMouseDown, false, tv::mbLeftButton},
+      {Report(5, 5, 0, false), 101, tv::evMouseUp, false, tv::mbLeftButton},
+      {Report(5, 5, 0, true), 106, tv::evMouseDown, true, tv::mbLeftButton},  // within 8 ticks
+      {Report(5, 5, 0, false), 107, tv::evMouseUp, false, tv::mbLeftButton},
+      {Report(5, 5, 0, true), 108, tv::evMouseDown, false, tv::mbLeftButton},  // a third press starts over
+      {Report(5, 5, 0, true, true), 109, 0, false, 0},                          // same cell: no move
+      {Report(6, 5, 0, true, true), 109, tv::evMouseMove, false, tv::mbLeftButton},
+      {Report(6, 5, 0, false), 110, tv::evMouseUp, false, tv::mbLeftButton},
+      {Report(6, 5, 0, true), 111, tv::evMouseDown, false, tv::mbLeftButton},  // another cell
+      {Report(6, 5, 0, false), 112, tv::evMouseUp, false, tv::mbLeftButton},
+      {Report(6, 5, 0, true), 130, tv::evMouseDown, false, tv::mbLeftButton},  // too late
+      {Report(6, 5, 2, true), 131, tv::evMouseDown, false,
+       tv::mbLeftButton | tv::mbRightButton},                                   // other button, both held
+      {Report(6, 5, 64, true), 132, tv::evMouseWheel, false, 0},
+  };
+  TMouseTracker t;
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    tv::TEvent e;
+    bool got = t.Track(steps[i].report, steps[i].ticks, e);
+    EXPECT_EQ(got, steps[i].what != 0) << "step " << i;
+    if (!got) continue;
+    EXPECT_EQ(e.what, steps[i].what) << "step " << i;
+    EXPECT_EQ(e.mouse.doubleClick, steps[i].dbl) << "step " << i;
+    EXPECT_EQ(e.mouse.buttons, steps[i].buttons) << "step " << i;
+  }
 }
 
 }  // namespace

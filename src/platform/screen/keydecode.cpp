@@ -1,6 +1,7 @@
 #include "platform/screen/keydecode.h"
 
 #include "platform/bios/keys.h"
+#include "platform/bios/mouse.h"
 #include "platform/screen/cp437.h"
 
 namespace tv {
@@ -264,6 +265,44 @@ TDecoded DecodeInput(std::string_view in, bool final) {
   uint8_t shift = 0;
   uint16_t code = ByteKey(c, shift);
   return Plain(1, code, shift);
+}
+
+bool TMouseTracker::Track(const TDecoded& d, uint32_t ticks, TEvent& e) {
+  e = TEvent{};
+  e.mouse.where = d.where;
+  e.mouse.shift = d.shift;
+  if (d.button >= 64) {
+    e.what = evMouseWheel;
+    e.mouse.wheel = d.button == 64 ? -1 : 1;
+    return true;
+  }
+  uint8_t bit = d.button == 0 ? mbLeftButton : d.button == 1 ? mbMiddleButton : mbRightButton;
+  if (d.motion) {
+    if (d.where == where_) return false;
+    where_ = d.where;
+    e.what = evMouseMove;
+    e.mouse.buttons = buttons_;
+    return true;
+  }
+  if (d.press) {
+    bool dbl = !lastWasDouble_ && bit == lastDownButton_ && d.where == lastDownWhere_ &&
+               ticks - lastDownTicks_ <= bios::DoubleDelay;
+    lastWasDouble_ = dbl;
+    lastDownTicks_ = ticks;
+    lastDownWhere_ = d.where;
+    lastDownButton_ = bit;
+    buttons_ |= bit;
+    where_ = d.where;
+    e.what = evMouseDown;
+    e.mouse.buttons = buttons_;
+    e.mouse.doubleClick = dbl;
+  } else {
+    buttons_ &= static_cast<uint8_t>(~bit);
+    where_ = d.where;
+    e.what = evMouseUp;
+    e.mouse.buttons = bit;
+  }
+  return true;
 }
 
 }  // namespace tv

@@ -27,4 +27,25 @@ struct TDecoded {
 // `final` true and it is the Esc key.
 TDecoded DecodeInput(std::string_view in, bool final);
 
+// Turns decoded mouse reports into mouse events: the buttons held, a move
+// only when the cell changes, a double click when the same button goes down
+// again on the same cell within bios::DoubleDelay ticks (a third press
+// starts over).
+class TMouseTracker {
+ public:
+  // false when the report gives no event (a move within the same cell).
+  bool Track(const TDecoded& report, uint32_t ticks, TEvent& event);
+  uint8_t Buttons() const { return buttons_; }
+  TPoint Where() const { return where_; }
+  void Reset() { *this = TMouseTracker{}; }
+
+ private:
+  uint8_t buttons_ = 0;
+  TPoint where_{-1, -1};
+  uint32_t lastDownTicks_ = 0;
+  TPoint lastDownWhere_{-1, -1};
+  uint8_t lastDownButton_ = 0;
+  bool lastWasDouble_ = false;
+};
+
 }  // namespace tv

@@ -129,13 +129,7 @@ class TTerminal : public TScreenBackend {
   bool suspended_ = false;
   bool numericKeypad_ = true;
   bool forceFull_ = true;
-  // Mouse state for double clicks and drags.
-  uint8_t buttons_ = 0;
-  TPoint lastWhere_{-1, -1};
-  uint32_t lastDownTicks_ = 0;
-  TPoint lastDownWhere_{-1, -1};
-  uint8_t lastDownButton_ = 0;
-  bool lastWasDouble_ = false;
+  TMouseTracker mouse_;
 };
 
 TTerminal::TTerminal() { Start(); }
@@ -263,42 +257,7 @@ void TTerminal::Queue(const TDecoded& d) {
     return;
   }
   if (d.kind != TDecoded::kMouse) return;
-  e.mouse.where = d.where;
-  e.mouse.shift = d.shift;
-  if (d.button >= 64) {
-    e.what = evMouseWheel;
-    e.mouse.wheel = d.button == 64 ? -1 : 1;
-    events_.push_back(e);
-    return;
-  }
-  uint8_t bit = d.button == 0 ? mbLeftButton : d.button == 1 ? mbMiddleButton : mbRightButton;
-  if (d.motion) {
-    if (d.where == lastWhere_) return;
-    lastWhere_ = d.where;
-    e.what = evMouseMove;
-    e.mouse.buttons = buttons_;
-    events_.push_back(e);
-    return;
-  }
-  if (d.press) {
-    uint32_t now = bios::TheClock().Ticks();
-    bool dbl = !lastWasDouble_ && bit == lastDownButton_ && d.where == lastDownWhere_ &&
-               now - lastDownTicks_ <= bios::DoubleDelay;
-    lastWasDouble_ = dbl;
-    lastDownTicks_ = now;
-    lastDownWhere_ = d.where;
-    lastDownButton_ = bit;
-    buttons_ |= bit;
-    lastWhere_ = d.where;
-    e.what = evMouseDown;
-    e.mouse.buttons = buttons_;
-    e.mouse.doubleClick = dbl;
-  } else {
-    buttons_ &= static_cast<uint8_t>(~bit);
-    e.what = evMouseUp;
-    e.mouse.buttons = bit;
-  }
-  events_.push_back(e);
+  if (mouse_.Track(d, bios::TheClock().Ticks(), e)) events_.push_back(e);
 }
 
 bool TTerminal::PollEvent(TEvent& event, int timeoutMs) {
@@ -316,11 +275,11 @@ bool TTerminal::PollEvent(TEvent& event, int timeoutMs) {
       Queue(d);
     }
     // Mouse buttons held: keep the drag loops running with auto events.
-    if (events_.empty() && buttons_ && lastWhere_.x >= 0) {
+    if (events_.empty() && mouse_.Buttons() && mouse_.Where().x >= 0) {
       TEvent e;
       e.what = evMouseAuto;
-      e.mouse.where = lastWhere_;
-      e.mouse.buttons = buttons_;
+      e.mouse.where = mouse_.Where();
+      e.mouse.buttons = mouse_.Buttons();
       events_.push_back(e);
     }
   }
@@ -362,7 +321,7 @@ void TTerminal::Resume() {
   forceFull_ = true;
   clearok(curscr, TRUE);
   input_.clear();
-  buttons_ = 0;
+  mouse_.Reset();
 }
 
 void TTerminal::Restore() {
