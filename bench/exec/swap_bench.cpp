@@ -63,6 +63,7 @@ void Setup() {
     if (gArena) return;
     char tmpl[] = "/tmp/tavbenchXXXXXX";
     gRoot = ::mkdtemp(tmpl);
+    std::atexit([] { (void)std::system(("rm -rf '" + gRoot + "'").c_str()); });
     std::vector<dos::Drive> d;
     std::string err;
     dos::ParseDriveTable("C=" + gRoot, d, err);
