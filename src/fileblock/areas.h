@@ -28,6 +28,10 @@ std::int64_t SlotOffset(Fileblock fb, int area, std::int32_t slot);
 bool AllocSlot(Fileblock fb, int area, std::int32_t& slot);
 bool ReleaseSlot(Fileblock fb, int area, std::int32_t slot);
 bool MarkDirty(Fileblock fb);
+// Writes out the records held back by FbAddRecord; DropAppends forgets them
+// (a rolled-back change).
+bool FlushAppends(Fileblock fb);
+void DropAppends(Fileblock fb);
 
 // Header images (see the format tables in fileblock.cpp and btree.cpp).
 void PackDataHeader(const Fileblock fb, std::uint8_t inUse, unsigned char* out);

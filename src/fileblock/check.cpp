@@ -134,6 +134,8 @@ std::string FbEscapeKey(std::string_view bytes) {
 
 std::vector<std::string> FbCheck(Fileblock Fb) {
   std::vector<std::string> out;
+  FbResetStatus();
+  if (!FlushAppends(Fb)) out.push_back("data file: " + FbErrorText(FbErrorCode));
   const Area& d = Fb->Areas[0];
   std::vector<bool> freeRecords(static_cast<std::size_t>(d.Allocated) + 1, false);
   CheckChain(Fb, 0, freeRecords, out);

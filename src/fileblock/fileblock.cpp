@@ -213,6 +213,7 @@ bool AllocSlot(Fileblock fb, int area, std::int32_t& slot) {
 
 bool ReleaseSlot(Fileblock fb, int area, std::int32_t slot) {
   Area& a = fb->Areas[area];
+  if (area == 0 && !FlushAppends(fb)) return false;
   if (!JournalHeader(fb, area, -2)) return false;
   a.HeaderModified = true;
   unsigned char link[4];
@@ -225,6 +226,21 @@ bool ReleaseSlot(Fileblock fb, int area, std::int32_t slot) {
   if (area == 0 && fb->FreeSlotsKnown) fb->FreeSlots[slot] = true;
   return true;
 }
+
+constexpr std::size_t AppendBufferLimit = 1 << 16;
+
+bool FlushAppends(Fileblock fb) {
+  if (fb->AppendBuffer.empty()) return true;
+  if (!BeforeFileWrite(fb)) return false;
+  fb->DataWritten = true;
+  if (!FileWrite(fb->DataFile, SlotOffset(fb, 0, fb->AppendFirst), fb->AppendBuffer.data(),
+                 static_cast<std::int64_t>(fb->AppendBuffer.size())))
+    return false;
+  fb->AppendBuffer.clear();
+  return true;
+}
+
+void DropAppends(Fileblock fb) { fb->AppendBuffer.clear(); }
 
 bool MarkDirty(Fileblock fb) {
   if (fb->Dirty) return true;
@@ -403,7 +419,7 @@ void FbFlush(Fileblock Fb) {
     if (!WriteBackPages(Fb) || !WriteModifiedIndexHeaders(Fb) || !FileCommit(Fb->IndexFile)) return;
   }
   // Records and pages are on disk before the header clears the in-use mark.
-  if (!FileCommit(Fb->DataFile)) return;
+  if (!FlushAppends(Fb) || !FileCommit(Fb->DataFile)) return;
   Area& d = Fb->Areas[0];
   if (d.HeaderModified || !Fb->JournalMode) {
     d.HeaderModified = false;
@@ -424,7 +440,7 @@ void FbClose(Fileblock& Fb) {
     if (FbErrorCode == FbErrNotReady) return;  // the user may insert the disk and close again
     FbResetStatus();
   }
-  bool ok = true;
+  bool ok = FlushAppends(fb);
   if (fb->KeyCount > 0) {
     ok = ReleasePages(fb, true) && ok;
     ok = ok && WriteModifiedIndexHeaders(fb);
@@ -473,6 +489,7 @@ void FbReadRecord(Fileblock Fb, std::int32_t RecNo, void* Buffer) {
   if (!InOpenList(Fb)) return FbFail(FbErrNotOpen);
   // Slot 0 is the header and nothing lies beyond the highest slot handed out.
   if (RecNo < 1 || RecNo > Fb->Areas[0].Allocated) return FbFail(FbErrRead);
+  if (!FlushAppends(Fb)) return;
   FileRead(Fb->DataFile, SlotOffset(Fb, 0, RecNo), Buffer, Fb->Areas[0].SlotSize);
 }
 
@@ -483,9 +500,16 @@ void FbAddRecord(Fileblock Fb, std::int32_t& RecNo, const void* Buffer) {
   std::int32_t slot = 0;
   if (MarkDirty(Fb) && AllocSlot(Fb, 0, slot)) {
     Area& d = Fb->Areas[0];
+    const std::size_t held = Fb->AppendBuffer.size() / static_cast<std::size_t>(d.SlotSize);
     if (slot == 0) {
       FbFail(FbErrWriteRecordZero);
-    } else if (BeforeFileWrite(Fb) && (Fb->DataWritten = true) &&
+    } else if (!d.FromFreeList && (held == 0 || slot == Fb->AppendFirst + static_cast<std::int32_t>(held))) {
+      if (held == 0) Fb->AppendFirst = slot;
+      const auto* p = static_cast<const unsigned char*>(Buffer);
+      Fb->AppendBuffer.insert(Fb->AppendBuffer.end(), p, p + d.SlotSize);
+      RecNo = slot;
+      if (Fb->AppendBuffer.size() >= AppendBufferLimit) FlushAppends(Fb);
+    } else if (FlushAppends(Fb) && BeforeFileWrite(Fb) && (Fb->DataWritten = true) &&
                FileWrite(Fb->DataFile, SlotOffset(Fb, 0, slot), Buffer, d.SlotSize)) {
       RecNo = slot;
     } else if (d.FromFreeList) {
@@ -522,7 +546,7 @@ void FbDeleteRecord(Fileblock Fb, std::int32_t RecNo) {
   if (!ReadFreeSlots(Fb)) return;
   if (Fb->FreeSlots[RecNo]) return FbFail(FbErrDeleteRecordZero);
   const auto mark = OpBegin(Fb);
-  if (MarkDirty(Fb)) {
+  if (MarkDirty(Fb) && FlushAppends(Fb)) {
     unsigned char first[4];
     if (!Fb->JournalMode || (FileRead(Fb->DataFile, SlotOffset(Fb, 0, RecNo), first, 4) &&
                              JournalSlotBytes(Fb, RecNo, GetLe32(first))))

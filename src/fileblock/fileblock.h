@@ -74,6 +74,10 @@ struct FileblockDescriptor {
   std::uint16_t GroupFailCode = 0;
   bool DataWritten = false, IndexWritten = false;
   bool JournalChecked = false;  // replayed journals carry check bytes
+  // Records appended since the last write-out, slots AppendFirst and up:
+  // one transfer instead of one per record.
+  std::vector<unsigned char> AppendBuffer;
+  std::int32_t AppendFirst = 0;
   // Freed data slots, built on first need so that deletes are checked.
   std::vector<bool> FreeSlots;
   bool FreeSlotsKnown = false;

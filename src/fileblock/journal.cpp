@@ -92,6 +92,7 @@ bool Truncate(Fileblock fb) {
 }
 
 bool Commit(Fileblock fb) {
+  if (!FlushAppends(fb)) return false;
   if (fb->KeyCount > 0 && (!WriteBackPages(fb) || !WriteModifiedIndexHeaders(fb))) return false;
   Area& d = fb->Areas[0];
   if (d.HeaderModified) {
@@ -111,7 +112,7 @@ void Rollback(Fileblock fb, std::uint16_t code) {
   const bool replayed = Replay(fb);
   ResetGroup(fb);
   FbResetStatus();
-  FbFail(replayed ? code : FbErrRepair);
+  FbFail(replayed ? code : static_cast<std::uint16_t>(FbErrRepair));
 }
 
 // Reads exactly n bytes; false at the end of the journal.
@@ -343,6 +344,7 @@ void FbEndChange(Fileblock Fb, bool Commit) {
 
 bool Replay(Fileblock fb) {
   ReleasePages(fb, false);
+  DropAppends(fb);
   for (int k = 1; k <= fb->KeyCount; ++k) {
     fb->Areas[k].PositionValid = false;
     fb->Areas[k].Depth = 0;
