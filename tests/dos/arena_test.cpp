@@ -103,3 +103,18 @@ TEST(ArenaTest, StdAllocator) {
     EXPECT_TRUE(Arena::Instance().Owns(v.data()));
     EXPECT_EQ(v[999], 999);
 }
+
+TEST(ArenaTest, ReserveAllocatorRefusesIntoTheReserve) {
+    Arena& a = Arena::Instance();
+    std::vector<char, dos::ReserveArenaAllocator<char>> v;
+    bool refused = false;
+    try {
+        v.resize(a.MemAvail());   // everything: the reserve must stay free
+    } catch (const std::bad_alloc&) {
+        refused = true;
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_GE(a.MemAvail(), a.SafetyReserve());
+    v.resize(1000);
+    EXPECT_TRUE(a.Owns(v.data()));
+}

@@ -80,4 +80,22 @@ struct ArenaAllocator {
     bool operator==(const ArenaAllocator<U>&) const { return true; }
 };
 
+// The same, reserve-protected: a growth that would eat into the safety
+// reserve throws std::bad_alloc (the caller's "Insufficient memory").
+template <class T>
+struct ReserveArenaAllocator {
+    using value_type = T;
+    ReserveArenaAllocator() = default;
+    template <class U>
+    ReserveArenaAllocator(const ReserveArenaAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        void* p = Arena::Instance().MemAllocSafe(n * sizeof(T));
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) { Arena::Instance().MemFree(p); }
+    template <class U>
+    bool operator==(const ReserveArenaAllocator<U>&) const { return true; }
+};
+
 }  // namespace dos
