@@ -33,7 +33,8 @@ struct Arena::FreeBlock {
 };
 
 Arena& Arena::Instance() {
-    static Arena arena([] {
+    // Never destroyed: containers with static storage may free into it at exit.
+    static Arena& arena = *new Arena([] {
         if (const char* kb = std::getenv("TAV_ARENA_KB"); kb && *kb) {
             unsigned long v = std::strtoul(kb, nullptr, 10);
             if (v >= 64) return static_cast<std::size_t>(v) * 1024;
