@@ -86,8 +86,11 @@ std::vector<std::string> RewriteAutoexec(const std::vector<std::string>& lines,
   if (!hasPath) out.push_back("PATH = " + installPath);
   for (std::string line : lines) {
     size_t value;
-    if (IsPathCommand(line, &value) && !PathHasEntry(line.substr(value), installPath))
-      line.insert(value, installPath + ";");
+    if (IsPathCommand(line, &value) && !PathHasEntry(line.substr(value), installPath)) {
+      // "PATH;X" has no blank to keep the keyword apart from the new entry.
+      bool joined = value > 0 && std::isalpha(static_cast<unsigned char>(line[value - 1]));
+      line.insert(value, (joined ? " " : "") + installPath + ";");
+    }
     if (Upper(line) == "KV") continue;  // the launcher of an earlier version
     out.push_back(line);
   }

@@ -26,6 +26,7 @@ TEST(RewriteAutoexec, PathLines) {
       {"PATH C:\\TAVORA2;C:\\DOS", "PATH C:\\TAVORA;C:\\TAVORA2;C:\\DOS", "whole entries compared"},
       {"PATH C:\\OLD\\TAVORA", "PATH C:\\TAVORA;C:\\OLD\\TAVORA", "whole entries compared"},
       {"PATH %PATH%;C:\\BIN", "PATH C:\\TAVORA;%PATH%;C:\\BIN", ""},
+      {"PATH;C:\\DOS", "PATH C:\\TAVORA;;C:\\DOS", "the keyword stays a word of its own"},
       {"REM set the path", "REM set the path", "a remark is no PATH command"},
       {"SET PATHEXT=.COM", "SET PATHEXT=.COM", "another variable"},
       {"ECHO PATH C:\\DOS", "ECHO PATH C:\\DOS", ""},
