@@ -82,10 +82,10 @@ void SetEnv(std::string_view name, std::string_view value) {
 
 std::string ComSpecHost() {
     if (const char* c = std::getenv("COMSPEC"); c && *c) {
-        std::string spec = c;
-        if (IsExecutable(spec)) return spec;
-        if (spec.size() > 1 && spec[1] == ':')
-            if (auto h = ToHost(spec); h && IsExecutable(*h)) return *h;
+        std::string value = c;
+        if (IsExecutable(value)) return value;
+        if (value.size() > 1 && value[1] == ':')
+            if (auto h = ToHost(value); h && IsExecutable(*h)) return *h;
     }
     if (const char* s = std::getenv("SHELL"); s && IsExecutable(s)) return s;
     return "/bin/sh";
