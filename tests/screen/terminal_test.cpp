@@ -48,14 +48,15 @@ bool WaitFor(int master, const std::string& marker, std::string& seen, int ms = 
   return false;
 }
 
-void Drain(int master) {
+void Drain(int master, std::string& seen) {
   char buf[4096];
   struct pollfd p {master, POLLIN, 0};
-  while (poll(&p, 1, 20) > 0 && read(master, buf, sizeof buf) > 0) {
-  }
+  ssize_t n;
+  while (poll(&p, 1, 20) > 0 && (n = read(master, buf, sizeof buf)) > 0)
+    seen.append(buf, static_cast<size_t>(n));
 }
 
-enum class Ending { Signal, Exit, Stop, Exception };
+enum class Ending { Signal, Exit, Stop, Exception, Uncaught };
 
 class Faulty : public tv::TView {
  public:
@@ -82,6 +83,13 @@ class Faulty : public tv::TView {
   tv::StartTerminalScreen();
   for (int i = 0; const char c : std::string("READY")) tv::Screen().Put(i++, 0, {uint8_t(c), 7});
   tv::Screen().Update();
+  if (ending == Ending::Uncaught) {
+    sleep(1);
+    // Thrown where no handler can catch it: std::terminate runs.
+    void (*volatile thrower)() = [] { throw std::runtime_error("nobody catches this"); };
+    auto call = [&]() noexcept { thrower(); };
+    call();
+  }
   if (ending == Ending::Exit) {
     sleep(1);
     std::exit(3);
@@ -109,6 +117,7 @@ TEST(TerminalBackend, TerminalIsRestoredOnEveryWayOut) {
       {"SIGINT", Ending::Signal, SIGINT},   {"SIGQUIT", Ending::Signal, SIGQUIT},
       {"SIGABRT", Ending::Signal, SIGABRT}, {"exit()", Ending::Exit, 3},
       {"normal end", Ending::Stop, 0},      {"exception in a view", Ending::Exception, 1},
+      {"exception outside the event loop", Ending::Uncaught, 1},
   };
   for (const EndingCase& c : cases) {
     int master = -1;
@@ -131,7 +140,7 @@ TEST(TerminalBackend, TerminalIsRestoredOnEveryWayOut) {
     if (c.ending == Ending::Exception) ASSERT_EQ(write(master, "x", 1), 1);
     int status = 0;
     for (int waited = 0; waited < 100; ++waited) {
-      Drain(master);
+      Drain(master, seen);
       if (waitpid(pid, &status, WNOHANG) == pid) break;
       usleep(50000);
     }
@@ -142,7 +151,11 @@ TEST(TerminalBackend, TerminalIsRestoredOnEveryWayOut) {
       EXPECT_TRUE(WIFEXITED(status)) << c.name;
       if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), c.signal) << c.name;
     }
+    Drain(master, seen);
     EXPECT_EQ(Stty(tty), before) << c.name;
+    if (c.ending == Ending::Exception) EXPECT_NE(seen.find("view failed"), std::string::npos);
+    if (c.ending == Ending::Uncaught)
+      EXPECT_NE(seen.find("nobody catches this"), std::string::npos) << seen;
     close(master);
   }
 }

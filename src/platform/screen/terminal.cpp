@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <string>
 
 #include "platform/bios/clock.h"
@@ -71,6 +72,22 @@ void OnFatalSignal(int sig) {
 
 void OnWinch(int) { winchPending = 1; }
 
+// An exception that nobody catches (outside the event loop, which catches
+// its own) still puts the terminal back and ends with code 1.
+[[noreturn]] void OnTerminate() {
+  EmergencyRestore();
+  if (std::exception_ptr e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+      std::fprintf(stderr, "Tavora: unexpected error: %s\n", x.what());
+    } catch (...) {
+      std::fprintf(stderr, "Tavora: unexpected error\n");
+    }
+  }
+  std::_Exit(1);
+}
+
 void InstallSignalHandlers() {
   static bool installed = false;
   if (installed) return;
@@ -86,6 +103,7 @@ void InstallSignalHandlers() {
   sw.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &sw, nullptr);
   std::atexit([] { EmergencyRestore(); });
+  std::set_terminate(OnTerminate);
 }
 
 int DosToCurses(int dos) {
