@@ -22,6 +22,13 @@ namespace {
 
 constexpr int kRetries = 3;
 
+// The drive of each open handle, for the critical-error handler.
+char gHandleDrive[1024];
+void Remember(int handle, std::string_view dosPath) {
+    if (handle >= 0 && handle < 1024) gHandleDrive[handle] = FExpand(dosPath)[0];
+}
+char DriveOfHandle(int handle) { return handle >= 0 && handle < 1024 ? gHandleDrive[handle] : 0; }
+
 // ENOENT means "file not found" only when the folder holding it exists.
 int MissingError(const std::string& host) {
     std::size_t cut = host.rfind('/');
@@ -132,7 +139,9 @@ int FileOpen(std::string_view dosPath, OpenMode mode, int& handle) {
     std::string host;
     if (!Resolve(dosPath, host)) return dePathNotFound;
     int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
-    return OpenRegular(host, flags, 0, handle);
+    int err = OpenRegular(host, flags, 0, handle);
+    if (err == deOk) Remember(handle, dosPath);
+    return err;
 }
 
 int FileCreate(std::string_view dosPath, uint8_t attr, int& handle) {
@@ -140,6 +149,7 @@ int FileCreate(std::string_view dosPath, uint8_t attr, int& handle) {
     int err = 0;
     if (!ResolveNew(dosPath, host, err)) return err;
     err = OpenRegular(host, O_RDWR | O_CREAT | O_TRUNC, 0666, handle);
+    if (err == deOk) Remember(handle, dosPath);
     if (err == deOk && (attr & faReadOnly)) ::fchmod(handle, 0444);
     return err;
 }
@@ -148,7 +158,9 @@ int FileCreateNew(std::string_view dosPath, int& handle) {
     std::string host;
     int err = 0;
     if (!ResolveNew(dosPath, host, err)) return err;
-    return OpenRegular(host, O_RDWR | O_CREAT | O_EXCL, 0666, handle);
+    err = OpenRegular(host, O_RDWR | O_CREAT | O_EXCL, 0666, handle);
+    if (err == deOk) Remember(handle, dosPath);
+    return err;
 }
 
 int FileRead(int handle, void* buffer, std::size_t count, std::size_t& done) {
@@ -162,7 +174,7 @@ int FileRead(int handle, void* buffer, std::size_t count, std::size_t& done) {
         if (errno == EINTR) continue;
         int err = DosErrorFromErrno(errno);
         if ((errno == EIO || errno == ENOMEDIUM) && attempt < kRetries &&
-            RaiseCriticalError(0, err, false) == CriticalAction::Retry)
+            RaiseCriticalError(DriveOfHandle(handle), err, false) == CriticalAction::Retry)
             continue;
         return errno == EIO ? deReadFault : err;
     }
@@ -181,7 +193,7 @@ int FileWrite(int handle, const void* buffer, std::size_t count, std::size_t& do
         if (n == 0) return deHandleDiskFull;
         int err = DosErrorFromErrno(errno);
         if ((errno == EIO || errno == ENOMEDIUM) && attempt++ < kRetries &&
-            RaiseCriticalError(0, err, true) == CriticalAction::Retry)
+            RaiseCriticalError(DriveOfHandle(handle), err, true) == CriticalAction::Retry)
             continue;
         return errno == EIO ? deWriteFault : err;
     }
@@ -197,7 +209,10 @@ int FileSeek(int handle, int64_t offset, int whence, int64_t& position) {
     return deOk;
 }
 
-int FileClose(int handle) { return ::close(handle) == 0 ? deOk : DosErrorFromErrno(errno); }
+int FileClose(int handle) {
+    if (handle >= 0 && handle < 1024) gHandleDrive[handle] = 0;
+    return ::close(handle) == 0 ? deOk : DosErrorFromErrno(errno);
+}
 int FileFlush(int handle) { return ::fsync(handle) == 0 ? deOk : DosErrorFromErrno(errno); }
 
 int FileSize(int handle, int64_t& size) {
