@@ -1,4 +1,6 @@
 // Menu files on disk: saving through a temporary file, loading bad files.
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -36,18 +38,27 @@ TEST_F(MenuFileOnDisk, FailedSaveIsReportedAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(SaveMenuFile("C:\\NOSUCH\\WORK.MNU", d, why));
 }
 
+// A write that fails half way (the file size limit, which holds for root
+// too) leaves the old file whole.
 TEST_F(MenuFileOnDisk, FailedSaveKeepsTheOldFile) {
   MenuFileData d;
   std::string why;
   ASSERT_TRUE(SaveMenuFile("C:\\WORK.MNU", d, why)) << why;
   const std::string old = Read("WORK.MNU");
-  std::filesystem::permissions(host, std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::owner_exec);
-  if (access(host.c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
   d.Title = "Changed";
-  EXPECT_FALSE(SaveMenuFile("C:\\WORK.MNU", d, why));
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool saveResult = SaveMenuFile("C:\\WORK.MNU", d, why);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saveResult);
   EXPECT_NE(why, "");
-  EXPECT_EQ(Read("WORK.MNU"), old);
+  EXPECT_EQ(FirstDifference(Read("WORK.MNU"), old), -1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(host), {}), 1) << "no temporary file left";
 }
 
 TEST_F(MenuFileOnDisk, LoadRefusesMissingShortAndHugeFiles) {
