@@ -3,6 +3,8 @@
 // operands, in one run; the ratio is printed at the end.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -45,35 +47,36 @@ const Operands& Pairs() {
   return pairs;
 }
 
+// Operations per second of each benchmark's last run, for the ratio table.
+std::map<std::string, double>& OurRates() {
+  static std::map<std::string, double> rates;
+  return rates;
+}
+
 template <void (*Op)(BcdReal, BcdReal, BcdReal&)>
-void Run(benchmark::State& state) {
+void Run(benchmark::State& state, const char* name) {
   const Operands& p = Pairs();
   BcdReal r;
+  auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     for (std::size_t i = 0; i < PairCount; ++i) {
       Op(p.values[0][i], p.values[1][i], r);
       benchmark::DoNotOptimize(r);
     }
   }
+  std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   CalcError = false;
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * PairCount));
+  double done = static_cast<double>(state.iterations()) * PairCount;
+  state.SetItemsProcessed(static_cast<int64_t>(done));
+  if (elapsed.count() > 0) OurRates()[name] = done / elapsed.count();
 }
 
-BENCHMARK(Run<BcdAdd>)->Name("add");
-BENCHMARK(Run<BcdMul>)->Name("mul");
-BENCHMARK(Run<BcdDiv>)->Name("div");
-
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> rates;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      auto it = run.counters.find("items_per_second");
-      if (it != run.counters.end()) rates[run.benchmark_name()] = it->second;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+void Add(benchmark::State& state) { Run<BcdAdd>(state, "add"); }
+void Mul(benchmark::State& state) { Run<BcdMul>(state, "mul"); }
+void Div(benchmark::State& state) { Run<BcdDiv>(state, "div"); }
+BENCHMARK(Add)->Name("add");
+BENCHMARK(Mul)->Name("mul");
+BENCHMARK(Div)->Name("div");
 
 std::map<std::string, double> PeerRates() {
   std::map<std::string, double> rates;
@@ -94,20 +97,25 @@ std::map<std::string, double> PeerRates() {
   return rates;
 }
 
+// Printed when the benchmarks are done: the peer runs on the same operands.
+struct RatioTable {
+  // Built before this table, the statics it uses are destroyed after it.
+  RatioTable() {
+    OurRates();
+    Pairs();
+  }
+  ~RatioTable() {
+    if (OurRates().empty()) return;
+    std::map<std::string, double> peer = PeerRates();
+    std::printf("\n%-4s %16s %22s %8s\n", "op", "BcdReal ops/s", "python decimal ops/s", "ratio");
+    for (const auto& [op, ours] : OurRates()) {
+      double theirs = peer.count(op) ? peer[op] : 0.0;
+      std::printf("%-4s %16.0f %22.0f %8.2f\n", op.c_str(), ours, theirs, theirs > 0 ? ours / theirs : 0.0);
+    }
+    if (peer.empty()) std::printf("(python3 with the decimal module did not run: no peer figures)\n");
+  }
+} ratioTable;
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::map<std::string, double> peer = PeerRates();
-  std::printf("\n%-4s %16s %22s %8s\n", "op", "BcdReal ops/s", "python decimal ops/s", "ratio");
-  for (const char* op : {"add", "mul", "div"}) {
-    double ours = reporter.rates[op];
-    double theirs = peer.count(op) ? peer[op] : 0.0;
-    std::printf("%-4s %16.0f %22.0f %8.2f\n", op, ours, theirs, theirs > 0 ? ours / theirs : 0.0);
-  }
-  if (peer.empty()) std::printf("(python3 with the decimal module did not run: no peer figures)\n");
-  return 0;
-}
+BENCHMARK_MAIN();

@@ -29,14 +29,14 @@ std::string RightAligned(const std::string& text) {
   return text.size() >= CalcTextMax ? text : std::string(CalcTextMax - text.size(), ' ') + text;
 }
 
-struct ButtonSpec {
+struct ButtonLayout {
   const char* caption;
   std::uint16_t command;
   int ax, ay, bx, by;
   std::uint8_t flags;
 };
 
-constexpr ButtonSpec KeypadButtons[] = {
+constexpr ButtonLayout KeypadButtons[] = {
     {"7", 52010, 1, 8, 6, 10, tv::bfNormal},    {"8", 52011, 6, 8, 11, 10, tv::bfNormal},
     {"9", 52012, 11, 8, 16, 10, tv::bfNormal},  {"/", 52024, 16, 8, 21, 10, tv::bfNormal},
     {"4", 52007, 1, 10, 6, 12, tv::bfNormal},   {"5", 52008, 6, 10, 11, 12, tv::bfNormal},
@@ -50,7 +50,7 @@ constexpr ButtonSpec KeypadButtons[] = {
     {"~M~ode", 52029, 21, 8, 31, 10, tv::bfLeftJust},
 };
 
-tv::TButton* NewButton(const ButtonSpec& b) {
+tv::TButton* NewButton(const ButtonLayout& b) {
   return new tv::TButton(tv::TRect(b.ax, b.ay, b.bx, b.by), b.caption, b.command, b.flags);
 }
 
@@ -77,7 +77,7 @@ CalcDialog::CalcDialog() : tv::TDialog(tv::TRect(1, 1, 34, 18), "Calculator") {
   Insert(MemoryView);
   DisplayView = new CalcLineView(tv::TRect(2, 4, 20, 7));
   Insert(DisplayView);
-  for (const ButtonSpec& b : KeypadButtons) Insert(NewButton(b));
+  for (const ButtonLayout& b : KeypadButtons) Insert(NewButton(b));
   ClearEntryButton = new tv::TButton(tv::TRect(21, 10, 31, 12), "clr~E~nt", cmCalcClearEntry, tv::bfNormal);
   Insert(ClearEntryButton);
   ClearAllButton = new tv::TButton(tv::TRect(21, 12, 31, 14), "~C~lear", cmCalcClearAll, tv::bfNormal);
