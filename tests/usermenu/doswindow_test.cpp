@@ -178,3 +178,58 @@ TEST_F(DosWindowTest, StoredForm) {
   });
   app.Run();
 }
+
+namespace {
+// Stands in for the file manager: answers the origin question with its folder.
+class OriginWindow : public TWindow {
+ public:
+  explicit OriginWindow(std::string origin)
+      : TWindow(TRect(0, 0, 20, 6), "Origin", wnNoNumber), origin_(std::move(origin)) {}
+  void HandleEvent(TEvent& event) override {
+    TWindow::HandleEvent(event);
+    if (event.what == evBroadcast && event.message.command == cmOriginDir)
+      *static_cast<std::string*>(event.message.infoPtr) = origin_;
+  }
+
+ private:
+  std::string origin_;
+};
+}  // namespace
+
+// Opened while the file manager shows a folder on D:, the window makes it
+// current; leaving the window puts every hard drive back to its root and
+// StartDir current again.
+TEST_F(DosWindowTest, FollowsTheFileManagersOriginAndResetsDrives) {
+  std::filesystem::create_directories(dir + "/DDRIVE/DATA");
+  setenv("TAV_DRIVES", ("C=" + dir + ";D=" + dir + "/DDRIVE").c_str(), 1);
+  ConfigRecord.SetStr(cfg::ofsDriveList, cfg::roomDriveList, "ABCD");
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Check([&] { Application->InsertWindow(new OriginWindow("D:\\DATA")); });
+  h.Key(kbAltD).Check([&] {
+    ASSERT_NE(TheDosWindow(), nullptr);
+    EXPECT_EQ(TheDosWindow()->DirPath, "D:\\DATA");
+    EXPECT_EQ(dos::CurrentDir(), "D:\\DATA");
+    EXPECT_NE(RowWith(h, "D:\\DATA"), -1) << Shot(h);
+  });
+  h.Key(kbAltF6).Check([&] {  // the next window comes to the front
+    EXPECT_EQ(dos::CurrentDrive(), 'C');
+    EXPECT_EQ(dos::CurrentDir(), "C:\\");
+    EXPECT_EQ(dos::CurrentDir('D'), "D:\\");
+  });
+  app.Run();
+}
+
+// The command layer as the window wires it: the swap file goes to StartDir
+// unless SwapDir names a folder; after a failed swap no more swapping.
+TEST_F(DosWindowTest, CommandLayerHooks) {
+  ConfigRecord.SetOptions(ConfigRecord.Options() | optSwapMode);
+  Start();
+  EXPECT_EQ(SwapFilePath(), "C:\\TAV.SWP");
+  EXPECT_TRUE(DosCommandLayer.SwapMode());
+  ConfigRecord.SetStr(cfg::ofsSwapDir, cfg::roomSwapDir, "C:\\WORK");
+  EXPECT_EQ(SwapFilePath(), "C:\\WORK\\TAV.SWP");
+  ConfigRecord.SetOptions(ConfigRecord.Options() & ~optSwapMode);
+  EXPECT_FALSE(DosCommandLayer.SwapMode());
+}
