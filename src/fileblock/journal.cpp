@@ -306,7 +306,9 @@ void OpEnd(Fileblock fb, std::int64_t mark, std::uint16_t rollbackCode) {
   if (!FbOk) {
     // A refusal before any change (a duplicate key, a missing one) has
     // nothing to roll back and keeps its own number.
-    if (mark >= 0 && fb->JournalEnd == mark) return;
+    const bool refusal = FbErrorCode == FbErrDuplicate || FbErrorCode == FbErrRemoveMissing ||
+                         FbErrorCode == FbErrKeyTooLong || FbErrorCode == FbErrDeleteRecordZero;
+    if (refusal && mark >= 0 && fb->JournalEnd == mark) return;
     Rollback(fb, rollbackCode);
   } else if (fb->GroupDepth == 0 && !Commit(fb)) {
     Rollback(fb, rollbackCode);
