@@ -132,3 +132,21 @@ TEST(Menu, BoxesClearAwayWithoutTrace) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace viewtest;
+
+TEST(Menu, PressOnTheBarDragIntoTheBoxAndRelease) {
+  THeadless& h = UseHeadless();
+  uint8_t selected = static_cast<uint8_t>(AppPalette()[4]);
+  // Press on File, drag down to Save (box row 3) and let go there.
+  h.MouseDown(3, 0).MouseMove(4, 2, mbLeftButton).MouseMove(4, 3, mbLeftButton)
+      .Check([&] { EXPECT_EQ(h.Attr(4, 3), selected); })
+      .MouseUp(4, 3);
+  TestApp app;
+  app.Run();
+  EXPECT_EQ(app.commands, std::vector<uint16_t>{cmSave});
+}
+
+}  // namespace

@@ -191,7 +191,7 @@ Outcome RunBox(TMenuView* box) {
           for (TMenuItem* q = menu->Items; q; q = q->Next)
             if (box->GetItemRect(q).Contains(p)) under = q;
           if (under && Selectable(under)) {
-            if (e.what != evMouseMove || mouseHeld) box->Current = under;
+            if (e.what != evMouseMove || mouseHeld || e.mouse.buttons) box->Current = under;
             if (e.what == evMouseUp || (e.what == evMouseDown && under->SubMenu)) pick = under;
           }
           if (e.what == evMouseUp) mouseHeld = false;
