@@ -7,8 +7,6 @@ TDialog::TDialog(const TRect& bounds, std::string title)
   GrowMode = 0;
   Flags = wfMove | wfClose;
   Palette = wpGrayWindow;
-  State &= static_cast<uint16_t>(~sfShadow);
-  State |= sfShadow;
 }
 
 TPalette TDialog::GetPalette() const { return TWindow::GetPalette(); }

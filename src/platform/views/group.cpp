@@ -96,33 +96,30 @@ void TGroup::SetCurrent(TView* view, TSelectMode mode) {
   Unlock();
 }
 
-void TGroup::SelectNext(bool forwards) {
-  if (TView* v = nullptr; Current || !subviews_.empty()) {
-    int n = static_cast<int>(subviews_.size());
-    int start = Current ? IndexOf(Current) : (forwards ? -1 : n);
-    for (int k = 1; k <= n; ++k) {
-      int i = ((start + (forwards ? k : -k)) % n + n) % n;
-      TView* c = subviews_[i];
-      if ((c->State & sfVisible) && !(c->State & sfDisabled) && (c->Options & ofSelectable)) {
-        v = c;
-        break;
-      }
-    }
-    if (v && v != Current) v->Select();
+namespace {
+// The next selectable view from the current one: towards the back
+// (forwards) or the front, wrapping round; nullptr when there is none.
+TView* NextSelectable(const TGroup* g, bool forwards) {
+  const auto& subs = g->Subviews();
+  int n = static_cast<int>(subs.size());
+  int start = g->Current ? g->IndexOf(g->Current) : (forwards ? -1 : n);
+  for (int k = 1; k <= n; ++k) {
+    TView* c = subs[static_cast<size_t>(((start + (forwards ? k : -k)) % n + n) % n)];
+    if ((c->State & sfVisible) && !(c->State & sfDisabled) && (c->Options & ofSelectable))
+      return c;
   }
+  return nullptr;
+}
+}  // namespace
+
+void TGroup::SelectNext(bool forwards) {
+  TView* v = NextSelectable(this, forwards);
+  if (v && v != Current) v->Select();
 }
 
 bool TGroup::FocusNext(bool forwards) {
-  int n = static_cast<int>(subviews_.size());
-  if (!n) return true;
-  int start = Current ? IndexOf(Current) : (forwards ? -1 : n);
-  for (int k = 1; k <= n; ++k) {
-    int i = ((start + (forwards ? k : -k)) % n + n) % n;
-    TView* c = subviews_[i];
-    if ((c->State & sfVisible) && !(c->State & sfDisabled) && (c->Options & ofSelectable))
-      return c == Current ? true : c->Focus();
-  }
-  return true;
+  TView* v = NextSelectable(this, forwards);
+  return !v || v == Current || v->Focus();
 }
 
 bool TGroup::FocusView(TView* view) { return view ? view->Focus() : false; }

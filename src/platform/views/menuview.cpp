@@ -77,8 +77,8 @@ struct OpenMenuScope {
   ~OpenMenuScope() { run::openMenu = saved; }
 };
 
-void ShowHelpOf(TMenuView* v) {
-  (void)v;
+// The status line shows the hint of the highlighted item.
+void ShowHelp() {
   if (StatusLine) StatusLine->Update(false);
 }
 
@@ -136,7 +136,7 @@ Outcome RunBox(TMenuView* box) {
   bool mouseHeld = false;
   for (;;) {
     box->DrawView();
-    ShowHelpOf(box);
+    ShowHelp();
     TEvent e;
     box->GetEvent(e);
     TMenuItem* pick = nullptr;  // item to act on (choose or open)
@@ -217,10 +217,8 @@ Outcome RunBox(TMenuView* box) {
     switch (o.action) {
       case Action::CloseOne:
         break;  // back in this box
-      case Action::Elsewhere: {
-        // The child saw an event for a view outside it; is it this box?
-        break;
-      }
+      case Action::Elsewhere:
+        break;  // the child put back an event for this box or one further out
       default:
         return o;
     }
@@ -255,7 +253,7 @@ Outcome RunBar(TMenuBar* bar, TMenuItem* start, bool open) {
       }
       if (o.action != Action::Elsewhere) continue;
     }
-    ShowHelpOf(bar);
+    ShowHelp();
     TEvent e;
     bar->GetEvent(e);
     switch (e.what) {
