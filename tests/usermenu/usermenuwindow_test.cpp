@@ -432,6 +432,11 @@ TEST_F(UserMenuWindowTest, HintAndBroadcasts) {
     EXPECT_EQ(at("my Top", 3), at("Alpha", 0));
     EXPECT_EQ(at("Bravo", 0), at("Bravo", 1));
   });
+  // Another window in front: the inert placeholder is back on the bar.
+  h.Key(kbAltD).Check([&] {
+    EXPECT_EQ(h.Row(0).find("Edit-menu"), std::string::npos) << h.Row(0);
+    EXPECT_NE(h.Row(0).find("  Edit  "), std::string::npos) << h.Row(0);
+  });
   app.Run();
 }
 
