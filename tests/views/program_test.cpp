@@ -112,3 +112,32 @@ TEST(Program, IdleRunsWhenNoEventComesAndTheClockCanBeAdvanced) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tv;
+
+TEST(Program, ValidViewRefusesWhenMemoryIsLowOrTheViewIsInvalid) {
+  UseHeadless();
+  struct Tight : TApplication {
+    Tight() { InitScreen(); }
+    bool LowMemory() override { return low; }
+    void OutOfMemory() override { ++told; }
+    bool low = false;
+    int told = 0;
+  };
+  struct Invalid : TWindow {
+    Invalid() : TWindow(TRect(0, 0, 20, 8), "Bad", 0) {}
+    bool Valid(uint16_t c) override { return c != cmValid; }
+  };
+  Tight app;
+  EXPECT_EQ(app.InsertWindow(new Invalid), nullptr);  // freed: no leak under ASan
+  EXPECT_EQ(app.told, 0);
+  app.low = true;
+  EXPECT_EQ(app.InsertWindow(new TWindow(TRect(0, 0, 20, 8), "Big", 0)), nullptr);
+  EXPECT_EQ(app.told, 1);
+  app.low = false;
+  EXPECT_NE(app.InsertWindow(new TWindow(TRect(0, 0, 20, 8), "Fine", 0)), nullptr);
+}
+
+}  // namespace

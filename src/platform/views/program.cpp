@@ -277,6 +277,11 @@ void TProgram::Idle() {
 
 TView* TProgram::ValidView(TView* view) {
   if (!view) return nullptr;
+  if (LowMemory()) {
+    delete view;
+    OutOfMemory();
+    return nullptr;
+  }
   if (!view->Valid(cmValid)) {
     delete view;
     return nullptr;

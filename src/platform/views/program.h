@@ -56,8 +56,10 @@ class TProgram : public TGroup {
   void HandleEvent(TEvent& event) override;
   virtual void Idle();
   virtual void OutOfMemory() {}
-  // The view if it is valid (ofValidate / Valid(cmValid)); else frees it
-  // and returns nullptr (after OutOfMemory when memory ran out).
+  // True when the memory reserve is touched; the system asks its arena.
+  virtual bool LowMemory() { return false; }
+  // The view if it is valid (Valid(cmValid)) and memory is not low; else
+  // frees it and returns nullptr (after OutOfMemory when memory is low).
   TView* ValidView(TView* view);
   // Inserts a valid window into the desktop; nullptr when refused.
   TWindow* InsertWindow(TWindow* window);
