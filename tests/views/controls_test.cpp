@@ -338,3 +338,45 @@ TEST(Palette, IndexOutsideThePaletteGivesTheErrorColour) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace viewtest;
+
+TEST(History, RemembersEntriesAndPutsAChosenOneBack) {
+  HistoryClear();
+  HistoryAdd(134, "dir");
+  HistoryAdd(134, "cls");
+  HistoryAdd(134, "dir");  // moves to the front, no double
+  HistoryAdd(134, "");     // empty lines are not kept
+  HistoryAdd(7, "other");
+  EXPECT_EQ(HistoryList(134), (std::vector<std::string>{"dir", "cls"}));
+
+  THeadless& h = UseHeadless();
+  TestApp app;
+  auto* d = new TDialog(TRect(0, 0, 40, 12), "Dos");
+  auto* in = new TInputLine(TRect(3, 3, 32, 4), 80);
+  d->Insert(in);
+  d->Insert(new THistory(TRect(32, 3, 35, 4), in, 134));
+  d->Insert(new TButton(TRect(17, 8, 25, 10), "OK", cmOK, bfDefault));
+  in->Focus();
+  h.Text("ver").Key(kbDown).Check([&] {
+    EXPECT_NE(h.Screen().find("ver"), std::string::npos);
+    EXPECT_NE(h.Screen().find("cls"), std::string::npos);
+  });
+  // The list holds ver (just typed), dir, cls: take the third.
+  h.Key(kbDown).Key(kbDown).Key(kbEnter).Check([&] { EXPECT_EQ(in->Data, "cls"); });
+  h.Key(kbEnter);  // OK records the line again
+  EXPECT_EQ(DeskTop->ExecView(d), cmOK);
+  EXPECT_EQ(HistoryList(134), (std::vector<std::string>{"cls", "ver", "dir"}));
+  delete d;
+}
+
+TEST(Beep, ReachesTheHeadlessScreen) {
+  THeadless& h = UseHeadless();
+  uint32_t before = h.Beeps();
+  bios::Beep();
+  EXPECT_EQ(h.Beeps(), before + 1);
+}
+
+}  // namespace
