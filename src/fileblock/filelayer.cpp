@@ -184,8 +184,7 @@ bool FileWrite(const FbFile& f, std::int64_t offset, const void* buf, std::int64
     FbFail(FbErrWrite);
     return false;
   }
-  if (FbFaults && FbFaults->Count + 1 == FbFaults->FailWrite) {
-    ++FbFaults->Count;
+  if (FbFaults && ++FbFaults->Writes == FbFaults->FailWrite) {
     FbFail(FbErrWrite);
     return false;
   }

@@ -37,7 +37,8 @@ enum class FaultMode { Drop, Keep, Garble };
 
 struct FbFaultPlan {
   long StopAfter = -1;  // -1: never
-  long FailWrite = -1;  // this write (counted like StopAfter) fails as disk full
+  long FailWrite = -1;  // the write with this number (syncs not counted) fails as disk full
+  long Writes = 0;
   FaultMode Mode = FaultMode::Drop;
   long Count = 0;       // writes and syncs seen so far
   bool Crashed = false;

@@ -21,12 +21,12 @@ class RollbackTest : public Scratch {
       FbAddRecord(fb_, rec, Record(30, "r").data());
       FbInsertKey(fb_, 1, rec, Key(i));
     }
-    FbDeleteRecord(fb_, 62);
-    FbRemoveKey(fb_, 1, 62, Key(61));
-    // Record 63 has no key: deleting it leaves the index sound.
+    // The root is full. Record 63 leaves a freed slot; 64 has no key, so
+    // deleting it leaves the index sound.
     std::int32_t rec = 0;
+    FbAddRecord(fb_, rec, Record(30, "freed").data());
     FbAddRecord(fb_, rec, Record(30, "keyless record").data());
-    FbAddRecord(fb_, rec, Record(30, "keyless record").data());
+    FbDeleteRecord(fb_, 63);
     ASSERT_TRUE(FbOk);
     FbSetJournalMode(fb_, true);
     ASSERT_TRUE(FbOk);
@@ -51,28 +51,23 @@ struct ChangeCase {
 
 TEST_F(RollbackTest, EveryFailedWriteRollsBack) {
   const std::vector<ChangeCase> cases = {
-      // 61 keys and one more: the root page fills; the next insert splits it.
-      {"InsertSplittingTheRoot", FbErrSaveInsertKey,
-       [](Fileblock fb) {
-         FbInsertKey(fb, 1, 1, "k0a");
-         if (FbOk) FbInsertKey(fb, 1, 2, "k0b");
-       }},
+      {"InsertSplittingTheRoot", FbErrSaveInsertKey, [](Fileblock fb) { FbInsertKey(fb, 1, 1, "k0a"); }},
       {"AddReusingAFreedSlot", FbErrSaveAdd,
        [](Fileblock fb) {
          std::int32_t rec = 0;
          FbAddRecord(fb, rec, Record(30, "new").data());
        }},
       // Its link must not be left in the record's first bytes.
-      {"DeleteRecord", FbErrSaveDelete, [](Fileblock fb) { FbDeleteRecord(fb, 63); }},
+      {"DeleteRecord", FbErrSaveDelete, [](Fileblock fb) { FbDeleteRecord(fb, 64); }},
       {"RemoveKey", FbErrSaveRemoveKey, [](Fileblock fb) { FbRemoveKey(fb, 1, 3, Key(3)); }},
   };
   for (const ChangeCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const Entries before = Walk();
     const std::int32_t inUse = FbRecordsInUse(fb_);
-    std::vector<unsigned char> record63(30);
-    FbReadRecord(fb_, 63, record63.data());
-    const bool wasFree = FbSlotIsFree(fb_, 63);
+    std::vector<unsigned char> record64(30);
+    FbReadRecord(fb_, 64, record64.data());
+    const bool wasFree = FbSlotIsFree(fb_, 64);
     bool done = false;
     for (long n = 1; !done && n < 200; ++n) {
       FbFaultPlan plan;
@@ -87,9 +82,9 @@ TEST_F(RollbackTest, EveryFailedWriteRollsBack) {
         EXPECT_EQ(Walk(), before) << "failed write " << n;
         EXPECT_EQ(FbRecordsInUse(fb_), inUse);
         std::vector<unsigned char> now(30);
-        FbReadRecord(fb_, 63, now.data());
-        EXPECT_EQ(now, record63) << "failed write " << n;
-        EXPECT_EQ(FbSlotIsFree(fb_, 63), wasFree);
+        FbReadRecord(fb_, 64, now.data());
+        EXPECT_EQ(now, record64) << "failed write " << n;
+        EXPECT_EQ(FbSlotIsFree(fb_, 64), wasFree);
         EXPECT_EQ(FbCheck(fb_), std::vector<std::string>{}) << "failed write " << n;
       }
     }
@@ -111,7 +106,7 @@ TEST_F(RollbackTest, ClosingInJournalModeKeepsTheHeaders) {
   FbOpen(fb_, "RB");
   ASSERT_TRUE(FbOk);
   EXPECT_EQ(fb_->Areas[0].Allocated, allocated);
-  EXPECT_EQ(FbKeysInIndex(fb_, 1), 62);
+  EXPECT_EQ(FbKeysInIndex(fb_, 1), 63);
   EXPECT_EQ(FbRecordsInUse(fb_), 64);
   EXPECT_EQ(FbCheck(fb_), std::vector<std::string>{});
 }
