@@ -30,6 +30,10 @@ constexpr std::size_t OvrHeaderSize = 12;
 constexpr std::size_t OvrEntrySize = 12;
 constexpr uint16_t OvrMaxEntries = 256;
 constexpr uint32_t OvrMaxFileSize = 1u << 20;
+// Signature, version and count make the header; an entry is id, reserved,
+// offset and size.
+static_assert(OvrHeaderSize == sizeof OvrSignature + 2 + 2);
+static_assert(OvrEntrySize == 2 + 2 + 4 + 4);
 
 uint16_t Get16(const std::string& s, std::size_t at) {
   return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) |
