@@ -48,6 +48,8 @@ TEST(Menu, KeyboardRoutes) {
       {"hot key from anywhere", {kbF2}, {cmSave}},
       {"Alt+letter of an item", {kbAltW, 0x2C7A /* z */}, {cmZoom}},
       {"Alt+E is the disabled placeholder: nothing", {kbAltE}, {}},
+      {"F10 in an open menu closes it", {kbAltF, kbF10, kbF3}, {cmOpen}},
+      {"a status line key closes the menus and arrives afterwards", {kbAltU, kbEnter, kbF1}, {cmHelp}},
   };
   for (const MenuRoute& r : routes) {
     THeadless& h = UseHeadless();

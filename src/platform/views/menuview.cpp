@@ -207,6 +207,11 @@ Outcome RunBox(TMenuView* box) {
         }
         break;
       }
+      case evCommand:
+        // A command from elsewhere (a status line key) closes the menus and
+        // is handled once they are gone; F10 just closes them.
+        if (e.message.command != cmMenu) box->PutEvent(e);
+        return {Action::CloseAll};
       default:
         break;
     }
@@ -303,6 +308,9 @@ Outcome RunBar(TMenuBar* bar, TMenuItem* start, bool open) {
         }
         break;
       }
+      case evCommand:
+        if (e.message.command != cmMenu) bar->PutEvent(e);
+        return {Action::CloseAll};
       default:
         break;
     }
