@@ -384,8 +384,9 @@ void FbOpen(Fileblock& Fb, std::string_view Name) {
     a.Root = GetLe32(ih + 16);
     a.AllowDups = ih[20] != 0;
     a.EntryCount = GetLe32(ih + 22);
+    if (a.SlotSize < PageSizeFor(1) || a.SlotSize > PageSizeFor(MaxKeyLen)) return fail(FbErrPageSize);
     const std::int32_t keyLen = (a.SlotSize - 6) / ItemsPerPage - 9;
-    if (keyLen < 1 || keyLen > MaxKeyLen || a.SlotSize != PageSizeFor(keyLen)) return fail(FbErrPageSize);
+    if (a.SlotSize != PageSizeFor(keyLen)) return fail(FbErrPageSize);
     a.KeyLen = static_cast<std::uint8_t>(keyLen);
     fb->RowSize += a.SlotSize;
     if (ih[20] > 1 || !IndexHeaderSane(a)) return fail(FbErrIndexCorrupt);
