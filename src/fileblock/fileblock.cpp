@@ -297,6 +297,7 @@ void FbCreate(Fileblock& Fb, std::string_view Name, std::int32_t RecLen, int Key
   if (KeyCount > 0) {
     if (!FileCreate(fb->IndexFile)) return undo();
     indexCreated = true;
+    if (!FileLock(fb->IndexFile)) return undo();
     if (!FileTruncate(fb->IndexFile, 0)) return undo();
   } else {
     ::unlink(names.Index.c_str());
@@ -369,6 +370,7 @@ void FbOpen(Fileblock& Fb, std::string_view Name) {
       return fail(0);
     }
     if (!Identify(fb->IndexFile, fb->IndexDev, fb->IndexIno)) return fail(FbErrDos);
+    if (!FileLock(fb->IndexFile)) return fail(0);
     if (FilesInUse(fb->IndexDev, fb->IndexIno) || (fb->IndexDev == fb->DataDev && fb->IndexIno == fb->DataIno))
       return fail(FbErrAlreadyOpen);
   }

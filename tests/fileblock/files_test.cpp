@@ -238,6 +238,7 @@ TEST_F(FilesTest, DamagedFilesGiveTheirErrorNumber) {
       {"ShortHeader", false, [](Bytes& b) { b.resize(10); }, FbErrRead, 0},
       {"PageSizeOdd", true, [](Bytes& b) { Set32(b, 12, PageSize + 1); }, FbErrPageSize, 0},
       {"PageSizeZero", true, [](Bytes& b) { Set32(b, 12, 0); }, FbErrPageSize, 0},
+      {"PageSizeMostNegative", true, [](Bytes& b) { Set32(b, 12, INT32_MIN); }, FbErrPageSize, 0},
       {"RootOutside", true, [](Bytes& b) { Set32(b, 16, 999); }, FbErrIndexCorrupt, 0},
       {"EntriesWithoutRoot", true, [](Bytes& b) { Set32(b, 22, 0); }, FbErrIndexCorrupt, 0},
       {"IndexHeaderCut", true, [](Bytes& b) { b.resize(20); }, FbErrRead, 0},
