@@ -152,3 +152,19 @@ TEST(Menu, PressOnTheBarDragIntoTheBoxAndRelease) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace viewtest;
+
+TEST(Menu, ARunningMenuIsTheTopView) {
+  THeadless& h = UseHeadless();
+  TestApp* app = nullptr;
+  h.Key(kbAltF).Check([&] { EXPECT_NE(app->TopView(), app); });
+  h.Key(kbEsc).Key(kbEsc).Idle().Check([&] { EXPECT_EQ(app->TopView(), app); });
+  TestApp a;
+  app = &a;
+  a.Run();
+}
+
+}  // namespace

@@ -70,11 +70,19 @@ TGroup* MenuHost(TView* v) {
   return g;
 }
 
-// Keeps the open-menu pointer right for the help context, also on unwinding.
+// A running menu is the modal view (TopView) and gives the help context;
+// both are put back also on unwinding.
 struct OpenMenuScope {
-  TView* saved;
-  explicit OpenMenuScope(TView* v) : saved(run::openMenu) { run::openMenu = v; }
-  ~OpenMenuScope() { run::openMenu = saved; }
+  TView* savedMenu;
+  TView* savedTop;
+  explicit OpenMenuScope(TView* v) : savedMenu(run::openMenu), savedTop(run::topView) {
+    run::openMenu = v;
+    run::topView = v;
+  }
+  ~OpenMenuScope() {
+    run::openMenu = savedMenu;
+    run::topView = savedTop;
+  }
 };
 
 // The status line shows the hint of the highlighted item.
