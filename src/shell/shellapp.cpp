@@ -239,6 +239,8 @@ void ShellApp::KeepUserMenuOpen() {
     reopenPosted_ = reopenDispatched_ = false;
   }
   if (reopenFailed_ || reopenPosted_) return;
+  // A dialog running modally would only swallow the command.
+  if (TopView() != this) return;
   if (!CommandAllowed(cmMenuManager) || !HasCommandRoutine(cmMenuManager)) return;
   reopenPosted_ = true;
   PostCommand(cmMenuManager);
