@@ -20,8 +20,6 @@
 #include "shell/menutable.h"
 #include "shell/startdir.h"
 
-ShellApp* TheShell = nullptr;
-
 namespace {
 
 std::function<void(bool)> UseEmsSwap;
@@ -68,7 +66,6 @@ bool MonochromeScreen() {
 }
 
 ShellApp::ShellApp() {
-  TheShell = this;
   firstStart_ = !FileExists(dos::JoinPath(StartDir, ConfigFileName));
   if (UseEmsSwap) UseEmsSwap(ConfigRecord.Option(optUseEms));
   InitScreen();
@@ -87,7 +84,6 @@ ShellApp::ShellApp() {
 
 ShellApp::~ShellApp() {
   for (auto& routine : ShutdownRoutines()) routine();
-  if (TheShell == this) TheShell = nullptr;
 }
 
 tv::TMenuBar* ShellApp::InitMenuBar(tv::TRect r) {

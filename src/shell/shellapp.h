@@ -41,9 +41,6 @@ class ShellApp : public tv::TApplication {
   bool reopenFailed_ = false;
 };
 
-// The one application while it exists.
-extern ShellApp* TheShell;
-
 // Routines the shell runs without knowing their modules; src/tav/main.cpp
 // sets them. UseEmsSwap is told the option bit 0080h at construction; the
 // shutdown routines run first in the destructor (the page cache release).
