@@ -122,6 +122,18 @@ TEST_F(TavdbProgram, SecondProcessGetsTheLockError) {
   EXPECT_EQ(Shell("printf 'a\\tx\\n' | $T load L >out 2>err"), 0);
 }
 
+TEST_F(TavdbProgram, ReplayConsumesALeftoverJournal) {
+  ASSERT_EQ(Shell("$T create R 40 6 && printf 'a\\nb\\n' | $T load R >/dev/null"), 0);
+  Spit("R.DIA", {0x00, 0x88, 0x13});  // an unknown record: refused, kept
+  EXPECT_EQ(Shell("$T replay R >out 2>err"), 1);
+  EXPECT_EQ(Text("err"), "10180 Attempt to repair Fileblock failed\n");
+  EXPECT_TRUE(Exists("R.DIA"));
+  Spit("R.DIA", {0x00, 0xD0, 0x07});  // just the end record
+  EXPECT_EQ(Shell("$T replay R >out 2>err"), 0);
+  EXPECT_FALSE(Exists("R.DIA"));
+  EXPECT_EQ(Shell("$T check R >out 2>err"), 0);
+}
+
 TEST_F(TavdbProgram, CheckReportsADamagedIndex) {
   ASSERT_EQ(Shell("$T create C 40 6 && printf 'a\\nb\\nc\\n' | $T load C >/dev/null"), 0);
   auto ix = Slurp("C.IX");
