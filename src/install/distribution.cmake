@@ -1,12 +1,9 @@
 # Makes the two distribution disks as folders: OUT/disk1 holds install and
 # TAV.PG1 (the shell and its overlay), OUT/disk2 holds TAV.PG2 (the help file
-# and the demo files). The archives are written by Info-ZIP zip as stored
-# version 1.0 members without extra fields, which the installer's reader takes.
-# Inputs: OUT, ZIP, INSTALLER, TAV, OVR, HLP, DEMO (any but OUT, ZIP and
+# and the demo files). The archives are written by tav_mkdisk (PACKER):
+# version 1.0 members, shrunk where that makes them smaller.
+# Inputs: OUT, PACKER, INSTALLER, TAV, OVR, HLP, DEMO (any but OUT, PACKER and
 # INSTALLER may be missing; what exists is packed and the rest named).
-if(NOT ZIP)
-  message(FATAL_ERROR "distribution: zip is not installed")
-endif()
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/disk1 ${OUT}/disk2 ${OUT}/stage1 ${OUT}/stage2)
 
@@ -40,10 +37,10 @@ foreach(disk 1 2)
     message(FATAL_ERROR "distribution: nothing to put on disk ${disk}")
   endif()
   list(SORT members)
-  execute_process(COMMAND ${ZIP} -q -0 -X ${OUT}/disk${disk}/TAV.PG${disk} ${members}
+  execute_process(COMMAND ${PACKER} ${OUT}/disk${disk}/TAV.PG${disk} ${members}
                   WORKING_DIRECTORY ${OUT}/stage${disk} RESULT_VARIABLE failed)
   if(failed)
-    message(FATAL_ERROR "distribution: zip failed for TAV.PG${disk}")
+    message(FATAL_ERROR "distribution: packing TAV.PG${disk} failed")
   endif()
   file(REMOVE_RECURSE ${OUT}/stage${disk})
 endforeach()

@@ -45,13 +45,14 @@ class Tmux {
 
 TEST(EndToEnd, InstallFromADistributionAndStartTheShell) {
   const std::string bin = TAV_BINARY_DIR, src = TAV_SOURCE_DIR;
-  if (!HaveTool("tmux") || !HaveTool("zip")) GTEST_SKIP() << "needs tmux and zip";
-  for (const char* f : {"install", "tav", "TAV.OVR", "TAV.HLP"})
+  if (!HaveTool("tmux")) GTEST_SKIP() << "needs tmux";
+  for (const char* f : {"install", "tav_mkdisk", "tav", "TAV.OVR", "TAV.HLP"})
     if (!fs::exists(bin + "/" + f)) GTEST_SKIP() << f << " is not built";
 
   ScratchDir root;
   // The distribution, packed by the same script as the distribution target.
-  RunTool("cmake -DOUT=" + root / "dist" + " -DZIP=zip -DINSTALLER=" + bin + "/install" +
+  RunTool("cmake -DOUT=" + root / "dist" + " -DPACKER=" + bin + "/tav_mkdisk -DINSTALLER=" +
+          bin + "/install" +
           " -DTAV=" + bin + "/tav -DOVR=" + bin + "/TAV.OVR -DHLP=" + bin + "/TAV.HLP" +
           " -DDEMO=" + src + "/demo -P " + src + "/src/install/distribution.cmake 2>&1");
   ASSERT_TRUE(fs::exists(root / "dist/disk1/TAV.PG1"));

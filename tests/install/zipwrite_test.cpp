@@ -1,0 +1,108 @@
+// The distribution archives: shrunk members must come back the same through
+// unzip (an independent reader) and through the installer's own reader.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <random>
+
+#include "install/archive.h"
+#include "install/zipwrite.h"
+#include "testfiles.h"
+
+namespace {
+
+std::string Fixture200K() {
+  ScratchDir out;
+  ArchiveHooks h;
+  EXPECT_EQ(ExtractArchive(FixturePath("m0-stored.zip"), out.Path(), h), 0);
+  return ReadBytes(out / "TEXT200K.TXT");
+}
+
+// Words drawn from a small vocabulary: enough repetition for long strings,
+// enough variety to fill the table many times (many partial clears).
+std::string Words(size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<std::string> vocabulary;
+  for (int i = 0; i < 3000; ++i) {
+    std::string w;
+    for (int k = 0, n = 2 + int(rng() % 9); k < n; ++k) w += char('a' + rng() % 26);
+    vocabulary.push_back(w);
+  }
+  std::string s;
+  while (s.size() < size) s += vocabulary[rng() % vocabulary.size()] + (rng() % 7 ? " " : "\r\n");
+  s.resize(size);
+  return s;
+}
+
+std::string RandomBytes(size_t size) {
+  std::mt19937 rng(7);
+  std::string s(size, '\0');
+  for (char& c : s) c = char(rng());
+  return s;
+}
+
+TEST(WriteZipArchive, RoundTripsThroughUnzipAndOurReader) {
+  std::string allBytes;
+  for (int r = 0; r < 40; ++r)
+    for (int b = 0; b < 256; ++b) allBytes += char(b);
+  struct Case {
+    const char* Name;
+    std::string Data;
+    int Method;  // expected: 1 shrunk, 0 stored
+  } cases[] = {
+      {"EMPTY.TXT", "", 0},
+      {"ONE.TXT", "x", 0},
+      {"AAA.TXT", std::string(100000, 'a'), 1},  // strings defined as they are used
+      {"ALL.BIN", allBytes, 1},
+      {"TEXT200K.TXT", Fixture200K(), 1},
+      {"WORDS.TXT", Words(1500000, 1), 1},  // the table fills and is cleared again and again
+      {"RANDOM.BIN", RandomBytes(50000), 0},  // shrinking would grow it
+  };
+  std::vector<ZipInput> inputs;
+  for (const Case& c : cases) inputs.push_back({c.Name, c.Data, 0644, 1615552496});
+  ScratchDir work, out;
+  std::string error;
+  ASSERT_TRUE(WriteZipArchive(work / "T.ZIP", inputs, error)) << error;
+
+  ArchiveHooks h;
+  std::vector<uint16_t> methods;
+  h.OnFileDone = [&](const ZipMember& m, const std::string&, uint16_t status) {
+    methods.push_back(m.Method);
+    EXPECT_EQ(m.VersionNeeded, 10);
+    return status == 0;
+  };
+  ASSERT_EQ(ExtractArchive(work / "T.ZIP", out.Path(), h), 0);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].Name);
+    EXPECT_EQ(methods[i], cases[i].Method);
+    EXPECT_TRUE(ReadBytes(out / cases[i].Name) == cases[i].Data);
+  }
+  EXPECT_LT(ReadBytes(work / "T.ZIP").size(), 1500000u) << "the words shrink";
+
+  if (!HaveTool("unzip")) GTEST_SKIP() << "unzip not installed";
+  EXPECT_NE(RunTool("unzip -tq '" + work / "T.ZIP" + "' 2>&1").find("No errors"), std::string::npos)
+      << RunTool("unzip -t '" + work / "T.ZIP" + "' 2>&1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_TRUE(RunTool("unzip -p '" + work / "T.ZIP" + "' " + c.Name) == c.Data);
+  }
+}
+
+TEST(WriteZipArchive, KeepsTheExecutableBitAndTheTime) {
+  ScratchDir work, out;
+  std::string error;
+  ASSERT_TRUE(WriteZipArchive(work / "T.ZIP",
+                              {{"TAV", std::string(5000, 'z'), 0755, 1615552496},
+                               {"TAV.OVR", "data", 0644, 1615552496}},
+                              error));
+  ASSERT_EQ(ExtractArchive(work / "T.ZIP", out.Path(), ArchiveHooks{}), 0);
+  struct stat st;
+  ASSERT_EQ(stat((out / "TAV").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0755u);
+  EXPECT_EQ(st.st_mtime, 1615552496);  // DOS times keep even seconds
+  ASSERT_EQ(stat((out / "TAV.OVR").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+}  // namespace
