@@ -63,7 +63,7 @@ std::string FormatStr(std::string_view format, const TFormatArgs& args) {
         precision = precision * 10 + (format[j++] - '0');
     }
     if (j >= format.size()) {
-      // An unfinished specification is shown as it stands.
+      // An unfinished form is shown as it stands.
       out.append(format.substr(i));
       break;
     }
