@@ -1,6 +1,6 @@
-// The installer's own reader of its distribution archives (PKZIP 1.x level:
-// stored, shrunk, reduced with factors 1-4, imploded), with hooks that drive
-// the progress window.
+// The installer's own reader of its distribution archives (ZIP archives of
+// the version 1.0 methods: stored, shrunk, reduced with factors 1-4,
+// imploded), with hooks that drive the progress window.
 #pragma once
 
 #include <cstdint>

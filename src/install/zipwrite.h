@@ -1,5 +1,6 @@
 // Writes the distribution archives: members shrunk (method 1, which every
-// PKZIP 1.x reader takes) when that makes them smaller, else stored.
+// reader of version 1.0 archives takes) when that makes them smaller, else
+// stored.
 #pragma once
 
 #include <cstdint>

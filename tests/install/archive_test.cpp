@@ -383,7 +383,7 @@ TEST(ExtractArchive, DamagedFixturesFailCleanly) {
   }
 }
 
-TEST(ExtractArchive, ReadsWhatInfoZipWrites) {
+TEST(ExtractArchive, ReadsWhatZipWrites) {
   if (!HaveTool("zip")) GTEST_SKIP() << "zip not installed";
   ScratchDir work, out;
   WriteBytes(work / "ONE.TXT", "first member\r\n");
