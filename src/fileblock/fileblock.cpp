@@ -328,6 +328,7 @@ void FbCreate(Fileblock& Fb, std::string_view Name, std::int32_t RecLen, int Key
   }
   fb->FreeSlotsKnown = true;
   fb->FreeSlots.assign(1, false);
+  fb->NamesUncommitted = true;
   OpenList.push_back(fb);
   Fb = fb;
 }
@@ -423,6 +424,10 @@ void FbFlush(Fileblock Fb) {
   }
   // Records and pages are on disk before the header clears the in-use mark.
   if (!FlushAppends(Fb) || !FileCommit(Fb->DataFile)) return;
+  // A new file's name is durable before the file is called committed.
+  if (Fb->NamesUncommitted && !DirCommit(Fb->DataFile.Path)) return;
+  if (Fb->NamesUncommitted && Fb->KeyCount > 0 && !DirCommit(Fb->IndexFile.Path)) return;
+  Fb->NamesUncommitted = false;
   Area& d = Fb->Areas[0];
   if (d.HeaderModified || !Fb->JournalMode) {
     d.HeaderModified = false;
@@ -455,6 +460,7 @@ void FbClose(Fileblock& Fb) {
   ok = ok && readOk;
   if (inUse == 1 || !ok || (fb->JournalMode && fb->Areas[0].HeaderModified)) {
     if (ok) ok = FileCommit(fb->DataFile);
+    if (ok && fb->NamesUncommitted) ok = DirCommit(fb->DataFile.Path);
     const bool headerOk = WriteDataHeader(fb, ok ? 0 : 1);
     ok = ok && headerOk && FileCommit(fb->DataFile);
   }

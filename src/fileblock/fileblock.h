@@ -73,7 +73,7 @@ struct FileblockDescriptor {
   bool GroupFailed = false;
   std::uint16_t GroupFailCode = 0;
   bool DataWritten = false, IndexWritten = false;
-  bool JournalChecked = false;  // replayed journals carry check bytes
+  bool NamesUncommitted = false;  // created files whose directory entries await a commit
   // Records appended since the last write-out, slots AppendFirst and up:
   // one transfer instead of one per record.
   std::vector<unsigned char> AppendBuffer;

@@ -36,6 +36,8 @@ constexpr unsigned char CheckedMark = 0xC5;
 constexpr std::uint16_t HeaderRecord = 1000;
 constexpr std::uint16_t EndRecord = 2000;
 constexpr int HeaderRecordSize = 34;
+static_assert(HeaderRecordSize == 2 + 2 + IndexHeaderSize + 4, "type, area, image, LinkRestore");
+static_assert(DataHeaderSize + 5 == IndexHeaderSize, "a data image keeps 5 bytes for the checks");
 
 std::uint32_t Fnv(const unsigned char* p, std::size_t n, std::uint32_t h = 2166136261u) {
   for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
