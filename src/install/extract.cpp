@@ -48,6 +48,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "install/archive.h"
@@ -212,7 +213,12 @@ uint16_t ExtractMember(int archive, const ZipMember& m, const std::string& destD
   fchmod(fd, unixMode ? 0755 : 0644);
 
   uint32_t crc = 0;
-  uint16_t status = Decode(archive, dataOffset, m, fd, hooks, crc);
+  uint16_t status;
+  try {
+    status = Decode(archive, dataOffset, m, fd, hooks, crc);
+  } catch (const std::bad_alloc&) {
+    status = 8;  // the member's buffers and tables did not fit
+  }
   timespec times[2] = {DosTimeToHost(m.DosDate, m.DosTime), DosTimeToHost(m.DosDate, m.DosTime)};
   futimens(fd, times);
   if (close(fd) != 0 && status == 0) status = DosErrorOf(errno);
@@ -235,7 +241,13 @@ uint16_t ExtractArchive(const std::string& archivePath, const std::string& destD
   if (fstat(fd, &st) != 0) ArchiveError = DosErrorOf(errno);
   else if (!S_ISREG(st.st_mode)) ArchiveError = 2;
   else ArchiveError = FindEndRecord(fd, uint64_t(st.st_size), afterEnd);
-  if (ArchiveError == 0) ArchiveError = ReadDirectory(fd, afterEnd, members);
+  if (ArchiveError == 0) {
+    try {
+      ArchiveError = ReadDirectory(fd, afterEnd, members);
+    } catch (const std::bad_alloc&) {
+      ArchiveError = 8;
+    }
+  }
 
   for (size_t i = 0; ArchiveError == 0 && i < members.size(); ++i) {
     const ZipMember& m = members[i];
