@@ -212,3 +212,25 @@ TEST(ProgramDeathTest, AnExceptionFromAViewEndsTheProgramWithCodeOne) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace viewtest;
+
+TEST(Dialog, EnterNeverPressesADefaultButtonOfAWindowBehind) {
+  THeadless& h = UseHeadless();
+  struct Recording : TDialog {
+    Recording(const TRect& r, const char* t, bool withDefault) : TDialog(r, t) {
+      if (withDefault) Insert(new TButton(TRect(2, 4, 12, 6), "OK", 600, bfDefault));
+      Insert(new TInputLine(TRect(2, 2, 20, 3), 10));
+    }
+  };
+  h.Key(kbEnter);
+  TestApp app;
+  app.InsertWindow(new Recording(TRect(0, 0, 30, 8), "Behind", true));
+  app.InsertWindow(new Recording(TRect(30, 5, 60, 13), "Front", false));
+  app.Run();
+  EXPECT_TRUE(app.commands.empty());
+}
+
+}  // namespace

@@ -21,11 +21,10 @@ void TDialog::HandleEvent(TEvent& event) {
       PutEvent(e);
       ClearEvent(event);
     } else if (event.keyDown.keyCode == kbEnter) {
-      TEvent e;
-      e.what = evBroadcast;
-      e.message.command = cmDefault;
-      PutEvent(e);
+      // Straight to this dialog's buttons, so that a default button of a
+      // window behind never takes it.
       ClearEvent(event);
+      Message(this, evBroadcast, cmDefault, nullptr);
     }
   } else if (event.what == evCommand) {
     switch (event.message.command) {
