@@ -26,6 +26,7 @@
 #include "platform/dos/disk.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/env.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "platform/dos/spawn.h"
 
@@ -207,6 +208,36 @@ std::vector<std::string> SplitTail(const std::string& s) {
     return out;
 }
 
+// The child's argument vector in one malloc block, outside the arena: while
+// the arena's pages are given back nothing in it may be read or allocated.
+class OutsideArgv {
+public:
+    explicit OutsideArgv(const HostCommand& hc) {
+        std::size_t count = hc.Args.size() + 1;
+        std::size_t bytes = (count + 1) * sizeof(char*) + hc.Program.size() + 1;
+        for (const std::string& a : hc.Args) bytes += a.size() + 1;
+        block_ = static_cast<char**>(std::malloc(bytes));
+        if (!block_) return;
+        char* text = reinterpret_cast<char*>(block_ + count + 1);
+        auto put = [&](std::size_t i, const std::string& str) {
+            block_[i] = text;
+            std::memcpy(text, str.c_str(), str.size() + 1);
+            text += str.size() + 1;
+        };
+        put(0, hc.Program);
+        for (std::size_t i = 0; i < hc.Args.size(); ++i) put(i + 1, hc.Args[i]);
+        block_[count] = nullptr;
+    }
+    ~OutsideArgv() { std::free(block_); }
+    OutsideArgv(const OutsideArgv&) = delete;
+    OutsideArgv& operator=(const OutsideArgv&) = delete;
+    bool Valid() const { return block_ != nullptr; }
+    char* const* Argv() const { return block_; }
+
+private:
+    char** block_ = nullptr;
+};
+
 }  // namespace
 
 const std::string& SwapExecError() { return gLastError; }
@@ -230,11 +261,6 @@ int16_t SwapExec(const std::string& command, bool useShell, SwapProgressProc pro
         gLastError = "command longer than 255 characters";
         return 1;
     }
-    // The used part is empty when nothing is allocated: there is nothing to
-    // save, and the child simply runs.
-    bool saving = SwapArena->UsedSize() > 0;
-    if (saving && !PreparePlace(swapFile)) return -5;
-
     HostCommand hc;
     if (command.empty() || useShell) {
         hc = ShellCommandFor(command);
@@ -247,9 +273,14 @@ int16_t SwapExec(const std::string& command, bool useShell, SwapProgressProc pro
     }
     if (hc.Program.size() > ComSpecMax) {
         gLastError = "command shell path longer than 127 characters";
-        ReleasePlace();
         return 1;
     }
+    OutsideArgv argv(hc);
+
+    // The used part is empty when nothing is allocated: there is nothing to
+    // save, and the child simply runs.
+    bool saving = SwapArena->UsedSize() > 0;
+    if (saving && !PreparePlace(swapFile)) return -5;
 
     if (progress) progress(0, 0);
     if (command.empty() && progress) {
@@ -273,13 +304,16 @@ int16_t SwapExec(const std::string& command, bool useShell, SwapProgressProc pro
     sigaction(SIGQUIT, &ignore, &oldQuit);
 
     int result = 1;
+    // Whatever was allocated since the place was prepared is part of the image.
+    gSwap.SwapSize = SwapArena->UsedSize();
     Say("Swapping out...");
     bool saved = !saving || CopyImage(true);
     if (saved) {
         Say("\r               \r");
         if (!saving || SwapArena->ReleaseUsed()) {
             int status = 0;
-            result = dos::SpawnWait(hc.Program, hc.Args, status);
+            result = argv.Valid() ? dos::SpawnWaitArgv(argv.Argv()[0], argv.Argv(), status)
+                                  : dos::deNotEnoughMemory;
             if (saving) {
                 bool tty = ::isatty(2);
                 if (tty) Say("\x1b" "7");

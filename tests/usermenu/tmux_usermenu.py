@@ -18,6 +18,7 @@ import time
 
 TAV, OVERLAY, CASE = sys.argv[1], sys.argv[2], sys.argv[3]
 SKIP = 77
+ARENA_KB = 12340  # a size no other mapping of the shell has
 BAR = "TAV │ ≡  File"
 
 
@@ -71,10 +72,10 @@ class Pane:
         with open(script, "w") as f:
             f.write("cd '%s'\n"
                     "stty -a > stty.before\n"
-                    "TAV_DRIVES='C=%s' ASAN_OPTIONS=detect_leaks=0 '%s' 2> stderr.txt\n"
+                    "TAV_DRIVES='C=%s' TAV_ARENA_KB=%d ASAN_OPTIONS=detect_leaks=0 '%s' 2> stderr.txt\n"
                     "echo $? > rc.txt\n"
                     "stty -a > stty.after\n"
-                    "sleep 30\n" % (workdir, workdir, TAV))
+                    "sleep 30\n" % (workdir, workdir, ARENA_KB, TAV))
         self.tmux("new-session", "-d", "-x", "80", "-y", "25", "sh " + script)
 
     def tmux(self, *args, check=True):
@@ -156,6 +157,62 @@ def run_entry_swap(pane, work):
     pane.leave()
 
 
+PROBE = (b"Probe swap", b"", b"sh probe.sh", b"Looks at the swapped-out shell", b"C:\\SUB")
+
+# Run by the entry while the shell is swapped out: the swap file as the child
+# sees it, and the shell's memory map at that moment.
+PROBE_SCRIPT = """\
+stat -c %s ../TAV.SWP > swp.txt 2>&1
+p=$$
+while [ "$(cat /proc/$p/comm)" != tav ]; do p=$(cut -d' ' -f4 /proc/$p/stat); done
+cat /proc/$p/smaps > smaps.txt
+"""
+
+
+def tav_pid(pane):
+    pid = pane.tmux("list-panes", "-F", "#{pane_pid}").stdout.split()[0]
+    for _ in range(50):
+        for c in open("/proc/%s/task/%s/children" % (pid, pid)).read().split():
+            if open("/proc/%s/comm" % c).read().strip() == "tav":
+                return c
+        time.sleep(0.1)
+    raise AssertionError("tav is not running")
+
+
+def arena_rss_kb(smaps):
+    """Resident KB of the arena: the one mapping of exactly ARENA_KB."""
+    size = None
+    for line in smaps.splitlines():
+        if line.startswith("Size:"):
+            size = int(line.split()[1])
+        elif line.startswith("Rss:") and size == ARENA_KB:
+            return int(line.split()[1])
+    raise AssertionError("no mapping of %d KB in the shell" % ARENA_KB)
+
+
+def swap_image(pane, work):
+    # The child sees TAV.SWP holding the shell's image, the shell's memory
+    # behind it is given back while the child runs and is there again
+    # afterwards, and the file is gone.
+    with open(os.path.join(work, "SUB", "probe.sh"), "w") as f:
+        f.write(PROBE_SCRIPT)
+    pane.wait_for("Probe swap")
+    pid = tav_pid(pane)
+    before = arena_rss_kb(open("/proc/%s/smaps" % pid).read())
+    pane.keys("p")
+    swp = int(pane.wait_file("SUB/swp.txt"))
+    during = arena_rss_kb(pane.wait_file("SUB/smaps.txt"))
+    pane.wait_for("Probe swap")
+    after = arena_rss_kb(open("/proc/%s/smaps" % pid).read())
+    print("image %d bytes; arena resident %d -> %d -> %d KB" % (swp, before, during, after))
+    assert swp >= 4096, "an image of %d bytes is no shell" % swp
+    assert before * 1024 >= swp, "the image is larger than what was resident"
+    assert during == 0, "%d KB of the arena stayed resident while the child ran" % during
+    assert after * 1024 >= swp, "the image did not come back"
+    assert not os.path.exists(os.path.join(work, "TAV.SWP")), "TAV.SWP survived the run"
+    pane.leave()
+
+
 def password_refused(pane, work):
     pane.wait_for("Where am I")
     pane.keys("w")
@@ -190,6 +247,7 @@ CASES = {
     "run_entry_swap": (config(options=0x009E | 0x0200), [WHERE]),
     "password_refused": (config(options2=0x0008), [WHERE[:1] + (b"pw",) + WHERE[2:]]),
     "dos_window": (config(), [WHERE]),
+    "swap_image": (config(options=0x009E | 0x0200), [PROBE]),
 }
 
 

@@ -33,15 +33,18 @@ struct Arena::FreeBlock {
 };
 
 Arena& Arena::Instance() {
-    // Never destroyed: containers with static storage may free into it at exit.
-    static Arena& arena = *new Arena([] {
+    // Built in static storage, never destroyed: the program's operator new may
+    // stand on it (so it must not allocate itself), and containers with static
+    // storage may free into it at exit.
+    alignas(Arena) static unsigned char storage[sizeof(Arena)];
+    static Arena* arena = new (storage) Arena([] {
         if (const char* kb = std::getenv("TAV_ARENA_KB"); kb && *kb) {
             unsigned long v = std::strtoul(kb, nullptr, 10);
             if (v >= 64) return static_cast<std::size_t>(v) * 1024;
         }
         return kDefaultCapacity;
     }());
-    return arena;
+    return *arena;
 }
 
 Arena::Arena(std::size_t capacity) {
@@ -156,7 +159,9 @@ void Arena::MemFree(void* p) {
 
 bool Arena::ReleaseUsed() {
     if (!base_ || top_ == 0) return true;
-    return ::madvise(base_, RoundUp(top_, PageSize()), MADV_DONTNEED) == 0;
+    // The whole range: pages above the top that held blocks freed since are
+    // still resident, and their contents matter to nobody.
+    return ::madvise(base_, capacity_, MADV_DONTNEED) == 0;
 }
 
 }  // namespace dos

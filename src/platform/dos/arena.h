@@ -48,7 +48,8 @@ public:
     uint8_t* Base() const { return base_; }
     std::size_t UsedSize() const { return top_; }
 
-    // Gives the pages of the used part back to the kernel; their contents are
+    // Gives the pages of the used part (and the free ones above it) back to the
+    // kernel; their contents are
     // gone until written back. Returns false when the kernel refused.
     bool ReleaseUsed();
 

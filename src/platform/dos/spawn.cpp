@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/dos/env.h"
 #include "platform/dos/errors.h"
@@ -15,12 +16,15 @@ extern char** environ;
 namespace dos {
 
 int SpawnWait(const std::string& program, const std::vector<std::string>& args, int& exitStatus) {
-    exitStatus = 0;
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    return SpawnWaitArgv(program.c_str(), argv.data(), exitStatus);
+}
 
+int SpawnWaitArgv(const char* program, char* const argv[], int& exitStatus) {
+    exitStatus = 0;
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t defaults, none;
@@ -42,9 +46,9 @@ int SpawnWait(const std::string& program, const std::vector<std::string>& args, 
     sigaction(SIGQUIT, &ignore, &oldQuit);
 
     pid_t pid = 0;
-    int rc = program.find('/') != std::string::npos
-                 ? posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ)
-                 : posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+    int rc = std::strchr(program, '/') != nullptr
+                 ? posix_spawn(&pid, program, nullptr, &attr, argv, environ)
+                 : posix_spawnp(&pid, program, nullptr, &attr, argv, environ);
     posix_spawnattr_destroy(&attr);
     int result = deOk;
     if (rc != 0) {

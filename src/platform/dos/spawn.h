@@ -14,6 +14,11 @@ namespace dos {
 // program could not be started.
 int SpawnWait(const std::string& program, const std::vector<std::string>& args, int& exitStatus);
 
+// The same with a ready argument vector (argv[0] first, nullptr last). It
+// allocates nothing, so the swap engine can call it while the arena's pages
+// are given back.
+int SpawnWaitArgv(const char* program, char* const argv[], int& exitStatus);
+
 // Runs a command line through the command shell: ComSpecHost() -c line.
 int RunShellLine(const std::string& line, int& exitStatus);
 
