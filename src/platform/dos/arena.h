@@ -49,8 +49,7 @@ public:
     std::size_t UsedSize() const { return top_; }
 
     // Gives the pages of the used part (and the free ones above it) back to the
-    // kernel; their contents are
-    // gone until written back. Returns false when the kernel refused.
+    // kernel; their contents are gone until written back. Returns false when the kernel refused.
     bool ReleaseUsed();
 
 private:
