@@ -121,6 +121,15 @@ bool LetterKey(char f, KeyRow& row) {
 TDecoded DecodeCsi(std::string_view in, bool final) {
   // in starts with ESC [
   size_t i = 2;
+  // The Linux console's F1-F5: ESC [ [ A .. ESC [ [ E.
+  if (in.size() > 2 && in[2] == '[') {
+    if (in.size() < 4) return final ? Plain(2, 0x1A00, bios::kbAltShift) : Incomplete();
+    char f = in[3];
+    if (f >= 'A' && f <= 'E') return Key(4, FunctionKey(f - 'A' + 1), 1);
+    TDecoded d;
+    d.length = 4;
+    return d;
+  }
   bool sgrMouse = i < in.size() && in[i] == '<';
   if (sgrMouse) ++i;
   int params[8] = {0};
@@ -192,6 +201,11 @@ TDecoded DecodeCsi(std::string_view in, bool final) {
     return Key(length, row, mod);
   }
   if (f == 'Z') return Plain(length, kbShiftTab, bios::kbLeftShift);
+  // rxvt: Shift+arrows as lower-case finals.
+  if (f >= 'a' && f <= 'd' && nparams == 0) {
+    const KeyRow* rows[] = {&kUp, &kDown, &kRight, &kLeft};
+    return Key(length, *rows[f - 'a'], 2);
+  }
   if (LetterKey(f, row)) return Key(length, row, mod);
   TDecoded d;
   d.length = length;  // a sequence we do not know: skipped
@@ -210,6 +224,11 @@ TDecoded DecodeSs3(std::string_view in, bool final) {
   char f = in[i];
   KeyRow row;
   if (LetterKey(f, row)) return Key(i + 1, row, mod);
+  // rxvt: Ctrl+arrows as lower-case finals.
+  if (f >= 'a' && f <= 'd') {
+    const KeyRow* rows[] = {&kUp, &kDown, &kRight, &kLeft};
+    return Key(i + 1, *rows[f - 'a'], 5);
+  }
   // The keypad in application mode.
   if (f == 'M') return Plain(i + 1, 0xE00D);
   if (f >= 'p' && f <= 'y') return Plain(i + 1, bios::KeyWordOf(static_cast<char>('0' + f - 'p')));
