@@ -121,9 +121,8 @@ class TListViewer : public TView {
   int TopItem = 0, Focused = 0, Range = 0;
 };
 
-// A list viewer over a vector of strings (the list does not own them
-// elsewhere: it keeps its own copy). Data record: a pointer to a vector of
-// strings and the focused index.
+// A list viewer over its own vector of strings. Data record: a pointer to
+// a vector of strings (copied in by SetData) and the focused index.
 class TListBox : public TListViewer {
  public:
   TListBox(const TRect& bounds, int numCols, TScrollBar* vScrollBar);

@@ -5,7 +5,7 @@
 // Commands 0-255 can be disabled; all others are always enabled. A command
 // event whose command is disabled is dropped before any view sees it.
 #pragma once
-#include <bitset>
+#include <initializer_list>
 #include <string>
 
 #include "platform/views/group.h"
