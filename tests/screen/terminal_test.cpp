@@ -137,7 +137,9 @@ TEST(TerminalBackend, TerminalIsRestoredOnEveryWayOut) {
     std::string during = Stty(tty);
     EXPECT_NE(during, before) << c.name << ": the screen runs in raw mode";
     if (c.ending == Ending::Signal) kill(pid, c.signal);
-    if (c.ending == Ending::Exception) ASSERT_EQ(write(master, "x", 1), 1);
+    if (c.ending == Ending::Exception) {
+      ASSERT_EQ(write(master, "x", 1), 1);
+    }
     int status = 0;
     for (int waited = 0; waited < 100; ++waited) {
       Drain(master, seen);
@@ -146,16 +148,23 @@ TEST(TerminalBackend, TerminalIsRestoredOnEveryWayOut) {
     }
     if (c.ending == Ending::Signal) {
       EXPECT_TRUE(WIFSIGNALED(status)) << c.name;
-      if (WIFSIGNALED(status)) EXPECT_EQ(WTERMSIG(status), c.signal) << c.name;
+      if (WIFSIGNALED(status)) {
+        EXPECT_EQ(WTERMSIG(status), c.signal) << c.name;
+      }
     } else {
       EXPECT_TRUE(WIFEXITED(status)) << c.name;
-      if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), c.signal) << c.name;
+      if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), c.signal) << c.name;
+      }
     }
     Drain(master, seen);
     EXPECT_EQ(Stty(tty), before) << c.name;
-    if (c.ending == Ending::Exception) EXPECT_NE(seen.find("view failed"), std::string::npos);
-    if (c.ending == Ending::Uncaught)
+    if (c.ending == Ending::Exception) {
+      EXPECT_NE(seen.find("view failed"), std::string::npos);
+    }
+    if (c.ending == Ending::Uncaught) {
       EXPECT_NE(seen.find("nobody catches this"), std::string::npos) << seen;
+    }
     close(master);
   }
 }

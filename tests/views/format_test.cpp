@@ -58,10 +58,10 @@ TEST(FormatStr, NumbersAgreeWithTheCLibrary) {
   const long values[] = {0, 1, -1, 42, -42, 99999, 65535, 123456789};
   for (const char* f : forms)
     for (long v : values) {
-      std::string lf = f;
-      bool hex = lf.back() == 'x' || lf.back() == 'X';
-      if (v < 0 && hex) continue;  // hex of a negative number is the word's own pattern
-      lf.insert(lf.size() - 1, "l");
+      std::string form = f;
+      char conv = form.back();
+      if (v < 0 && (conv == 'x' || conv == 'X')) continue;  // hex of a negative is the word's pattern
+      std::string lf = form.substr(0, form.size() - 1) + 'l' + conv;
       char buf[64];
       std::snprintf(buf, sizeof buf, lf.c_str(), v);
       EXPECT_EQ(FormatStr(f, TFormatArgs{v}), buf) << f << " " << v;

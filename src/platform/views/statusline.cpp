@@ -152,7 +152,7 @@ TPalette TStatusLine::GetPalette() const { return TPalette("\x02\x03\x04\x05\x06
 std::string TStatusLine::Hint(uint16_t) { return {}; }
 
 void TStatusLine::Update(bool force) {
-  uint16_t h = Application ? Application->CurrentHelpCtx() : hcNoContext;
+  uint16_t h = Application ? Application->CurrentHelpCtx() : uint16_t{hcNoContext};
   if (!force && h == CurrentHelpCtx) return;
   CurrentHelpCtx = h;
   FindItems();
