@@ -49,6 +49,8 @@ TEST(Menu, KeyboardRoutes) {
       {"Alt+letter of an item", {kbAltW, 0x2C7A /* z */}, {cmZoom}},
       {"Alt+E is the disabled placeholder: nothing", {kbAltE}, {}},
       {"F10 in an open menu closes it", {kbAltF, kbF10, kbF3}, {cmOpen}},
+      {"Alt+letter in an open box switches to that entry", {kbAltF, kbAltW, 0x2C7A /* z */}, {cmZoom}},
+      {"Right on a plain item moves to the next bar entry", {kbAltW, kbRight, kbEnter}, {cmOpen}},
       {"a status line key closes the menus and arrives afterwards", {kbAltU, kbEnter, kbF1}, {cmHelp}},
   };
   for (const MenuRoute& r : routes) {
