@@ -170,3 +170,22 @@ TEST(TerminalBackend, TerminalIsRestoredOnEveryWayOut) {
 }
 
 }  // namespace
+
+#include "platform/screen/terminal.h"
+
+namespace {
+
+TEST(TerminalBackend, DosColoursMapToTheTerminalsOwn) {
+  // The terminal numbers colours red-first (1 red, 4 blue), DOS blue-first;
+  // the bright half is +8 where the terminal has 16 colours.
+  struct {
+    int dos, colors, expected;
+  } cases[] = {
+      {0, 16, 0},  {1, 16, 4},  {2, 16, 2},  {3, 16, 6},   {4, 16, 1},   {5, 16, 5},
+      {6, 16, 3},  {7, 16, 7},  {8, 16, 8},  {9, 16, 12},  {14, 16, 11}, {15, 16, 15},
+      {9, 8, 4},   {15, 8, 7},  // bright shown bold instead
+  };
+  for (const auto& c : cases) EXPECT_EQ(tv::DosToCursesColor(c.dos, c.colors), c.expected) << c.dos;
+}
+
+}  // namespace
