@@ -380,3 +380,33 @@ TEST(Beep, ReachesTheHeadlessScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace viewtest;
+
+TEST(InputLine, CursorStaysOnTheFocusedLineThroughRedraws) {
+  THeadless& h = UseHeadless();
+  TestApp* app = nullptr;
+  TInputLine* in = nullptr;
+  h.Text("ab").Check([&] {
+    TPoint p = in->MakeGlobal({3, 0});
+    EXPECT_TRUE(h.CursorVisible());
+    EXPECT_EQ(h.CursorPos(), p);
+  });
+  h.Check([&] { app->Redraw(); }).Idle().Check([&] {
+    EXPECT_TRUE(h.CursorVisible());
+    EXPECT_EQ(h.CursorPos(), in->MakeGlobal({3, 0}));
+  });
+  h.Key(kbAltF).Check([&] { EXPECT_FALSE(h.CursorVisible()); });  // not inside a menu
+  h.Key(kbEsc).Key(kbEsc).Idle().Check([&] { EXPECT_TRUE(h.CursorVisible()); });
+  TestApp a;
+  app = &a;
+  auto* w = new TWindow(TRect(5, 5, 40, 12), "Edit", 1);
+  in = new TInputLine(TRect(2, 2, 30, 3), 20);
+  w->Insert(in);
+  a.InsertWindow(w);
+  a.Run();
+}
+
+}  // namespace

@@ -19,6 +19,21 @@ TStatusLine* StatusLine = nullptr;
 
 namespace {
 TEvent pending;
+
+// The cursor belongs to the end of the focused chain; it is placed once
+// before each flush, so that redraws of groups on the way cannot lose it.
+void PlaceCursor(TProgram* app) {
+  TView* v = app;
+  while (auto* g = dynamic_cast<TGroup*>(v)) {
+    if (!g->Current) break;
+    v = g->Current;
+  }
+  if (run::openMenu || v == app || !(v->State & sfFocused)) {
+    Screen().SetCursor({0, 0}, false);
+    return;
+  }
+  v->DrawCursor();
+}
 }  // namespace
 
 // ---- background and desktop ----
@@ -220,6 +235,7 @@ void TProgram::GetEvent(TEvent& event) {
       Redraw();
     }
     if (StatusLine) StatusLine->Update(false);
+    PlaceCursor(this);
     Screen().Update();
     event = TEvent{};
     uint16_t key;
