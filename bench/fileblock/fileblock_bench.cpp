@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <random>
 #include <set>
 #include <string>
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int KeyCount = 200000;
 constexpr int DurableKeys = 10000;
+constexpr int DurableRounds = 3;
 constexpr int LargeCache = 8192;
 constexpr int RecLen = 31 + 9;  // the key as string[30], then data
 
@@ -124,6 +126,8 @@ sqlite3* OpenSqlite(const char* sync) {
   sqlite3* db = nullptr;
   sqlite3_open(Path("sq.db").c_str(), &db);
   sqlite3_exec(db, (std::string("PRAGMA synchronous=") + sync).c_str(), nullptr, nullptr, nullptr);
+  // A page cache of the size of the large Pagestack (8192 x 2451 bytes).
+  sqlite3_exec(db, "PRAGMA cache_size=-20000", nullptr, nullptr, nullptr);
   return db;
 }
 
@@ -179,53 +183,68 @@ void Sqlite(benchmark::State& state, const char* sync) {
   }
 }
 
-void DurableFileblock(benchmark::State& state) {
-  for (auto _ : state) {
-    Clean();
-    FbInit();
-    PagestackInit(LargeCache);
-    KeyTable keys{};
-    keys[0] = {30, false};
-    Fileblock fb = nullptr;
-    FbCreate(fb, Path("FB"), RecLen, 1, keys);
-    FbSetJournalMode(fb, true);
-    const double t = Time([&] {
-      for (int i = 0; i < DurableKeys; ++i) {
-        std::int32_t rec = 0;
-        const auto r = RecordOf(Keys[i]);
-        FbBeginChange(fb);
-        FbAddRecord(fb, rec, r.data());
-        FbInsertKey(fb, 1, rec, Keys[i]);
-        FbEndChange(fb, true);
-      }
-    });
-    if (!Ok("durable insert")) return state.SkipWithError("durable insert failed");
-    FbClose(fb);
-    PagestackRelease();
-    Report(state, "durable insert fb journal", DurableKeys, t);
-  }
+double DurableFileblockRound() {
+  Clean();
+  FbInit();
+  PagestackInit(LargeCache);
+  KeyTable keys{};
+  keys[0] = {30, false};
+  Fileblock fb = nullptr;
+  FbCreate(fb, Path("FB"), RecLen, 1, keys);
+  FbSetJournalMode(fb, true);
+  const double t = Time([&] {
+    for (int i = 0; i < DurableKeys; ++i) {
+      std::int32_t rec = 0;
+      const auto r = RecordOf(Keys[i]);
+      FbBeginChange(fb);
+      FbAddRecord(fb, rec, r.data());
+      FbInsertKey(fb, 1, rec, Keys[i]);
+      FbEndChange(fb, true);
+    }
+  });
+  const bool ok = Ok("durable insert");
+  FbClose(fb);
+  PagestackRelease();
+  return ok ? t : -1;
 }
 
-void DurableSqlite(benchmark::State& state) {
+double DurableSqliteRound() {
+  Clean();
+  sqlite3* db = OpenSqlite("FULL");
+  sqlite3_exec(db, "CREATE TABLE t(id INTEGER PRIMARY KEY, k BLOB, data BLOB); CREATE INDEX tk ON t(k)", nullptr,
+               nullptr, nullptr);
+  sqlite3_stmt* ins = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO t(k, data) VALUES(?, ?)", -1, &ins, nullptr);
+  const std::vector<unsigned char> data(9, 0);
+  const double t = Time([&] {
+    for (int i = 0; i < DurableKeys; ++i) {
+      sqlite3_bind_blob(ins, 1, Keys[i].data(), static_cast<int>(Keys[i].size()), SQLITE_STATIC);
+      sqlite3_bind_blob(ins, 2, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
+      sqlite3_step(ins);  // its own transaction
+      sqlite3_reset(ins);
+    }
+  });
+  sqlite3_finalize(ins);
+  sqlite3_close(db);
+  return t;
+}
+
+// fsync times drift with the disk's other work: the two take turns and the
+// median round of each counts.
+void Durable(benchmark::State& state) {
   for (auto _ : state) {
-    Clean();
-    sqlite3* db = OpenSqlite("FULL");
-    sqlite3_exec(db, "CREATE TABLE t(id INTEGER PRIMARY KEY, k BLOB, data BLOB); CREATE INDEX tk ON t(k)", nullptr,
-                 nullptr, nullptr);
-    sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO t(k, data) VALUES(?, ?)", -1, &ins, nullptr);
-    const std::vector<unsigned char> data(9, 0);
-    const double t = Time([&] {
-      for (int i = 0; i < DurableKeys; ++i) {
-        sqlite3_bind_blob(ins, 1, Keys[i].data(), static_cast<int>(Keys[i].size()), SQLITE_STATIC);
-        sqlite3_bind_blob(ins, 2, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
-        sqlite3_step(ins);  // its own transaction
-        sqlite3_reset(ins);
-      }
-    });
-    sqlite3_finalize(ins);
-    sqlite3_close(db);
-    Report(state, "durable insert sqlite sync FULL", DurableKeys, t);
+    std::vector<double> fb, sq;
+    for (int round = 0; round < DurableRounds; ++round) {
+      fb.push_back(DurableFileblockRound());
+      sq.push_back(DurableSqliteRound());
+      if (fb.back() < 0) return state.SkipWithError("durable insert failed");
+    }
+    std::sort(fb.begin(), fb.end());
+    std::sort(sq.begin(), sq.end());
+    Rates["durable insert fb journal"] = DurableKeys / fb[DurableRounds / 2];
+    Rates["durable insert sqlite sync FULL"] = DurableKeys / sq[DurableRounds / 2];
+    Report(state, "durable total", 2 * DurableKeys * DurableRounds,
+           std::accumulate(fb.begin(), fb.end(), 0.0) + std::accumulate(sq.begin(), sq.end(), 0.0));
   }
 }
 
@@ -242,7 +261,7 @@ void PrintRatios() {
           std::printf("%-6s %4d buffers / sqlite synchronous %-4s %8.2f\n", op, buffers, sync, Rates[fb] / Rates[sq]);
       }
   if (Rates.count("durable insert fb journal") && Rates.count("durable insert sqlite sync FULL"))
-    std::printf("durable insert, journal / sqlite one transaction each, FULL %8.2f\n",
+    std::printf("durable insert (median of %d), journal / sqlite one transaction each, FULL %8.2f\n", DurableRounds,
                 Rates["durable insert fb journal"] / Rates["durable insert sqlite sync FULL"]);
 }
 
@@ -260,9 +279,7 @@ int main(int argc, char** argv) {
       ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("sqlite/synchronous FULL", Sqlite, "FULL")
       ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("durable/fileblock journal", DurableFileblock)
-      ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("durable/sqlite FULL", DurableSqlite)
+  benchmark::RegisterBenchmark("durable/fileblock journal and sqlite FULL", Durable)
       ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
