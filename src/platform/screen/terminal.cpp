@@ -39,11 +39,12 @@ struct termios savedTermios;
 volatile sig_atomic_t termiosSaved = 0;
 volatile sig_atomic_t terminalActive = 0;
 volatile sig_atomic_t winchPending = 0;
-int ttyFd = 0;
+int ttyFd = STDIN_FILENO;   // keys come from here, and its settings are kept
+int outFd = STDOUT_FILENO;  // the screen goes here, as curses writes it
 
 void WriteAll(const char* s, size_t n) {
   while (n > 0) {
-    ssize_t w = write(ttyFd, s, n);
+    ssize_t w = write(outFd, s, n);
     if (w < 0) {
       if (errno == EINTR) continue;
       return;
@@ -153,7 +154,6 @@ class TTerminal : public TScreenBackend {
 TTerminal::TTerminal() { Start(); }
 
 void TTerminal::Start() {
-  ttyFd = STDIN_FILENO;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "Tavora needs a terminal (standard input and output)\n");
     std::exit(1);
