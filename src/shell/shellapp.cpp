@@ -27,6 +27,10 @@ std::vector<std::function<void()>>& ShutdownRoutines() {
   static std::vector<std::function<void()>> routines;
   return routines;
 }
+std::vector<std::function<void()>>& LogOffRoutines() {
+  static std::vector<std::function<void()>> routines;
+  return routines;
+}
 MenuBarFactory BarFactory;
 
 void PostCommand(uint16_t command, void* info = nullptr) {
@@ -51,9 +55,13 @@ void SetUseEmsSwapRoutine(std::function<void(bool)> routine) { UseEmsSwap = std:
 void AddShutdownRoutine(std::function<void()> routine) {
   ShutdownRoutines().push_back(std::move(routine));
 }
+void AddLogOffRoutine(std::function<void()> routine) {
+  LogOffRoutines().push_back(std::move(routine));
+}
 void ClearShellRoutines() {
   UseEmsSwap = nullptr;
   ShutdownRoutines().clear();
+  LogOffRoutines().clear();
   BarFactory = nullptr;
 }
 void SetMenuBarFactory(MenuBarFactory factory) { BarFactory = std::move(factory); }
@@ -181,6 +189,7 @@ void ShellApp::ExitCommand(tv::TEvent& event) {
       return;
     }
     ClearEvent(event);
+    for (auto& routine : LogOffRoutines()) routine();
     RunSessionStart();  // log-off: the next user logs in, the program stays
     return;
   }

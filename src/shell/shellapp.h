@@ -43,9 +43,12 @@ class ShellApp : public tv::TApplication {
 
 // Routines the shell runs without knowing their modules; src/tav/main.cpp
 // sets them. UseEmsSwap is told the option bit 0080h at construction; the
-// shutdown routines run first in the destructor (the page cache release).
+// shutdown routines run first in the destructor (the page cache release);
+// the log-off routines run when a user logs off without leaving the program,
+// before the next session starts (windows the next user may not be allowed).
 void SetUseEmsSwapRoutine(std::function<void(bool)> routine);
 void AddShutdownRoutine(std::function<void()> routine);
+void AddLogOffRoutine(std::function<void()> routine);
 void ClearShellRoutines();
 
 // The menu bar's type: the clock bar of the shell when one is plugged in,

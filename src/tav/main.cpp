@@ -47,6 +47,7 @@ int main() {
   SetRunBatchRoutine(RunRestartBatchFile);
   SetUseEmsSwapRoutine([](bool on) { UseEmsSwap = on; });
   AddShutdownRoutine(PagestackRelease);
+  AddLogOffRoutine(CloseDosWindow);
 
   {
     ShellApp app;

@@ -301,14 +301,17 @@ TEST_F(ShellAppTest, ExitWithoutTheExitRightLogsOff) {
   for (uint16_t command : {cmExitLogoff, cmGotoDirExit}) {
     WriteConfig(static_cast<uint16_t>(0xFFFF & ~rightExitToDos));
     auto& h = Start();
-    int sessions = 0;
+    int sessions = 0, logOffs = 0;
     SetSessionStart([&] { ++sessions; });
+    AddLogOffRoutine([&] { EXPECT_EQ(sessions, 1) << "before the next session"; ++logOffs; });
     ShellApp app;
     bool reached = false;
     h.Command(command).Idle().Check([&] { reached = true; });
     app.Run();
     EXPECT_TRUE(reached) << command;
     EXPECT_EQ(sessions, 2) << command;  // at construction and after the log-off
+    EXPECT_EQ(logOffs, 1) << command;
+    ClearShellRoutines();
   }
 }
 
