@@ -49,17 +49,26 @@ Arena& Arena::Instance() {
 
 Arena::Arena(std::size_t capacity) {
     capacity_ = RoundUp(capacity, PageSize());
-    // Address space only: pages are committed when first touched.
-    void* p = ::mmap(nullptr, capacity_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    // Address space only: pages are committed when first touched. A guard page
+    // on either side keeps the kernel from merging the range with its
+    // neighbours (so it stays one mapping of its own) and stops an overrun.
+    std::size_t guard = PageSize();
+    void* p = ::mmap(nullptr, capacity_ + 2 * guard, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) {
         capacity_ = 0;
         return;
     }
-    base_ = static_cast<uint8_t*>(p);
+    uint8_t* inside = static_cast<uint8_t*>(p) + guard;
+    if (::mprotect(inside, capacity_, PROT_READ | PROT_WRITE) != 0) {
+        ::munmap(p, capacity_ + 2 * guard);
+        capacity_ = 0;
+        return;
+    }
+    base_ = inside;
 }
 
 Arena::~Arena() {
-    if (base_) ::munmap(base_, capacity_);
+    if (base_) ::munmap(base_ - PageSize(), capacity_ + 2 * PageSize());
 }
 
 std::size_t Arena::MemAvail() const { return capacity_ - top_ + freeBelowTop_; }
