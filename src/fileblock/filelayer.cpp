@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "fileblock/status.h"
 
@@ -237,6 +238,18 @@ bool FileCommit(const FbFile& f) {
   if (FbFaults) FbFaults->Pending.erase(f.Path);
   Tick();
   return true;
+}
+
+bool FileCommitBoth(const FbFile& a, const FbFile& b) {
+  // The fault plan counts every sync one after the other.
+  if (FbFaults) return FileCommit(a) && FileCommit(b);
+  int errA = 0;
+  std::thread other([&] { errA = ::fdatasync(a.Handle) == 0 ? 0 : errno; });
+  const int errB = ::fdatasync(b.Handle) == 0 ? 0 : errno;
+  other.join();
+  if (errA) Fail(DosCommit, errA);
+  if (errB) Fail(DosCommit, errB);
+  return !errA && !errB;
 }
 
 bool FileSize(const FbFile& f, std::int64_t& size) {

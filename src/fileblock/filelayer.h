@@ -23,6 +23,8 @@ bool FileWrite(const FbFile& f, std::int64_t offset, const void* buf, std::int64
 bool FileFill(const FbFile& f, std::int64_t offset, std::int64_t count);  // zero bytes
 bool FileTruncate(const FbFile& f, std::int64_t size);
 bool FileCommit(const FbFile& f);
+// Commits two files at once: the device's cache flushes of both overlap.
+bool FileCommitBoth(const FbFile& a, const FbFile& b);
 bool FileSize(const FbFile& f, std::int64_t& size);
 // Takes the single-user lock of the file; another holder gives 10330.
 bool FileLock(const FbFile& f);

@@ -101,8 +101,11 @@ bool Commit(Fileblock fb) {
     if (!WriteDataHeader(fb, 0)) return false;
     d.HeaderModified = false;
   }
-  if (fb->IndexWritten && !FileCommit(fb->IndexFile)) return false;
-  if (fb->DataWritten && !FileCommit(fb->DataFile)) return false;
+  if (fb->IndexWritten && fb->DataWritten) {
+    if (!FileCommitBoth(fb->IndexFile, fb->DataFile)) return false;
+  } else if ((fb->IndexWritten && !FileCommit(fb->IndexFile)) || (fb->DataWritten && !FileCommit(fb->DataFile))) {
+    return false;
+  }
   if (fb->JournalEnd > 1 && !Truncate(fb)) return false;
   fb->Dirty = false;
   ResetGroup(fb);
