@@ -70,6 +70,8 @@ struct Layout {
       at += KeyLen[k] + 1;
     }
     DataOffset = at;
+    // Files from elsewhere need not hold their keys in front of the records.
+    if (DataOffset > RecLen) throw Failure{FbErrRecLen};
   }
   std::string Key(const std::string& rec, int k) const {
     const int len = std::min<int>(static_cast<unsigned char>(rec[Offset[k]]), KeyLen[k]);

@@ -134,6 +134,18 @@ TEST_F(TavdbProgram, ReplayConsumesALeftoverJournal) {
   EXPECT_EQ(Shell("$T check R >out 2>err"), 0);
 }
 
+TEST_F(TavdbProgram, FilesWhoseKeysDoNotFitTheRecordAreRefused) {
+  // Made by the library: 21-byte records with two 30-character keys.
+  Fileblock fb = nullptr;
+  FbCreate(fb, "W", 21, 2, Keys({{30, false}, {30, false}}));
+  std::int32_t rec = 0;
+  FbAddRecord(fb, rec, Record(21, "x").data());
+  FbClose(fb);
+  EXPECT_EQ(Shell("$T get W 1 >out 2>err"), 1);
+  EXPECT_EQ(Text("err"), "10020 Record length out of range\n");
+  EXPECT_EQ(Shell("$T keys W 1 >out 2>err"), 0);
+}
+
 TEST_F(TavdbProgram, CheckReportsADamagedIndex) {
   ASSERT_EQ(Shell("$T create C 40 6 && printf 'a\\nb\\nc\\n' | $T load C >/dev/null"), 0);
   auto ix = Slurp("C.IX");
