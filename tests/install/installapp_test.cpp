@@ -137,6 +137,32 @@ TEST_F(InstallScreen, YesChangesTheSystemFilesAndAsksForTheReboot) {
   EXPECT_EQ(ReadBytes(Root / "c/AUTOEXEC.BAK"), "PATH C:\\DOS\r\n");
 }
 
+TEST_F(InstallScreen, StartedFromTheWrongDisk) {
+  std::filesystem::remove(Root / "a/TAV.PG1");
+  auto& h = tv::UseHeadless();
+  TInstallApp app;
+  h.Check([&] {
+    EXPECT_EQ(h.Text(23, 10, 34), "You must be logged onto the Tavora") << h.Screen();
+    EXPECT_EQ(h.Text(23, 11, 30), "disk to install - installation");
+    EXPECT_EQ(h.Text(23, 12, 7), "aborted");
+  });
+  h.Key(tv::kbEnter);
+  app.Run();
+  EXPECT_EQ(app.Outcome.ExitCode, 1);
+}
+
+TEST_F(InstallScreen, DefaultPathFromKrvExeOnThePath) {
+  std::filesystem::create_directories(Root / "c/OLD");
+  WriteBytes(Root / "c/OLD/KRV.EXE", "");
+  dos::SetEnv("PATH", "C:\\DOS;C:\\OLD");
+  auto& h = tv::UseHeadless();
+  TInstallApp app;
+  h.Check([&] { EXPECT_EQ(h.Text(8, 15, 10), "C:\\OLD    ") << h.Screen(); });
+  h.Key(tv::kbEsc).Key(tv::kbAltY);
+  app.Run();
+  EXPECT_EQ(app.Outcome.ExitCode, 0);
+}
+
 TEST_F(InstallScreen, MessageBoxGeometry) {
   auto& h = tv::UseHeadless();
   TInstallApp app;
