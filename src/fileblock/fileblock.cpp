@@ -333,6 +333,20 @@ void FbCreate(Fileblock& Fb, std::string_view Name, std::int32_t RecLen, int Key
   Fb = fb;
 }
 
+// The counts of the headers read (or restored): 0 when they hold together.
+static std::uint16_t CountsFault(Fileblock fb) {
+  const Area& d = fb->Areas[0];
+  if (!DataHeaderSane(d.FreeHead, d.FreeCount, d.Allocated, d.SlotSize)) return FbErrDataCorrupt;
+  fb->RowCount = 0;
+  for (int k = 1; k <= fb->KeyCount; ++k) {
+    const Area& a = fb->Areas[k];
+    if (!IndexHeaderSane(a) || static_cast<std::int64_t>(a.Allocated + 1LL) * fb->RowSize > INT32_MAX)
+      return FbErrIndexCorrupt;
+    fb->RowCount = std::max(fb->RowCount, a.Allocated);
+  }
+  return 0;
+}
+
 void FbOpen(Fileblock& Fb, std::string_view Name) {
   FbResetStatus();
   const FbFileNames names = FbSplitName(Name);
@@ -392,21 +406,23 @@ void FbOpen(Fileblock& Fb, std::string_view Name) {
     if (a.SlotSize != PageSizeFor(keyLen)) return fail(FbErrPageSize);
     a.KeyLen = static_cast<std::uint8_t>(keyLen);
     fb->RowSize += a.SlotSize;
-    if (ih[20] > 1 || !IndexHeaderSane(a)) return fail(FbErrIndexCorrupt);
-  }
-  for (int k = 1; k <= fb->KeyCount; ++k) {
-    if (static_cast<std::int64_t>(fb->Areas[k].Allocated + 1LL) * fb->RowSize > INT32_MAX)
-      return fail(FbErrIndexCorrupt);
-    fb->RowCount = std::max(fb->RowCount, fb->Areas[k].Allocated);
+    if (ih[20] > 1) return fail(FbErrIndexCorrupt);
   }
   // Not closed after its last change: the counts may be stale.
   if (inUse == 1) return fail(FbErrIndexCorrupt);
-  if (inUse != 0 || !DataHeaderSane(d.FreeHead, d.FreeCount, d.Allocated, d.SlotSize)) return fail(FbErrDataCorrupt);
+  if (inUse != 0 || d.SlotSize < MinRecLen || d.SlotSize > MaxRecLen) return fail(FbErrDataCorrupt);
+  // A journalled change cut short may have torn a header; its journal holds
+  // the header as it was, so the counts are judged after the replay.
+  std::uint16_t bad = CountsFault(fb);
+  struct stat js {};
+  const bool journalled = ::stat(names.Journal.c_str(), &js) == 0 && js.st_size > 1;
+  if (bad && !journalled) return fail(bad);
   fb->Dirty = false;
   OpenList.push_back(fb);
   Fb = fb;
-  if (!JournalCheck(fb)) {
-    const auto code = FbErrorCode;
+  const bool replayed = JournalCheck(fb);
+  const std::uint16_t code = !replayed ? FbErrorCode : bad ? CountsFault(fb) : 0;
+  if (code) {
     Fileblock tmp = fb;
     FbClose(tmp);
     FbResetStatus();

@@ -278,6 +278,33 @@ TEST_F(FilesTest, DamagedFilesGiveTheirErrorNumber) {
   }
 }
 
+TEST_F(FilesTest, TornHeadersAreRestoredByTheirJournal) {
+  // The headers as they are, in the journal; then the files' copies torn.
+  Build(70, false);
+  Bytes db = Slurp("HB.DB3"), ix = Slurp("HB.IX");
+  const Bytes journal = Start + DataHeaderRecord(At32(db, 0), At32(db, 4), At32(db, 8), -2) +
+                        IndexHeaderRecord(At32(ix, 8), At32(ix, 16), At32(ix, 22)) + End;
+  Set32(db, 4, 0x55555555);
+  Set32(ix, 16, 0x55555555);
+  Spit("HB.DB3", db);
+  Spit("HB.IX", ix);
+  Fileblock fb = nullptr;
+  FbOpen(fb, "HB");
+  EXPECT_EQ(FbErrorCode, FbErrDataCorrupt);  // no journal: refused
+  Spit("HB.DIA", journal);
+  FbOpen(fb, "HB");
+  ASSERT_TRUE(FbOk) << FbErrorCode;
+  EXPECT_EQ(FbKeysInIndex(fb, 1), 70);
+  EXPECT_EQ(FbCheck(fb), std::vector<std::string>{});
+  FbClose(fb);
+  // A journal that restores only one of them does not open the other.
+  Set32(ix, 16, 0x55555555);
+  Spit("HB.IX", ix);
+  Spit("HB.DIA", Start + DataHeaderRecord(At32(db, 0), 0, At32(db, 8), -2) + End);
+  FbOpen(fb, "HB");
+  EXPECT_EQ(FbErrorCode, FbErrIndexCorrupt);
+}
+
 TEST_F(FilesTest, MissingIndexFileIsACorruptIndex) {
   Build(3, false);
   std::filesystem::remove("HB.IX");
