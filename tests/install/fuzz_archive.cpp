@@ -13,20 +13,10 @@
 
 namespace {
 
-std::string Scratch() {
-  static std::string dir = [] {
-    std::string t = "/tmp/tavfuzzXXXXXX";
-    if (!mkdtemp(t.data())) std::abort();
-    mkdir((t + "/out").c_str(), 0755);
-    return t;
-  }();
-  return dir;
-}
-
 void EmptyFolder(const std::string& folder) {
   if (DIR* d = opendir(folder.c_str())) {
     while (dirent* e = readdir(d))
-      if (e->d_name[0] != '.' || (e->d_name[1] && e->d_name[1] != '.'))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
         unlink((folder + "/" + e->d_name).c_str());
     closedir(d);
   }
@@ -34,14 +24,22 @@ void EmptyFolder(const std::string& folder) {
 
 }  // namespace
 
+// Each input gets its own folder, removed again afterwards (libFuzzer ends
+// without running exit handlers).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string archive = Scratch() + "/in.zip";
+  std::string dir = "/tmp/tavzipfuzzXXXXXX";
+  if (!mkdtemp(dir.data())) std::abort();
+  std::string archive = dir + "/in.zip", out = dir + "/out";
+  mkdir(out.c_str(), 0755);
   int fd = open(archive.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0 || write(fd, data, size) != ssize_t(size)) std::abort();
   close(fd);
   ArchiveHooks hooks;
   hooks.OnFileDone = [](const ZipMember&, const std::string&, uint16_t) { return true; };
-  ExtractArchive(archive, Scratch() + "/out", hooks);
-  EmptyFolder(Scratch() + "/out");
+  ExtractArchive(archive, out, hooks);
+  EmptyFolder(out);
+  rmdir(out.c_str());
+  unlink(archive.c_str());
+  rmdir(dir.c_str());
   return 0;
 }
