@@ -2,7 +2,10 @@
 
 #include <sys/vfs.h>
 
+#include <cctype>
+
 #include "fileblock/fileblock.h"
+#include "platform/dos/disk.h"
 
 bool FbIsRemoteDir(const std::string& dir) {
   struct statfs fs {};
@@ -24,7 +27,12 @@ bool FbIsRemoteDir(const std::string& dir) {
 }
 
 bool FbStartUp(const std::string& startDir, int buffers, std::ostream& out) {
-  if (FbIsRemoteDir(startDir)) {
+  // A DOS start directory is judged by its drive, a host one by its folder.
+  const bool dosPath = startDir.size() >= 2 && startDir[1] == ':' &&
+                       std::isalpha(static_cast<unsigned char>(startDir[0]));
+  const bool remote = dosPath ? dos::DriveIsRemote(static_cast<char>(std::toupper(static_cast<unsigned char>(startDir[0]))))
+                              : FbIsRemoteDir(startDir);
+  if (remote) {
     out << "Network version required to run on network drive\n";
     return false;
   }

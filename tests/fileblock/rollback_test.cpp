@@ -118,6 +118,7 @@ TEST(FbStartUp, RefusesTooSmallACacheAndStartsOnALocalDrive) {
   EXPECT_EQ(out.str(), "Insufficient memory\n");
   std::ostringstream fine;
   EXPECT_TRUE(FbStartUp("/tmp", 8, fine));
+  EXPECT_TRUE(FbStartUp("Q:\\TAVORA", 8, fine));  // a drive not mapped is no network drive
   EXPECT_EQ(fine.str(), "");
   PagestackRelease();
 }
