@@ -78,8 +78,12 @@ std::string BatchRunnerProgram() {
         self[n] = 0;
         std::string dir(self);
         dir.resize(dir.rfind('/') + 1);
-        std::string cand = dir + "tav-launch";
-        if (::access(cand.c_str(), X_OK) == 0) return cand;
+        // Built beside the shell, or unpacked beside it by the installer,
+        // which keeps names as DOS gives them.
+        for (const char* name : {"tav-launch", "TAV-LAUNCH"}) {
+            std::string cand = dir + name;
+            if (::access(cand.c_str(), X_OK) == 0) return cand;
+        }
     }
     return "tav-launch";
 }

@@ -1,8 +1,8 @@
 # Makes the two distribution disks as folders: OUT/disk1 holds install and
-# TAV.PG1 (the shell and its overlay), OUT/disk2 holds TAV.PG2 (the help file
+# TAV.PG1 (the shell, its launcher and its overlay), OUT/disk2 holds TAV.PG2 (the help file
 # and the demo files). The archives are written by tav_mkdisk (PACKER):
 # version 1.0 members, shrunk where that makes them smaller.
-# Inputs: OUT, PACKER, INSTALLER, TAV, OVR, HLP, DEMO (any but OUT, PACKER and
+# Inputs: OUT, PACKER, INSTALLER, TAV, LAUNCH, OVR, HLP, DEMO (any but OUT, PACKER and
 # INSTALLER may be missing; what exists is packed and the rest named).
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/disk1 ${OUT}/disk2 ${OUT}/stage1 ${OUT}/stage2)
@@ -16,6 +16,7 @@ function(stage from stage_dir name)
 endfunction()
 
 stage("${TAV}" ${OUT}/stage1 TAV)
+stage("${LAUNCH}" ${OUT}/stage1 tav-launch)
 stage("${OVR}" ${OUT}/stage1 TAV.OVR)
 stage("${HLP}" ${OUT}/stage2 TAV.HLP)
 if(DEMO AND IS_DIRECTORY ${DEMO})

@@ -125,6 +125,10 @@ bool IsTav(const std::string& word) {
 std::string TavProgramPath(const BatchOptions& o) {
     if (!o.TavProgram.empty()) return o.TavProgram;
     if (const char* p = std::getenv("TAV_PROGRAM"); p && *p) return p;
+    // As DOS finds a command: an installed TAV in the current directory, then
+    // on the PATH (M.BAT changes to the installation directory first).
+    if (std::string found = FileSearch("TAV", GetEnv("PATH")); !found.empty())
+        if (auto host = ToHost(FExpand(found)); host && ::access(host->c_str(), X_OK) == 0) return *host;
     char self[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (n > 0) {
