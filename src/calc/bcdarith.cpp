@@ -22,16 +22,17 @@ namespace {
 constexpr int MinExponent = 1;
 constexpr int MaxExponent = 127;
 
-// Packs a result or, outside 1..127, gives zero (underflow) or the overflow.
+// An exponent outside 1..127 gives zero (underflow) or the overflow; false
+// then, and the result is set. True when the caller may pack.
+bool ExponentFits(int exponent, BcdReal& result) {
+  if (exponent >= MinExponent && exponent <= MaxExponent) return true;
+  if (exponent > MaxExponent) CalcError = true;
+  result = BcdZero();
+  return false;
+}
+
 void Finish(const Cells cells, bool negative, int exponent, BcdReal& result) {
-  if (exponent < MinExponent) {
-    result = BcdZero();
-  } else if (exponent > MaxExponent) {
-    CalcError = true;
-    result = BcdZero();
-  } else {
-    Pack(cells, negative, exponent, result);
-  }
+  if (ExponentFits(exponent, result)) Pack(cells, negative, exponent, result);
 }
 
 // Adds one at cell `from` and carries upward through cell `top`; returns the
@@ -148,17 +149,9 @@ namespace {
 constexpr std::uint64_t Limb = 1000000000;            // 10^9
 constexpr std::uint64_t MantissaLimit = 1000000000000000000;  // 10^18
 
-// Packs a mantissa below 10^18 (normalised by the caller) or gives zero or
-// the overflow for an exponent outside 1..127.
+// The same for a mantissa below 10^18, normalised by the caller.
 void FinishMantissa(std::uint64_t m, bool negative, int exponent, BcdReal& result) {
-  if (exponent < MinExponent) {
-    result = BcdZero();
-  } else if (exponent > MaxExponent) {
-    CalcError = true;
-    result = BcdZero();
-  } else {
-    PackMantissa(m, negative, exponent, result);
-  }
+  if (ExponentFits(exponent, result)) PackMantissa(m, negative, exponent, result);
 }
 
 }  // namespace
@@ -239,11 +232,7 @@ void BcdDiv(BcdReal a, BcdReal b, BcdReal& result) {
   // The exponent is tested before and after the adjustment, as the design
   // does: a quotient just inside the range can still overflow at the first test.
   int exponent = Exponent(a) - Exponent(b) + 64;
-  if (exponent < MinExponent || exponent > MaxExponent) {
-    FinishMantissa(mantissa, negative, exponent, result);
-    return;
-  }
-  FinishMantissa(mantissa, negative, exponent - adjustment, result);
+  if (ExponentFits(exponent, result)) FinishMantissa(mantissa, negative, exponent - adjustment, result);
 }
 
 bool BcdEqual(BcdReal a, BcdReal b) {

@@ -233,11 +233,13 @@ void CalcData::Recall() {
     ClearEntry();
   }
   EntryValue = MemoryValue;
-  std::string text = EntryText;
-  if (DisplayText(MemoryValue, text))
-    EntryText = text;
-  else
-    CalcError = false;  // the memory holds a shown value; nothing is lost here
+  // The memory line always holds a text shown in this mode. Only 80000000
+  // typed in Hex has no display text of its own (its value lies outside
+  // what a result may show); it comes back as the text it was saved as.
+  if (!DisplayText(MemoryValue, EntryText)) {
+    CalcError = false;
+    EntryText = MemoryText;
+  }
   DeriveEntryFlags();
 }
 
