@@ -34,6 +34,7 @@ int SpawnWaitArgv(const char* program, char* const argv[], int& exitStatus) {
     sigaddset(&defaults, SIGTERM);
     sigaddset(&defaults, SIGHUP);
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGTSTP);
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &none);
@@ -44,6 +45,13 @@ int SpawnWaitArgv(const char* program, char* const argv[], int& exitStatus) {
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &oldInt);
     sigaction(SIGQUIT, &ignore, &oldQuit);
+    // Ctrl-Z in the child stops the waiting parent plainly too: a handler of
+    // the screen's would take the terminal back on the way out of the stop,
+    // under the feet of the program that still runs.
+    struct sigaction plain {}, oldTstp {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(SIGTSTP, &plain, &oldTstp);
 
     pid_t pid = 0;
     int rc = std::strchr(program, '/') != nullptr
@@ -62,6 +70,7 @@ int SpawnWaitArgv(const char* program, char* const argv[], int& exitStatus) {
     }
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
+    sigaction(SIGTSTP, &oldTstp, nullptr);
     return result;
 }
 

@@ -1,5 +1,6 @@
 // Running host programs: posix_spawn and wait, with Ctrl-C and Ctrl-\ ignored
-// by the waiting parent (the child gets them, as under DOS EXEC).
+// by the waiting parent (the child gets them, as under DOS EXEC), and Ctrl-Z
+// stopping the parent without its handlers.
 #pragma once
 
 #include <string>
