@@ -14,6 +14,7 @@
 #include "platform/dos/batch.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/env.h"
+#include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "platform/dos/spawn.h"
 
@@ -162,4 +163,9 @@ void RunDosCommand(const std::string& command, bool pause) {
     }
 }
 
-void RunRestartBatchFile(const std::string& batchPath) { RunDosCommand(batchPath, false); }
+void RunRestartBatchFile(const std::string& batchPath) {
+    RunDosCommand(batchPath, false);
+    // It has had its run: left behind, the launcher would run the entry once
+    // more when the shell is left later.
+    if (dos::FileExists(batchPath)) dos::DeleteFile(batchPath);
+}

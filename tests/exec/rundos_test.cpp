@@ -161,10 +161,10 @@ TEST_F(RunDos, TooLongIsRefusedNotCut) {
 // without swapping.
 TEST_F(RunDos, RestartBatchInBothModes) {
     ::mkdir((Root + "/prog dir").c_str(), 0755);
-    std::ofstream(Root + "/TAVCPROG.BAT", std::ios::binary)
-        << "ECHO OFF\r\nC:\r\nCD \"C:\\PROGDI~1\"\r\npwd > \"$OUT/pwd\"\r\ntest -f /nonexistent || test -e \"" << Root
-        << "/TAV.SWP\" && touch \"$OUT/swapped\"\r\n";
     for (bool swap : {false, true}) {
+        std::ofstream(Root + "/TAVCPROG.BAT", std::ios::binary)
+            << "ECHO OFF\r\nC:\r\nCD \"C:\\PROGDI~1\"\r\npwd > \"$OUT/pwd\"\r\ntest -f /nonexistent || test -e \"" << Root
+            << "/TAV.SWP\" && touch \"$OUT/swapped\"\r\n";
         SwapOn = swap;
         std::remove((Base + "/pwd").c_str());
         std::remove((Base + "/swapped").c_str());
@@ -175,6 +175,8 @@ TEST_F(RunDos, RestartBatchInBothModes) {
         EXPECT_EQ(Read(Base + "/pwd"), Root + "/prog dir\n") << swap;
         EXPECT_EQ(Exists(Base + "/swapped"), swap);
         EXPECT_EQ(dos::CurrentDir(), "C:\\");   // the batch ran in a child: the shell's directory stays
+        // Run once: a later exit to the launcher must not run the entry again.
+        EXPECT_FALSE(Exists(Root + "/TAVCPROG.BAT")) << swap;
     }
 }
 
