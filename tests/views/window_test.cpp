@@ -155,3 +155,55 @@ TEST(Window, TileAndCascadeArrangeTileableWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace viewtest;
+
+// A window and an open menu box cast a shadow two columns wide on their right
+// and one line high below, offset by one line and two columns: the cells
+// behind keep their characters and turn dark grey. Nothing else is touched.
+TEST(Shadow, WindowsAndMenuBoxesDarkenTheCellsBehind) {
+  THeadless& h = UseHeadless();
+  // The window spans screen columns 10-39 and rows 4-11.
+  struct Cell { int x, y; bool shadowed; const char* why; };
+  const Cell cells[] = {
+      {40, 4, false, "right of the title line: the shadow starts one line down"},
+      {40, 5, true, "first shadow column"},
+      {41, 11, true, "second shadow column on the last line"},
+      {42, 5, false, "past the two shadow columns"},
+      {11, 12, false, "below the first two columns"},
+      {12, 12, true, "the line below, from the third column"},
+      {41, 12, true, "the corner"},
+      {10, 13, false, "two lines below"},
+  };
+  h.Check([&] {
+    for (const Cell& c : cells) {
+      SCOPED_TRACE(c.why);
+      EXPECT_EQ(h.Attr(c.x, c.y) == ShadowAttr, c.shadowed) << c.x << "," << c.y;
+      if (c.shadowed) EXPECT_EQ(h.Text(c.x, c.y, 1), "░");  // the desktop pattern stays
+    }
+  });
+  // The File box spans screen columns 1-..., rows 1-6; its shadow falls on
+  // the window frame, the window's own shadow is cast on the desktop only.
+  h.Key(kbAltF).Check([&] {
+    TRect box;
+    for (int x = 0; x < 40; ++x)
+      if (h.Text(x, 1, 1) == "┐") box.b.x = x + 1;
+    ASSERT_GT(box.b.x, 2);
+    int below = 1;
+    while (h.Text(1, below, 1) != "└") ++below;
+    EXPECT_EQ(h.Attr(box.b.x, 2), ShadowAttr);
+    EXPECT_EQ(h.Attr(box.b.x + 1, below), ShadowAttr);
+    EXPECT_EQ(h.Attr(3, below + 1), ShadowAttr);
+    EXPECT_NE(h.Attr(box.b.x, 1), ShadowAttr);
+  });
+  h.Key(kbEsc).Key(kbEsc).Idle().Check([&] {
+    for (const Cell& c : cells) EXPECT_EQ(h.Attr(c.x, c.y) == ShadowAttr, c.shadowed);
+  });
+  TestApp app;
+  app.InsertWindow(new Probe(TRect(10, 3, 40, 11), "Lit", 1));
+  app.Run();
+}
+
+}  // namespace

@@ -36,7 +36,9 @@ void TGroup::InsertBefore(TView* view, TView* target) {
   view->Owner = this;
   if (view->State & sfVisible) {
     if (view->Options & ofSelectable) SetCurrent(view, TSelectMode::Normal);
-    view->DrawView();
+    // A shadow darkens the views behind: they draw again under it.
+    if (view->State & sfShadow) DrawView();
+    else view->DrawView();
   }
   view->Awaken();
 }

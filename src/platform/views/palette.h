@@ -31,6 +31,9 @@ using TPalette = std::string;
 
 constexpr int AppPaletteSize = 103;
 constexpr uint8_t ErrorAttr = 0x4F;  // white on red
+// What a window or menu box casts on the cells behind it: dark grey on black,
+// the characters kept.
+constexpr uint8_t ShadowAttr = 0x08;
 
 // The application palette; the system may store it and put back a string of
 // the same length.

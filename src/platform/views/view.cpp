@@ -40,25 +40,51 @@ TView::~TView() {
 
 namespace {
 
-// Whether the cell at `p` (in v's coordinates) can be seen: inside every
-// owner, under no visible view in front, and the chain reaches the program.
-bool CellVisible(const TView* v, TPoint p) {
-  if (!(v->State & sfVisible)) return false;
+enum class CellSight { Hidden, Shown, Shadowed };
+
+// Whether `p` lies in the shadow a view casts: two columns to its right and
+// one line below, offset by one line and two columns.
+bool InShadowOf(const TView* s, TPoint p) {
+  TRect r = s->GetBounds();
+  return !r.Contains(p) && p.x >= r.a.x + 2 && p.x < r.b.x + 2 && p.y >= r.a.y + 1 &&
+         p.y < r.b.y + 1;
+}
+
+// How the cell at `p` (in v's coordinates) can be seen: inside every owner,
+// under no visible view in front, and the chain reaching the program. A
+// visible cell in the shadow of a view in front is drawn darkened.
+CellSight SightOfCell(const TView* v, TPoint p) {
+  if (!(v->State & sfVisible)) return CellSight::Hidden;
+  bool shadowed = false;
   while (v->Owner) {
     const TGroup* g = v->Owner;
     p = p + v->Origin;
-    if (p.x < 0 || p.y < 0 || p.x >= g->Size.x || p.y >= g->Size.y) return false;
+    if (p.x < 0 || p.y < 0 || p.x >= g->Size.x || p.y >= g->Size.y) return CellSight::Hidden;
     for (TView* s : g->Subviews()) {
       if (s == v) break;
-      if ((s->State & sfVisible) && s->GetBounds().Contains(p)) return false;
+      if (!(s->State & sfVisible)) continue;
+      if (s->GetBounds().Contains(p)) return CellSight::Hidden;
+      if ((s->State & sfShadow) && InShadowOf(s, p)) shadowed = true;
     }
     v = g;
-    if (!(v->State & sfVisible)) return false;
+    if (!(v->State & sfVisible)) return CellSight::Hidden;
   }
   // Only what hangs under the program reaches the screen.
-  if (v != Application) return false;
+  if (v != Application) return CellSight::Hidden;
   p = p + v->Origin;
-  return p.x >= 0 && p.y >= 0 && p.x < Screen().Columns() && p.y < Screen().Rows();
+  if (p.x < 0 || p.y < 0 || p.x >= Screen().Columns() || p.y >= Screen().Rows())
+    return CellSight::Hidden;
+  return shadowed ? CellSight::Shadowed : CellSight::Shown;
+}
+
+bool CellVisible(const TView* v, TPoint p) { return SightOfCell(v, p) != CellSight::Hidden; }
+
+// Puts one cell of v's on the screen as it can be seen.
+void PutCell(const TView* v, TPoint origin, int lx, int ly, TCell cell) {
+  CellSight sight = SightOfCell(v, {lx, ly});
+  if (sight == CellSight::Hidden) return;
+  if (sight == CellSight::Shadowed) cell.attr = ShadowAttr;
+  Screen().Put(origin.x + lx, origin.y + ly, cell);
 }
 
 }  // namespace
@@ -95,8 +121,7 @@ void TView::WriteBuf(int x, int y, int w, int h, const TCell* cells) {
     for (int c = 0; c < w; ++c) {
       int lx = x + c;
       if (lx < 0 || lx >= Size.x) continue;
-      if (!CellVisible(this, {lx, ly})) continue;
-      Screen().Put(g.x + lx, g.y + ly, cells[static_cast<size_t>(r) * w + c]);
+      PutCell(this, g, lx, ly, cells[static_cast<size_t>(r) * w + c]);
     }
   }
 }
@@ -110,8 +135,7 @@ void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
     for (int c = 0; c < w; ++c) {
       int lx = x + c;
       if (lx < 0 || lx >= Size.x) continue;
-      if (!CellVisible(this, {lx, ly})) continue;
-      Screen().Put(g.x + lx, g.y + ly, buf.cells[c]);
+      PutCell(this, g, lx, ly, buf.cells[c]);
     }
   }
 }
