@@ -95,7 +95,7 @@ void UserMenuCommand(uint16_t command, void*) {
     case cmUserMenuLast: {
       std::string last = LastMenuName();
       if (last.empty())
-        MsgBox("No other menu has been used", mfErrorOK | mfInformation);
+        MsgBox("No other menu has been used", mfInformation | mfOKButton);
       else
         OpenUserMenu(last);
       break;

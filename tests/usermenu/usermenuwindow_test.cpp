@@ -597,6 +597,23 @@ TEST_F(UserMenuWindowTest, OpenMenuReplacesAfterAsking) {
   }
 }
 
+// Last Menu with no other menu in the recent list tells so in an
+// information box (not a question).
+TEST_F(UserMenuWindowTest, LastMenuWithoutAnotherInforms) {
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "", ""}}})));
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Command(cmUserMenuManager).Key(kbCtrlL).Check([&] {
+    int row = RowWith(h, "No other menu has been used");
+    EXPECT_NE(row, -1) << Shot(h);
+    EXPECT_NE(RowWith(h, "Information"), -1) << Shot(h);
+    EXPECT_EQ(RowWith(h, "Confirm"), -1) << Shot(h);
+  });
+  h.Key(kbEnter).Command(cmQuit);
+  app.Run();
+}
+
 // The entry dialog lists the programs of the entry's folder; choosing one
 // makes it the entry's command.
 TEST_F(UserMenuWindowTest, EntryDialogListsPrograms) {
