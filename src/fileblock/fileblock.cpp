@@ -435,11 +435,10 @@ void FbFlush(Fileblock Fb) {
   FbResetStatus();
   if (!InOpenList(Fb)) return FbFail(FbErrNotOpen);
   if (!Fb->Dirty) return;
-  if (Fb->KeyCount > 0) {
-    if (!WriteBackPages(Fb) || !WriteModifiedIndexHeaders(Fb) || !FileCommit(Fb->IndexFile)) return;
-  }
+  if (Fb->KeyCount > 0 && (!WriteBackPages(Fb) || !WriteModifiedIndexHeaders(Fb))) return;
+  if (!FlushAppends(Fb)) return;
   // Records and pages are on disk before the header clears the in-use mark.
-  if (!FlushAppends(Fb) || !FileCommit(Fb->DataFile)) return;
+  if (!(Fb->KeyCount > 0 ? FileCommitBoth(Fb->IndexFile, Fb->DataFile) : FileCommit(Fb->DataFile))) return;
   // A new file's name is durable before the file is called committed.
   if (Fb->NamesUncommitted && !DirCommit(Fb->DataFile.Path)) return;
   if (Fb->NamesUncommitted && Fb->KeyCount > 0 && !DirCommit(Fb->IndexFile.Path)) return;
@@ -468,14 +467,15 @@ void FbClose(Fileblock& Fb) {
   if (fb->KeyCount > 0) {
     ok = ReleasePages(fb, true) && ok;
     ok = ok && WriteModifiedIndexHeaders(fb);
-    if (ok && fb->Dirty) ok = FileCommit(fb->IndexFile);
-    ok = FileClose(fb->IndexFile) && ok;
   }
   unsigned char inUse = 0;
   const bool readOk = FileRead(fb->DataFile, 20, &inUse, 1);
   ok = ok && readOk;
-  if (inUse == 1 || !ok || (fb->JournalMode && fb->Areas[0].HeaderModified)) {
-    if (ok) ok = FileCommit(fb->DataFile);
+  const bool header = inUse == 1 || !ok || (fb->JournalMode && fb->Areas[0].HeaderModified);
+  if (ok && (fb->Dirty || header))
+    ok = fb->KeyCount > 0 ? FileCommitBoth(fb->IndexFile, fb->DataFile) : FileCommit(fb->DataFile);
+  if (fb->KeyCount > 0) ok = FileClose(fb->IndexFile) && ok;
+  if (header) {
     if (ok && fb->NamesUncommitted) ok = DirCommit(fb->DataFile.Path);
     const bool headerOk = WriteDataHeader(fb, ok ? 0 : 1);
     ok = ok && headerOk && FileCommit(fb->DataFile);
