@@ -135,6 +135,9 @@ int PagestackInit(int buffers) {
 std::int32_t PagestackMinMemory() { return 19648; }
 
 void PagestackRelease() {
+  // Meant for after the last close; a page still modified is not lost.
+  for (auto& b : Buffers)
+    if (b->Owner && b->Modified) WriteBackPage(b.get());
   Buffers.clear();
   Where.clear();
   Lru = nullptr;
