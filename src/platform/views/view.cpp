@@ -79,12 +79,23 @@ CellSight SightOfCell(const TView* v, TPoint p) {
 
 bool CellVisible(const TView* v, TPoint p) { return SightOfCell(v, p) != CellSight::Hidden; }
 
-// Puts one cell of v's on the screen as it can be seen.
-void PutCell(const TView* v, TPoint origin, int lx, int ly, TCell cell) {
-  CellSight sight = SightOfCell(v, {lx, ly});
-  if (sight == CellSight::Hidden) return;
-  if (sight == CellSight::Shadowed) cell.attr = ShadowAttr;
-  Screen().Put(origin.x + lx, origin.y + ly, cell);
+// Writes the w x h block at (x, y) of v, the cells taken row by row from
+// `cells` (a row stride of 0 repeats one line), as they can be seen.
+void PutBlock(const TView* v, int x, int y, int w, int h, const TCell* cells, int stride) {
+  TPoint g = v->MakeGlobal({0, 0});
+  for (int r = 0; r < h; ++r) {
+    int ly = y + r;
+    if (ly < 0 || ly >= v->Size.y) continue;
+    for (int c = 0; c < w; ++c) {
+      int lx = x + c;
+      if (lx < 0 || lx >= v->Size.x) continue;
+      CellSight sight = SightOfCell(v, {lx, ly});
+      if (sight == CellSight::Hidden) continue;
+      TCell cell = cells[static_cast<size_t>(r) * stride + c];
+      if (sight == CellSight::Shadowed) cell.attr = ShadowAttr;
+      Screen().Put(g.x + lx, g.y + ly, cell);
+    }
+  }
 }
 
 }  // namespace
@@ -114,30 +125,11 @@ void TView::DrawView() {
 }
 
 void TView::WriteBuf(int x, int y, int w, int h, const TCell* cells) {
-  TPoint g = MakeGlobal({0, 0});
-  for (int r = 0; r < h; ++r) {
-    int ly = y + r;
-    if (ly < 0 || ly >= Size.y) continue;
-    for (int c = 0; c < w; ++c) {
-      int lx = x + c;
-      if (lx < 0 || lx >= Size.x) continue;
-      PutCell(this, g, lx, ly, cells[static_cast<size_t>(r) * w + c]);
-    }
-  }
+  PutBlock(this, x, y, w, h, cells, w);
 }
 
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
-  if (w > TDrawBuffer::MaxWidth) w = TDrawBuffer::MaxWidth;
-  TPoint g = MakeGlobal({0, 0});
-  for (int r = 0; r < h; ++r) {
-    int ly = y + r;
-    if (ly < 0 || ly >= Size.y) continue;
-    for (int c = 0; c < w; ++c) {
-      int lx = x + c;
-      if (lx < 0 || lx >= Size.x) continue;
-      PutCell(this, g, lx, ly, buf.cells[c]);
-    }
-  }
+  PutBlock(this, x, y, std::min(w, TDrawBuffer::MaxWidth), h, buf.cells, 0);
 }
 
 void TView::WriteChar(int x, int y, uint8_t ch, uint8_t color, int count) {
