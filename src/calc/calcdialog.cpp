@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "calc/calculator.h"
 #include "common/broadcasts.h"
 #include "platform/bios/keys.h"

@@ -21,7 +21,6 @@
 //
 // The keyboard state and the handler of an earlier run mean nothing to a
 // later one, so they are never stored or restored.
-#include <cstring>
 
 #include "calc/calcdata.h"
 #include "platform/stream/stream.h"
