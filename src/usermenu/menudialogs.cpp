@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "common/entrydialog.h"
 #include "common/msgbox.h"
@@ -33,6 +34,22 @@ void AddButtons(TDialog& d, int y) {
   d.Insert(new TButton(TRect(mid + 1, y, mid + 11, y + 2), "Cancel", cmCancel, bfNormal));
 }
 
+// Runs the dialog centred and modal on the desktop; take reads its controls
+// (given the command that ended it) before it goes. cmCancel when it cannot run.
+uint16_t RunDialog(TDialog* d, const std::function<void(uint16_t)>& take) {
+  if (!Application) {
+    delete d;
+    return cmCancel;
+  }
+  d->Options |= ofCentered;
+  TView* v = Application->ValidView(d);
+  if (!v) return cmCancel;
+  uint16_t result = DeskTop->ExecView(v);
+  take(result);
+  delete v;
+  return result;
+}
+
 // A list of texts to choose one from; Enter or a double click chooses.
 class ChoiceDialog : public TDialog {
  public:
@@ -60,13 +77,10 @@ class ChoiceDialog : public TDialog {
 int Choose(const std::string& title, std::vector<std::string> texts, uint16_t helpCtx) {
   if (texts.empty() || !Application) return -1;
   auto* d = new ChoiceDialog(title, std::move(texts), helpCtx);
-  TListBox* list = d->List;
-  d->Options |= ofCentered;
-  TView* v = Application->ValidView(d);
-  if (!v) return -1;
-  uint16_t result = DeskTop->ExecView(v);
-  int chosen = result == cmOK ? list->Focused : -1;
-  delete v;
+  int chosen = -1;
+  RunDialog(d, [&](uint16_t result) {
+    if (result == cmOK) chosen = d->List->Focused;
+  });
   return chosen;
 }
 
@@ -131,23 +145,14 @@ bool EditMenuItemDialog(MenuItem& item) {
   d->Insert(new TLabel(TRect(2, 12, 14, 13), "~F~iles", programs));
   AddButtons(*d, 17);
   title->Select();
-  if (!Application) {
-    delete d;
-    return false;
-  }
-  d->Options |= ofCentered;
-  TView* v = Application->ValidView(d);
-  if (!v) return false;
-  bool ok = DeskTop->ExecView(v) == cmOK;
-  if (ok) {
-    item.Title = title->Data;
-    item.Command = command->Data;
-    item.StartDir = StripTrailing(StripLeading(dir->Data));
-    item.Hint = hint->Data;
-    item.Password = password->Data;
-  }
-  delete v;
-  return ok;
+  return RunDialog(d, [&](uint16_t result) {
+           if (result != cmOK) return;
+           item.Title = title->Data;
+           item.Command = command->Data;
+           item.StartDir = StripTrailing(StripLeading(dir->Data));
+           item.Hint = hint->Data;
+           item.Password = password->Data;
+         }) == cmOK;
 }
 
 int ChooseMenuEntry(const std::string& title, const MenuItemCollection& items,
@@ -167,17 +172,7 @@ bool AskMenuPassword(const std::string& password) {
   AddButtons(*d, 5);
   line->Select();
   std::string typed;
-  if (!Application) {
-    delete d;
-    return false;
-  }
-  d->Options |= ofCentered;
-  TView* v = Application->ValidView(d);
-  if (!v) return false;
-  bool ok = DeskTop->ExecView(v) == cmOK;
-  typed = line->Data;
-  delete v;
-  if (!ok) return false;
+  if (RunDialog(d, [&](uint16_t) { typed = line->Data; }) != cmOK) return false;
   if (typed != password) {
     MsgBox("Invalid password", mfErrorOK);
     return false;
@@ -196,17 +191,9 @@ uint16_t InputTextDialog(const std::string& title, const std::string& label, std
   d->Insert(new TLabel(TRect(2, 2, 3 + width, 3), label, line));
   AddButtons(*d, 6);
   line->Select();
-  if (!Application) {
-    delete d;
-    return cmCancel;
-  }
-  d->Options |= ofCentered;
-  TView* v = Application->ValidView(d);
-  if (!v) return cmCancel;
-  uint16_t result = DeskTop->ExecView(v);
-  if (result == cmOK) text = line->Data;
-  delete v;
-  return result;
+  return RunDialog(d, [&](uint16_t result) {
+    if (result == cmOK) text = line->Data;
+  });
 }
 
 std::string PathForTypedName(const std::string& mask, const std::string& typed) {
