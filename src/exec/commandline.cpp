@@ -1,14 +1,12 @@
 #include "exec/commandline.h"
 
-#include <limits.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
 
 #include "platform/dos/drives.h"
 #include "platform/dos/env.h"
 #include "platform/dos/paths.h"
+#include "platform/dos/spawn.h"
 
 namespace {
 
@@ -72,19 +70,10 @@ std::string BatchFileOf(const std::string& word) {
 
 std::string BatchRunnerProgram() {
     if (const char* p = std::getenv("TAV_BATCH_PROGRAM"); p && *p) return p;
-    char self[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-        self[n] = 0;
-        std::string dir(self);
-        dir.resize(dir.rfind('/') + 1);
-        // Built beside the shell, or unpacked beside it by the installer,
-        // which keeps names as DOS gives them.
-        for (const char* name : {"tav-launch", "TAV-LAUNCH"}) {
-            std::string cand = dir + name;
-            if (::access(cand.c_str(), X_OK) == 0) return cand;
-        }
-    }
+    // Built beside the shell, or unpacked beside it by the installer, which
+    // keeps names as DOS gives them.
+    for (const char* name : {"tav-launch", "TAV-LAUNCH"})
+        if (std::string beside = dos::ProgramBesideSelf(name); !beside.empty()) return beside;
     return "tav-launch";
 }
 

@@ -10,7 +10,6 @@
 // | ":" first   | a label or a comment: skipped                            |
 #include "platform/dos/batch.h"
 
-#include <limits.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -129,15 +128,7 @@ std::string TavProgramPath(const BatchOptions& o) {
     // on the PATH (M.BAT changes to the installation directory first).
     if (std::string found = FileSearch("TAV", GetEnv("PATH")); !found.empty())
         if (auto host = ToHost(FExpand(found)); host && ::access(host->c_str(), X_OK) == 0) return *host;
-    char self[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-        self[n] = 0;
-        std::string dir(self);
-        dir.resize(dir.rfind('/') + 1);
-        std::string cand = dir + "tav";
-        if (::access(cand.c_str(), X_OK) == 0) return cand;
-    }
+    if (std::string beside = ProgramBesideSelf("tav"); !beside.empty()) return beside;
     return "tav";
 }
 

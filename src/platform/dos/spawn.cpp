@@ -1,5 +1,6 @@
 #include "platform/dos/spawn.h"
 
+#include <limits.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -72,6 +73,17 @@ int SpawnWaitArgv(const char* program, char* const argv[], int& exitStatus) {
     sigaction(SIGQUIT, &oldQuit, nullptr);
     sigaction(SIGTSTP, &oldTstp, nullptr);
     return result;
+}
+
+std::string ProgramBesideSelf(const std::string& name) {
+    char self[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return {};
+    self[n] = 0;
+    std::string path(self);
+    path.resize(path.rfind('/') + 1);
+    path += name;
+    return ::access(path.c_str(), X_OK) == 0 ? path : std::string();
 }
 
 int RunShellLine(const std::string& line, int& exitStatus) {

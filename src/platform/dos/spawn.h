@@ -20,6 +20,10 @@ int SpawnWait(const std::string& program, const std::vector<std::string>& args, 
 // are given back.
 int SpawnWaitArgv(const char* program, char* const argv[], int& exitStatus);
 
+// The host path of an executable of that name in the running program's own
+// folder, or "" when there is none.
+std::string ProgramBesideSelf(const std::string& name);
+
 // Runs a command line through the command shell: ComSpecHost() -c line.
 int RunShellLine(const std::string& line, int& exitStatus);
 
