@@ -85,16 +85,27 @@ int Choose(const std::string& title, std::vector<std::string> texts, uint16_t he
 }
 
 // The file list of the entry dialog: space or a double click on a program
-// puts its command into the dialog's command line.
+// puts its command into the dialog's command line. It shows the programs of
+// the folder in the dialog's directory line, and follows that line when it
+// is changed.
 class ProgramList : public TListBox {
  public:
-  ProgramList(const TRect& r, TScrollBar* bar, TInputLine* target)
-      : TListBox(r, 3, bar), Target(target) {}
-  void Load(const std::string& dir) {
-    Files = ProgramFiles(dir);
+  ProgramList(const TRect& r, TScrollBar* bar, TInputLine* target, TInputLine* folder)
+      : TListBox(r, 3, bar), Target(target), Folder(folder) {}
+  void Load() {
+    std::string dir = StripTrailing(StripLeading(Folder->Data));
+    Shown = dir;
+    Files = ProgramFiles(dir.empty() ? dos::CurrentDir() : dir);
     std::vector<std::string> names;
     for (const ProgramFile& f : Files) names.push_back(f.Name);
     NewList(std::move(names));
+  }
+  void SetState(uint16_t state, bool enable) override {
+    TListBox::SetState(state, enable);
+    if ((state & sfFocused) && enable && StripTrailing(StripLeading(Folder->Data)) != Shown) {
+      Load();
+      DrawView();
+    }
   }
   void SelectItem(int item) override {
     if (item < 0 || item >= static_cast<int>(Files.size())) return;
@@ -103,6 +114,8 @@ class ProgramList : public TListBox {
   }
   std::vector<ProgramFile> Files;
   TInputLine* Target;
+  TInputLine* Folder;
+  std::string Shown;  // the folder whose programs are listed
 };
 
 }  // namespace
@@ -138,9 +151,8 @@ bool EditMenuItemDialog(MenuItem& item) {
   TInputLine* password = AddField(*d, 10, "~P~assword", 12, MenuPasswordRoom, item.Password, true);
   auto* bar = new TScrollBar(TRect(68, 12, 69, 17));
   d->Insert(bar);
-  auto* programs = new ProgramList(TRect(14, 12, 68, 17), bar, command);
-  std::string folder = StripTrailing(StripLeading(item.StartDir));
-  programs->Load(folder.empty() ? dos::CurrentDir() : folder);
+  auto* programs = new ProgramList(TRect(14, 12, 68, 17), bar, command, dir);
+  programs->Load();
   d->Insert(programs);
   d->Insert(new TLabel(TRect(2, 12, 14, 13), "~F~iles", programs));
   AddButtons(*d, 17);

@@ -646,3 +646,29 @@ TEST_F(UserMenuWindowTest, EntryDialogListsPrograms) {
   h.Command(cmQuit).Key(KeyWordOf('n'));
   app.Run();
 }
+
+// A folder typed into the entry dialog: the file list shows its programs
+// when the user comes to it.
+TEST_F(UserMenuWindowTest, EntryDialogFileListFollowsTheFolder) {
+  std::filesystem::create_directory(dir + "/TOOLS");
+  Write("TOOLS/hello.sh", "#!/bin/sh\necho hello\n");
+  std::filesystem::permissions(dir + "/TOOLS/hello.sh", std::filesystem::perms::owner_all);
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Tool", "", "", "", ""}}})));
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Command(cmUserMenuManager).Key(kbCtrlE).Check([&] {
+    EXPECT_EQ(RowWith(h, "HELLO.SH"), -1) << Shot(h);
+  });
+  // Title, command, then the folder; on through hint and password to the list.
+  h.Key(kbEnter).Key(kbEnter).Text("C:\\TOOLS").Key(kbEnter).Key(kbEnter).Key(kbEnter).Check([&] {
+    EXPECT_NE(RowWith(h, "HELLO.SH"), -1) << Shot(h);
+  });
+  h.Text(" ").Key(kbF2).Check([&] {
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_EQ(Front()->List->Items.At(0).Command, "./hello.sh");
+    EXPECT_EQ(Front()->List->Items.At(0).StartDir, "C:\\TOOLS");
+  });
+  h.Command(cmQuit).Key(KeyWordOf('n'));
+  app.Run();
+}
