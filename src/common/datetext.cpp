@@ -1,7 +1,5 @@
 #include "common/datetext.h"
 
-#include <cstdlib>
-
 std::string SqueezeDateText(const std::string& text) {
   std::string s;
   s.reserve(text.size());
