@@ -52,6 +52,11 @@ TEST(Menu, KeyboardRoutes) {
       {"Alt+letter in an open box switches to that entry", {kbAltF, kbAltW, 0x2C7A /* z */}, {cmZoom}},
       {"Right on a plain item moves to the next bar entry", {kbAltW, kbRight, kbEnter}, {cmOpen}},
       {"a status line key closes the menus and arrives afterwards", {kbAltU, kbEnter, kbF1}, {cmHelp}},
+      {"a hot key chooses its item while a box is open", {kbAltW, kbF3}, {cmOpen}},
+      {"Alt+X while a nested box is open", {kbAltU, kbEnter, kbAltX}, {cmExitItem}},
+      {"a hot key while only the bar is highlighted", {kbAltF, kbEsc, kbAltX}, {cmExitItem}},
+      {"Alt+letter in a nested box names a bar entry, not an item of the box",
+       {kbAltU, kbEnter, kbDown, kbAltE, kbEnter}, {cmRepair}},
   };
   for (const MenuRoute& r : routes) {
     THeadless& h = UseHeadless();

@@ -108,6 +108,12 @@ TMenuView* ChainAt(TMenuView* inner, TPoint where) {
 
 Outcome RunBox(TMenuView* box);
 
+// The menu a chain of boxes hangs from (the bar, or a lone box).
+TMenuView* OutermostMenu(TMenuView* v) {
+  while (v->ParentMenu) v = v->ParentMenu;
+  return v;
+}
+
 // Opens the submenu of `item` below/beside `parent` and runs it.
 Outcome OpenSub(TMenuView* parent, TMenuItem* item) {
   TRect r = parent->GetItemRect(item);
@@ -174,15 +180,22 @@ Outcome RunBox(TMenuView* box) {
           return {Action::CloseOne};
         } else if (key == kbF10) {
           return {Action::CloseAll};
-        } else if (char c = KeyLetter(e)) {
-          TMenuItem* item = box->FindItem(c);
-          if (item) {
+        } else {
+          // An Alt+letter names an entry of the bar, a plain letter one of
+          // this box.
+          char alt = bios::GetAltChar(key);
+          TMenuView* target = alt ? OutermostMenu(box) : box;
+          char c = KeyLetter(e);
+          TMenuItem* item = c ? target->FindItem(c) : nullptr;
+          if (item && target == box) {
             box->Current = item;
             pick = item;
-          } else if (bios::GetAltChar(key) && box->ParentMenu) {
-            // Alt+letter of another bar entry.
+          } else if (item) {
             box->PutEvent(e);
             return {Action::Elsewhere};
+          } else if (TMenuItem* hot = OutermostMenu(box)->HotKey(key)) {
+            // A hot key of any item (Alt+X) works while a menu is open.
+            return {Action::Chosen, hot->Command};
           }
         }
         break;
@@ -283,11 +296,14 @@ Outcome RunBar(TMenuBar* bar, TMenuItem* start, bool open) {
             return {Action::Chosen, bar->Current->Command};
         } else if (key == kbEsc || key == kbF10) {
           return {Action::CloseAll};
-        } else if (char c = KeyLetter(e)) {
-          if (TMenuItem* item = bar->FindItem(c)) {
+        } else {
+          char c = KeyLetter(e);
+          if (TMenuItem* item = c ? bar->FindItem(c) : nullptr) {
             bar->Current = item;
             if (!item->SubMenu) return {Action::Chosen, item->Command};
             open = true;
+          } else if (TMenuItem* hot = bar->HotKey(key)) {
+            return {Action::Chosen, hot->Command};
           }
         }
         break;
