@@ -6,99 +6,22 @@
 Each case starts tav in a fresh start directory (drive C), sends keys,
 reads the pane. Exit code 77 (skipped) when tmux cannot run here.
 """
-import os
-import shutil
-import subprocess
+import re
 import sys
-import tempfile
-import time
+
+from tavpane import SKIP, Pane, config, main, make_start_dir, tmux_usable
 
 TAV, OVERLAY, CASE = sys.argv[1], sys.argv[2], sys.argv[3]
-SKIP = 77
 BAR = "TAV │ ≡  File  Edit  Utilities  Window"
 STATUS = "F1 Help  F10 Menu"
 
 
-class Pane:
-    def __init__(self, workdir):
-        self.socket = "tav-e2e-%d-%s" % (os.getpid(), CASE)
-        self.workdir = workdir
-        # The wrapper keeps the terminal settings before and after and the
-        # exit code, then waits so that the pane can still be read.
-        script = os.path.join(workdir, "run.sh")
-        with open(script, "w") as f:
-            f.write(
-                "cd '%s'\n"
-                "stty -g > stty.before\n"
-                "TAV_DRIVES='C=%s' '%s' 2> stderr.txt\n"
-                "echo $? > rc.txt\n"
-                "stty -g > stty.after\n"
-                "sleep 30\n" % (workdir, workdir, TAV))
-        self.tmux("new-session", "-d", "-x", "80", "-y", "25", "sh " + script)
-
-    def tmux(self, *args, check=True):
-        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(args),
-                              capture_output=True, text=True, check=check)
-
-    def screen(self):
-        return self.tmux("capture-pane", "-p", "-t", "0").stdout
-
-    def wait_for(self, text, timeout=10.0):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            s = self.screen()
-            if text in s:
-                return s
-            time.sleep(0.05)
-        raise AssertionError("%r not on the screen:\n%s" % (text, self.screen()))
-
-    def keys(self, *keys):
-        self.tmux("send-keys", "-t", "0", *keys)
-
-    def ended(self, timeout=10.0):
-        rc = os.path.join(self.workdir, "rc.txt")
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if os.path.exists(rc) and os.path.exists(os.path.join(self.workdir, "stty.after")):
-                time.sleep(0.1)
-                with open(rc) as f:
-                    return int(f.read().strip())
-            time.sleep(0.05)
-        raise AssertionError("tav did not end:\n" + self.screen())
-
-    def clean_exit(self):
-        # Exit code 0 and nothing on stderr (the sanitizers report there).
-        rc = self.ended()
-        assert rc == 0, "exit code %d" % rc
-        err = self.file("stderr.txt")
-        assert err == "", err
-
-    def file(self, name):
-        with open(os.path.join(self.workdir, name)) as f:
-            return f.read()
-
-    def close(self):
-        self.tmux("kill-server", check=False)
-
-
 def start(first_start=False):
-    work = tempfile.mkdtemp(prefix="tav-e2e-")
-    shutil.copy(OVERLAY, os.path.join(work, "TAV.OVR"))
-    if not first_start:
-        # Any configuration file means "not the first start"; this one has
-        # the defaults except that no user menu is kept open.
-        cfg = bytearray(628)
-        cfg[0:2] = (0x0096).to_bytes(2, "little")
-        cfg[4:8] = b"\x03ABC"
-        cfg[31:34] = b"\x02AB"
-        cfg[36:40] = b"\x03TAV"
-        cfg[45:47] = (8).to_bytes(2, "little")
-        for i in range(4):
-            cfg[108 + 6 * i:114 + 6 * i] = bytes.fromhex("120008008c3b")
-        cfg[262:270] = b"\xff" * 8
-        with open(os.path.join(work, "TAV.CFG"), "wb") as f:
-            f.write(cfg)
-    return Pane(work), work
+    # Any configuration file means "not the first start"; this one has the
+    # defaults except that no user menu is kept open.
+    cfg = None if first_start else config(options=0x0096)
+    work = make_start_dir(OVERLAY, cfg)
+    return Pane(TAV, work, "e2e-" + CASE), work
 
 
 def case_bar_and_status(p):
@@ -154,37 +77,35 @@ def case_exit_restores_terminal(p):
     assert "File  Edit" not in s, s  # the shell's screen is gone
 
 
+def case_menu_casts_shadow(p):
+    p.wait_for(BAR)
+    p.keys("M-f")
+    p.wait_for("Menu Manager")
+    # Right of the File box's first item line: two desktop cells, darkened
+    # (dark grey on black), the pattern kept.
+    line = p.attributes().split("\n")[2]
+    after = line[line.rindex("│") + 1:]
+    m = re.match(r"((?:\x1b\[[0-9;]*m)*)░░", after)
+    assert m, repr(after[:40])
+    assert re.search(r"\x1b\[(?:[0-9;]*;)?(?:90|38;5;8)[;m]", m.group(1)), repr(m.group(1))
+    # "x" is the File menu's hot letter for Exit/Logoff.
+    p.keys("x")
+    p.clean_exit()
+
+
 CASES = {
     "bar_and_status": (case_bar_and_status, False),
     "alt_f_and_hot_key": (case_alt_f_and_hot_key, False),
     "help_without_help_file": (case_help_without_help_file, False),
     "first_start_about": (case_first_start_about, True),
     "exit_restores_terminal": (case_exit_restores_terminal, False),
+    "menu_casts_shadow": (case_menu_casts_shadow, False),
 }
 
 
-def main():
-    if shutil.which("tmux") is None:
-        print("tmux is not installed: skipped")
-        return SKIP
-    probe = subprocess.run(["tmux", "-L", "tav-e2e-probe-%d" % os.getpid(), "-f", "/dev/null",
-                            "new-session", "-d", "true"], capture_output=True)
-    if probe.returncode != 0:
-        print("tmux cannot start a server here: skipped")
-        return SKIP
+if __name__ == "__main__":
+    if not tmux_usable():
+        sys.exit(SKIP)
     run, first = CASES[CASE]
     pane, work = start(first)
-    try:
-        run(pane)
-    except AssertionError as e:
-        print("FAILED:", e)
-        return 1
-    finally:
-        pane.close()
-        shutil.rmtree(work, ignore_errors=True)
-    print("1 passed, 0 failed")
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(run, work, pane))

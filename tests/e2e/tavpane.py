@@ -1,0 +1,148 @@
+"""Running the real tav in a tmux pane at 80x25, for the end-to-end tests.
+
+    from tavpane import Pane, config, main
+
+A Pane starts tav through a small wrapper in its start directory (drive C)
+that keeps the terminal settings before and after, stderr and the exit code,
+then waits, so that the pane can still be read after tav has ended.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+
+SKIP = 77  # CTest's "skipped": tmux cannot run here
+
+
+def config(options=0x009E, options2=0, rights=(0xFFFF,) * 4):
+    """TAV.CFG: the 628-byte record, the built-in defaults unless told."""
+    cfg = bytearray(628)
+
+    def word(at, v):
+        cfg[at:at + 2] = struct.pack("<H", v)
+
+    def text(at, s):
+        cfg[at] = len(s)
+        cfg[at + 1:at + 1 + len(s)] = s
+
+    word(0, options)
+    word(2, options2)
+    text(4, b"ABC")
+    text(31, b"AB")
+    text(36, b"TAV")
+    word(45, 8)
+    for g in range(4):
+        word(108 + 6 * g, 0x0012)
+        word(110 + 6 * g, 0x0008)
+        word(112 + 6 * g, 0x3B8C)
+    for n, r in enumerate(rights):
+        word(262 + 2 * n, r)
+    return bytes(cfg)
+
+
+def make_start_dir(overlay, cfg=None, prefix="tav-e2e-"):
+    """A fresh start directory with TAV.OVR and, when given, TAV.CFG."""
+    work = os.path.realpath(tempfile.mkdtemp(prefix=prefix))
+    shutil.copy(overlay, os.path.join(work, "TAV.OVR"))
+    if cfg is not None:
+        with open(os.path.join(work, "TAV.CFG"), "wb") as f:
+            f.write(cfg)
+    return work
+
+
+class Pane:
+    def __init__(self, tav, workdir, tag, env=""):
+        self.socket = "tav-%s-%d" % (tag, os.getpid())
+        self.workdir = workdir
+        script = os.path.join(workdir, "run.sh")
+        with open(script, "w") as f:
+            f.write("cd '%s'\n"
+                    "stty -g > stty.before\n"
+                    "TAV_DRIVES='C=%s' %s '%s' 2> stderr.txt\n"
+                    "echo $? > rc.txt\n"
+                    "stty -g > stty.after\n"
+                    "sleep 30\n" % (workdir, workdir, env, os.path.abspath(tav)))
+        self.tmux("new-session", "-d", "-x", "80", "-y", "25", "sh " + script)
+
+    def tmux(self, *args, check=True):
+        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(args),
+                              capture_output=True, text=True, check=check)
+
+    def screen(self):
+        return self.tmux("capture-pane", "-p", "-t", "0").stdout
+
+    def attributes(self):
+        """The pane with its colours as escape sequences."""
+        return self.tmux("capture-pane", "-p", "-e", "-t", "0").stdout
+
+    def wait_for(self, text, timeout=10.0):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            s = self.screen()
+            if text in s:
+                return s
+            time.sleep(0.05)
+        raise AssertionError("%r not on the screen:\n%s" % (text, self.screen()))
+
+    def wait_file(self, name, timeout=10.0):
+        path = os.path.join(self.workdir, name)
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if os.path.exists(path) and os.path.getsize(path) > 0:
+                time.sleep(0.1)
+                return self.file(name)
+            time.sleep(0.05)
+        raise AssertionError("%s not written:\n%s" % (name, self.screen()))
+
+    def keys(self, *keys):
+        self.tmux("send-keys", "-t", "0", *keys)
+
+    def ended(self, timeout=10.0):
+        """tav's exit code, once it and the wrapper are done."""
+        self.wait_file("stty.after", timeout)
+        return int(self.file("rc.txt").strip())
+
+    def clean_exit(self):
+        """Exit code 0, nothing on stderr (the sanitizers report there) and
+        the terminal as it was before."""
+        rc = self.ended()
+        assert rc == 0, "exit code %d" % rc
+        err = self.file("stderr.txt")
+        assert err == "", err
+        before, after = self.file("stty.before"), self.file("stty.after")
+        assert before == after, "terminal changed:\n%s\n%s" % (before, after)
+
+    def file(self, name):
+        with open(os.path.join(self.workdir, name)) as f:
+            return f.read()
+
+    def close(self):
+        self.tmux("kill-server", check=False)
+
+
+def tmux_usable():
+    if shutil.which("tmux") is None:
+        print("tmux is not installed: skipped")
+        return False
+    probe = subprocess.run(["tmux", "-L", "tav-probe-%d" % os.getpid(), "-f", "/dev/null",
+                            "new-session", "-d", "true"], capture_output=True)
+    if probe.returncode != 0:
+        print("tmux cannot start a server here: skipped")
+        return False
+    return True
+
+
+def main(run, workdir, pane):
+    """Runs one case on its pane; the exit code for CTest."""
+    try:
+        run(pane)
+    except AssertionError as e:
+        print("FAILED:", e)
+        return 1
+    finally:
+        pane.close()
+        shutil.rmtree(workdir, ignore_errors=True)
+    print("1 passed, 0 failed")
+    return 0
