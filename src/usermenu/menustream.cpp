@@ -90,14 +90,11 @@ tv::TStreamable* StoredMenuList::Load(tv::TStream& s) {
   auto obj = std::make_unique<StoredMenuList>();
   obj->Focused = s.ReadWord();
   if (s.Ok() && obj->Focused >= MenuItemCount) s.Error(tv::stReadError, obj->Focused);
-  std::unique_ptr<tv::TStreamable> got(s.Get());
-  auto* items = dynamic_cast<StoredMenuItems*>(got.get());
-  if (!s.Ok()) return nullptr;
-  if (!items) {
-    s.Error(tv::stReadError, 0);
-    return nullptr;
-  }
-  obj->Items = items->Items;
+  // The list's collection and nothing else: taking any object here would let
+  // lists nested in lists run the reader's stack out.
+  uint16_t type = s.ReadWord();
+  if (s.Ok() && type != MenuItemCollectionType) s.Error(tv::stGetError, type);
+  if (!s.Ok() || !LoadItems(s, obj->Items)) return nullptr;
   return obj.release();
 }
 

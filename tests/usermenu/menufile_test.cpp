@@ -225,4 +225,12 @@ TEST(MenuStream, ObjectsRoundTripAndRefuseBadData) {
     EXPECT_EQ(obj, nullptr) << c.what;
     EXPECT_FALSE(in.Ok()) << c.what;
   }
+
+  // Lists nested in lists, deeper than any stack: refused at the first.
+  std::vector<uint8_t> nested;
+  for (int i = 0; i < 200000; ++i) nested.insert(nested.end(), {0x49, 0xee, 0x00, 0x00});
+  tv::TMemoryStream deep(nested);
+  std::unique_ptr<tv::TStreamable> obj(deep.Get());
+  EXPECT_EQ(obj, nullptr);
+  EXPECT_FALSE(deep.Ok());
 }
