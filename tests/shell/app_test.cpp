@@ -364,15 +364,21 @@ class TTestMenuWindow : public TSystemWindow {
   }
 };
 
+// The user-menu routine as the idle handler expects it: each run opens a
+// window that answers 61001, counted in `opened`.
+void PlugMenuOpener(int& opened) {
+  SetCommandRoutine(cmMenuManager, [&opened](uint16_t, void*) {
+    ++opened;
+    tv::Application->InsertWindow(new TTestMenuWindow);
+  });
+}
+
 TEST_F(ShellAppTest, IdleReopensTheUserMenu) {
   WriteConfig();
   auto& h = Start();
   ConfigRecord.SetOptions(ConfigRecord.Options() | optKeepUserMenu);
   int opened = 0;
-  SetCommandRoutine(cmMenuManager, [&](uint16_t, void*) {
-    ++opened;
-    tv::Application->InsertWindow(new TTestMenuWindow);
-  });
+  PlugMenuOpener(opened);
   ShellApp app;
   h.Idle(3).Check([&] { EXPECT_EQ(opened, 1); }).Command(tv::cmClose).Idle(3);
   app.Run();
@@ -385,10 +391,7 @@ TEST_F(ShellAppTest, IdleReopensOnlyOnTheDesktopItself) {
   auto& h = Start();
   ConfigRecord.SetOptions(ConfigRecord.Options() | optKeepUserMenu);
   int opened = 0;
-  SetCommandRoutine(cmMenuManager, [&](uint16_t, void*) {
-    ++opened;
-    tv::Application->InsertWindow(new TTestMenuWindow);
-  });
+  PlugMenuOpener(opened);
   ShellApp app;
   std::string inMenu;
   int openedInMenu = -1;
