@@ -148,47 +148,52 @@ void ProcessStartup(benchmark::State& state) {
 }
 BENCHMARK(ProcessStartup)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
-void InProcessStartup(benchmark::State& state) {
-  std::filesystem::path dir = MakeStartDir();
-  std::filesystem::path old = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
-  setenv("TAV_DRIVES", ("C=" + dir.string()).c_str(), 1);
-  std::string line;
-  if (!InitCommonServices(line)) {
-    state.SkipWithError(line.c_str());
-    return;
+// A start directory made current with the common services set up in this
+// process; put back and removed when it goes.
+class InProcessStartDir {
+ public:
+  InProcessStartDir() : dir_(MakeStartDir()), old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir_);
+    setenv("TAV_DRIVES", ("C=" + dir_.string()).c_str(), 1);
+    ok_ = InitCommonServices(error_);
   }
+  ~InProcessStartDir() {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  // False (the benchmark skipped with the console line) when start-up failed.
+  bool Ready(benchmark::State& state) {
+    if (!ok_) state.SkipWithError(error_.c_str());
+    return ok_;
+  }
+
+ private:
+  std::filesystem::path dir_, old_;
+  std::string error_;
+  bool ok_ = false;
+};
+
+void InProcessStartup(benchmark::State& state) {
+  InProcessStartDir start;
+  if (!start.Ready(state)) return;
   for (auto _ : state) {
     tv::UseHeadless();
     ShellApp app;
     benchmark::DoNotOptimize(&app);
   }
-  std::filesystem::current_path(old);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(InProcessStartup)->Unit(benchmark::kMicrosecond);
 
 void Redraw(benchmark::State& state) {
-  std::filesystem::path dir = MakeStartDir();
-  std::filesystem::path old = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
-  setenv("TAV_DRIVES", ("C=" + dir.string()).c_str(), 1);
-  std::string line;
-  if (!InitCommonServices(line)) {
-    state.SkipWithError(line.c_str());
-    return;
-  }
+  InProcessStartDir start;
+  if (!start.Ready(state)) return;
   tv::UseHeadless();
-  {
-    ShellApp app;
-    for (auto _ : state) {
-      app.Redraw();
-      tv::Screen().Invalidate();
-      tv::Screen().Update();
-    }
+  ShellApp app;
+  for (auto _ : state) {
+    app.Redraw();
+    tv::Screen().Invalidate();
+    tv::Screen().Update();
   }
-  std::filesystem::current_path(old);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(Redraw)->Unit(benchmark::kMicrosecond);
 
