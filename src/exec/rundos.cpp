@@ -160,6 +160,9 @@ void RunDosCommand(const std::string& command, bool pause) {
     } else if (swapped && result == 1 && SwapImageSaveFailed() && h.Error) {
         // A save that failed ran nothing: say so instead of coming back silently.
         h.Error("Unable to save the swap image");
+    } else if (swapped && result == 1 && SwapCommandRefused() && h.Error) {
+        // Only the command shell's path can be too long here: the line was checked above.
+        h.Error(ComSpecTooLongText);
     }
 }
 

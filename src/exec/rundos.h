@@ -27,6 +27,7 @@ inline constexpr const char* SwapFailedText = "Unable to perform memory swap, Sw
 inline constexpr const char* ShellBannerText = "Type EXIT to return to Tavora...";
 inline constexpr const char* PressAnyKeyText = "Press any key...";
 inline constexpr const char* CommandTooLongText = "Command line too long";
+inline constexpr const char* ComSpecTooLongText = "Command shell path too long";
 
 // The swap engine entry and the address of UseEmsSwap, bound by main (step 4
 // of start-up); default: the engine in this folder.

@@ -56,6 +56,7 @@ bool gShowMessages = true;
 bool gEmsPagesRead = false;
 std::string gLastError;
 bool gSaveFailed = false;
+bool gRefused = false;
 
 struct sigaction gOldTerm, gOldHup;
 void OnSignal(int sig);
@@ -244,6 +245,7 @@ const std::string& SwapExecError() { return gLastError; }
 void SetShowMessages(bool show) { gShowMessages = show; }
 bool ShowMessages() { return gShowMessages; }
 bool SwapImageSaveFailed() { return gSaveFailed; }
+bool SwapCommandRefused() { return gRefused; }
 
 void InitSwapEngine() {
     static bool done = false;
@@ -257,8 +259,10 @@ int16_t SwapExec(const std::string& command, bool useShell, SwapProgressProc pro
     InitSwapEngine();
     gLastError.clear();
     gSaveFailed = false;
+    gRefused = false;
     if (command.size() > CommandMax) {
         gLastError = "command longer than 255 characters";
+        gRefused = true;
         return 1;
     }
     HostCommand hc;
@@ -273,6 +277,7 @@ int16_t SwapExec(const std::string& command, bool useShell, SwapProgressProc pro
     }
     if (hc.Program.size() > ComSpecMax) {
         gLastError = "command shell path longer than 127 characters";
+        gRefused = true;
         return 1;
     }
     OutsideArgv argv(hc);

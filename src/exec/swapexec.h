@@ -40,6 +40,9 @@ int16_t SwapExec(const std::string& command, bool useShell, SwapProgressProc pro
 const std::string& SwapExecError();
 // True when the last SwapExec could not save the image (result 1, nothing run).
 bool SwapImageSaveFailed();
+// True when the last SwapExec refused a command or command shell path longer
+// than its field (result 1, nothing run): it is never cut.
+bool SwapCommandRefused();
 
 void SetShowMessages(bool show);
 bool ShowMessages();

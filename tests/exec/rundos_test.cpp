@@ -155,6 +155,18 @@ TEST_F(RunDos, TooLongIsRefusedNotCut) {
     RunDosCommand("touch \"$OUT/ran\" #" + std::string(260, 'x'), false);
     EXPECT_FALSE(Exists(Base + "/ran"));
     EXPECT_EQ(Calls, (std::vector<std::string>{"error:Command line too long"}));
+    // A command shell path past its 127 characters, in swap mode: said so,
+    // nothing run, swap mode kept (the swap itself could be done).
+    std::string dir = Root + "/" + std::string(120, 'S');
+    ::mkdir(dir.c_str(), 0755);
+    ::symlink("/bin/sh", (dir + "/sh").c_str());
+    ::setenv("COMSPEC", (dir + "/sh").c_str(), 1);
+    SwapOn = true;
+    Calls.clear();
+    RunDosCommand("touch \"$OUT/ran\"", false);
+    EXPECT_FALSE(Exists(Base + "/ran"));
+    EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "resume", "error:Command shell path too long"}));
+    EXPECT_TRUE(SwapOn);
 }
 
 // Commands 65022/65023: TAVCPROG.BAT runs through the batch runner, with and
