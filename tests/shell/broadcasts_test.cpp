@@ -223,6 +223,28 @@ TEST_F(BroadcastTest, ArrangeTileCascadeAndEraseAll) {
   EXPECT_EQ(afterErase, 0u);
 }
 
+// Switching between windows hands 251-254 from one to the next: the set
+// follows the window that is active now, whatever order the two windows
+// hear of their change in.
+TEST_F(BroadcastTest, ArrangeCommandsFollowTheWindowSwitchedTo) {
+  auto* tiles = new TTileWindow("Tiles");
+  auto* fixed = new TKindWindow("Fixed", 0);
+  fixed->Tileable = false;
+  using Set = std::vector<bool>;
+  std::vector<Set> seen;
+  auto look = [&] {
+    Set s;
+    for (uint16_t c : {cmCascade, cmTile, cmEraseAll, cmWindowList})
+      s.push_back(tv::TProgram::CommandEnabled(c));
+    seen.push_back(s);
+  };
+  WithWindows({tiles, fixed}, look, [&](tv::THeadless& h) {
+    h.Key(tv::kbAltF6).Idle().Check(look).Key(tv::kbAltF6).Idle().Check(look);
+  });
+  const Set onFixed{false, false, true, true}, onTiles{true, true, true, true};
+  EXPECT_EQ(seen, (std::vector<Set>{onFixed, onTiles, onFixed}));
+}
+
 TEST_F(BroadcastTest, WindowListSelectsAndDeletes) {
   struct Case {
     uint16_t button;  // key of the button after moving to the second entry
