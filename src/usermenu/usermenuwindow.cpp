@@ -8,6 +8,7 @@
 #include "common/paths.h"
 #include "common/permission.h"
 #include "common/strings.h"
+#include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
 #include "platform/views/statusline.h"
@@ -277,6 +278,12 @@ bool UserMenuWindow::Valid(uint16_t command) {
         Message(Application, evCommand, cmUserMenuDiscarded, &MenuName);
       return true;
     default:
+      // The program stays: a batch left for the launcher by the run that
+      // asked to leave must not run when the program is left later.
+      if (command == cmQuit) {
+        const std::string batch = dos::JoinPath(StartDir, RunBatchName);
+        if (FileExists(batch)) dos::DeleteFile(batch);
+      }
       return false;
   }
 }

@@ -366,6 +366,30 @@ TEST_F(UserMenuWindowTest, LeavingWithModifiedMenuAsks) {
   EXPECT_TRUE(back.Items.At(0).IsEmpty()) << "Yes saved the change on the way out";
 }
 
+// Running an entry leaves the program; Cancel in the question about the
+// modified menu keeps it, and the batch written for the run goes too, so a
+// later exit does not run the entry.
+TEST_F(UserMenuWindowTest, CancelledLeaveForARunDropsTheBatch) {
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "", ""}},
+                                          {1, {"Beta", "", "echo b", "", ""}}})));
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  bool asked = false, stillThere = false, batchLeft = true;
+  h.Command(cmUserMenuManager).Key(kbDown).Key(kbShiftDel).Key(kbUp).Key(kbEnter).Idle(1).Check([&] {
+    asked = RowWith(h, "Save changes made to TAV.MNU?") != -1;
+  });
+  h.Key(kbEsc).Idle(1).Check([&] {
+    stillThere = Front() != nullptr;
+    batchLeft = Exists("TAVCPROG.BAT");
+  });
+  h.Command(cmQuit).Key(KeyWordOf('n'));
+  app.Run();
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(stillThere);
+  EXPECT_FALSE(batchLeft);
+}
+
 // A bad menu file is reported and left as it is; a recalled focus past the
 // range falls back to the first entry.
 TEST_F(UserMenuWindowTest, BadFilesAreReportedAndLeftAlone) {
