@@ -269,23 +269,27 @@ bool UserMenuWindow::Valid(uint16_t command) {
   if ((command != cmClose && command != cmUserMenuReplace && command != cmQuit) || !Modified)
     return TDialog::Valid(command);
   std::string name = MenuName.empty() ? std::string("New Menu") : MenuName + ".MNU";
+  bool valid = false;
   switch (MsgBox("Save changes made to %s?", {name}, 0x1300)) {
     case cmYes:
-      return Save(MenuName);
+      valid = Save(MenuName);
+      break;
     case cmNo:
       Modified = false;
       if (command == cmUserMenuReplace && Application)
         Message(Application, evCommand, cmUserMenuDiscarded, &MenuName);
-      return true;
+      valid = true;
+      break;
     default:
-      // The program stays: a batch left for the launcher by the run that
-      // asked to leave must not run when the program is left later.
-      if (command == cmQuit) {
-        const std::string batch = dos::JoinPath(StartDir, RunBatchName);
-        if (FileExists(batch)) dos::DeleteFile(batch);
-      }
-      return false;
+      break;
   }
+  // The program stays: a batch left for the launcher by the run that asked
+  // to leave must not run when the program is left later.
+  if (!valid && command == cmQuit) {
+    const std::string batch = dos::JoinPath(StartDir, RunBatchName);
+    if (FileExists(batch)) dos::DeleteFile(batch);
+  }
+  return valid;
 }
 
 void UserMenuWindow::SetState(uint16_t state, bool enable) {
