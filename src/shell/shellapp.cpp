@@ -12,6 +12,7 @@
 #include "common/permission.h"
 #include "platform/bios/mouse.h"
 #include "platform/dos/paths.h"
+#include "platform/screen/screen.h"
 #include "platform/stream/stream.h"
 #include "platform/views/menu.h"
 #include "platform/views/window.h"
@@ -69,6 +70,8 @@ void SetMenuBarFactory(MenuBarFactory factory) { BarFactory = std::move(factory)
 bool MonochromeScreen() {
   // A terminal without colours is the black-and-white screen of this system.
   if (std::getenv("NO_COLOR")) return true;
+  if (tv::TScreenBackend* device = tv::Screen().Backend(); device && !device->Colours())
+    return true;
   const char* term = std::getenv("TERM");
   return term && (std::string_view(term) == "dumb" || std::string_view(term) == "vt52");
 }

@@ -530,14 +530,16 @@ TEST_F(ShellAppTest, StoredPaletteOnlyWhenItFits) {
   struct Case {
     const char* why;
     std::size_t length;
-    bool monochrome;
+    bool monochrome;  // NO_COLOR asks for no colours
     bool applied;
+    bool colourless = false;  // the screen itself shows none
   };
   const Case cases[] = {
       {"same length as the application palette", tv::AppPaletteSize, false, true},
       {"empty: the built-in colours", 0, false, false},
       {"shorter", 10, false, false},
       {"a screen without colours ignores it", tv::AppPaletteSize, true, false},
+      {"a terminal that cannot show colours ignores it", tv::AppPaletteSize, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -549,6 +551,7 @@ TEST_F(ShellAppTest, StoredPaletteOnlyWhenItFits) {
     WriteFile(dir_ / "TAV.CFG", CfgBytes(stored));
     if (c.monochrome) setenv("NO_COLOR", "1", 1);
     auto& h = Start();
+    h.SetColours(!c.colourless);
     ShellApp app;
     h.Idle();
     app.Run();

@@ -74,6 +74,9 @@ class THeadless : public TScreenBackend {
   void Suspend() override;
   void Resume() override { suspended_ = false; }
   void SetNumericKeypad(bool numeric) override { numericKeypad_ = numeric; }
+  bool Colours() override { return colours_; }
+  // A screen without colours, as a monochrome terminal is.
+  void SetColours(bool colours) { colours_ = colours; }
 
  private:
   struct Step {
@@ -94,6 +97,7 @@ class THeadless : public TScreenBackend {
   bool suspended_ = false;
   int suspends_ = 0;
   bool numericKeypad_ = false;
+  bool colours_ = true;
 };
 
 // Installs a fresh headless back end as the screen (freezing the clock at

@@ -40,6 +40,8 @@ class TScreenBackend {
   virtual void Resume() {}
   // The keypad sends digits (true) or cursor keys; where the device can.
   virtual void SetNumericKeypad(bool) {}
+  // False for a device that shows no colours (the monochrome screen).
+  virtual bool Colours() { return true; }
   // Leaves the device as it was found; safe to call more than once.
   virtual void Restore() {}
 };

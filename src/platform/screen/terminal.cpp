@@ -123,6 +123,7 @@ class TTerminal : public TScreenBackend {
   void SetCursor(TPoint where, bool visible) override;
   bool PollEvent(TEvent& event, int timeoutMs) override;
   bool Resized() override;
+  bool Colours() override { return !terminalActive || has_colors(); }
   void Beep() override {
     if (terminalActive) WriteAll("\a", 1);
   }
