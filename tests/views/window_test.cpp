@@ -207,3 +207,38 @@ TEST(Shadow, WindowsAndMenuBoxesDarkenTheCellsBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace viewtest;
+
+// A moved or closed window takes its shadow along: nothing dark stays behind.
+TEST(Shadow, FollowsTheWindowAndGoesWithIt) {
+  THeadless& h = UseHeadless();
+  Probe* p = nullptr;
+  auto darkCells = [&] {
+    int n = 0;
+    for (int y = 0; y < 25; ++y)
+      for (int x = 0; x < 80; ++x) n += h.Attr(x, y) == ShadowAttr;
+    return n;
+  };
+  // A 30 x 8 window casts 2 x 8 on its right and 28 below, within the desktop.
+  h.Check([&] { EXPECT_EQ(darkCells(), 2 * 8 + 28); })
+      .Check([&] { p->MoveTo(40, 5); })
+      .Idle()
+      .Check([&] {
+        EXPECT_EQ(darkCells(), 2 * 8 + 28);
+        EXPECT_NE(h.Attr(12, 12), ShadowAttr);  // the old line below is lit again
+        EXPECT_EQ(h.Attr(70, 7), ShadowAttr);   // now on screen columns 40-69, rows 6-13
+        EXPECT_EQ(h.Attr(42, 14), ShadowAttr);
+      })
+      .Command(cmClose)
+      .Idle()
+      .Check([&] { EXPECT_EQ(darkCells(), 0); });
+  TestApp app;
+  p = new Probe(TRect(10, 3, 40, 11), "Moves", 1);
+  app.InsertWindow(p);
+  app.Run();
+}
+
+}  // namespace
