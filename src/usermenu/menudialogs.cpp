@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <functional>
 
 #include "common/entrydialog.h"
 #include "common/msgbox.h"
 #include "common/strings.h"
+#include "platform/dos/batch.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
@@ -118,6 +121,14 @@ class ProgramList : public TListBox {
   std::string Shown;  // the folder whose programs are listed
 };
 
+// A host file name as one word for the command shell: plain names stay as
+// they are, any other is quoted, so that a file name cannot add a command.
+std::string ShellWord(const std::string& name) {
+  for (unsigned char c : name)
+    if (!std::isalnum(c) && !std::strchr("._+-,@%", c)) return dos::ShellQuote(name);
+  return name;
+}
+
 }  // namespace
 
 std::vector<ProgramFile> ProgramFiles(const std::string& dir) {
@@ -133,7 +144,7 @@ std::vector<ProgramFile> ProgramFiles(const std::string& dir) {
     }
     auto host = dos::ToHost(dos::JoinPath(dir, rec.Name));
     if (host && ::access(host->c_str(), X_OK) == 0)
-      files.push_back({rec.Name, "./" + rec.HostName});
+      files.push_back({rec.Name, "./" + ShellWord(rec.HostName)});
   }
   std::sort(files.begin(), files.end(),
             [](const ProgramFile& a, const ProgramFile& b) { return a.Name < b.Name; });

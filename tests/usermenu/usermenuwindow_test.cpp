@@ -671,6 +671,30 @@ TEST_F(UserMenuWindowTest, EntryDialogListsPrograms) {
   app.Run();
 }
 
+// A program chosen from the list runs as itself through a real shell,
+// whatever its name holds: a name cannot add a command.
+TEST_F(UserMenuWindowTest, ProgramNamesCannotAddCommands) {
+  const char* names[] = {"plain.sh", "two words", "x;touch INJECTED", "it's", "$(touch INJECTED)",
+                         "a`touch INJECTED`"};
+  std::filesystem::create_directory(dir + "/TOOLS");
+  for (const char* n : names) {
+    Write(std::string("TOOLS/") + n, "#!/bin/sh\necho ran >> RAN\n");
+    std::filesystem::permissions(dir + "/TOOLS/" + n, std::filesystem::perms::owner_all);
+  }
+  Start();
+  std::vector<ProgramFile> files = ProgramFiles("C:\\TOOLS");
+  ASSERT_EQ(files.size(), std::size(names));
+  for (const ProgramFile& f : files) {
+    SCOPED_TRACE(f.Command);
+    std::filesystem::remove(dir + "/TOOLS/RAN");
+    std::string line = "cd '" + dir + "/TOOLS' && " + f.Command;
+    int rc = std::system(line.c_str());
+    EXPECT_EQ(WEXITSTATUS(rc), 0);
+    EXPECT_EQ(Read("TOOLS/RAN"), "ran\n");
+    EXPECT_FALSE(Exists("TOOLS/INJECTED"));
+  }
+}
+
 // A folder typed into the entry dialog: the file list shows its programs
 // when the user comes to it.
 TEST_F(UserMenuWindowTest, EntryDialogFileListFollowsTheFolder) {
