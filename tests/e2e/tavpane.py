@@ -77,14 +77,16 @@ class Pane:
         """The pane with its colours as escape sequences."""
         return self.tmux("capture-pane", "-p", "-e", "-t", "0").stdout
 
-    def wait_for(self, text, timeout=10.0):
+    def wait_for(self, *texts, timeout=10.0):
+        """The screen once every one of the texts is on it. A screen is sent
+        in pieces, so a test waits for each text it reads, not just the first."""
         deadline = time.time() + timeout
         while time.time() < deadline:
             s = self.screen()
-            if text in s:
+            if all(t in s for t in texts):
                 return s
             time.sleep(0.05)
-        raise AssertionError("%r not on the screen:\n%s" % (text, self.screen()))
+        raise AssertionError("%r not on the screen:\n%s" % (texts, self.screen()))
 
     def wait_file(self, name, timeout=10.0):
         path = os.path.join(self.workdir, name)

@@ -8,6 +8,7 @@ reads the pane. Exit code 77 (skipped) when tmux cannot run here.
 """
 import re
 import sys
+import time
 
 from tavpane import SKIP, Pane, config, main, make_start_dir, tmux_usable
 
@@ -25,7 +26,7 @@ def start(first_start=False):
 
 
 def case_bar_and_status(p):
-    s = p.wait_for(BAR)
+    s = p.wait_for(BAR, STATUS)
     lines = s.split("\n")
     assert BAR in lines[0], lines[0]
     assert STATUS in lines[24], lines[24]
@@ -36,15 +37,13 @@ def case_bar_and_status(p):
 def case_alt_f_and_hot_key(p):
     p.wait_for(BAR)
     p.keys("M-f")
-    s = p.wait_for("Menu Manager")
-    for item in ("Tree/File", "Generic Database", "Exit/Logoff"):
-        assert item in s, s
+    s = p.wait_for("Menu Manager", "Tree/File", "Generic Database", "Exit/Logoff",
+                   "Work with user-defined menus")
     # The hint of the highlighted item is on the status line.
     assert "Work with user-defined menus" in s.split("\n")[24], s
     # "t" is Tree/File's hot letter: its routine is not in this build.
     p.keys("t")
-    s = p.wait_for("Information")
-    assert "Not available in this version" in s, s
+    p.wait_for("Information", "Not available in this version")
     p.keys("Enter")
     p.keys("M-x")
     p.clean_exit()
@@ -53,16 +52,14 @@ def case_alt_f_and_hot_key(p):
 def case_help_without_help_file(p):
     p.wait_for(BAR)
     p.keys("F1")
-    s = p.wait_for("Unable to open help file")
-    assert "Error" in s, s
+    p.wait_for("Error", "Unable to open help file")
     p.keys("Enter")
     p.keys("M-x")
     p.clean_exit()
 
 
 def case_first_start_about(p):
-    s = p.wait_for("About")
-    assert "Tavora" in s, s
+    p.wait_for("About", "Tavora")
     p.keys("Enter")
     p.keys("M-x")
     p.clean_exit()
@@ -77,17 +74,30 @@ def case_exit_restores_terminal(p):
     assert "File  Edit" not in s, s  # the shell's screen is gone
 
 
+def shadow_right_of_box(p):
+    """The escape sequences in front of the two desktop cells right of the
+    File box's first item line, or None while they are not drawn yet."""
+    line = p.attributes().split("\n")[2]
+    if "│" not in line:
+        return None
+    m = re.match(r"((?:\x1b\[[0-9;]*m)*)░░", line[line.rindex("│") + 1:])
+    return m.group(1) if m else None
+
+
 def case_menu_casts_shadow(p):
     p.wait_for(BAR)
     p.keys("M-f")
-    p.wait_for("Menu Manager")
-    # Right of the File box's first item line: two desktop cells, darkened
-    # (dark grey on black), the pattern kept.
-    line = p.attributes().split("\n")[2]
-    after = line[line.rindex("│") + 1:]
-    m = re.match(r"((?:\x1b\[[0-9;]*m)*)░░", after)
-    assert m, repr(after[:40])
-    assert re.search(r"\x1b\[(?:[0-9;]*;)?(?:90|38;5;8)[;m]", m.group(1)), repr(m.group(1))
+    p.wait_for("Menu Manager", "Work with user-defined menus")
+    # Two desktop cells darkened (dark grey on black), the pattern kept.
+    dark = re.compile(r"\x1b\[(?:[0-9;]*;)?(?:90|38;5;8)[;m]")
+    deadline = time.time() + 10
+    seen = None
+    while time.time() < deadline:
+        seen = shadow_right_of_box(p)
+        if seen is not None and dark.search(seen):
+            break
+        time.sleep(0.05)
+    assert seen is not None and dark.search(seen), repr(seen)
     # "x" is the File menu's hot letter for Exit/Logoff.
     p.keys("x")
     p.clean_exit()
