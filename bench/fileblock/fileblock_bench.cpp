@@ -85,6 +85,7 @@ void Fileblocks(benchmark::State& state, int buffers) {
     KeyTable keys{};
     keys[0] = {30, false};
     Fileblock fb = nullptr;
+    double close = 0;
     const double insert = Time([&] {
       FbCreate(fb, Path("FB"), RecLen, 1, keys);
       for (const std::string& k : Keys) {
@@ -93,7 +94,9 @@ void Fileblocks(benchmark::State& state, int buffers) {
         FbAddRecord(fb, rec, r.data());
         FbInsertKey(fb, 1, rec, k);
       }
-      FbClose(fb);
+      // The close writes the cached pages back and syncs: counted with the
+      // inserts, and shown on its own.
+      close = Time([&] { FbClose(fb); });
     });
     if (!Ok("insert")) return state.SkipWithError("insert failed");
     FbOpen(fb, Path("FB"));
@@ -116,6 +119,7 @@ void Fileblocks(benchmark::State& state, int buffers) {
     PagestackRelease();
     if (walked != KeyCount) return state.SkipWithError("walk incomplete");
     Rates["insert" + tag] = KeyCount / insert;
+    Rates["insert" + tag + " (its close alone)"] = KeyCount / close;
     Rates["lookup" + tag] = KeyCount / lookup;
     Rates["walk" + tag] = KeyCount / walk;
     Report(state, "total" + tag, 3 * KeyCount, insert + lookup + walk);

@@ -29,10 +29,15 @@ int Compare(const SearchKey& k, const PageEntry& e, bool dups) {
 
 // Binary search of a page: true and the index of the equal entry, or false
 // and the index of the last entry below the key (0 for none).
+// A page is 2.4 KB and seldom in the processor's cache: the two entries the
+// next step may probe are fetched while this one is compared, so the misses
+// overlap instead of following one another.
 bool SearchPage(const Page& pg, const SearchKey& k, bool dups, int& index) {
   int l = 1, r = pg.Count, m = 0;
   while (r >= l) {
     m = (l + r) / 2;
+    __builtin_prefetch(&pg.Items[(l + m - 1) / 2].Len);
+    __builtin_prefetch(&pg.Items[(m + 1 + r) / 2].Len);
     const int c = Compare(k, pg.Items[m], dups);
     if (c <= 0) r = m - 1;
     if (c >= 0) l = m + 1;

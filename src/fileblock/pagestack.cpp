@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "fileblock/areas.h"
@@ -12,12 +11,62 @@ namespace {
 
 std::vector<std::unique_ptr<PageBuffer>> Buffers;
 PageBuffer* Lru = nullptr;  // least recently used; its predecessor is the most recent
-std::unordered_map<std::uint64_t, PageBuffer*> Where;
-
 std::uint64_t KeyOf(Fileblock fb, int k, std::int32_t page) {
   return (static_cast<std::uint64_t>(fb->Serial) << 40) ^ (static_cast<std::uint64_t>(k) << 32) ^
          static_cast<std::uint32_t>(page);
 }
+
+// Which buffer holds a page: one flat table probed in line, at least twice as
+// many slots as buffers, so a lookup costs about one memory line where a
+// node-based map costs two or three.
+class PageTable {
+ public:
+  void Reset(std::size_t buffers) {
+    std::size_t n = 16;
+    while (n < buffers * 2) n *= 2;
+    slots_.assign(n, Slot{});
+    mask_ = n - 1;
+  }
+  PageBuffer* Find(std::uint64_t key) const {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
+      if (!slots_[i].Buffer) return nullptr;
+      if (slots_[i].Key == key) return slots_[i].Buffer;
+    }
+  }
+  void Put(std::uint64_t key, PageBuffer* b) {
+    std::size_t i = Home(key);
+    while (slots_[i].Buffer && slots_[i].Key != key) i = (i + 1) & mask_;
+    slots_[i] = {key, b};
+  }
+  void Erase(std::uint64_t key) {
+    std::size_t i = Home(key);
+    while (slots_[i].Buffer && slots_[i].Key != key) i = (i + 1) & mask_;
+    if (!slots_[i].Buffer) return;
+    // Later entries of the run move back into the hole when their home
+    // allows it, so that no lookup stops short at an empty slot.
+    for (std::size_t j = (i + 1) & mask_; slots_[j].Buffer; j = (j + 1) & mask_) {
+      const std::size_t home = Home(slots_[j].Key);
+      if (((j - home) & mask_) >= ((j - i) & mask_)) {
+        slots_[i] = slots_[j];
+        i = j;
+      }
+    }
+    slots_[i] = Slot{};
+  }
+  void Clear() { slots_.clear(); }
+
+ private:
+  struct Slot {
+    std::uint64_t Key = 0;
+    PageBuffer* Buffer = nullptr;
+  };
+  std::size_t Home(std::uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> 32 & mask_; }
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+};
+
+PageTable Where;
 
 void PutLe16(unsigned char* p, std::int16_t v) {
   p[0] = static_cast<unsigned char>(v);
@@ -39,7 +88,7 @@ void Touch(PageBuffer* b) {
 }
 
 void Detach(PageBuffer* b) {
-  if (b->Owner) Where.erase(KeyOf(b->Owner, b->IndexNo, b->PageNo));
+  if (b->Owner) Where.Erase(KeyOf(b->Owner, b->IndexNo, b->PageNo));
   b->Owner = nullptr;
   b->Modified = false;
 }
@@ -62,7 +111,7 @@ void Attach(PageBuffer* b, Fileblock fb, int k, std::int32_t page) {
   b->IndexNo = static_cast<std::uint8_t>(k);
   b->PageNo = page;
   b->Modified = false;
-  Where[KeyOf(fb, k, page)] = b;
+  Where.Put(KeyOf(fb, k, page), b);
   Touch(b);
 }
 
@@ -128,7 +177,7 @@ int PagestackInit(int buffers) {
     }
     Buffers.push_back(std::move(b));
   }
-  Where.reserve(Buffers.size() * 2);
+  Where.Reset(Buffers.size());
   return buffers;
 }
 
@@ -139,7 +188,7 @@ void PagestackRelease() {
   for (auto& b : Buffers)
     if (b->Owner && b->Modified) WriteBackPage(b.get());
   Buffers.clear();
-  Where.clear();
+  Where.Clear();
   Lru = nullptr;
 }
 
@@ -155,9 +204,9 @@ PageRef FetchPage(Fileblock fb, int k, std::int32_t page) {
     FbFail(FbErrPagestackSmall);
     return {};
   }
-  if (auto it = Where.find(KeyOf(fb, k, page)); it != Where.end()) {
-    Touch(it->second);
-    return PageRef(it->second);
+  if (PageBuffer* cached = Where.Find(KeyOf(fb, k, page))) {
+    Touch(cached);
+    return PageRef(cached);
   }
   PageBuffer* b = Victim();
   if (!b) return {};

@@ -33,15 +33,17 @@ struct Page {
   void SetChild(int i, std::int32_t c) { (i == 0 ? Child0 : Items[i].Child) = c; }
 };
 
+// The ring links and owner come first: the cache lookup and the move to the
+// recent end then touch the same memory line as the page's Count and Child0.
 struct PageBuffer {
-  Page Pg;
+  PageBuffer* Prev = nullptr;
+  PageBuffer* Next = nullptr;
   Fileblock Owner = nullptr;
   std::int32_t PageNo = 0;
   bool Modified = false;
   std::uint8_t IndexNo = 0;
   int Pins = 0;
-  PageBuffer* Prev = nullptr;
-  PageBuffer* Next = nullptr;
+  Page Pg;
 };
 
 // Packs a page into its disk layout; returns the byte count.
