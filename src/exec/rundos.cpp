@@ -39,14 +39,17 @@ void Write(int fd, const std::string& s) {
 }
 
 // One key from the terminal in raw mode; the rest of an escape sequence (an
-// extended key) is drained so that it does not reach the desktop.
+// extended key) is drained so that it does not reach the desktop. Ctrl-C,
+// Ctrl-Z, Ctrl-\ and Ctrl-S are keys here like any other, not signals that
+// would end or stop the shell.
 void ReadOneKey() {
     int fd = 0;
     termios old {};
     bool tty = ::tcgetattr(fd, &old) == 0;
     if (tty) {
         termios raw = old;
-        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
+        raw.c_iflag &= static_cast<tcflag_t>(~IXON);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
         ::tcsetattr(fd, TCSANOW, &raw);

@@ -83,7 +83,8 @@ class Pane:
                               capture_output=True, text=True, check=check)
 
     def screen(self):
-        return self.tmux("capture-pane", "-p", "-t", "0").stdout
+        # A session that has gone away mid-case is a failure, not a skip.
+        return self.tmux("capture-pane", "-p", "-t", "0", check=False).stdout
 
     def wait_for(self, text, timeout=10.0):
         deadline = time.time() + timeout
@@ -238,6 +239,17 @@ def dos_window(pane, work):
     pane.wait_for("Press any key...")
     assert pane.wait_file("dos.txt").strip() == work
     pane.keys("x")
+    s = pane.wait_for("Dos Shell")
+    assert BAR in s, s
+    # Ctrl-C at the pause is a key like any other: the desktop comes back.
+    os.remove(os.path.join(work, "dos.txt"))
+    pane.keys("Enter")
+    pane.wait_file("dos.txt")
+    deadline = time.time() + 10
+    while pane.screen().count("Press any key...") < 2 and time.time() < deadline:
+        time.sleep(0.05)
+    time.sleep(0.2)
+    pane.keys("C-c")
     s = pane.wait_for("Dos Shell")
     assert BAR in s, s
     pane.leave()
