@@ -4,7 +4,6 @@
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
 #include "platform/views/program.h"
-#include "shell/dispatch.h"
 #include "shell/menutable.h"
 #include "shell/shellroutines.h"
 
@@ -86,10 +85,4 @@ void ArrangeWindows(uint16_t command) {
     case cmWindowList: ListWindows(); break;
     default: break;
   }
-}
-
-void RegisterShellRoutines() {
-  SetCommandRoutine(cmAbout, [](uint16_t, void*) { AboutWindow(); });
-  for (uint16_t command : {cmCascade, cmTile, cmEraseAll, cmWindowList})
-    SetCommandRoutine(command, [](uint16_t c, void*) { ArrangeWindows(c); });
 }
