@@ -20,10 +20,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "fileblock/areas.h"
+#include "fileblock/critical.h"
 #include "fileblock/journal.h"
 #include "fileblock/names.h"
 #include "fileblock/pagestack.h"
@@ -253,7 +255,16 @@ bool MarkDirty(Fileblock fb) {
 
 void FbInit() {
   OpenList.clear();
+  FbInstallCriticalHandler();
+  // The exit step runs however the program ends its main routine.
+  static const bool exitStep = std::atexit(FbExit) == 0;
+  (void)exitStep;
   FbResetStatus();
+}
+
+void FbExit() {
+  FbCloseAll();
+  FbRestoreCriticalHandler();
 }
 
 bool FbIsOpen(Fileblock Fb) { return InOpenList(Fb); }

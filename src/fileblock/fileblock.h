@@ -91,8 +91,11 @@ struct KeyDef {
 };
 using KeyTable = std::array<KeyDef, MaxKeys>;
 
-// Data file and its lifecycle.
+// Data file and its lifecycle. FbInit installs the critical-error handler;
+// FbExit (also run at program exit) closes every Fileblock still open, then
+// puts the handler from before back.
 void FbInit();
+void FbExit();
 void FbCreate(Fileblock& Fb, std::string_view Name, std::int32_t RecLen, int KeyCount, const KeyTable& Keys);
 void FbOpen(Fileblock& Fb, std::string_view Name);
 void FbClose(Fileblock& Fb);

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <thread>
 
+#include "fileblock/critical.h"
 #include "fileblock/status.h"
+#include "platform/dos/errors.h"
 
 FbFaultPlan* FbFaults = nullptr;
 
@@ -36,8 +38,26 @@ std::uint16_t DosErrorOf(int err) {
   }
 }
 
+// A medium that is gone or a failing transfer is a critical error: the
+// handler hears of it first (the record manager's own marks drive not ready).
+dos::CriticalAction RaiseCritical(int err, bool writing) {
+  return dos::RaiseCriticalError(0, err == ENOMEDIUM ? dos::deDriveNotReady : writing ? dos::deWriteFault
+                                                                                      : dos::deReadFault,
+                                 writing);
+}
+
+// Whether a failed transfer is to be tried again: the handler asked for it,
+// at most MaxRetries times.
+constexpr int MaxRetries = 3;
+bool Retry(int err, bool writing, int& attempt) {
+  if (err != ENOMEDIUM && err != EIO) return false;
+  return RaiseCritical(err, writing) == dos::CriticalAction::Retry && ++attempt <= MaxRetries;
+}
+
 void Fail(std::uint8_t function, int err) {
-  if (err == ENOMEDIUM) return FbFail(FbErrNotReady);
+  if (err == ENOMEDIUM && function != DosRead && function != DosWrite) RaiseCritical(err, false);
+  // Drive not ready as the handler saw it, or as the system reports it.
+  if (FbTakeDriveNotReady() || err == ENOMEDIUM) return FbFail(FbErrNotReady);
   const std::uint16_t dos = DosErrorOf(err);
   if (function == DosCreate && dos == 3) return FbFail(FbErrInvalidPath);
   if ((function == DosCreate || function == DosOpen) && dos == 4) return FbFail(FbErrTooManyFiles);
@@ -55,6 +75,11 @@ void Fail(std::uint8_t function, int err) {
 bool Dead(std::uint8_t function) {
   if (FbFaults && FbFaults->Crashed) {
     Fail(function, EIO);
+    return true;
+  }
+  if (FbFaults && FbFaults->NotReady) {
+    if (function == DosRead || function == DosWrite) RaiseCritical(ENOMEDIUM, function == DosWrite);
+    Fail(function, ENOMEDIUM);
     return true;
   }
   return false;
@@ -162,11 +187,12 @@ bool FileRead(const FbFile& f, std::int64_t offset, void* buf, std::int64_t coun
     return false;
   }
   auto* p = static_cast<unsigned char*>(buf);
+  int attempt = 0;
   while (count > 0) {
     const std::int64_t part = std::min(count, MaxTransfer);
     ssize_t got = ::pread(f.Handle, p, part, offset);
     if (got < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR || Retry(errno, false, attempt)) continue;
       Fail(DosRead, errno);
       return false;
     }
@@ -192,11 +218,12 @@ bool FileWrite(const FbFile& f, std::int64_t offset, const void* buf, std::int64
   Remember(f, offset, offset + count, count);
   auto* p = static_cast<const unsigned char*>(buf);
   std::int64_t at = offset, left = count;
+  int attempt = 0;
   while (left > 0) {
     const std::int64_t part = std::min(left, MaxTransfer);
     ssize_t put = ::pwrite(f.Handle, p, part, at);
     if (put < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR || Retry(errno, true, attempt)) continue;
       if (errno == ENOSPC || errno == EFBIG) FbFail(FbErrWrite); else Fail(DosWrite, errno);
       return false;
     }

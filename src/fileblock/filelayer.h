@@ -41,6 +41,7 @@ struct FbFaultPlan {
   long StopAfter = -1;  // -1: never
   long FailWrite = -1;  // the write with this number (syncs not counted) fails as disk full
   long Writes = 0;
+  bool NotReady = false;  // every call finds the drive not ready (door open)
   FaultMode Mode = FaultMode::Drop;
   long Count = 0;       // writes and syncs seen so far
   bool Crashed = false;
