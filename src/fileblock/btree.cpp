@@ -1,5 +1,6 @@
 // The B-tree operations on the indexes of a Fileblock.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "fileblock/areas.h"
@@ -19,9 +20,31 @@ SearchKey MakeKey(std::string_view key, std::int32_t recNo) {
   return {reinterpret_cast<const std::uint8_t*>(key.data()), len, recNo};
 }
 
+// Unsigned byte order over the common length, eight bytes at a time: the
+// search compares keys many times per change and a library call per
+// comparison costs more than most comparisons.
+int CompareBytes(const std::uint8_t* a, const std::uint8_t* b, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) {
+      if constexpr (std::endian::native == std::endian::little) {
+        x = __builtin_bswap64(x);
+        y = __builtin_bswap64(y);
+      }
+      return x < y ? -1 : 1;
+    }
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return 0;
+}
+
 int Compare(const SearchKey& k, const PageEntry& e, bool dups) {
   const int n = std::min(k.Len, e.Len);
-  if (int c = std::memcmp(k.Bytes, e.Key, n); c != 0) return c < 0 ? -1 : 1;
+  if (int c = CompareBytes(k.Bytes, e.Key, n); c != 0) return c;
   if (k.Len != e.Len) return k.Len < e.Len ? -1 : 1;
   if (!dups || k.RecNo == e.RecNo) return 0;
   return k.RecNo < e.RecNo ? -1 : 1;
