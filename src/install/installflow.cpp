@@ -20,7 +20,8 @@ const char* const Disk1Archive = "TAV.PG1";
 const char* const Disk2Archive = "TAV.PG2";
 const char* const DefaultPath = "C:\\TAVORA";
 constexpr char BootDrive = 'C';
-constexpr int FirstProgressRow = 2, LastProgressRow = 14, ProgressColumnStep = 35;
+constexpr int FirstProgressRow = 2, LastProgressRow = 14;
+constexpr int FirstProgressColumn = 2, ProgressColumnStep = 35;
 
 // AbortInstall unwinds to RunInstallation, which ends with exit code 1.
 struct InstallAborted {};
@@ -42,12 +43,13 @@ class Installation {
 
  private:
   bool AskPath();
+  void RereadSourceDrive();
   void Unpack(const char* archive);
   void WriteLauncher();
 
   InstallUi& Ui;
   std::string SourceDir, InstallPath;
-  int ProgressRow = FirstProgressRow, ProgressColumn = FirstProgressRow;
+  int ProgressRow = FirstProgressRow, ProgressColumn = FirstProgressColumn;
 };
 
 bool Installation::AskPath() {
@@ -65,6 +67,25 @@ bool Installation::AskPath() {
     if (message.empty()) return true;
     Ui.MsgBox(message, mfError | mfOKButton);
   }
+}
+
+// While "Insert Disk #2" is up the user may point the source drive at disk
+// 2's folder in the drive settings file. Only that drive is taken from the
+// table read again: the drives the installation path was checked on stay.
+void Installation::RereadSourceDrive() {
+  const char source = SourceDir[0];
+  std::vector<dos::Drive> table;
+  for (char letter : dos::MappedDrives()) table.push_back(*dos::FindDrive(letter));
+  std::string error;
+  if (dos::LoadDriveTable(error)) {
+    if (const dos::Drive* fresh = dos::FindDrive(source)) {
+      for (dos::Drive& d : table)
+        if (d.Letter == source) d = *fresh;
+    }
+  }
+  dos::SetDriveTable(table);
+  dos::SetCurrentDrive(source);
+  dos::ChDir(SourceDir);
 }
 
 void Installation::Unpack(const char* archive) {
@@ -119,6 +140,7 @@ InstallOutcome Installation::Run() {
   while (!dos::FileExists(dos::JoinPath(SourceDir, Disk2Archive))) {
     if (Ui.MsgBox("Insert Disk #2", mfConfirm | mfOKButton | mfCancelButton) != cmInstallOK)
       AbortInstall(Ui, "Installation incomplete");
+    RereadSourceDrive();
     if (!dos::FileExists(dos::JoinPath(SourceDir, Disk2Archive)))
       Ui.MsgBox("Incorrect Disk", mfError | mfOKButton);
   }

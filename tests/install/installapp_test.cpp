@@ -35,6 +35,7 @@ class InstallScreen : public ::testing::Test {
   static std::string Screen(tv::THeadless& h) { return h.Screen(); }
 
   ScratchDir Root;
+  DriveSettingsFile Settings{Root / "drives"};
   std::string SavedPath;
 };
 

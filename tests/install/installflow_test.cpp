@@ -89,6 +89,7 @@ class InstallFlow : public ::testing::Test {
   }
 
   ScratchDir Root;
+  DriveSettingsFile Settings{Root / "drives"};
   std::string SavedPath;
 };
 
@@ -231,6 +232,46 @@ TEST_F(InstallFlow, DiskChange) {
   EXPECT_EQ(out.ExitCode, 0);
   EXPECT_EQ(ui.Messages, Lines({"Insert Disk #2", "Incorrect Disk", "Insert Disk #2"}));
   EXPECT_EQ(ui.Flags, std::vector<uint16_t>({0x1403, 0x0401, 0x1403}));
+  EXPECT_TRUE(std::filesystem::exists(Root / "c/TAVORA/TAV.HLP"));
+}
+
+TEST_F(InstallFlow, DiskChangeByPointingTheSourceDriveAtDiskTwo) {
+  // The drive settings file maps D: to disk 2's folder once the question is
+  // up; its other entries do not move the drive being installed to.
+  std::filesystem::create_directories(Root / "disk2");
+  std::filesystem::create_directories(Root / "elsewhere");
+  std::filesystem::rename(Root / "d/TAV.PG2", Root / "disk2/TAV.PG2");
+  WriteBytes(Root / "drives", "C=" + Root / "elsewhere" + "\nD=" + Root / "d" + "\n");
+  ScriptedUi ui;
+  ui.PathInputs = {"C:\\TAVORA"};
+  ui.Answers = {cmInstallOK, cmInstallOK, cmInstallOK, cmInstallOK, cmInstallCancel};
+  int asked = 0;
+  ui.OnMessage = [&](const std::string& text) {
+    if (text == "Insert Disk #2" && ++asked == 2)
+      WriteBytes(Root / "drives", "C=" + Root / "elsewhere" + "\nD=" + Root / "disk2" + "\n");
+  };
+  InstallOutcome out = RunInstallation(ui);
+  EXPECT_EQ(out.ExitCode, 0);
+  EXPECT_EQ(ui.Messages, Lines({"Insert Disk #2", "Incorrect Disk", "Insert Disk #2"}));
+  EXPECT_EQ(ListFolder(Root / "c/TAVORA"),
+            Lines({"EMPTY.DAT", "M.BAT", "TAV", "TAV.HLP", "TAV.OVR"}));
+  EXPECT_TRUE(ListFolder(Root / "elsewhere").empty());
+  EXPECT_EQ(dos::CurrentDir(), "D:\\");
+}
+
+TEST_F(InstallFlow, AnUnreadableDriveTableLeavesTheDrivesAsTheyWere) {
+  std::string disk2 = ReadBytes(Root / "d/TAV.PG2");
+  std::filesystem::remove(Root / "d/TAV.PG2");
+  WriteBytes(Root / "drives", "D=/no/such/folder\n");
+  ScriptedUi ui;
+  ui.PathInputs = {"C:\\TAVORA"};
+  ui.Answers = {cmInstallOK, cmInstallOK, cmInstallOK};
+  int asked = 0;
+  ui.OnMessage = [&](const std::string& text) {
+    if (text == "Insert Disk #2" && ++asked == 2) WriteBytes(Root / "d/TAV.PG2", disk2);
+  };
+  EXPECT_EQ(RunInstallation(ui).ExitCode, 0);
+  EXPECT_EQ(ui.Messages, Lines({"Insert Disk #2", "Incorrect Disk", "Insert Disk #2"}));
   EXPECT_TRUE(std::filesystem::exists(Root / "c/TAVORA/TAV.HLP"));
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,8 +58,26 @@ ScratchDir::ScratchDir() {
 }
 
 ScratchDir::~ScratchDir() {
+  // The DOS layer keeps the host's current directory at the DOS one, which
+  // may lie in here; the tools run later need one that exists.
   std::error_code ec;
+  std::string cwd = std::filesystem::current_path(ec).string();
+  if (!ec && (cwd == Dir || cwd.starts_with(Dir + "/")))
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
   std::filesystem::remove_all(Dir, ec);
+}
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : Name(name) {
+  const char* old = std::getenv(name);
+  WasSet = old != nullptr;
+  if (old) Saved = old;
+  if (value) setenv(name, value, 1);
+  else unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (WasSet) setenv(Name.c_str(), Saved.c_str(), 1);
+  else unsetenv(Name.c_str());
 }
 
 uint32_t TestCrc32(const std::string& data) {

@@ -27,6 +27,28 @@ class ScratchDir {
   std::string Dir;
 };
 
+// Sets (or, for nullptr, removes) an environment variable until the end of
+// the scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string Name, Saved;
+  bool WasSet;
+};
+
+// The drive table as LoadDriveTable reads it again: from settingsFile only,
+// never from the environment or the host's own settings.
+struct DriveSettingsFile {
+  explicit DriveSettingsFile(const std::string& settingsFile)
+      : NoTable("TAV_DRIVES", nullptr), File("TAV_DRIVES_FILE", settingsFile.c_str()) {}
+  ScopedEnv NoTable, File;
+};
+
 struct TestMember {
   std::string Name;
   std::string Data;        // compressed bytes as stored
