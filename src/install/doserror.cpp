@@ -1,26 +1,24 @@
 #include "install/doserror.h"
 
-#include <cerrno>
+#include "platform/dos/errors.h"
 
-uint16_t DosErrorOf(int e) {
+uint16_t DosErrorOf(int hostErrno) {
+  int e = dos::DosErrorFromErrno(hostErrno);
+  // The critical errors (write-protected disk .. general failure) carry the
+  // run-time numbers 150..162 that the status texts are kept under.
+  if (e >= dos::deWriteProtect && e <= dos::deGeneralFailure) return uint16_t(e + 131);
   switch (e) {
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
-    case EMFILE:
-    case ENFILE: return 4;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EEXIST:
-    case ELOOP: return 5;
-    case EBADF: return 6;
-    case ENOMEM: return 8;
-    case ENOSPC:
-    case EDQUOT: return 101;
-    case EROFS: return 150;
-    case ENXIO:
-    case ENODEV: return 152;
-    case EIO: return 162;
-    default: return 162;
+    case dos::deFileNotFound:
+    case dos::dePathNotFound:
+    case dos::deTooManyOpenFiles:
+    case dos::deAccessDenied:
+    case dos::deInvalidHandle:
+    case dos::deNotEnoughMemory:
+    case dos::deInvalidDrive:
+    case dos::deNoMoreFiles:
+      return uint16_t(e);
+    case dos::deHandleDiskFull: return 101;  // "Disk is full"
+    case dos::deFileExists: return 5;        // a name that cannot be taken
+    default: return 162;                     // "General failure"
   }
 }

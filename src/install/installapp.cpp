@@ -22,6 +22,16 @@ void AddText(TDialog* d, int x, int y, const std::string& text, int right = 73) 
   d->Insert(new TStaticText(TRect(x, y, right, y + 1), text));
 }
 
+// The changes that make the shell start with the computer, from row y on:
+// offered before the automatic change, listed for doing by hand without it.
+void AddChangeList(TDialog* d, int y, const std::string& installPath) {
+  AddText(d, 7, y, "o  Modify PATH command in AUTOEXEC.BAT file to include:");
+  AddText(d, 7, y + 1, "   " + installPath);
+  AddText(d, 7, y + 2, "o  Add the line M to end of AUTOEXEC.BAT file");
+  AddText(d, 7, y + 3, "o  Make sure CONFIG.SYS includes FILES = 20 or greater and");
+  AddText(d, 7, y + 4, "   BUFFERS = 20 or greater");
+}
+
 // Buttons that leave the focus where it is.
 TButton* AddButton(TDialog* d, const TRect& r, const std::string& title, uint16_t command,
                    uint8_t flags, bool selectable) {
@@ -132,11 +142,7 @@ bool TInstallScreen::SystemFileDialog(const std::string& installPath) {
   AddText(d, 2, 5, "computer on, select \"Y\" to make the following changes:");
   AddText(d, 7, 7, "o  Rename AUTOEXEC.BAT to AUTOEXEC.BAK");
   AddText(d, 7, 8, "o  Rename CONFIG.SYS to CONFIG.BAK");
-  AddText(d, 7, 9, "o  Modify PATH command in AUTOEXEC.BAT file to include:");
-  AddText(d, 7, 10, "   " + installPath);
-  AddText(d, 7, 11, "o  Add the line M to end of AUTOEXEC.BAT file");
-  AddText(d, 7, 12, "o  Make sure CONFIG.SYS includes FILES = 20 or greater and");
-  AddText(d, 7, 13, "   BUFFERS = 20 or greater");
+  AddChangeList(d, 9, installPath);
   d->Insert(new TStaticText(TRect(7, 16, 30, 18), "Automatically modify?"));
   AddButton(d, TRect(30, 16, 40, 18), "~Y~es", cmYes, bfDefault, false);
   AddButton(d, TRect(44, 16, 54, 18), "~N~o", cmNo, bfNormal, false);
@@ -159,11 +165,7 @@ void TInstallScreen::CompletionDialog(bool automatic, const std::string& install
     AddText(d, 2, 2, "Tavora successfully installed.  Remove the program disk.");
     AddText(d, 2, 4, "You did not select the automatic installation option so you must make");
     AddText(d, 2, 5, "the following changes before the program will operate correctly:");
-    AddText(d, 7, 7, "o  Modify PATH command in AUTOEXEC.BAT file to include:");
-    AddText(d, 7, 8, "   " + installPath);
-    AddText(d, 7, 9, "o  Add the line M to end of AUTOEXEC.BAT file");
-    AddText(d, 7, 10, "o  Make sure CONFIG.SYS includes FILES = 20 or greater and");
-    AddText(d, 7, 11, "   BUFFERS = 20 or greater");
+    AddChangeList(d, 7, installPath);
     AddText(d, 2, 13, "If you do not understand these changes, run INSTALL again and select");
     AddText(d, 2, 14, "the automatic modification option.  All users should review");
     AddText(d, 2, 15, "\"User-defined Menus|Executing Batch Files\".");

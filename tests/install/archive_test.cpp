@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "install/archive.h"
+#include "install/doserror.h"
 #include "testfiles.h"
 
 namespace {
@@ -411,6 +413,24 @@ TEST(ArchiveErrorText, LooksUpModuloTenThousand) {
       {19999, "Unknown error code 19999"},
   };
   for (const Case& c : cases) EXPECT_EQ(ArchiveErrorText(c.Status), c.Text) << c.Status;
+}
+
+// Host errors get a status that has a text of its own, never "Unknown error
+// code".
+TEST(ArchiveErrorText, HostErrorsHaveTheirTexts) {
+  struct Case {
+    int Errno;
+    uint16_t Status;
+  } cases[] = {
+      {ENOENT, 2},   {ENOTDIR, 3},    {EMFILE, 4},  {EACCES, 5}, {EEXIST, 5},
+      {EISDIR, 5},   {EBADF, 6},      {ENOMEM, 8},  {ENOSPC, 101}, {EDQUOT, 101},
+      {EROFS, 150},  {ENOMEDIUM, 152}, {EIO, 162},  {EINVAL, 162}, {EXDEV, 162},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Errno);
+    EXPECT_EQ(DosErrorOf(c.Errno), c.Status);
+    EXPECT_EQ(ArchiveErrorText(DosErrorOf(c.Errno)).find("Unknown"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -106,9 +106,14 @@ TEST_F(InstallScreen, WrongPathThenDiskChangeThenNoChanges) {
     });
     h.Key(decline).Check([&] {
       EXPECT_TRUE(Shows(h, "Installation Complete")) << h.Screen();
-      EXPECT_TRUE(Shows(h, "You did not select the automatic installation option so you must make"));
-      EXPECT_TRUE(Shows(h, "   C:\\TAV"));
-      EXPECT_TRUE(Shows(h, "\"User-defined Menus|Executing Batch Files\"."));
+      // 75 by 21, centred: columns 2..76, rows 2..22.
+      EXPECT_EQ(h.Text(4, 6, 69),
+                "You did not select the automatic installation option so you must make");
+      EXPECT_EQ(h.Text(9, 9, 55), "o  Modify PATH command in AUTOEXEC.BAT file to include:");
+      EXPECT_EQ(h.Text(9, 10, 9), "   C:\\TAV");
+      EXPECT_EQ(h.Text(9, 13, 26), "   BUFFERS = 20 or greater");
+      EXPECT_EQ(h.Text(4, 17, 43), "\"User-defined Menus|Executing Batch Files\".");
+      EXPECT_NE(h.Text(34, 20, 10).find("Ok"), std::string::npos);
     });
     h.Key(tv::kbEnter);
     app.Run();
@@ -126,8 +131,11 @@ TEST_F(InstallScreen, YesChangesTheSystemFilesAndAsksForTheReboot) {
   TInstallApp app;
   h.Key(tv::kbEnter).Check([&] { EXPECT_TRUE(Shows(h, "Automatically modify?")) << h.Screen(); });
   h.Key(tv::kbEnter).Check([&] {
-    EXPECT_TRUE(Shows(h, "Your computer will now reboot to complete the installation."))
+    // 75 by 14, centred: columns 2..76, rows 6..19.
+    EXPECT_EQ(h.Text(4, 8, 59), "Tavora successfully installed.  Remove the program disk and")
         << h.Screen();
+    EXPECT_EQ(h.Text(4, 14, 59), "Your computer will now reboot to complete the installation.");
+    EXPECT_NE(h.Text(34, 17, 10).find("Ok"), std::string::npos);
   });
   h.Key(tv::kbEnter);
   app.Run();
