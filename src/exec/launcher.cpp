@@ -1,6 +1,7 @@
 #include "exec/launcher.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "exec/commandline.h"
 #include "exec/rundos.h"
@@ -31,6 +32,7 @@ int RunLauncher(const LauncherOptions& options) {
     const std::string batch = dos::JoinPath(startDir, RestartBatchFileName);
     dos::BatchOptions bo;
     bo.TavProgram = options.TavProgram;
+    ::unsetenv(RestartedVariable);
     for (;;) {
         dos::SetCurrentDrive(startDir[0]);
         dos::ChDir(startDir);
@@ -49,6 +51,7 @@ int RunLauncher(const LauncherOptions& options) {
         std::string error;
         if (dos::RunBatch(batch, {}, bo, error) < 0) std::fprintf(stderr, "%s\n", error.c_str());
         bo.ProgramsRun = nullptr;
+        ::setenv(RestartedVariable, "1", 1);
         if (programs == 0 && options.ShellAfterGotoDir) {
             // Goto Dir: the user wanted a prompt in that directory; leaving it returns to the shell.
             std::printf("%s\r\n", ShellBannerText);

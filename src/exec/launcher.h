@@ -13,6 +13,10 @@ struct LauncherOptions {
     bool ShellAfterGotoDir = true;
 };
 
+// Set in the environment of every start of the shell after the first, so the
+// shell knows it comes back from a run rather than starting anew.
+constexpr const char* RestartedVariable = "TAV_RESTARTED";
+
 // Runs the loop from the DOS current directory (the start directory). Returns
 // the exit code of the last run of the shell (1 when it could not be started).
 int RunLauncher(const LauncherOptions& options);

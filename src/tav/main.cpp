@@ -1,11 +1,13 @@
 // TAV: the shell. The modules start in a fixed order; each plugs the
 // routines of its commands into the shell's dispatch here, so the shell
 // itself knows no module.
+#include <cstdlib>
 #include <string>
 
 #include "calc/calculator.h"
 #include "common/fatalerror.h"
 #include "exec/doswindow.h"
+#include "exec/launcher.h"
 #include "exec/rundos.h"
 #include "exec/swapexec.h"
 #include "fileblock/fileblock.h"
@@ -22,6 +24,10 @@ void PlugInModules() {
 
   RegisterCalculatorStream();
   SetCommandRoutine(52000, [](uint16_t, void*) { OpenCalculator(); });
+
+  // The start-up check: coming back from a run through the launcher is no
+  // first start, whether or not a TAV.CFG exists.
+  SetStartupCheck([] { return std::getenv(RestartedVariable) != nullptr; });
 
   RegisterUserMenuRoutines();
   RegisterDosWindowRoutines();

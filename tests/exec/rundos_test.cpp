@@ -198,6 +198,7 @@ TEST_F(RunDos, LauncherLoop) {
     // for Goto Dir, the third ends to DOS.
     Script("fake-tav.sh",
            "n=$(cat \"$OUT/count\" 2>/dev/null || echo 0); n=$((n+1)); echo $n > \"$OUT/count\"\n"
+           "echo \"$n:${TAV_RESTARTED:-}\" >> \"$OUT/restarted\"\n"
            "[ $n -eq 1 ] && printf 'ECHO OFF\\r\\nCD \\\\SUB\\r\\nprintf run >> \"$OUT/prog\"\\r\\n' > TAVCPROG.BAT\n"
            "[ $n -eq 2 ] && printf 'ECHO OFF\\r\\nC:\\r\\nCD \\\\SUB\\r\\nECHO Type \"M\" to return to Tavora\\r\\n' > TAVCPROG.BAT\n"
            "exit 0");
@@ -217,6 +218,7 @@ TEST_F(RunDos, LauncherLoop) {
     EXPECT_EQ(Read(Base + "/prog"), "run");
     EXPECT_EQ(Read(Base + "/gotodir"), Root + "/sub\n");   // Goto Dir: a prompt in that directory
     EXPECT_FALSE(Exists(Base + "/stale"));                 // a file left from before never runs
+    EXPECT_EQ(Read(Base + "/restarted"), "1:\n2:1\n3:1\n"); // only the first start is a first start
     EXPECT_NE(Read(Base + "/stdout").find("Type \"M\" to return to Tavora"), std::string::npos);
 }
 
