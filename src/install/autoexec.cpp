@@ -1,15 +1,11 @@
 #include <cctype>
 
+#include "common/strings.h"
 #include "install/sysfiles.h"
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 size_t SkipBlanks(const std::string& s, size_t i) {
   while (i < s.size() && IsBlank(s[i])) ++i;
@@ -21,7 +17,7 @@ std::string WordAt(const std::string& s, size_t i, size_t* end) {
   size_t j = i;
   while (j < s.size() && std::isalpha(static_cast<unsigned char>(s[j]))) ++j;
   *end = j;
-  return Upper(s.substr(i, j - i));
+  return UpperStr(s.substr(i, j - i));
 }
 
 // An entry compared the way DOS treats it: case and a trailing backslash
@@ -29,7 +25,7 @@ std::string WordAt(const std::string& s, size_t i, size_t* end) {
 std::string EntryKey(std::string entry) {
   size_t a = SkipBlanks(entry, 0), b = entry.size();
   while (b > a && IsBlank(entry[b - 1])) --b;
-  entry = Upper(entry.substr(a, b - a));
+  entry = UpperStr(entry.substr(a, b - a));
   if (entry.size() > 3 && entry.back() == '\\') entry.pop_back();
   return entry;
 }
@@ -80,7 +76,7 @@ std::vector<std::string> RewriteAutoexec(const std::vector<std::string>& lines,
   bool hasPath = false, hasLauncher = false;
   for (const std::string& line : lines) {
     hasPath = hasPath || IsPathCommand(line);
-    hasLauncher = hasLauncher || Upper(line) == "M";
+    hasLauncher = hasLauncher || UpperStr(line) == "M";
   }
   std::vector<std::string> out;
   if (!hasPath) out.push_back("PATH = " + installPath);
@@ -91,7 +87,7 @@ std::vector<std::string> RewriteAutoexec(const std::vector<std::string>& lines,
       bool joined = value > 0 && std::isalpha(static_cast<unsigned char>(line[value - 1]));
       line.insert(value, (joined ? " " : "") + installPath + ";");
     }
-    if (Upper(line) == "KV") continue;  // the launcher of an earlier version
+    if (UpperStr(line) == "KV") continue;  // the launcher of an earlier version
     out.push_back(line);
   }
   if (!hasLauncher) out.push_back("M");

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/strings.h"
 #include "install/sysfiles.h"
 
 namespace {
@@ -19,8 +20,7 @@ size_t SkipBlanks(const std::string& s, size_t i) {
 std::string Keyword(const std::string& line, size_t* valueStart) {
   size_t i = SkipBlanks(line, 0), j = i;
   while (j < line.size() && std::isalpha(static_cast<unsigned char>(line[j]))) ++j;
-  std::string word = line.substr(i, j - i);
-  for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
+  std::string word = UpperStr(line.substr(i, j - i));
   if (j < line.size() && !IsBlank(line[j]) && line[j] != '=') return "";
   size_t v = SkipBlanks(line, j);
   if (v < line.size() && line[v] == '=') v = SkipBlanks(line, v + 1);

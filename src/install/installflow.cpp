@@ -31,11 +31,6 @@ struct InstallAborted {};
   throw InstallAborted{};
 }
 
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
 class Installation {
  public:
   explicit Installation(InstallUi& ui) : Ui(ui) {}
@@ -186,7 +181,9 @@ std::string DefaultInstallPath() {
 }
 
 std::string CheckInstallPath(const std::string& input, std::string& installPath) {
-  installPath = UpperStr(Trim(input));
+  installPath = UpperStr(StripTrailing(StripLeading(input)));
+  // DOS takes "/" between directories as well; the path is kept with "\".
+  std::replace(installPath.begin(), installPath.end(), '/', '\\');
   if (installPath.empty()) return "Installation path must be specified";
   installPath = RemoveBackslash(installPath);
   if (installPath.size() < 3 || installPath[1] != ':')

@@ -1,8 +1,8 @@
 #include <array>
-#include <cctype>
 #include <string>
 #include <string_view>
 
+#include "common/strings.h"
 #include "install/archive.h"
 
 std::string MemberFileName(const std::string& memberName) {
@@ -17,9 +17,7 @@ bool MemberNameSafe(const std::string& name) {
   for (unsigned char c : name)
     if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
   // DOS opens a device for these names whatever the extension.
-  std::string base = name.substr(0, name.find('.'));
-  for (char& c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
+  std::string base = StripTrailing(UpperStr(name.substr(0, name.find('.'))));
   static constexpr std::array<std::string_view, 6> devices = {"CON", "PRN", "AUX",
                                                               "NUL", "CLOCK$", "CONFIG$"};
   for (std::string_view d : devices)

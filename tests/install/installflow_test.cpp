@@ -115,6 +115,8 @@ TEST_F(InstallFlow, PathChecksInOrder) {
       {"C:\\TOOLONGNAME\\X", "Unable to create C:\\TOOLONGNAME\\", "C:\\TOOLONGNAME\\X"},
       {"  c:\\new\\dir\\  ", "", "C:\\NEW\\DIR\\"},
       {"C:\\NEW", "", "C:\\NEW\\"},
+      {"c:/new/sub/", "", "C:\\NEW\\SUB\\"},
+      {"C:/", "Invalid installation path", "C:\\"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Input);
@@ -123,6 +125,7 @@ TEST_F(InstallFlow, PathChecksInOrder) {
     EXPECT_EQ(path, c.Normalised);
   }
   EXPECT_TRUE(std::filesystem::is_directory(Root / "c/NEW/DIR"));
+  EXPECT_TRUE(std::filesystem::is_directory(Root / "c/NEW/SUB"));
   EXPECT_FALSE(std::filesystem::exists(Root / "c/X"));
 }
 
