@@ -170,6 +170,31 @@ TEST_F(Batch, TavRunsTheShellProgram) {
     EXPECT_EQ(Echoed, "");   // the ECHO state carries over into the file control passes to
 }
 
+TEST_F(Batch, MissingDosCommandGetsTheDosAnswer) {
+    // M.BAT's last line when the shell left no TAVCPROG.BAT: DOS's answer,
+    // not the host shell's. Lower-case words stay the host shell's to run.
+    struct Case {
+        const char* line;
+        const char* echoed;
+        bool ranShell;
+    };
+    const Case cases[] = {
+        {"TAVCPROG", "Bad command or file name\n", false},
+        {"NOSUCH.EXE", "Bad command or file name\n", false},
+        {"true", "", true},
+        {"printf x", "", true},
+    };
+    for (const Case& c : cases) {
+        Echoed.clear();
+        std::string ran;
+        Options.RunCommand = [&](const std::string& cmd) { ran = cmd; return 0; };
+        WriteBatch("ONE.BAT", {"@ECHO OFF", c.line});
+        Run("C:\ONE.BAT");
+        EXPECT_EQ(Echoed, c.echoed) << c.line;
+        EXPECT_EQ(!ran.empty(), c.ranShell) << c.line;
+    }
+}
+
 TEST_F(Batch, RunawayFilesEndWithAnError) {
     WriteBatch("SELF.BAT", {"@CALL SELF"});
     WriteBatch("X.BAT", {"@Y"});

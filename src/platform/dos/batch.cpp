@@ -114,6 +114,30 @@ std::string FindBatch(const std::string& word) {
     return FileSearch(name, GetEnv("PATH"));
 }
 
+// An upper-case 8.3 name without a path that no host directory on PATH holds
+// as a program. Host commands and shell words are lower case, so they never
+// count.
+bool IsMissingDosCommand(const std::string& word) {
+    if (!FitsDosName(word) || word.find_first_of("\\:") != std::string::npos) return false;
+    bool letter = false;
+    for (char c : word) {
+        if (std::islower(static_cast<unsigned char>(c))) return false;
+        letter = letter || std::isupper(static_cast<unsigned char>(c));
+    }
+    if (!letter) return false;
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    for (std::size_t at = 0; at <= dirs.size();) {
+        std::size_t end = dirs.find(':', at);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(at, end - at);
+        std::string cand = (dir.empty() ? std::string(".") : dir) + "/" + word;
+        if (::access(cand.c_str(), X_OK) == 0) return false;
+        at = end + 1;
+    }
+    return true;
+}
+
 bool IsTav(const std::string& word) {
     std::string n = Upper(NameOf(word));
     return n == "TAV" || n == "TAV.EXE" || n == "TAV.COM";
@@ -335,6 +359,13 @@ int RunBatchLineWith(std::string_view rawLine, const std::vector<std::string>* a
             chainTo = file;
             chainArgs = w;
             return 0;
+        }
+        // A DOS-style name that is neither a batch file nor a host program
+        // (M.BAT's TAVCPROG when the shell left none): DOS's answer, not the
+        // host shell's complaint.
+        if (IsMissingDosCommand(w[0])) {
+            Say(o, "Bad command or file name\n");
+            return 1;
         }
     }
     // Any other line is the user's own command: the shell runs it as written.
