@@ -2,6 +2,7 @@
 // routines of its commands into the shell's dispatch here, so the shell
 // itself knows no module.
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "calc/calculator.h"
@@ -11,6 +12,7 @@
 #include "exec/rundos.h"
 #include "exec/swapexec.h"
 #include "fileblock/fileblock.h"
+#include "fileblock/netdrive.h"
 #include "shell/dispatch.h"
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
@@ -43,7 +45,15 @@ int main() {
 
   // The record manager (its critical-error handler), then the other modules
   // in turn, and the swap engine last.
-  FbInit();
+  // The record manager refuses a network start directory (the shell is a
+  // single-user program), installs its critical-error handler and sets up
+  // the page cache.
+  std::ostringstream refusal;
+  if (!FbStartUp(StartDir, PagestackDefaultBuffers, refusal)) {
+    std::string line = refusal.str();
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    FatalError(line);
+  }
   PlugInModules();
   InitSwapEngine();
 
