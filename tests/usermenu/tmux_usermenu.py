@@ -9,43 +9,26 @@ that keeps `stty -a` before and after, sends keys and reads the pane and the
 files the commands leave. Exit code 77 (skipped) when tmux cannot run here.
 """
 import os
-import shutil
 import struct
-import subprocess
 import sys
-import tempfile
 import time
 
-TAV, OVERLAY, CASE = sys.argv[1], sys.argv[2], sys.argv[3]
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from tavpane import SKIP, Pane, config, main, make_start_dir, tmux_usable  # noqa: E402
+
+TAV, OVERLAY, CASE = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
 ARENA_KB = 12340  # a size no other mapping of the shell has
 BAR = "TAV │ ≡  File"
 
-
-def config(options=0x009E, options2=0):
-    """TAV.CFG: the 628-byte record with the built-in defaults."""
-    cfg = bytearray(628)
-
-    def word(at, v):
-        cfg[at:at + 2] = struct.pack("<H", v)
-
-    def text(at, s):
-        cfg[at] = len(s)
-        cfg[at + 1:at + 1 + len(s)] = s
-
-    word(0, options)
-    word(2, options2)
-    text(4, b"ABC")
-    text(31, b"AB")
-    text(36, b"TAV")
-    word(45, 8)
-    for g in range(4):
-        word(108 + 6 * g, 0x0012)
-        word(110 + 6 * g, 0x0008)
-        word(112 + 6 * g, 0x3B8C)
-    for n in range(4):
-        word(262 + 2 * n, 0xFFFF)
-    return bytes(cfg)
+# Runs tav between two `stty -a`, the form an entry's child writes too; exec
+# is not used so that the second one sees the terminal tav left.
+STTY_A = """\
+stty -a > stty-a.before
+'%s'
+rc=$?
+stty -a > stty-a.after
+exit $rc
+"""
 
 
 def menu(entries, shift=23):
@@ -64,77 +47,26 @@ def menu(entries, shift=23):
     return out
 
 
-class Pane:
-    def __init__(self, workdir):
-        self.socket = "tav-um-%d-%s" % (os.getpid(), CASE)
-        self.workdir = workdir
-        script = os.path.join(workdir, "run.sh")
-        with open(script, "w") as f:
-            f.write("cd '%s'\n"
-                    "stty -a > stty.before\n"
-                    "TAV_DRIVES='C=%s' TAV_ARENA_KB=%d ASAN_OPTIONS=detect_leaks=0 '%s' 2> stderr.txt\n"
-                    "echo $? > rc.txt\n"
-                    "stty -a > stty.after\n"
-                    "sleep 30\n" % (workdir, workdir, ARENA_KB, TAV))
-        self.tmux("new-session", "-d", "-x", "80", "-y", "25", "sh " + script)
-
-    def tmux(self, *args, check=True):
-        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(args),
-                              capture_output=True, text=True, check=check)
-
-    def screen(self):
-        # A session that has gone away mid-case is a failure, not a skip.
-        return self.tmux("capture-pane", "-p", "-t", "0", check=False).stdout
-
-    def wait_for(self, text, timeout=10.0):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            s = self.screen()
-            if text in s:
-                return s
-            time.sleep(0.05)
-        raise AssertionError("%r not on the screen:\n%s" % (text, self.screen()))
-
-    def wait_file(self, name, timeout=10.0):
-        path = os.path.join(self.workdir, name)
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if os.path.exists(path) and os.path.getsize(path) > 0:
-                time.sleep(0.2)
-                with open(path) as f:
-                    return f.read()
-            time.sleep(0.05)
-        raise AssertionError("%s not written:\n%s" % (name, self.screen()))
-
-    def keys(self, *keys):
-        self.tmux("send-keys", "-t", "0", *keys)
-
-    def leave(self):
-        """Alt+X; the exit code, and the terminal as it was before."""
-        self.keys("M-x")
-        rc = self.wait_file("rc.txt")
-        self.wait_file("stty.after")
-        assert int(rc) == 0, rc
-        before, after = self.file("stty.before"), self.file("stty.after")
-        assert before == after, "terminal changed:\n%s\n%s" % (before, after)
-
-    def file(self, name):
-        with open(os.path.join(self.workdir, name)) as f:
-            return f.read()
-
-    def close(self):
-        self.tmux("kill-server", check=False)
-
-
 def start(cfg, mnu):
-    work = os.path.realpath(tempfile.mkdtemp(prefix="tav-um-"))
-    shutil.copy(OVERLAY, os.path.join(work, "TAV.OVR"))
+    work = make_start_dir(OVERLAY, cfg, prefix="tav-um-")
     os.mkdir(os.path.join(work, "SUB"))
-    with open(os.path.join(work, "TAV.CFG"), "wb") as f:
-        f.write(cfg)
     with open(os.path.join(work, "TAV.MNU"), "wb") as f:
         f.write(mnu)
-    return work, Pane(work)
+    wrapper = os.path.join(work, "stty-a.sh")
+    with open(wrapper, "w") as f:
+        f.write(STTY_A % TAV)
+    os.chmod(wrapper, 0o755)
+    env = "TAV_ARENA_KB=%d ASAN_OPTIONS=detect_leaks=0" % ARENA_KB
+    return work, Pane(wrapper, work, "um-" + CASE, env=env)
+
+
+def leave(pane):
+    """Alt+X; the exit code, and the terminal as it was before."""
+    pane.keys("M-x")
+    rc = pane.ended()
+    assert rc == 0, rc
+    before, after = pane.file("stty-a.before"), pane.file("stty-a.after")
+    assert before == after, "terminal changed:\n%s\n%s" % (before, after)
 
 
 WHERE = (b"Where am I", b"", b"pwd > where.txt; env > env.txt; stty -a > stty.inside",
@@ -152,10 +84,10 @@ def run_entry_swap(pane, work):
     assert "TAV_DRIVES=C=%s" % work in env, env
     assert "PATH=" in env, env
     inside = pane.wait_file("SUB/stty.inside")
-    assert inside == pane.file("stty.before"), "the child got the terminal in another mode"
+    assert inside == pane.file("stty-a.before"), "the child got the terminal in another mode"
     s = pane.wait_for("Where am I")
     assert BAR in s and "F1 Help" in s, s
-    pane.leave()
+    leave(pane)
 
 
 PROBE = (b"Probe swap", b"", b"sh probe.sh", b"Looks at the swapped-out shell", b"C:\\SUB")
@@ -171,11 +103,20 @@ cat /proc/$p/smaps > smaps.txt
 
 
 def tav_pid(pane):
+    """tav among the pane's descendants (it runs under the stty wrapper)."""
     pid = pane.tmux("list-panes", "-F", "#{pane_pid}").stdout.split()[0]
     for _ in range(50):
-        for c in open("/proc/%s/task/%s/children" % (pid, pid)).read().split():
-            if open("/proc/%s/comm" % c).read().strip() == "tav":
-                return c
+        todo = [pid]
+        while todo:
+            p = todo.pop()
+            try:
+                children = open("/proc/%s/task/%s/children" % (p, p)).read().split()
+            except FileNotFoundError:
+                continue
+            for c in children:
+                if open("/proc/%s/comm" % c).read().strip() == "tav":
+                    return c
+            todo += children
         time.sleep(0.1)
     raise AssertionError("tav is not running")
 
@@ -211,7 +152,7 @@ def swap_image(pane, work):
     assert during == 0, "%d KB of the arena stayed resident while the child ran" % during
     assert after * 1024 >= swp, "the image did not come back"
     assert not os.path.exists(os.path.join(work, "TAV.SWP")), "TAV.SWP survived the run"
-    pane.leave()
+    leave(pane)
 
 
 def password_refused(pane, work):
@@ -227,7 +168,7 @@ def password_refused(pane, work):
     time.sleep(0.5)
     assert not os.path.exists(os.path.join(work, "TAVCPROG.BAT"))
     assert not os.path.exists(os.path.join(work, "SUB", "where.txt"))
-    pane.leave()
+    leave(pane)
 
 
 def dos_window(pane, work):
@@ -252,7 +193,7 @@ def dos_window(pane, work):
     pane.keys("C-c")
     s = pane.wait_for("Dos Shell")
     assert BAR in s, s
-    pane.leave()
+    leave(pane)
 
 
 CASES = {
@@ -263,22 +204,9 @@ CASES = {
 }
 
 
-def main():
-    if shutil.which("tmux") is None:
-        print("tmux is not installed")
-        return SKIP
+if __name__ == "__main__":
+    if not tmux_usable():
+        sys.exit(SKIP)
     cfg, entries = CASES[CASE]
     work, pane = start(cfg, menu(entries))
-    try:
-        globals()[CASE](pane, work)
-    except subprocess.CalledProcessError as e:
-        print("tmux cannot run here: %s" % e)
-        return SKIP
-    finally:
-        pane.close()
-        shutil.rmtree(work, ignore_errors=True)
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(lambda p: globals()[CASE](p, work), work, pane))
