@@ -35,7 +35,13 @@ TEST(Program, ResizeMovesTheStatusLineAndRedraws) {
     EXPECT_NE(h.Row(39).find("Exit"), std::string::npos);
     EXPECT_EQ(h.Row(24).find("Exit"), std::string::npos);
   });
-  h.Resize(10).Idle().Check([&] { EXPECT_EQ(Screen().Rows(), 25); });  // never below 25
+  // An 80x24 terminal keeps its status line on its last row.
+  h.Resize(24).Idle().Check([&] {
+    EXPECT_EQ(Screen().Rows(), 24);
+    EXPECT_EQ(StatusLine->Origin.y, 23);
+    EXPECT_NE(h.Row(23).find("Exit"), std::string::npos);
+  });
+  h.Resize(10).Idle().Check([&] { EXPECT_EQ(Screen().Rows(), MinTerminalRows); });
   TApplication app;
   app.Run();
 }

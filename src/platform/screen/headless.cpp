@@ -6,7 +6,7 @@
 
 namespace tv {
 
-THeadless::THeadless(int rows) : rows_(rows < MinScreenRows ? MinScreenRows : rows) {
+THeadless::THeadless(int rows) : rows_(rows < MinTerminalRows ? MinTerminalRows : rows) {
   cells_.assign(static_cast<size_t>(rows_) * ScreenColumns, TCell{});
 }
 
@@ -169,8 +169,8 @@ bool THeadless::PollEvent(TEvent& event, int) {
       if (step.check) step.check();
       return false;
     case Step::kResize:
-      rows_ = static_cast<int>(step.value) < MinScreenRows ? MinScreenRows
-                                                           : static_cast<int>(step.value);
+      rows_ = static_cast<int>(step.value) < MinTerminalRows ? MinTerminalRows
+                                                             : static_cast<int>(step.value);
       resized_ = true;
       return false;
   }

@@ -57,7 +57,7 @@ void TScreen::Update() {
 void TScreen::Invalidate() { full_ = true; }
 
 void TScreen::Resize(int rows) {
-  if (rows < MinScreenRows) rows = MinScreenRows;
+  if (rows < MinTerminalRows) rows = MinTerminalRows;
   rows_ = rows;
   cells_.assign(static_cast<size_t>(rows) * ScreenColumns, TCell{});
   changed_.assign(cells_.size(), true);
@@ -67,7 +67,7 @@ void TScreen::Resize(int rows) {
 bool TScreen::CheckResize() {
   if (!backend_ || !backend_->Resized()) return false;
   int rows = backend_->Rows();
-  if (rows < MinScreenRows) rows = MinScreenRows;
+  if (rows < MinTerminalRows) rows = MinTerminalRows;
   if (rows == rows_ && !cells_.empty()) {
     full_ = true;
     return true;  // same grid; the device still wants everything again

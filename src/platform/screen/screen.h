@@ -20,11 +20,14 @@ struct TCell {
 
 constexpr int ScreenColumns = 80;
 constexpr int MinScreenRows = 25;
+// A terminal with fewer rows (80x24 is a common default) still gets a grid of
+// its own height down to this, so the status line stays on the screen.
+constexpr int MinTerminalRows = 20;
 
 class TScreenBackend {
  public:
   virtual ~TScreenBackend() = default;
-  // Rows the device shows now (at least MinScreenRows is what the grid gets).
+  // Rows the device shows now (at least MinTerminalRows is what the grid gets).
   virtual int Rows() = 0;
   // Shows the grid; `changed` marks the cells to send (all when full is true).
   virtual void Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed,

@@ -196,7 +196,7 @@ void TTerminal::Start() {
   }
   WriteAll(kMouseOn, sizeof kMouseOn - 1);
   SetNumericKeypad(numericKeypad_);
-  rows_ = LINES < MinScreenRows ? MinScreenRows : LINES;
+  rows_ = LINES < MinTerminalRows ? MinTerminalRows : LINES;
   forceFull_ = true;
 }
 
@@ -314,7 +314,7 @@ bool TTerminal::Resized() {
   struct winsize ws {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
     resizeterm(ws.ws_row, ws.ws_col);
-  rows_ = LINES < MinScreenRows ? MinScreenRows : LINES;
+  rows_ = LINES < MinTerminalRows ? MinTerminalRows : LINES;
   forceFull_ = true;
   erase();
   return true;
