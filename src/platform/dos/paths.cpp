@@ -57,6 +57,29 @@ std::vector<std::string> ListHostDir(const std::string& hostDir) {
     return names;
 }
 
+// The components of a path with "." and ".." resolved lexically; ".." at the
+// root stays at the root. DOS paths split on both slashes and fold to upper
+// case unless told to keep it; host paths split on '/' only.
+std::vector<std::string> Components(std::string_view path, bool dosPath, bool keepCase) {
+    std::vector<std::string> parts;
+    std::string comp;
+    auto flush = [&] {
+        if (comp.empty() || comp == ".") {
+        } else if (comp == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else {
+            parts.push_back(keepCase ? comp : Upper(comp));
+        }
+        comp.clear();
+    };
+    for (char c : path) {
+        if (c == '/' || (dosPath && c == '\\')) flush();
+        else comp += c;
+    }
+    flush();
+    return parts;
+}
+
 std::string Normalize(std::string_view path, bool keepCase) {
     auto& s = State();
     char drive = s.Current ? s.Current : 'C';
@@ -73,22 +96,7 @@ std::string Normalize(std::string_view path, bool keepCase) {
         work += '\\';
     }
     work.append(rest);
-    std::vector<std::string> parts;
-    std::string comp;
-    auto flush = [&] {
-        if (comp.empty() || comp == ".") {
-        } else if (comp == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else {
-            parts.push_back(keepCase ? comp : Upper(comp));
-        }
-        comp.clear();
-    };
-    for (char c : work) {
-        if (c == '\\' || c == '/') flush();
-        else comp += c;
-    }
-    flush();
+    std::vector<std::string> parts = Components(work, true, keepCase);
     std::string out(1, drive);
     out += ":\\";
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -100,22 +108,7 @@ std::string Normalize(std::string_view path, bool keepCase) {
 
 // Lexical clean-up of an absolute host path.
 std::string CleanHost(std::string_view p) {
-    std::vector<std::string> parts;
-    std::string comp;
-    auto flush = [&] {
-        if (comp.empty() || comp == ".") {
-        } else if (comp == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else {
-            parts.push_back(comp);
-        }
-        comp.clear();
-    };
-    for (char c : p) {
-        if (c == '/') flush();
-        else comp += c;
-    }
-    flush();
+    std::vector<std::string> parts = Components(p, false, true);
     std::string out;
     for (auto& x : parts) out += "/" + x;
     return out.empty() ? "/" : out;
