@@ -302,11 +302,7 @@ int16_t SwapExec(const std::string& command, bool useShell, SwapProgressProc pro
     sigaction(SIGTERM, &onSig, &gOldTerm);
     sigaction(SIGHUP, &onSig, &gOldHup);
     // Ctrl-C and Ctrl-\ do nothing while the shell is half gone.
-    struct sigaction ignore {}, oldInt {}, oldQuit {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &oldInt);
-    sigaction(SIGQUIT, &ignore, &oldQuit);
+    dos::SavedInterrupts interrupts = dos::IgnoreInterrupts();
 
     int result = 1;
     // Whatever was allocated since the place was prepared is part of the image.
@@ -342,8 +338,7 @@ int16_t SwapExec(const std::string& command, bool useShell, SwapProgressProc pro
         gSaveFailed = true;
         Say("\r               \r");
     }
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
+    dos::RestoreInterrupts(interrupts);
     sigaction(SIGTERM, &gOldTerm, nullptr);
     sigaction(SIGHUP, &gOldHup, nullptr);
 

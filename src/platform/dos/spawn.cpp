@@ -41,11 +41,7 @@ int SpawnWaitArgv(const char* program, char* const argv[], int& exitStatus) {
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-    struct sigaction ignore {}, oldInt {}, oldQuit {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &oldInt);
-    sigaction(SIGQUIT, &ignore, &oldQuit);
+    SavedInterrupts interrupts = IgnoreInterrupts();
     // Ctrl-Z in the child stops the waiting parent plainly too: a handler of
     // the screen's would take the terminal back on the way out of the stop,
     // under the feet of the program that still runs.
@@ -69,10 +65,24 @@ int SpawnWaitArgv(const char* program, char* const argv[], int& exitStatus) {
         }
         exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
     }
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
+    RestoreInterrupts(interrupts);
     sigaction(SIGTSTP, &oldTstp, nullptr);
     return result;
+}
+
+SavedInterrupts IgnoreInterrupts() {
+    SavedInterrupts saved;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &saved.Int);
+    sigaction(SIGQUIT, &ignore, &saved.Quit);
+    return saved;
+}
+
+void RestoreInterrupts(const SavedInterrupts& saved) {
+    sigaction(SIGINT, &saved.Int, nullptr);
+    sigaction(SIGQUIT, &saved.Quit, nullptr);
 }
 
 std::string ProgramBesideSelf(const std::string& name) {

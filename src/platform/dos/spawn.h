@@ -3,6 +3,8 @@
 // stopping the parent without its handlers.
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 #include <vector>
 
@@ -22,6 +24,14 @@ int SpawnWaitArgv(const char* program, char* const argv[], int& exitStatus);
 
 // The host path of an executable of that name in the running program's own
 // folder, or "" when there is none.
+// Ctrl-C and Ctrl-\ ignored by a parent that waits (the child gets them),
+// and the handlers before put back afterwards.
+struct SavedInterrupts {
+    struct sigaction Int {}, Quit {};
+};
+SavedInterrupts IgnoreInterrupts();
+void RestoreInterrupts(const SavedInterrupts& saved);
+
 std::string ProgramBesideSelf(const std::string& name);
 
 // Runs a command line through the command shell: ComSpecHost() -c line.
