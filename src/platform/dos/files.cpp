@@ -51,6 +51,13 @@ bool Resolve(std::string_view dosPath, std::string& host) {
     return true;
 }
 
+// Resolve and stat a path that must exist: deOk, or DOS's reason why not.
+int StatPath(std::string_view dosPath, std::string& host, struct stat& st) {
+    if (!Resolve(dosPath, host)) return dePathNotFound;
+    if (::stat(host.c_str(), &st) != 0) return ErrorFor(errno, host);
+    return deOk;
+}
+
 // A name the system creates must be a name DOS could hold: no wildcards, no
 // control characters, none of the characters DOS reserves.
 bool ValidNewName(std::string_view dosPath) {
@@ -275,9 +282,8 @@ int RmDir(std::string_view dosPath) {
 
 int GetFAttr(std::string_view dosPath, uint8_t& attr) {
     std::string host;
-    if (!Resolve(dosPath, host)) return dePathNotFound;
     struct stat st {};
-    if (::stat(host.c_str(), &st) != 0) return ErrorFor(errno, host);
+    if (int err = StatPath(dosPath, host, st); err != deOk) return err;
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return deFileNotFound;
     std::size_t cut = host.rfind('/');
     attr = AttrOf(host.substr(cut + 1), st);
@@ -286,9 +292,8 @@ int GetFAttr(std::string_view dosPath, uint8_t& attr) {
 
 int SetFAttr(std::string_view dosPath, uint8_t attr) {
     std::string host;
-    if (!Resolve(dosPath, host)) return dePathNotFound;
     struct stat st {};
-    if (::stat(host.c_str(), &st) != 0) return ErrorFor(errno, host);
+    if (int err = StatPath(dosPath, host, st); err != deOk) return err;
     if (S_ISDIR(st.st_mode)) return deOk;
     mode_t mode = st.st_mode & 07777;
     if (attr & faReadOnly) mode &= ~static_cast<mode_t>(0222);
@@ -321,9 +326,8 @@ int64_t UnpackDosTime(uint32_t packed) {
 
 int GetFTime(std::string_view dosPath, uint32_t& packed) {
     std::string host;
-    if (!Resolve(dosPath, host)) return dePathNotFound;
     struct stat st {};
-    if (::stat(host.c_str(), &st) != 0) return ErrorFor(errno, host);
+    if (int err = StatPath(dosPath, host, st); err != deOk) return err;
     packed = PackDosTime(st.st_mtime);
     return deOk;
 }
