@@ -120,8 +120,7 @@ void TStream::WriteStrField(std::string_view s, std::size_t n) {
         Error(stWriteError, 0);
         return;
     }
-    WriteByte(static_cast<uint8_t>(s.size()));
-    Write(s.data(), s.size());
+    WriteStr(s);
     static const uint8_t zeros[256] = {};
     Write(zeros, n - s.size());
 }
