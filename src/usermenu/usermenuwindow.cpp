@@ -29,6 +29,14 @@ bool MenuBarPresent() {
 }
 
 bool IsShortcutKey(uint8_t ch) { return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z'); }
+
+// Running goes through the window's command, as the menu's Run does.
+void QueueRun(TView& view) {
+  TEvent run;
+  run.what = evCommand;
+  run.message.command = cmUserMenuRun;
+  view.PutEvent(run);
+}
 }  // namespace
 
 // ---------------------------------------------------------------- the list
@@ -74,10 +82,7 @@ void MenuItemList::HandleEvent(TEvent& event) {
   if ((event.what == evMouseDown && event.mouse.doubleClick) ||
       (event.what == evKeyDown && event.keyDown.keyCode == kbEnter)) {
     if (event.what == evMouseDown) TListViewer::HandleEvent(event);  // focus the clicked entry
-    TEvent run;
-    run.what = evCommand;
-    run.message.command = cmUserMenuRun;
-    PutEvent(run);
+    QueueRun(*this);
     ClearEvent(event);
     return;
   }
@@ -101,10 +106,7 @@ void MenuItemList::HandleEvent(TEvent& event) {
     if (chosen >= 0) {
       FocusItemNum(chosen);
       DrawView();
-      TEvent run;
-      run.what = evCommand;
-      run.message.command = cmUserMenuRun;
-      PutEvent(run);
+      QueueRun(*this);
     }
     return;
   }
