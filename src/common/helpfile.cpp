@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "common/strings.h"
 #include "platform/stream/stream.h"
 
 namespace {
@@ -48,14 +49,7 @@ THelpFile::THelpFile(const std::string& text) { Parse(text); }
 
 void THelpFile::Parse(const std::string& text) {
   std::vector<std::string>* current = nullptr;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-
+  for (std::string& line : SplitLines(text)) {
     if (line.rfind(".topic", 0) == 0) {
       std::vector<uint16_t> contexts = TopicContexts(line, 6);
       topics_.emplace_back();

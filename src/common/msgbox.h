@@ -4,25 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "common/msgboxflags.h"
 #include "platform/views/format.h"
 
 namespace tv {
 class TStream;
 }  // namespace tv
-
-// Flags of MsgBox: the title in bits 0-1, the buttons in bits 0100h-1000h.
-enum : uint16_t {
-  mfWarning = 0x0000,
-  mfError = 0x0001,
-  mfInformation = 0x0002,
-  mfConfirm = 0x0003,
-  mfYesButton = 0x0100,
-  mfNoButton = 0x0200,
-  mfOKButton = 0x0400,
-  mfRetryButton = 0x0800,
-  mfCancelButton = 0x1000,
-  mfErrorOK = mfError | mfOKButton,  // 0401h, every error message
-};
 
 // The message of a box is a format fixed in the program; text from outside
 // (a file name, a path) can only be one of its arguments, never the format.

@@ -54,6 +54,19 @@ int HexValue(char c) {
 }
 }  // namespace
 
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::size_t cut = end > pos && text[end - 1] == '\r' ? end - 1 : end;
+    lines.push_back(text.substr(pos, cut - pos));
+    pos = end + 1;
+  }
+  return lines;
+}
+
 std::string HexByte(std::uint8_t b) { return {HexDigits[b >> 4], HexDigits[b & 15]}; }
 
 std::string HexLong(std::uint32_t v) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 char UpCaseChar(char c);
 std::string UpperStr(std::string s);
@@ -21,6 +22,10 @@ std::string PadRight(std::string s, int n, char c = ' ');
 std::string CenterStr(const std::string& s, int n);
 // s cut to its first n characters when n > 0 and s is longer.
 std::string CutTo(std::string s, int n);
+
+// The lines of a text: each ends at LF, one CR before it is dropped; a last
+// line without LF counts, nothing after a final LF does.
+std::vector<std::string> SplitLines(const std::string& text);
 
 // 2 / 8 upper-case hexadecimal digits.
 std::string HexByte(std::uint8_t b);

@@ -27,7 +27,7 @@ constexpr int FirstProgressColumn = 2, ProgressColumnStep = 35;
 struct InstallAborted {};
 
 [[noreturn]] void AbortInstall(InstallUi& ui, const std::string& text) {
-  ui.MsgBox(text + " - installation aborted", mfError | mfOKButton);
+  ui.MsgBox(text + " - installation aborted", mfErrorOK);
   throw InstallAborted{};
 }
 
@@ -60,7 +60,7 @@ bool Installation::AskPath() {
     std::string message = CheckInstallPath(input, InstallPath);
     dos::ChDir(SourceDir);
     if (message.empty()) return true;
-    Ui.MsgBox(message, mfError | mfOKButton);
+    Ui.MsgBox(message, mfErrorOK);
   }
 }
 
@@ -137,7 +137,7 @@ InstallOutcome Installation::Run() {
       AbortInstall(Ui, "Installation incomplete");
     RereadSourceDrive();
     if (!dos::FileExists(dos::JoinPath(SourceDir, Disk2Archive)))
-      Ui.MsgBox("Incorrect Disk", mfError | mfOKButton);
+      Ui.MsgBox("Incorrect Disk", mfErrorOK);
   }
   Unpack(Disk2Archive);
   Ui.CloseProgress();
@@ -153,10 +153,10 @@ InstallOutcome Installation::Run() {
     if (!boot || boot->Kind != dos::DriveKind::Folder || !root || boot->RealHost == "/") {
       Ui.MsgBox("Drive C: is not a boot drive of its own; AUTOEXEC.BAT and CONFIG.SYS "
                 "were not changed",
-                mfError | mfOKButton);
+                mfErrorOK);
       automatic = false;
     } else if (!ModifySystemFiles(*root, InstallPath, [&](const std::string& m) {
-                 Ui.MsgBox(m, mfError | mfOKButton);
+                 Ui.MsgBox(m, mfErrorOK);
                })) {
       AbortInstall(Ui, "I/O error");
     }

@@ -7,19 +7,7 @@
 #include <cstdint>
 #include <string>
 
-// MsgBox flags of the installer's message box: the title in the low two bits,
-// one button per bit from 100h.
-enum : uint16_t {
-  mfWarning = 0x0000,
-  mfError = 0x0001,
-  mfInformation = 0x0002,
-  mfConfirm = 0x0003,
-  mfYesButton = 0x0100,
-  mfNoButton = 0x0200,
-  mfOKButton = 0x0400,
-  mfRetryButton = 0x0800,
-  mfCancelButton = 0x1000,
-};
+#include "common/msgboxflags.h"
 
 // Dialog results.
 enum : uint16_t { cmInstallOK = 10, cmInstallCancel = 11, cmInstallYes = 12, cmInstallNo = 13 };

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "common/strings.h"
+
 namespace {
 
 bool ReadAll(const std::string& path, std::string& bytes) {
@@ -82,17 +84,8 @@ bool ReadTextFile(const std::string& path, TextFile& file) {
   if (!ReadAll(path, bytes)) return false;
   size_t eof = bytes.find('\x1A');
   if (eof != std::string::npos) bytes.resize(eof);
-  file.Lines.clear();
   file.Crlf = bytes.find('\n') == std::string::npos || bytes.find("\r\n") != std::string::npos;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t nl = bytes.find('\n', start);
-    size_t end = nl == std::string::npos ? bytes.size() : nl;
-    size_t cut = end > start && bytes[end - 1] == '\r' ? end - 1 : end;
-    file.Lines.push_back(bytes.substr(start, cut - start));
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
+  file.Lines = SplitLines(bytes);
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/strings.h"
 
@@ -43,6 +44,25 @@ TEST(Strings, PaddingStrippingCentring) {
       {CutTo("ab", 0), "ab"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
+}
+
+TEST(Strings, SplitLines) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    std::string text;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\n\nb\n", {"a", "", "b"}},
+      {"a\n\n", {"a", ""}},
+      {"\r\n", {""}},
+      {"a\r\r\nb\r", {"a\r", "b"}},  // only the CR next to the end goes
+      {"a\rb", {"a\rb"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
 }
 
 TEST(Strings, Hexadecimal) {
