@@ -3,10 +3,10 @@
 
     tmux_usermenu.py TAV OVERLAY CASE
 
-Each case makes a start directory (drive C) with its own TAV.CFG and TAV.MNU,
-written here field by field from their layouts, starts tav through a wrapper
-that keeps `stty -a` before and after, sends keys and reads the pane and the
-files the commands leave. Exit code 77 (skipped) when tmux cannot run here.
+Each case makes a start directory (drive C) with its own TAV.CFG and TAV.MNU
+(the menu written here field by field from its layout), starts tav through a
+wrapper that keeps `stty -a` before and after, sends keys and reads the pane
+and the files the commands leave. Exit code 77 (skipped) when tmux cannot run here.
 """
 import os
 import struct
