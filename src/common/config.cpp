@@ -6,6 +6,7 @@
 #include "common/filesave.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
+#include "platform/stream/littleendian.h"
 
 TConfigRecord ConfigRecord;
 
@@ -28,12 +29,11 @@ void TConfigRecord::SetDefaults() {
 }
 
 uint16_t TConfigRecord::Word(std::size_t offset) const {
-  return static_cast<uint16_t>(Image[offset] | (Image[offset + 1] << 8));
+  return tv::GetWord(&Image[offset]);
 }
 
 void TConfigRecord::SetWord(std::size_t offset, uint16_t value) {
-  Image[offset] = static_cast<uint8_t>(value);
-  Image[offset + 1] = static_cast<uint8_t>(value >> 8);
+  tv::PutWord(&Image[offset], value);
 }
 
 std::string TConfigRecord::Str(std::size_t offset, std::size_t room) const {

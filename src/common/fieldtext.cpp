@@ -7,6 +7,7 @@
 #include "common/real6.h"
 #include "common/strings.h"
 #include "common/times.h"
+#include "platform/stream/littleendian.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ std::size_t StoredSize(int type) {
     case 6: case 16: case 18: return RealSize;
     default: return 1;  // strings: at least the length byte
   }
-}
-
-std::uint16_t Word16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::int32_t Long32(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-                                   (std::uint32_t{p[3]} << 24));
 }
 
 bool WholeInRange(const std::string& text, double low, double high) {
@@ -53,11 +48,11 @@ std::string FieldToText(const std::uint8_t* value, std::size_t size, int width, 
     case 2: return CutTo(FormatInteger(value[0], width), width);
     case 3: return PadLeft(value[0] ? "T" : "F", width);
     case 4: return PadRight(std::string(1, static_cast<char>(value[0])), width);
-    case 5: case 15: case 19: return CutTo(FormatInteger(Word16(value), width), width);
+    case 5: case 15: case 19: return CutTo(FormatInteger(tv::GetWord(value), width), width);
     case 6: return PadLeft(DayNumberToDate(RealFromBytes(value), style), width);
     case 8: return CutTo(PadLeft(HexByte(value[0]), width), width);
-    case 9: return CutTo(FormatInteger(static_cast<std::int16_t>(Word16(value)), width), width);
-    case 10: return CutTo(FormatInteger(Long32(value), width), width);
+    case 9: return CutTo(FormatInteger(static_cast<std::int16_t>(tv::GetWord(value)), width), width);
+    case 10: return CutTo(FormatInteger(tv::GetLongInt(value), width), width);
     case 11: return PadRight(value[0] ? "On " : "Off", width);
     case 16: return CutTo(FormatReal(RealFromBytes(value), width, decimals), width);
     case 18: return PadLeft(SecondsToTime(RealFromBytes(value), style), width);

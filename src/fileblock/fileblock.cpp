@@ -91,7 +91,7 @@ bool ReadFreeSlots(Fileblock fb) {
     free[slot] = true;
     unsigned char link[4];
     if (!FileRead(fb->DataFile, SlotOffset(fb, 0, slot), link, 4)) return false;
-    slot = GetLe32(link);
+    slot = tv::GetLongInt(link);
   }
   fb->FreeSlots = std::move(free);
   fb->FreeSlotsKnown = true;
@@ -123,23 +123,23 @@ bool IndexHeaderSane(const Area& a) {
 
 void PackDataHeader(const Fileblock fb, std::uint8_t inUse, unsigned char* out) {
   const Area& a = fb->Areas[0];
-  PutLe32(out, a.FreeHead);
-  PutLe32(out + 4, a.FreeCount);
-  PutLe32(out + 8, a.Allocated);
-  PutLe32(out + 12, a.SlotSize);
-  PutLe32(out + 16, fb->KeyCount);
+  tv::PutLong(out, a.FreeHead);
+  tv::PutLong(out + 4, a.FreeCount);
+  tv::PutLong(out + 8, a.Allocated);
+  tv::PutLong(out + 12, a.SlotSize);
+  tv::PutLong(out + 16, fb->KeyCount);
   out[20] = inUse;
 }
 
 void PackIndexHeader(const Area& a, unsigned char* out) {
-  PutLe32(out, a.FreeHead);
-  PutLe32(out + 4, a.FreeCount);
-  PutLe32(out + 8, a.Allocated);
-  PutLe32(out + 12, a.SlotSize);
-  PutLe32(out + 16, a.Root);
+  tv::PutLong(out, a.FreeHead);
+  tv::PutLong(out + 4, a.FreeCount);
+  tv::PutLong(out + 8, a.Allocated);
+  tv::PutLong(out + 12, a.SlotSize);
+  tv::PutLong(out + 16, a.Root);
   out[20] = a.AllowDups ? 1 : 0;
   out[21] = 0;
-  PutLe32(out + 22, a.EntryCount);
+  tv::PutLong(out + 22, a.EntryCount);
 }
 
 bool WriteDataHeader(Fileblock fb, std::uint8_t inUse) {
@@ -177,7 +177,7 @@ bool AllocSlot(Fileblock fb, int area, std::int32_t& slot) {
       return false;
     }
     if (!FileRead(area == 0 ? fb->DataFile : fb->IndexFile, SlotOffset(fb, area, a.FreeHead), link, 4)) return false;
-    const std::int32_t next = GetLe32(link);
+    const std::int32_t next = tv::GetLongInt(link);
     if (next != -1 && (next < 1 || next > a.Allocated || next == a.FreeHead)) {
       FbFail(corrupt);
       return false;
@@ -219,7 +219,7 @@ bool ReleaseSlot(Fileblock fb, int area, std::int32_t slot) {
   if (!JournalHeader(fb, area, -2)) return false;
   a.HeaderModified = true;
   unsigned char link[4];
-  PutLe32(link, a.FreeHead);
+  tv::PutLong(link, a.FreeHead);
   if (!BeforeFileWrite(fb)) return false;
   (area == 0 ? fb->DataWritten : fb->IndexWritten) = true;
   if (!FileWrite(area == 0 ? fb->DataFile : fb->IndexFile, SlotOffset(fb, area, slot), link, 4)) return false;
@@ -385,10 +385,10 @@ void FbOpen(Fileblock& Fb, std::string_view Name) {
   if (!NamesDistinct(names, fb->KeyCount > 0)) return fail(FbErrInvalidPath);
   fb->Areas.resize(fb->KeyCount + 1);
   Area& d = fb->Areas[0];
-  d.FreeHead = GetLe32(h);
-  d.FreeCount = GetLe32(h + 4);
-  d.Allocated = GetLe32(h + 8);
-  d.SlotSize = GetLe32(h + 12);
+  d.FreeHead = tv::GetLongInt(h);
+  d.FreeCount = tv::GetLongInt(h + 4);
+  d.Allocated = tv::GetLongInt(h + 8);
+  d.SlotSize = tv::GetLongInt(h + 12);
   const std::uint8_t inUse = h[20];
   if (fb->KeyCount > 0) {
     if (!FileOpen(fb->IndexFile)) {
@@ -405,13 +405,13 @@ void FbOpen(Fileblock& Fb, std::string_view Name) {
     a.KeyOffset = fb->RowSize;
     unsigned char ih[IndexHeaderSize];
     if (!FileRead(fb->IndexFile, a.KeyOffset, ih, sizeof ih)) return fail(0);
-    a.FreeHead = GetLe32(ih);
-    a.FreeCount = GetLe32(ih + 4);
-    a.Allocated = GetLe32(ih + 8);
-    a.SlotSize = GetLe32(ih + 12);
-    a.Root = GetLe32(ih + 16);
+    a.FreeHead = tv::GetLongInt(ih);
+    a.FreeCount = tv::GetLongInt(ih + 4);
+    a.Allocated = tv::GetLongInt(ih + 8);
+    a.SlotSize = tv::GetLongInt(ih + 12);
+    a.Root = tv::GetLongInt(ih + 16);
     a.AllowDups = ih[20] != 0;
-    a.EntryCount = GetLe32(ih + 22);
+    a.EntryCount = tv::GetLongInt(ih + 22);
     if (a.SlotSize < PageSizeFor(1) || a.SlotSize > PageSizeFor(MaxKeyLen)) return fail(FbErrPageSize);
     const std::int32_t keyLen = (a.SlotSize - 6) / ItemsPerPage - 9;
     if (a.SlotSize != PageSizeFor(keyLen)) return fail(FbErrPageSize);
@@ -553,7 +553,7 @@ void FbAddRecord(Fileblock Fb, std::int32_t& RecNo, const void* Buffer) {
       const bool ok = FbOk;
       const auto code = FbErrorCode;
       unsigned char link[4];
-      PutLe32(link, d.FreeHead);
+      tv::PutLong(link, d.FreeHead);
       if (FileWrite(Fb->DataFile, SlotOffset(Fb, 0, slot), link, 4)) {
         d.FreeHead = slot;
         ++d.FreeCount;
@@ -585,7 +585,7 @@ void FbDeleteRecord(Fileblock Fb, std::int32_t RecNo) {
   if (MarkDirty(Fb) && FlushAppends(Fb)) {
     unsigned char first[4];
     if (!Fb->JournalMode || (FileRead(Fb->DataFile, SlotOffset(Fb, 0, RecNo), first, 4) &&
-                             JournalSlotBytes(Fb, RecNo, GetLe32(first))))
+                             JournalSlotBytes(Fb, RecNo, tv::GetLongInt(first))))
       ReleaseSlot(Fb, 0, RecNo);
   }
   OpEnd(Fb, mark, FbErrSaveDelete);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/stream/littleendian.h"
+
 namespace {
 
 // Eight tables, so that the main loop takes eight bytes per step.
@@ -25,10 +27,8 @@ constexpr CrcTables Tables = MakeTables();
 
 uint32_t Crc32Update(uint32_t crc, const uint8_t* p, size_t n) {
   while (n >= 8) {
-    uint32_t lo = crc ^ (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                         uint32_t(p[3]) << 24);
-    uint32_t hi = uint32_t(p[4]) | uint32_t(p[5]) << 8 | uint32_t(p[6]) << 16 |
-                  uint32_t(p[7]) << 24;
+    uint32_t lo = crc ^ tv::GetLong(p);
+    uint32_t hi = tv::GetLong(p + 4);
     crc = Tables[7][lo & 0xFF] ^ Tables[6][(lo >> 8) & 0xFF] ^ Tables[5][(lo >> 16) & 0xFF] ^
           Tables[4][lo >> 24] ^ Tables[3][hi & 0xFF] ^ Tables[2][(hi >> 8) & 0xFF] ^
           Tables[1][(hi >> 16) & 0xFF] ^ Tables[0][hi >> 24];

@@ -54,6 +54,7 @@
 #include "install/archive.h"
 #include "install/doserror.h"
 #include "install/memberio.h"
+#include "platform/stream/littleendian.h"
 
 namespace {
 
@@ -67,11 +68,6 @@ constexpr size_t EndSearchFirst = 512;
 constexpr size_t EndSearchStep = 508;
 constexpr size_t MaxNameKept = 79;
 static_assert(38 + 4 == CentralHeaderSize && 16 + 2 == EndRecordSize && 28 + 2 == LocalHeaderSize);
-
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 // 0, or the DOS error of a failed read (100 when the file ends first).
 uint16_t ReadAt(int fd, uint64_t offset, void* buffer, size_t size) {
@@ -115,7 +111,7 @@ uint16_t FindEndRecord(int fd, uint64_t fileSize, uint64_t& after) {
 uint16_t ReadDirectory(int fd, uint64_t afterEnd, std::vector<ZipMember>& members) {
   uint8_t end[EndRecordSize];
   if (uint16_t e = ReadAt(fd, afterEnd, end, sizeof end)) return e;
-  uint64_t pos = Le32(end + 12);
+  uint64_t pos = tv::GetLong(end + 12);
   for (;;) {
     uint8_t signature[4];
     if (uint16_t e = ReadAt(fd, pos, signature, 4)) return e;
@@ -126,22 +122,22 @@ uint16_t ReadDirectory(int fd, uint64_t afterEnd, std::vector<ZipMember>& member
     if (uint16_t e = ReadAt(fd, pos, h, sizeof h)) return e;
     pos += sizeof h;
     ZipMember m;
-    m.VersionMadeBy = Le16(h + 0);
-    m.VersionNeeded = Le16(h + 2);
-    m.Flags = Le16(h + 4);
-    m.Method = Le16(h + 6);
-    m.DosTime = Le16(h + 8);
-    m.DosDate = Le16(h + 10);
-    m.Crc32 = Le32(h + 12);
-    m.CompressedSize = Le32(h + 16);
-    m.UncompressedSize = Le32(h + 20);
-    m.NameLength = Le16(h + 24);
-    m.ExtraLength = Le16(h + 26);
-    m.CommentLength = Le16(h + 28);
-    m.DiskStart = Le16(h + 30);
-    m.InternalAttributes = Le16(h + 32);
-    m.ExternalAttributes = Le32(h + 34);
-    m.LocalHeaderOffset = Le32(h + 38);
+    m.VersionMadeBy = tv::GetWord(h + 0);
+    m.VersionNeeded = tv::GetWord(h + 2);
+    m.Flags = tv::GetWord(h + 4);
+    m.Method = tv::GetWord(h + 6);
+    m.DosTime = tv::GetWord(h + 8);
+    m.DosDate = tv::GetWord(h + 10);
+    m.Crc32 = tv::GetLong(h + 12);
+    m.CompressedSize = tv::GetLong(h + 16);
+    m.UncompressedSize = tv::GetLong(h + 20);
+    m.NameLength = tv::GetWord(h + 24);
+    m.ExtraLength = tv::GetWord(h + 26);
+    m.CommentLength = tv::GetWord(h + 28);
+    m.DiskStart = tv::GetWord(h + 30);
+    m.InternalAttributes = tv::GetWord(h + 32);
+    m.ExternalAttributes = tv::GetLong(h + 34);
+    m.LocalHeaderOffset = tv::GetLong(h + 38);
     m.Name.resize(std::min<size_t>(m.NameLength, MaxNameKept));
     if (uint16_t e = ReadAt(fd, pos, m.Name.data(), m.Name.size())) return e;
     pos += uint64_t(m.NameLength) + m.ExtraLength + m.CommentLength;
@@ -200,8 +196,8 @@ uint16_t ExtractMember(int archive, const ZipMember& m, const std::string& destD
   uint8_t local[LocalHeaderSize];
   if (uint16_t e = ReadAt(archive, m.LocalHeaderOffset, local, sizeof local)) return e;
   if (std::memcmp(local, LocalSignature, 4) != 0) return ArchiveBadFormat;
-  uint64_t dataOffset = uint64_t(m.LocalHeaderOffset) + LocalHeaderSize + Le16(local + 26) +
-                        Le16(local + 28);
+  uint64_t dataOffset = uint64_t(m.LocalHeaderOffset) + LocalHeaderSize + tv::GetWord(local + 26) +
+                        tv::GetWord(local + 28);
 
   if (!MemberNameSafe(fileName)) return ArchiveCannotCreate;
   // Written under a temporary name that becomes the member's only when the

@@ -8,20 +8,12 @@
 
 #include "install/crc32.h"
 #include "install/zipwrite.h"
+#include "platform/stream/littleendian.h"
 
 namespace {
 
 constexpr uint16_t VersionNeeded = 10;
 constexpr uint16_t VersionMadeBy = 3 << 8 | 10;  // Unix, 1.0: the mode travels in the attributes
-
-void Put16(std::string& s, uint32_t v) {
-  s += char(v & 0xFF);
-  s += char((v >> 8) & 0xFF);
-}
-void Put32(std::string& s, uint32_t v) {
-  Put16(s, v & 0xFFFF);
-  Put16(s, v >> 16);
-}
 
 // DOS date (high word) and time (low word) of a local time.
 uint32_t DosStamp(std::time_t t) {
@@ -53,43 +45,43 @@ bool WriteZipArchive(const std::string& path, const std::vector<ZipInput>& membe
     uint32_t stamp = DosStamp(m.ModTime);
     uint32_t offset = uint32_t(zip.size());
     auto common = [&](std::string& s) {
-      Put16(s, 0);  // flags
-      Put16(s, method);
-      Put16(s, stamp & 0xFFFF);
-      Put16(s, stamp >> 16);
-      Put32(s, crc);
-      Put32(s, uint32_t(packed.size()));
-      Put32(s, uint32_t(m.Data.size()));
-      Put16(s, uint16_t(m.Name.size()));
-      Put16(s, 0);  // extra field
+      tv::AppendWord(s, 0);  // flags
+      tv::AppendWord(s, method);
+      tv::AppendWord(s, stamp & 0xFFFF);
+      tv::AppendWord(s, stamp >> 16);
+      tv::AppendLong(s, crc);
+      tv::AppendLong(s, uint32_t(packed.size()));
+      tv::AppendLong(s, uint32_t(m.Data.size()));
+      tv::AppendWord(s, uint16_t(m.Name.size()));
+      tv::AppendWord(s, 0);  // extra field
     };
     zip += "PK\3\4";
-    Put16(zip, VersionNeeded);
+    tv::AppendWord(zip, VersionNeeded);
     common(zip);
     zip += m.Name;
     zip += packed;
 
     directory += "PK\1\2";
-    Put16(directory, VersionMadeBy);
-    Put16(directory, VersionNeeded);
+    tv::AppendWord(directory, VersionMadeBy);
+    tv::AppendWord(directory, VersionNeeded);
     common(directory);
-    Put16(directory, 0);  // comment
-    Put16(directory, 0);  // disk
-    Put16(directory, 0);  // internal attributes
-    Put32(directory, (m.UnixMode | 0100000u) << 16);
-    Put32(directory, offset);
+    tv::AppendWord(directory, 0);  // comment
+    tv::AppendWord(directory, 0);  // disk
+    tv::AppendWord(directory, 0);  // internal attributes
+    tv::AppendLong(directory, (m.UnixMode | 0100000u) << 16);
+    tv::AppendLong(directory, offset);
     directory += m.Name;
   }
   uint32_t directoryOffset = uint32_t(zip.size());
   zip += directory;
   zip += "PK\5\6";
-  Put16(zip, 0);
-  Put16(zip, 0);
-  Put16(zip, uint16_t(members.size()));
-  Put16(zip, uint16_t(members.size()));
-  Put32(zip, uint32_t(directory.size()));
-  Put32(zip, directoryOffset);
-  Put16(zip, 0);
+  tv::AppendWord(zip, 0);
+  tv::AppendWord(zip, 0);
+  tv::AppendWord(zip, uint16_t(members.size()));
+  tv::AppendWord(zip, uint16_t(members.size()));
+  tv::AppendLong(zip, uint32_t(directory.size()));
+  tv::AppendLong(zip, directoryOffset);
+  tv::AppendWord(zip, 0);
 
   std::string temp = path + ".tmp";
   FILE* f = std::fopen(temp.c_str(), "wb");

@@ -22,6 +22,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/stream/littleendian.h"
+
 namespace {
 
 constexpr char OvrSignature[8] = {'T', 'A', 'V', 'O', 'V', 'R', 0x1A, 0x00};
@@ -34,22 +36,6 @@ constexpr uint32_t OvrMaxFileSize = 1u << 20;
 // offset and size.
 static_assert(OvrHeaderSize == sizeof OvrSignature + 2 + 2);
 static_assert(OvrEntrySize == 2 + 2 + 4 + 4);
-
-uint16_t Get16(const std::string& s, std::size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) |
-                               static_cast<uint8_t>(s[at + 1]) << 8);
-}
-uint32_t Get32(const std::string& s, std::size_t at) {
-  return static_cast<uint32_t>(Get16(s, at)) | static_cast<uint32_t>(Get16(s, at + 2)) << 16;
-}
-void Put16(std::string& s, uint16_t v) {
-  s.push_back(static_cast<char>(v & 0xFF));
-  s.push_back(static_cast<char>(v >> 8));
-}
-void Put32(std::string& s, uint32_t v) {
-  Put16(s, static_cast<uint16_t>(v & 0xFFFF));
-  Put16(s, static_cast<uint16_t>(v >> 16));
-}
 
 bool ReadWhole(const std::string& hostPath, std::string& out, uint32_t limit) {
   int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -83,14 +69,14 @@ OverlayManager Ovr;
 
 std::string BuildOverlayImage(const std::vector<OverlayEntry>& entries) {
   std::string out(OvrSignature, sizeof OvrSignature);
-  Put16(out, OvrVersion);
-  Put16(out, static_cast<uint16_t>(entries.size()));
+  tv::AppendWord(out, OvrVersion);
+  tv::AppendWord(out, static_cast<uint16_t>(entries.size()));
   uint32_t offset = static_cast<uint32_t>(OvrHeaderSize + entries.size() * OvrEntrySize);
   for (const OverlayEntry& e : entries) {
-    Put16(out, e.Id);
-    Put16(out, 0);
-    Put32(out, offset);
-    Put32(out, static_cast<uint32_t>(e.Data.size()));
+    tv::AppendWord(out, e.Id);
+    tv::AppendWord(out, 0);
+    tv::AppendLong(out, offset);
+    tv::AppendLong(out, static_cast<uint32_t>(e.Data.size()));
     offset += static_cast<uint32_t>(e.Data.size());
   }
   for (const OverlayEntry& e : entries) out += e.Data;
@@ -101,14 +87,15 @@ bool ParseOverlayDirectory(const std::string& image, std::vector<OverlayDirEntry
   dir.clear();
   if (image.size() < OvrHeaderSize || image.size() > OvrMaxFileSize) return false;
   if (std::memcmp(image.data(), OvrSignature, sizeof OvrSignature) != 0) return false;
-  if (Get16(image, 8) != OvrVersion) return false;
-  uint16_t count = Get16(image, 10);
+  if (tv::GetWord(image.data() + 8) != OvrVersion) return false;
+  uint16_t count = tv::GetWord(image.data() + 10);
   if (count > OvrMaxEntries) return false;
   std::size_t dirEnd = OvrHeaderSize + std::size_t{count} * OvrEntrySize;
   if (dirEnd > image.size()) return false;
   for (uint16_t i = 0; i < count; ++i) {
     std::size_t at = OvrHeaderSize + std::size_t{i} * OvrEntrySize;
-    OverlayDirEntry e{Get16(image, at), Get32(image, at + 4), Get32(image, at + 8)};
+    const char* entry = image.data() + at;
+    OverlayDirEntry e{tv::GetWord(entry), tv::GetLong(entry + 4), tv::GetLong(entry + 8)};
     // Compared in 64 bits so that offset + size cannot wrap.
     if (e.Offset < dirEnd || uint64_t{e.Offset} + e.Size > image.size()) {
       dir.clear();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/bios/keys.h"
+#include "platform/stream/littleendian.h"
 #include "platform/views/controls.h"
 #include "platform/views/group.h"
 
@@ -92,15 +93,10 @@ void TCluster::SetState(uint16_t state, bool enable) {
 size_t TCluster::DataSize() { return sizeof(uint16_t); }
 
 // The data record is a little-endian word.
-void TCluster::GetData(void* rec) {
-  auto* p = static_cast<uint8_t*>(rec);
-  p[0] = static_cast<uint8_t>(Value);
-  p[1] = static_cast<uint8_t>(Value >> 8);
-}
+void TCluster::GetData(void* rec) { PutWord(rec, Value); }
 
 void TCluster::SetData(const void* rec) {
-  auto* p = static_cast<const uint8_t*>(rec);
-  Value = static_cast<uint16_t>(p[0] | p[1] << 8);
+  Value = GetWord(rec);
   DrawView();
 }
 
