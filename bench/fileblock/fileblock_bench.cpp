@@ -76,24 +76,38 @@ bool Ok(const char* what) {
   return false;
 }
 
+// A fresh record manager with a Pagestack of this many page buffers.
+void StartRecordManager(int buffers) {
+  Clean();
+  FbInit();
+  PagestackInit(buffers);
+}
+
+// The file of RecLen records with one 30-byte key, no duplicates.
+Fileblock CreateFileblock() {
+  KeyTable keys{};
+  keys[0] = {30, false};
+  Fileblock fb = nullptr;
+  FbCreate(fb, Path("FB"), RecLen, 1, keys);
+  return fb;
+}
+
+void FbInsert(Fileblock fb, const std::string& k) {
+  std::int32_t rec = 0;
+  const auto r = RecordOf(k);
+  FbAddRecord(fb, rec, r.data());
+  FbInsertKey(fb, 1, rec, k);
+}
+
 void Fileblocks(benchmark::State& state, int buffers) {
   const std::string tag = " fb" + std::to_string(buffers);
   for (auto _ : state) {
-    Clean();
-    FbInit();
-    PagestackInit(buffers);
-    KeyTable keys{};
-    keys[0] = {30, false};
+    StartRecordManager(buffers);
     Fileblock fb = nullptr;
     double close = 0;
     const double insert = Time([&] {
-      FbCreate(fb, Path("FB"), RecLen, 1, keys);
-      for (const std::string& k : Keys) {
-        std::int32_t rec = 0;
-        const auto r = RecordOf(k);
-        FbAddRecord(fb, rec, r.data());
-        FbInsertKey(fb, 1, rec, k);
-      }
+      fb = CreateFileblock();
+      for (const std::string& k : Keys) FbInsert(fb, k);
       // The close writes the cached pages back and syncs: counted with the
       // inserts, and shown on its own.
       close = Time([&] { FbClose(fb); });
@@ -135,24 +149,33 @@ sqlite3* OpenSqlite(const char* sync) {
   return db;
 }
 
+// A fresh sqlite3 database with the table of keys and records, and the
+// statement that inserts one row.
+sqlite3* CreateSqlite(const char* sync, sqlite3_stmt*& ins) {
+  Clean();
+  sqlite3* db = OpenSqlite(sync);
+  sqlite3_exec(db, "CREATE TABLE t(id INTEGER PRIMARY KEY, k BLOB, data BLOB); CREATE INDEX tk ON t(k)", nullptr,
+               nullptr, nullptr);
+  sqlite3_prepare_v2(db, "INSERT INTO t(k, data) VALUES(?, ?)", -1, &ins, nullptr);
+  return db;
+}
+
+void SqliteInsert(sqlite3_stmt* ins, const std::string& k) {
+  static const std::vector<unsigned char> data(9, 0);
+  sqlite3_bind_blob(ins, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+  sqlite3_bind_blob(ins, 2, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
+  sqlite3_step(ins);
+  sqlite3_reset(ins);
+}
+
 void Sqlite(benchmark::State& state, const char* sync) {
   const std::string tag = std::string(" sqlite sync ") + sync;
   for (auto _ : state) {
-    Clean();
-    sqlite3* db = OpenSqlite(sync);
-    sqlite3_exec(db, "CREATE TABLE t(id INTEGER PRIMARY KEY, k BLOB, data BLOB); CREATE INDEX tk ON t(k)", nullptr,
-                 nullptr, nullptr);
     sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO t(k, data) VALUES(?, ?)", -1, &ins, nullptr);
-    const std::vector<unsigned char> data(9, 0);
+    sqlite3* db = CreateSqlite(sync, ins);
     const double insert = Time([&] {
       sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-      for (const std::string& k : Keys) {
-        sqlite3_bind_blob(ins, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
-        sqlite3_bind_blob(ins, 2, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
-      }
+      for (const std::string& k : Keys) SqliteInsert(ins, k);
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     });
     sqlite3_finalize(ins);
@@ -188,21 +211,13 @@ void Sqlite(benchmark::State& state, const char* sync) {
 }
 
 double DurableFileblockRound() {
-  Clean();
-  FbInit();
-  PagestackInit(LargeCache);
-  KeyTable keys{};
-  keys[0] = {30, false};
-  Fileblock fb = nullptr;
-  FbCreate(fb, Path("FB"), RecLen, 1, keys);
+  StartRecordManager(LargeCache);
+  Fileblock fb = CreateFileblock();
   FbSetJournalMode(fb, true);
   const double t = Time([&] {
     for (int i = 0; i < DurableKeys; ++i) {
-      std::int32_t rec = 0;
-      const auto r = RecordOf(Keys[i]);
       FbBeginChange(fb);
-      FbAddRecord(fb, rec, r.data());
-      FbInsertKey(fb, 1, rec, Keys[i]);
+      FbInsert(fb, Keys[i]);
       FbEndChange(fb, true);
     }
   });
@@ -213,20 +228,10 @@ double DurableFileblockRound() {
 }
 
 double DurableSqliteRound() {
-  Clean();
-  sqlite3* db = OpenSqlite("FULL");
-  sqlite3_exec(db, "CREATE TABLE t(id INTEGER PRIMARY KEY, k BLOB, data BLOB); CREATE INDEX tk ON t(k)", nullptr,
-               nullptr, nullptr);
   sqlite3_stmt* ins = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO t(k, data) VALUES(?, ?)", -1, &ins, nullptr);
-  const std::vector<unsigned char> data(9, 0);
+  sqlite3* db = CreateSqlite("FULL", ins);
   const double t = Time([&] {
-    for (int i = 0; i < DurableKeys; ++i) {
-      sqlite3_bind_blob(ins, 1, Keys[i].data(), static_cast<int>(Keys[i].size()), SQLITE_STATIC);
-      sqlite3_bind_blob(ins, 2, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
-      sqlite3_step(ins);  // its own transaction
-      sqlite3_reset(ins);
-    }
+    for (int i = 0; i < DurableKeys; ++i) SqliteInsert(ins, Keys[i]);  // its own transaction each
   });
   sqlite3_finalize(ins);
   sqlite3_close(db);
