@@ -40,6 +40,16 @@ bool InOpenList(Fileblock fb) {
   return fb && std::find(OpenList.begin(), OpenList.end(), fb) != OpenList.end();
 }
 
+// A descriptor for the files of names, none of them open yet.
+FileblockDescriptor* NewDescriptor(const FbFileNames& names) {
+  auto* fb = new FileblockDescriptor;
+  fb->DataFile.Path = names.Data;
+  fb->IndexFile.Path = names.Index;
+  fb->JournalFile.Path = names.Journal;
+  fb->Serial = NextSerial++;
+  return fb;
+}
+
 bool Identify(const FbFile& f, dev_t& dev, ino_t& ino) {
   struct stat st {};
   if (::fstat(f.Handle, &st) != 0) return false;
@@ -280,11 +290,7 @@ void FbCreate(Fileblock& Fb, std::string_view Name, std::int32_t RecLen, int Key
   if (InOpenList(Fb) || PathInUse(names.Data) || (KeyCount > 0 && PathInUse(names.Index)))
     return FbFail(FbErrAlreadyOpen);
 
-  auto* fb = new FileblockDescriptor;
-  fb->DataFile.Path = names.Data;
-  fb->IndexFile.Path = names.Index;
-  fb->JournalFile.Path = names.Journal;
-  fb->Serial = NextSerial++;
+  auto* fb = NewDescriptor(names);
   bool dataCreated = false, indexCreated = false;
   auto undo = [&] {
     CloseFiles(fb);
@@ -362,11 +368,7 @@ void FbOpen(Fileblock& Fb, std::string_view Name) {
   FbResetStatus();
   const FbFileNames names = FbSplitName(Name);
   if (InOpenList(Fb)) return FbFail(FbErrAlreadyOpen);
-  auto* fb = new FileblockDescriptor;
-  fb->DataFile.Path = names.Data;
-  fb->IndexFile.Path = names.Index;
-  fb->JournalFile.Path = names.Journal;
-  fb->Serial = NextSerial++;
+  auto* fb = NewDescriptor(names);
   auto fail = [&](std::uint16_t code) {
     if (code) FbFail(code);
     CloseFiles(fb);

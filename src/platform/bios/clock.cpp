@@ -100,10 +100,7 @@ bool Clock::SetDate(uint16_t year, uint8_t month, uint8_t day) {
   if (!ValidDate(year, month, day)) return false;
   int64_t now = NowMs();
   int64_t target = DaysSince1980(year, month, day) * kMsPerDay + now % kMsPerDay;
-  if (frozen_)
-    frozenMs_ = target;
-  else
-    offsetMs_ += target - now;
+  Shift(target - now);
   return true;
 }
 
@@ -112,10 +109,7 @@ bool Clock::SetTime(uint8_t hour, uint8_t minute, uint8_t second, uint8_t hundre
   int64_t now = NowMs();
   int64_t target = now / kMsPerDay * kMsPerDay + hour * 3600000LL + minute * 60000LL +
                    second * 1000LL + hundredths * 10LL;
-  if (frozen_)
-    frozenMs_ = target;
-  else
-    offsetMs_ += target - now;
+  Shift(target - now);
   return true;
 }
 
@@ -126,6 +120,10 @@ void Clock::Freeze(const DateTime& at) {
 
 void Clock::Advance(uint32_t ms) {
   steadyAdvance_ += ms;
+  Shift(ms);
+}
+
+void Clock::Shift(int64_t ms) {
   if (frozen_)
     frozenMs_ += ms;
   else
