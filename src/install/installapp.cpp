@@ -176,10 +176,7 @@ void TInstallScreen::CompletionDialog(bool automatic, const std::string& install
 
 TInstallApp::TInstallApp() {
   InitScreen();
-  TEvent e;
-  e.what = evCommand;
-  e.message.command = cmRunInstallation;
-  PutEvent(e);
+  PutEvent(CommandEvent(cmRunInstallation));
 }
 
 TMenuBar* TInstallApp::InitMenuBar(TRect r) {

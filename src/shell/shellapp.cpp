@@ -35,11 +35,7 @@ std::vector<std::function<void()>>& LogOffRoutines() {
 MenuBarFactory BarFactory;
 
 void PostCommand(uint16_t command, void* info = nullptr) {
-  tv::TEvent e;
-  e.what = tv::evCommand;
-  e.message.command = command;
-  e.message.infoPtr = info;
-  tv::Application->PutEvent(e);
+  tv::Application->PutEvent(tv::CommandEvent(command, info));
 }
 
 // The event becomes cmQuit and is posted again: the loop ends through the

@@ -53,4 +53,13 @@ struct TEvent {
   TMessageEvent message;
 };
 
+// The command event a view posts (a button pressed, a menu item chosen).
+inline TEvent CommandEvent(uint16_t command, void* info = nullptr) {
+  TEvent e;
+  e.what = evCommand;
+  e.message.command = command;
+  e.message.infoPtr = info;
+  return e;
+}
+
 }  // namespace tv

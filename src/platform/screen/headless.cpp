@@ -71,13 +71,7 @@ THeadless& THeadless::Event(const TEvent& event) {
   return Push(std::move(s));
 }
 
-THeadless& THeadless::Command(uint16_t command, void* info) {
-  TEvent e;
-  e.what = evCommand;
-  e.message.command = command;
-  e.message.infoPtr = info;
-  return Event(e);
-}
+THeadless& THeadless::Command(uint16_t command, void* info) { return Event(CommandEvent(command, info)); }
 
 THeadless& THeadless::Advance(uint32_t ms) {
   Step s{Step::kAdvance, TEvent{}};

@@ -154,11 +154,7 @@ void TButton::Press() {
   if (Flags & bfBroadcast) {
     Message(Owner, evBroadcast, Command, this);
   } else {
-    TEvent e;
-    e.what = evCommand;
-    e.message.command = Command;
-    e.message.infoPtr = this;
-    PutEvent(e);
+    PutEvent(CommandEvent(Command, this));
   }
 }
 

@@ -15,10 +15,7 @@ void TDialog::HandleEvent(TEvent& event) {
   TWindow::HandleEvent(event);
   if (event.what == evKeyDown) {
     if (event.keyDown.keyCode == kbEsc) {
-      TEvent e;
-      e.what = evCommand;
-      e.message.command = cmCancel;
-      PutEvent(e);
+      PutEvent(CommandEvent(cmCancel));
       ClearEvent(event);
     } else if (event.keyDown.keyCode == kbEnter) {
       // Straight to this dialog's buttons, so that a default button of a

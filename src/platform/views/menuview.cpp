@@ -399,12 +399,7 @@ void TMenuView::HandleEvent(TEvent& event) {
   if (!bar) return;
   auto post = [&](uint16_t command) {
     ClearEvent(event);
-    if (command && CommandEnabled(command)) {
-      TEvent e;
-      e.what = evCommand;
-      e.message.command = command;
-      PutEvent(e);
-    }
+    if (command && CommandEnabled(command)) PutEvent(CommandEvent(command));
   };
   switch (event.what) {
     case evMouseDown: {

@@ -120,12 +120,7 @@ void TStatusLine::HandleEvent(TEvent& event) {
           DrawItems(this, Items, t, hint_);
         }
       } while (MouseEvent(e, evMouseMove));
-      if (t && CommandEnabled(t->Command)) {
-        TEvent c;
-        c.what = evCommand;
-        c.message.command = t->Command;
-        PutEvent(c);
-      }
+      if (t && CommandEnabled(t->Command)) PutEvent(CommandEvent(t->Command));
       ClearEvent(event);
       DrawView();
       break;

@@ -102,13 +102,7 @@ void TFrame::HandleEvent(TEvent& event) {
   if (!w || event.what != evMouseDown) return;
   TPoint p = MakeLocal(event.mouse.where);
   bool active = w->State & sfActive;
-  auto post = [&](uint16_t command) {
-    TEvent e;
-    e.what = evCommand;
-    e.message.command = command;
-    e.message.infoPtr = w;
-    PutEvent(e);
-  };
+  auto post = [&](uint16_t command) { PutEvent(CommandEvent(command, w)); };
   // An icon acts when the button goes up over it.
   auto clickOn = [&](int x1, int x2) {
     TEvent e = event;
@@ -209,10 +203,7 @@ void TWindow::HandleEvent(TEvent& event) {
           if (!(State & sfModal)) {
             Close();
           } else {
-            TEvent e;
-            e.what = evCommand;
-            e.message.command = cmCancel;
-            PutEvent(e);
+            PutEvent(CommandEvent(cmCancel));
           }
         }
         break;
