@@ -7,8 +7,6 @@
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::int32_t>>;
-
 struct State {
   Entries Index1, Index2;
   std::map<std::int32_t, std::vector<unsigned char>> Records;
@@ -17,17 +15,8 @@ struct State {
 
 constexpr std::int32_t RecLen = 24;
 
-Entries Walk(Fileblock fb, int k) {
-  Entries out;
-  FbResetKey(fb, k);
-  std::int32_t rec = 0;
-  std::string key;
-  for (FbNextKey(fb, k, rec, key); FbOk; FbNextKey(fb, k, rec, key)) out.emplace_back(key, rec);
-  return out;
-}
-
 State Capture(Fileblock fb) {
-  State s{Walk(fb, 1), Walk(fb, 2), {}};
+  State s{WalkIndex(fb, 1), WalkIndex(fb, 2), {}};
   for (const auto& [key, rec] : s.Index1) {
     std::vector<unsigned char> r(RecLen);
     FbReadRecord(fb, rec, r.data());

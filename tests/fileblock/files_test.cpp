@@ -105,14 +105,6 @@ class FilesTest : public Scratch {
     FbClose(fb);
     ASSERT_TRUE(FbOk);
   }
-  std::vector<std::pair<std::string, std::int32_t>> Walk(Fileblock fb) {
-    std::vector<std::pair<std::string, std::int32_t>> out;
-    FbResetKey(fb, 1);
-    std::int32_t rec = 0;
-    std::string key;
-    for (FbNextKey(fb, 1, rec, key); FbOk; FbNextKey(fb, 1, rec, key)) out.emplace_back(key, rec);
-    return out;
-  }
 };
 
 struct JournalCase {
@@ -151,7 +143,7 @@ TEST_F(FilesTest, JournalOutcomes) {
       {"LinkRestoreOutside", Start + DataHeaderRecord(2, 1, 3, 77) + End, FbErrRepair, true, nullptr},
       {"PageAndHeader",
        Start + PageRecord(1, 1, {{"AA", 3}, {"ZZ", 1}}) + IndexHeaderRecord(1, 1, 2) + End, 0, false,
-       [this](Fileblock fb) { EXPECT_EQ(Walk(fb), (W{{"AA", 3}, {"ZZ", 1}})); }},
+       [](Fileblock fb) { EXPECT_EQ(WalkIndex(fb), (W{{"AA", 3}, {"ZZ", 1}})); }},
       {"PageOfNoIndex", Start + PageRecord(2, 1, {{"AA", 3}}) + End, FbErrRepair, true, nullptr},
       {"PageBeyondTheFile", Start + PageRecord(1, 9, {{"AA", 3}}) + End, FbErrRepair, true, nullptr},
       {"KeyLongerThanKeyLen",

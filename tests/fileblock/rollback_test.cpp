@@ -9,8 +9,6 @@
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::int32_t>>;
-
 class RollbackTest : public Scratch {
  protected:
   void SetUp() override {
@@ -32,14 +30,6 @@ class RollbackTest : public Scratch {
     ASSERT_TRUE(FbOk);
   }
   static std::string Key(int i) { return "k" + std::to_string(100 + i); }
-  Entries Walk() {
-    Entries out;
-    FbResetKey(fb_, 1);
-    std::int32_t rec = 0;
-    std::string key;
-    for (FbNextKey(fb_, 1, rec, key); FbOk; FbNextKey(fb_, 1, rec, key)) out.emplace_back(key, rec);
-    return out;
-  }
   Fileblock fb_ = nullptr;
 };
 
@@ -63,7 +53,7 @@ TEST_F(RollbackTest, EveryFailedWriteRollsBack) {
   };
   for (const ChangeCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const Entries before = Walk();
+    const Entries before = WalkIndex(fb_);
     const std::int32_t inUse = FbRecordsInUse(fb_);
     std::vector<unsigned char> record64(30);
     FbReadRecord(fb_, 64, record64.data());
@@ -79,7 +69,7 @@ TEST_F(RollbackTest, EveryFailedWriteRollsBack) {
       if (!done) {
         EXPECT_EQ(FbErrorCode, c.Rollback) << "failed write " << n;
         EXPECT_EQ(FbErrorClass(), 3);
-        EXPECT_EQ(Walk(), before) << "failed write " << n;
+        EXPECT_EQ(WalkIndex(fb_), before) << "failed write " << n;
         EXPECT_EQ(FbRecordsInUse(fb_), inUse);
         std::vector<unsigned char> now(30);
         FbReadRecord(fb_, 64, now.data());

@@ -9,9 +9,21 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fileblock/fileblock.h"
+
+// Key and record number of every entry of index k, in key order.
+using Entries = std::vector<std::pair<std::string, std::int32_t>>;
+inline Entries WalkIndex(Fileblock fb, int k = 1) {
+  Entries out;
+  FbResetKey(fb, k);
+  std::int32_t rec = 0;
+  std::string key;
+  for (FbNextKey(fb, k, rec, key); FbOk; FbNextKey(fb, k, rec, key)) out.emplace_back(key, rec);
+  return out;
+}
 
 class Scratch : public ::testing::Test {
  protected:
