@@ -30,6 +30,7 @@
 #include "platform/dos/critical.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/errors.h"
+#include "platform/stream/littleendian.h"
 
 namespace dos {
 
@@ -62,11 +63,8 @@ struct Bpb {
     }
 };
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
+using tv::GetLong;
+using tv::GetWord;
 
 bool ReadBpb(const Drive& d, Bpb& bpb) {
     int fd = ::open(d.Host.c_str(), O_RDONLY | O_CLOEXEC);
@@ -75,14 +73,14 @@ bool ReadBpb(const Drive& d, Bpb& bpb) {
     ssize_t n = ::pread(fd, s, sizeof s, 0);
     ::close(fd);
     if (n != 512) return false;
-    bpb.BytesPerSector = Le16(s + 11);
+    bpb.BytesPerSector = GetWord(s + 11);
     bpb.SectorsPerCluster = s[13];
-    bpb.Reserved = Le16(s + 14);
+    bpb.Reserved = GetWord(s + 14);
     bpb.Fats = s[16];
-    bpb.RootEntries = Le16(s + 17);
-    bpb.TotalSectors = Le16(s + 19) ? Le16(s + 19) : Le32(s + 32);
+    bpb.RootEntries = GetWord(s + 17);
+    bpb.TotalSectors = GetWord(s + 19) ? GetWord(s + 19) : GetLong(s + 32);
     bpb.Media = s[21];
-    bpb.SectorsPerFat = Le16(s + 22);
+    bpb.SectorsPerFat = GetWord(s + 22);
     switch (bpb.BytesPerSector) {
         case 512: case 1024: case 2048: case 4096: break;
         default: return false;
@@ -109,11 +107,11 @@ int64_t ImageFreeBytes(const Drive& d, int64_t* total) {
         if (fat12) {
             std::size_t at = c + c / 2;
             if (at + 1 >= fatBytes) break;
-            uint16_t w = Le16(&fat[at]);
+            uint16_t w = GetWord(&fat[at]);
             v = (c & 1) ? w >> 4 : w & 0xFFF;
         } else {
             if (2 * c + 1 >= fatBytes) break;
-            v = Le16(&fat[2 * c]);
+            v = GetWord(&fat[2 * c]);
         }
         if (v == 0) ++freeCount;
     }
