@@ -189,7 +189,7 @@ TEST_F(Batch, MissingDosCommandGetsTheDosAnswer) {
         std::string ran;
         Options.RunCommand = [&](const std::string& cmd) { ran = cmd; return 0; };
         WriteBatch("ONE.BAT", {"@ECHO OFF", c.line});
-        Run("C:\ONE.BAT");
+        Run("C:\\ONE.BAT");
         EXPECT_EQ(Echoed, c.echoed) << c.line;
         EXPECT_EQ(!ran.empty(), c.ranShell) << c.line;
     }
@@ -234,5 +234,5 @@ TEST_F(Batch, PromptAndPauseOfAnAutoexec) {
 TEST_F(Batch, BadDriveAndDirectory) {
     WriteBatch("B.BAT", {"@Q:", "@CD \\NOWHERE", "@CD", "@CD D:"});
     Run("C:\\B.BAT");
-    EXPECT_EQ(Echoed, "Invalid drive specification\nInvalid directory\nC:\\\nD:\\\n");
+    EXPECT_EQ(Echoed, "Invalid drive\nInvalid directory\nC:\\\nD:\\\n");
 }

@@ -272,7 +272,7 @@ int RunBatchLineWith(std::string_view rawLine, const std::vector<std::string>* a
     std::string_view t = Trim(line);
     if (t.size() == 2 && t[1] == ':' && std::isalpha(static_cast<unsigned char>(t[0]))) {
         if (!SetCurrentDrive(t[0])) {
-            Say(o, "Invalid drive specification\n");
+            Say(o, "Invalid drive\n");
             return 1;
         }
         return 0;
@@ -285,7 +285,7 @@ int RunBatchLineWith(std::string_view rawLine, const std::vector<std::string>* a
         }
         if (arg.size() == 2 && arg[1] == ':') {
             std::string dir = CurrentDir(arg[0]);
-            Say(o, dir.empty() ? "Invalid drive specification\n" : dir + "\n");
+            Say(o, dir.empty() ? "Invalid drive\n" : dir + "\n");
             return dir.empty() ? 1 : 0;
         }
         if (ChDir(arg) != deOk) {
