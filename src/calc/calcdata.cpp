@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/strings.h"
+
 namespace {
 
 struct ModeTraits {
@@ -16,12 +18,6 @@ constexpr char DigitCharacters[] = "0123456789ABCDEF";
 // also keeps one compiler from a false overlap warning.
 const std::string ZeroText = "0";
 const std::string NegativeZeroText = "-0";
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 }  // namespace
 

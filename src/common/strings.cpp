@@ -47,12 +47,13 @@ std::string CutTo(std::string s, int n) {
 
 namespace {
 constexpr char HexDigits[] = "0123456789ABCDEF";
+}  // namespace
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-}  // namespace
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;

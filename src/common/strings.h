@@ -32,6 +32,8 @@ std::string HexByte(std::uint8_t b);
 std::string HexLong(std::uint32_t v);
 // One or two upper-case hexadecimal digits ("A" is 0Ah); anything else gives
 // 0 with *valid = false.
+// The value of one upper-case hexadecimal digit, or -1.
+int HexValue(char c);
 std::uint8_t HexToByte(const std::string& text, bool* valid = nullptr);
 
 // 0-based offset of the first occurrence of pattern in buffer, or -1; an empty

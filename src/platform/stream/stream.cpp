@@ -13,6 +13,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/stream/littleendian.h"
+
 namespace tv {
 
 namespace {
@@ -62,14 +64,13 @@ uint8_t TStream::ReadByte() {
 uint16_t TStream::ReadWord() {
     uint8_t b[2];
     Read(b, 2);
-    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+    return GetWord(b);
 }
 
 uint32_t TStream::ReadLong() {
     uint8_t b[4];
     Read(b, 4);
-    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-           (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    return GetLong(b);
 }
 
 int16_t TStream::ReadInt() { return static_cast<int16_t>(ReadWord()); }
@@ -78,13 +79,14 @@ int32_t TStream::ReadLongInt() { return static_cast<int32_t>(ReadLong()); }
 void TStream::WriteByte(uint8_t v) { Write(&v, 1); }
 
 void TStream::WriteWord(uint16_t v) {
-    uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+    uint8_t b[2];
+    PutWord(b, v);
     Write(b, 2);
 }
 
 void TStream::WriteLong(uint32_t v) {
-    uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                    static_cast<uint8_t>(v >> 24)};
+    uint8_t b[4];
+    PutLong(b, v);
     Write(b, 4);
 }
 
