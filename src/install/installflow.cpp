@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "common/filesave.h"
-#include "common/paths.h"
-#include "common/strings.h"
 #include "install/archive.h"
 #include "install/sysfiles.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/env.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
+#include "services/filesave.h"
+#include "services/paths.h"
+#include "services/strings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/msgboxflags.h"
+#include "services/msgboxflags.h"
 
 // Dialog results.
 enum : uint16_t { cmInstallOK = 10, cmInstallCancel = 11, cmInstallYes = 12, cmInstallNo = 13 };

@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "common/broadcasts.h"
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
 #include "platform/views/program.h"
+#include "services/ui/broadcasts.h"
 #include "shell/menutable.h"
 #include "shell/shellroutines.h"
 

@@ -5,18 +5,19 @@
 #include <sstream>
 #include <string>
 
-#include "calc/calculator.h"
-#include "common/fatalerror.h"
-#include "exec/doswindow.h"
+#include "calc/ui/calculator.h"
 #include "exec/launcher.h"
 #include "exec/rundos.h"
 #include "exec/swapexec.h"
+#include "exec/ui/doswindow.h"
 #include "fileblock/fileblock.h"
 #include "fileblock/netdrive.h"
-#include "shell/dispatch.h"
+#include "services/startdir.h"
+#include "services/ui/dispatch.h"
+#include "services/ui/fatalerror.h"
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
-#include "shell/startdir.h"
+#include "shell/startup.h"
 #include "usermenu/usermenu.h"
 
 namespace {

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <functional>
 
-#include "common/entrydialog.h"
-#include "common/msgbox.h"
-#include "common/strings.h"
 #include "platform/dos/batch.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
 #include "platform/views/program.h"
+#include "services/strings.h"
+#include "services/ui/entrydialog.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 

@@ -9,10 +9,10 @@
 //  CD "C:\START"        back to StartDir (quoted)
 #include "usermenu/runentry.h"
 
-#include "common/filesave.h"
 #include "platform/dos/batch.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
+#include "services/filesave.h"
 
 namespace {
 bool HasDrive(const std::string& path) {

@@ -2,18 +2,18 @@
 
 #include <vector>
 
-#include "common/broadcasts.h"
-#include "common/config.h"
-#include "common/msgbox.h"
-#include "common/paths.h"
-#include "common/permission.h"
-#include "common/strings.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
 #include "platform/views/statusline.h"
-#include "shell/menus.h"
-#include "shell/startdir.h"
+#include "services/config.h"
+#include "services/paths.h"
+#include "services/permission.h"
+#include "services/startdir.h"
+#include "services/strings.h"
+#include "services/ui/broadcasts.h"
+#include "services/ui/menus.h"
+#include "services/ui/msgbox.h"
 #include "usermenu/menudialogs.h"
 #include "usermenu/runentry.h"
 

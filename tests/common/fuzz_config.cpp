@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/config.h"
-#include "common/permission.h"
+#include "services/config.h"
+#include "services/permission.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   TConfigRecord r;

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "common/dates.h"
-#include "common/fieldtext.h"
-#include "common/numbers.h"
-#include "common/paths.h"
-#include "common/real6.h"
-#include "common/times.h"
+#include "services/dates.h"
+#include "services/fieldtext.h"
+#include "services/numbers.h"
+#include "services/paths.h"
+#include "services/real6.h"
+#include "services/times.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "common/config.h"
 #include "platform/dos/drives.h"
+#include "services/config.h"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "common/dates.h"
-#include "common/times.h"
+#include "services/dates.h"
+#include "services/times.h"
 #include "test_dates_oracle.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/dates.h"
+#include "services/dates.h"
 #include "test_dates_oracle.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // and drive lists.
 #include <gtest/gtest.h>
 
-#include "common/config.h"
-#include "common/dates.h"
-#include "common/fieldtext.h"
-#include "common/paths.h"
-#include "common/real6.h"
-#include "common/times.h"
+#include "services/config.h"
+#include "services/dates.h"
+#include "services/fieldtext.h"
+#include "services/paths.h"
+#include "services/real6.h"
+#include "services/times.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/fieldtext.h"
-#include "common/real6.h"
+#include "services/fieldtext.h"
+#include "services/real6.h"
 
 namespace {
 

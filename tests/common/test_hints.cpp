@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "common/hints.h"
+#include "services/hints.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/paths.h"
+#include "services/paths.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "common/paths.h"
 #include "platform/dos/critical.h"
 #include "platform/dos/drives.h"
+#include "services/paths.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/config.h"
-#include "common/permission.h"
+#include "services/config.h"
+#include "services/permission.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/real6.h"
+#include "services/real6.h"
 #include "test_dates_oracle.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "common/numbers.h"
-#include "common/real6.h"
+#include "services/numbers.h"
+#include "services/real6.h"
 #include "test_dates_oracle.h"
 
 namespace {

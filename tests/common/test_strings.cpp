@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/strings.h"
+#include "services/strings.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <random>
 
-#include "common/broadcasts.h"
-#include "common/hints.h"
-#include "common/msgbox.h"
 #include "platform/views/views.h"
-#include "shell/menus.h"
+#include "services/hints.h"
+#include "services/ui/broadcasts.h"
+#include "services/ui/menus.h"
+#include "services/ui/msgbox.h"
 #include "shell/menutable.h"
 #include "shell_fixture.h"
 

@@ -1,12 +1,12 @@
 // Windows finding each other on the desktop, FileInUse, and the entry dialog.
 #include <gtest/gtest.h>
 
-#include "common/broadcasts.h"
-#include "common/entrydialog.h"
-#include "common/hints.h"
 #include "platform/stream/stream.h"
-#include "common/msgbox.h"
 #include "platform/views/views.h"
+#include "services/hints.h"
+#include "services/ui/broadcasts.h"
+#include "services/ui/entrydialog.h"
+#include "services/ui/msgbox.h"
 #include "shell/menutable.h"
 #include "shell_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/helpfile.h"
+#include "services/ui/helpfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   THelpFile file(std::string(reinterpret_cast<const char*>(data), size));

@@ -1,8 +1,8 @@
 // The help file's topics.
 #include <gtest/gtest.h>
 
-#include "common/helpfile.h"
 #include "platform/stream/stream.h"
+#include "services/ui/helpfile.h"
 
 namespace {
 

@@ -11,12 +11,13 @@
 #include <fstream>
 #include <string>
 
-#include "common/config.h"
-#include "shell/dispatch.h"
+#include "services/config.h"
+#include "services/startdir.h"
+#include "services/ui/dispatch.h"
 #include "shell/overlay.h"
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
-#include "shell/startdir.h"
+#include "shell/startup.h"
 
 namespace shelltest {
 

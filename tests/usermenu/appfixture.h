@@ -12,16 +12,17 @@
 #include <iterator>
 #include <string>
 
-#include "common/broadcasts.h"
-#include "common/config.h"
-#include "common/hintline.h"
-#include "exec/doswindow.h"
+#include "exec/ui/doswindow.h"
 #include "platform/views/views.h"
-#include "shell/dispatch.h"
+#include "services/config.h"
+#include "services/startdir.h"
+#include "services/ui/broadcasts.h"
+#include "services/ui/dispatch.h"
+#include "services/ui/hintline.h"
 #include "shell/overlay.h"
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
-#include "shell/startdir.h"
+#include "shell/startup.h"
 #include "usermenu/usermenu.h"
 #include "usermenu/usermenuwindow.h"
 

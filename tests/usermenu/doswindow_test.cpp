@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "appfixture.h"
-#include "common/paths.h"
-#include "common/strings.h"
 #include "exec/rundos.h"
 #include "platform/dos/drives.h"
+#include "services/paths.h"
+#include "services/strings.h"
 
 using namespace tv;
 
