@@ -10,13 +10,13 @@
 #include "services/ui/menus.h"
 #include "services/ui/msgbox.h"
 #include "shell/menutable.h"
-#include "shell_fixture.h"
+#include "support/shellstart.h"
 
 namespace {
 
-using shelltest::ReadFile;
+
 using shelltest::StartDirTest;
-using shelltest::WriteFile;
+
 
 constexpr int StatusRow = 24;
 
@@ -35,7 +35,7 @@ class ShellAppTest : public StartDirTest {
     c.SetRights(3, r3);
     c.SetRights(4, r4);
     c.SetOptions(static_cast<uint16_t>(c.Options() & ~optKeepUserMenu));
-    WriteFile(dir_ / "TAV.CFG", CfgBytes(c));
+    WriteBytes(dir_ / "TAV.CFG", CfgBytes(c));
   }
   tv::THeadless& Start() {
     tv::THeadless& h = tv::UseHeadless();
@@ -267,7 +267,7 @@ TEST_F(ShellAppTest, HelpWithoutHelpFile) {
 
 TEST_F(ShellAppTest, HelpShowsTheTopicOfTheFocusAndIsNotReentered) {
   WriteConfig();
-  WriteFile(dir_ / "TAV.HLP", ".topic 0\ngeneral words\n.topic 200\nabout user menus\n");
+  WriteBytes(dir_ / "TAV.HLP", ".topic 0\ngeneral words\n.topic 200\nabout user menus\n");
   auto& h = Start();
   ShellApp app;
   std::string plain, inMenu, nested, after;
@@ -548,7 +548,7 @@ TEST_F(ShellAppTest, StoredPaletteOnlyWhenItFits) {
     TConfigRecord stored;
     stored.SetPalette(std::string(c.length, '\x1E'));
     stored.SetWord(cfg::ofsDoubleClick, 12);
-    WriteFile(dir_ / "TAV.CFG", CfgBytes(stored));
+    WriteBytes(dir_ / "TAV.CFG", CfgBytes(stored));
     if (c.monochrome) setenv("NO_COLOR", "1", 1);
     auto& h = Start();
     h.SetColours(!c.colourless);
@@ -572,7 +572,7 @@ TEST_F(ShellAppTest, RandomUnusedConfigBytesSurviveASave) {
   stored.SetWord(cfg::ofsDoubleClick, 8);
   stored.Image[cfg::ofsPalette] = 0;
   const std::string original = CfgBytes(stored);
-  WriteFile(dir_ / "TAV.CFG", original);
+  WriteBytes(dir_ / "TAV.CFG", original);
   auto& h = Start();
   {
     ShellApp app;
@@ -581,7 +581,7 @@ TEST_F(ShellAppTest, RandomUnusedConfigBytesSurviveASave) {
   }
   int dosError = 0;
   ASSERT_TRUE(SaveConfig(StartDir, dosError)) << dosError;
-  EXPECT_EQ(ReadFile(dir_ / "TAV.CFG"), original);
+  EXPECT_EQ(ReadBytes(dir_ / "TAV.CFG"), original);
 }
 
 TEST_F(ShellAppTest, OutOfMemorySaysSo) {

@@ -1,8 +1,8 @@
 // Running an entry: TAVCPROG.BAT and the password check before it is written.
 #include <filesystem>
 
-#include "drivefixture.h"
 #include "platform/dos/batch.h"
+#include "support/scratchdrives.h"
 #include "usermenu/runentry.h"
 
 TEST(RunBatchText, LinesForTheEntry) {
@@ -21,15 +21,15 @@ TEST(RunBatchText, LinesForTheEntry) {
   }
 }
 
-using RunEntry = DriveC;
+using RunEntry = ScratchDrives;
 
 // The batch run by the batch runner and a real shell: the command runs in the
 // entry's folder even when the folder's name holds shell syntax, and exactly
 // as the user wrote it.
 TEST_F(RunEntry, BatchRunsCommandInFolderWithHostileName) {
   const std::string folder = "A&B;touch PWNED";
-  std::filesystem::create_directory(host + "/" + folder);
-  std::filesystem::create_directory(host + "/TAV");
+  std::filesystem::create_directory(Root + "/" + folder);
+  std::filesystem::create_directory(Root + "/TAV");
   MenuItem m{"Where", "", "pwd > where.txt; echo second >> where.txt", "",
              "C:\\" + folder};
   std::string buffer, error;
@@ -39,7 +39,7 @@ TEST_F(RunEntry, BatchRunsCommandInFolderWithHostileName) {
   std::string runError;
   dos::RunBatch(buffer, {}, opt, runError);
   EXPECT_EQ(runError, "");
-  EXPECT_EQ(Read(folder + "/where.txt"), host + "/" + folder + "\nsecond\n");
+  EXPECT_EQ(Read(folder + "/where.txt"), Root + "/" + folder + "\nsecond\n");
   EXPECT_FALSE(Exists("PWNED"));
   EXPECT_FALSE(Exists(folder + "/PWNED"));
   EXPECT_EQ(dos::CurrentDir(), "C:\\TAV");  // the batch comes back to the start folder
@@ -92,7 +92,7 @@ TEST_F(RunEntry, NothingToRunAndFailedWrite) {
   EXPECT_EQ(error, "Invalid directory name");
   EXPECT_FALSE(Exists("TAVCPROG.BAT"));
   // A folder in the batch file's place cannot be replaced (this works as root too).
-  std::filesystem::create_directories(host + "/TAVCPROG.BAT/x");
+  std::filesystem::create_directories(Root + "/TAVCPROG.BAT/x");
   EXPECT_EQ(PrepareRun(MenuItem{"Date", "", "date", "", ""}, "C:\\", false, nullptr, buffer, error),
             cmNothingToRun);
   EXPECT_NE(error, "");

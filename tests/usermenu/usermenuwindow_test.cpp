@@ -1,7 +1,7 @@
 // The user menu window in the whole shell on the headless screen.
-#include "appfixture.h"
 #include "layout.h"
 #include "platform/dos/paths.h"
+#include "support/shellwithmenus.h"
 #include "usermenu/menudialogs.h"
 #include "usermenu/runentry.h"
 

@@ -7,11 +7,11 @@
 #include "platform/dos/errors.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
-#include "tempdrives.h"
+#include "support/scratchdrives.h"
 
 using namespace dos;
 
-class Files : public TempDrives {};
+class Files : public ScratchDrives {};
 
 TEST_F(Files, CreateWriteReadSeek) {
     int h = -1;
@@ -36,7 +36,7 @@ TEST_F(Files, CreateWriteReadSeek) {
 
 TEST_F(Files, ErrorCodesTable) {
     MakeDir("dir");
-    MakeFile("ro.txt");
+    Write("ro.txt");
     ::chmod((Root + "/ro.txt").c_str(), 0444);
     ::mkfifo((Root + "/fifo").c_str(), 0644);
     int h = -1;
@@ -54,7 +54,7 @@ TEST_F(Files, ErrorCodesTable) {
     EXPECT_EQ(DeleteFile("C:\\MISSING"), deFileNotFound);
     EXPECT_EQ(MkDir("C:\\DIR"), deAccessDenied);
     EXPECT_EQ(MkDir("C:\\NODIR\\SUB"), dePathNotFound);
-    MakeFile("dir/inside");
+    Write("dir/inside");
     EXPECT_EQ(RmDir("C:\\DIR"), deAccessDenied);            // not empty
     ASSERT_EQ(ChDir("C:\\DIR"), 0);
     ::unlink((Root + "/dir/inside").c_str());
@@ -70,7 +70,7 @@ TEST_F(Files, NamesDosCannotHoldAreRefused) {
         EXPECT_EQ(FileCreate(b, 0, h), dePathNotFound) << b;
         EXPECT_EQ(MkDir(b), dePathNotFound) << b;
     }
-    MakeFile("ok.txt");
+    Write("ok.txt");
     EXPECT_EQ(RenameFile("C:\\OK.TXT", "C:\\*.TXT"), dePathNotFound);
     EXPECT_EQ(FileCreate("C:\\", 0, h), dePathNotFound);
     FindFiles f;
@@ -81,8 +81,8 @@ TEST_F(Files, NamesDosCannotHoldAreRefused) {
 }
 
 TEST_F(Files, RenameAndReplace) {
-    MakeFile("a.txt", "A");
-    MakeFile("b.txt", "B");
+    Write("a.txt", "A");
+    Write("b.txt", "B");
     ::mkdir((Other + "/x").c_str(), 0755);
     EXPECT_EQ(RenameFile("C:\\A.TXT", "C:\\B.TXT"), deAccessDenied);   // DOS never replaces
     EXPECT_EQ(RenameFile("C:\\A.TXT", "D:\\A.TXT"), deNotSameDevice);
@@ -99,8 +99,8 @@ TEST_F(Files, RenameAndReplace) {
 }
 
 TEST_F(Files, AttributesAndTimes) {
-    MakeFile("f.txt");
-    MakeFile(".hidden");
+    Write("f.txt");
+    Write(".hidden");
     MakeDir("d");
     uint8_t a = 0;
     ASSERT_EQ(GetFAttr("C:\\F.TXT", a), 0);
@@ -124,11 +124,11 @@ TEST_F(Files, AttributesAndTimes) {
 }
 
 TEST_F(Files, FindFirstNext) {
-    MakeFile("a.txt", "12345");
-    MakeFile("b.TXT");
-    MakeFile("noext");
-    MakeFile(".secret");
-    MakeFile("long file name.text");
+    Write("a.txt", "12345");
+    Write("b.TXT");
+    Write("noext");
+    Write(".secret");
+    Write("long file name.text");
     MakeDir("sub");
     ::mkfifo((Root + "/pipe").c_str(), 0644);
     auto list = [&](const char* pattern, uint8_t attr) {

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "dates_oracle.h"
 #include "services/dates.h"
-#include "test_dates_oracle.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ using OraclePipe = std::unique_ptr<FILE, OraclePipeCloser>;
 
 inline std::string OracleScript() {
   const char* src = std::getenv("TAV_SOURCE_DIR");
-  return std::string(src ? src : TAV_SOURCE_DIR) + "/tests/common/dates_oracle.py";
+  return std::string(src ? src : TAV_SOURCE_DIR) + "/tests/services/dates_oracle.py";
 }
 
 // "python3 dates_oracle.py args", its standard output open for reading.

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "dates_oracle.h"
 #include "services/real6.h"
-#include "test_dates_oracle.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "appfixture.h"
 #include "exec/rundos.h"
 #include "platform/dos/drives.h"
 #include "services/paths.h"
 #include "services/strings.h"
+#include "support/shellwithmenus.h"
 
 using namespace tv;
 

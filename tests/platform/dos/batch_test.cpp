@@ -2,23 +2,22 @@
 // run by a real /bin/sh, whose output files tell what it saw.
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "platform/dos/batch.h"
 #include "platform/dos/env.h"
 #include "platform/dos/paths.h"
 #include "platform/dos/spawn.h"
-#include "tempdrives.h"
+#include "support/scratchdrives.h"
 
 using namespace dos;
 
-class Batch : public TempDrives {
+class Batch : public ScratchDrives {
 protected:
     std::string Echoed;
     BatchOptions Options;
 
     void SetUp() override {
-        TempDrives::SetUp();
+        ScratchDrives::SetUp();
         ::setenv("COMSPEC", "/bin/sh", 1);
         Options.Echo = [this](std::string_view s) { Echoed += s; };
         ASSERT_TRUE(SetCurrentDrive('C'));
@@ -26,18 +25,12 @@ protected:
     }
     void TearDown() override {
         ::unsetenv("COMSPEC");
-        TempDrives::TearDown();
+        ScratchDrives::TearDown();
     }
     // Writes a batch file with CR LF line ends, as the system does.
     void WriteBatch(const std::string& rel, std::initializer_list<const char*> lines) {
         std::ofstream f(Root + "/" + rel, std::ios::binary);
         for (const char* l : lines) f << l << "\r\n";
-    }
-    std::string Read(const std::string& hostPath) {
-        std::ifstream f(hostPath, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
     }
     int Run(const char* dosPath) {
         std::string err;
@@ -68,10 +61,10 @@ TEST_F(Batch, InternalLinesChangeWhatTheShellSees) {
     });
     ::setenv("HOME_OUT", Base.c_str(), 1);
     EXPECT_EQ(Run("C:\\T.BAT"), 0);
-    EXPECT_EQ(Read(Base + "/pwd1"), Root + "/work/deep\n");
-    EXPECT_EQ(Read(Base + "/pwd2"), Other + "/data\n");
-    EXPECT_EQ(Read(Base + "/pwd3"), Root + "/work\n");   // C: kept its own directory
-    EXPECT_EQ(Read(Base + "/env"), "hello there");
+    EXPECT_EQ(ReadBytes(Base + "/pwd1"), Root + "/work/deep\n");
+    EXPECT_EQ(ReadBytes(Base + "/pwd2"), Other + "/data\n");
+    EXPECT_EQ(ReadBytes(Base + "/pwd3"), Root + "/work\n");   // C: kept its own directory
+    EXPECT_EQ(ReadBytes(Base + "/env"), "hello there");
     EXPECT_EQ(Echoed, "hello there, 100% sure\n");
     EXPECT_EQ(CurrentDir(), "C:\\WORK");                  // the batch's changes stay, as on DOS
     ::unsetenv("HOME_OUT");
@@ -95,7 +88,7 @@ TEST_F(Batch, CallReturnsAPlainNameDoesNot) {
     WriteBatch("A.BAT", {"@ECHO OFF", "CALL B", "ECHO after-call>> log", "b.bat", "ECHO never>> log"});
     WriteBatch("B.BAT", {"printf 'in-b\\r\\n' >> log"});
     Run("C:\\A.BAT");
-    EXPECT_EQ(Read(Root + "/log"), "in-b\r\nafter-call\r\nin-b\r\n");
+    EXPECT_EQ(ReadBytes(Root + "/log"), "in-b\r\nafter-call\r\nin-b\r\n");
 }
 
 TEST_F(Batch, ArgumentsAndPathSearch) {
@@ -105,7 +98,7 @@ TEST_F(Batch, ArgumentsAndPathSearch) {
     std::string saved = std::getenv("PATH");
     Run("C:\\MAIN.BAT");
     EXPECT_EQ(GetEnv("PATH"), "C:\\BIN");
-    EXPECT_EQ(Read(Root + "/ARGS"), "first-second\r\nSHOW\r\n");
+    EXPECT_EQ(ReadBytes(Root + "/ARGS"), "first-second\r\nSHOW\r\n");
     ::setenv("PATH", saved.c_str(), 1);
 }
 
@@ -113,8 +106,8 @@ TEST_F(Batch, OtherLinesGoToTheShellAsWritten) {
     WriteBatch("S.BAT", {"@printf 'one two\\n' | tr a-z A-Z > up.txt", "@test -f up.txt && printf 'yes\\n' > and.txt",
                          "@exit 3"});
     EXPECT_EQ(Run("C:\\S.BAT"), 3);   // the status of the last command
-    EXPECT_EQ(Read(Root + "/up.txt"), "ONE TWO\n");
-    EXPECT_EQ(Read(Root + "/and.txt"), "yes\n");
+    EXPECT_EQ(ReadBytes(Root + "/up.txt"), "ONE TWO\n");
+    EXPECT_EQ(ReadBytes(Root + "/and.txt"), "yes\n");
 }
 
 // A user's command reaches the shell as written: no %...% expansion there.
@@ -122,7 +115,7 @@ TEST_F(Batch, ShellLinesKeepTheirPercentSigns) {
     ::setenv("Y", "not-this", 1);
     WriteBatch("P.BAT", {"@ECHO OFF", "printf '%s\\n' 'x|%Y%|100%%' > pct", "SET WHO=%Y%", "ECHO %WHO%"});
     Run("C:\\P.BAT");
-    EXPECT_EQ(Read(Root + "/pct"), "x|%Y%|100%%\n");
+    EXPECT_EQ(ReadBytes(Root + "/pct"), "x|%Y%|100%%\n");
     EXPECT_EQ(Echoed, "not-this\n");   // the runner's own commands do expand
     ::unsetenv("Y");
     ::unsetenv("WHO");
@@ -137,8 +130,8 @@ TEST_F(Batch, QuotedFolderNamesCannotAddACommand) {
     std::ofstream(Root + "/G.BAT", std::ios::binary) << "@ECHO OFF\r\n" << line1 << "\r\npwd > ../p1\r\nCD \\\r\n"
                                                       << line2 << "\r\npwd > ../p2\r\n";
     Run("C:\\G.BAT");
-    EXPECT_EQ(Read(Root + "/p1"), Root + "/a&b\n");
-    EXPECT_EQ(Read(Root + "/p2"), Root + "/q;x\n");
+    EXPECT_EQ(ReadBytes(Root + "/p1"), Root + "/a&b\n");
+    EXPECT_EQ(ReadBytes(Root + "/p2"), Root + "/q;x\n");
     EXPECT_EQ(Echoed, "");   // nothing was run as a command from the folder names
 }
 
@@ -149,7 +142,7 @@ TEST_F(Batch, ShellQuoteSurvivesARealShell) {
         int status = 0;
         ASSERT_EQ(RunShellLine("printf %s " + ShellQuote(c) + " > '" + out + "'", status), 0);
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(Read(out), c) << c;
+        EXPECT_EQ(ReadBytes(out), c) << c;
     }
 }
 
@@ -164,8 +157,8 @@ TEST_F(Batch, TavRunsTheShellProgram) {
     ASSERT_EQ(ChDir("D:\\"), 0);
     ASSERT_TRUE(SetCurrentDrive('D'));
     Run("C:\\TAVORA\\M.BAT");
-    EXPECT_EQ(Read(Root + "/tavora/ran.txt"), "shell-ran\n");
-    EXPECT_EQ(Read(Root + "/prog.txt"), "prog-ran\n");
+    EXPECT_EQ(ReadBytes(Root + "/tavora/ran.txt"), "shell-ran\n");
+    EXPECT_EQ(ReadBytes(Root + "/prog.txt"), "prog-ran\n");
     EXPECT_EQ(programs, 2);
     EXPECT_EQ(Echoed, "");   // the ECHO state carries over into the file control passes to
 }
@@ -213,7 +206,7 @@ TEST_F(Batch, EchoRedirection) {
     MakeDir("out");
     WriteBatch("R.BAT", {"@ECHO first > C:\\OUT\\F.TXT", "@ECHO second>>C:\\OUT\\F.TXT", "@ECHO x > Q:\\NO.TXT"});
     Run("C:\\R.BAT");
-    EXPECT_EQ(Read(Root + "/out/F.TXT"), "first\r\nsecond\r\n");
+    EXPECT_EQ(ReadBytes(Root + "/out/F.TXT"), "first\r\nsecond\r\n");
     EXPECT_EQ(Echoed, "File creation error\n");
 }
 
@@ -227,7 +220,7 @@ TEST_F(Batch, PromptAndPauseOfAnAutoexec) {
     ::setenv("PATH", saved.c_str(), 1);
     EXPECT_EQ(keys, 1);
     EXPECT_EQ(Echoed, "Press any key to continue . . .\n");
-    EXPECT_EQ(Read(Root + "/prompt"), "$P$G");
+    EXPECT_EQ(ReadBytes(Root + "/prompt"), "$P$G");
     ::unsetenv("PROMPT");
 }
 

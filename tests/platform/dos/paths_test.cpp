@@ -3,13 +3,14 @@
 #include "platform/dos/env.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
-#include "tempdrives.h"
+#include "support/scratchdrives.h"
 
 #include <cerrno>
+#include <fstream>
 
 using namespace dos;
 
-class Paths : public TempDrives {};
+class Paths : public ScratchDrives {};
 
 TEST_F(Paths, FExpandTable) {
     MakeDir("work");
@@ -49,9 +50,9 @@ TEST_F(Paths, AddBackslashNeverDoublesARoot) {
 
 TEST_F(Paths, ToHostIsCaseInsensitiveExactFirst) {
     MakeDir("Docs");
-    MakeFile("Docs/readme.txt", "lower");
-    MakeFile("Docs/README.TXT", "upper");
-    MakeFile("Docs/Notes.md");
+    Write("Docs/readme.txt", "lower");
+    Write("Docs/README.TXT", "upper");
+    Write("Docs/Notes.md");
     struct Case { const char* Dos; std::string Host; } cases[] = {
         {"C:\\DOCS\\README.TXT", Root + "/Docs/README.TXT"},       // the exact name wins
         {"C:\\docs\\readme.txt", Root + "/Docs/readme.txt"},
@@ -103,7 +104,7 @@ TEST_F(Paths, AliasesAreStableAndResolveBack) {
 
     // On disk: the alias resolves back, and ToDos shows it.
     MakeDir("Long Folder Name");
-    MakeFile("Long Folder Name/document-final.text", "body");
+    Write("Long Folder Name/document-final.text", "body");
     auto dosPath = ToDos(Root + "/Long Folder Name/document-final.text");
     ASSERT_TRUE(dosPath);
     EXPECT_EQ(*dosPath, "C:\\LONGFO~1\\DOCUME~1.TEX");
@@ -137,7 +138,7 @@ TEST_F(Paths, ToDosTable) {
 
 TEST_F(Paths, ExistenceOfFilesDirsAndFifos) {
     MakeDir("dir");
-    MakeFile("file.txt");
+    Write("file.txt");
     ASSERT_EQ(::mkfifo((Root + "/pipe").c_str(), 0644), 0);
     ASSERT_EQ(::symlink("file.txt", (Root + "/link.txt").c_str()), 0);
     struct Case { const char* Path; bool File, Path_; } cases[] = {
@@ -158,8 +159,8 @@ TEST_F(Paths, ExistenceOfFilesDirsAndFifos) {
 TEST_F(Paths, FileSearchOnPathList) {
     MakeDir("bin");
     MakeDir("tools");
-    MakeFile("tools/TAV.OVR");
-    MakeFile("HERE.TXT");
+    Write("tools/TAV.OVR");
+    Write("HERE.TXT");
     MakeDir("bin/TAV.OVR");   // a directory of that name is not a match
     ASSERT_EQ(ChDir("C:\\"), 0);
     EXPECT_EQ(FileSearch("TAV.OVR", "C:\\BIN;C:\\TOOLS"), "C:\\TOOLS\\TAV.OVR");

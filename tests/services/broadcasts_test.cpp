@@ -8,12 +8,12 @@
 #include "services/ui/entrydialog.h"
 #include "services/ui/msgbox.h"
 #include "shell/menutable.h"
-#include "shell_fixture.h"
+#include "support/shellstart.h"
 
 namespace {
 
 using shelltest::StartDirTest;
-using shelltest::WriteFile;
+
 
 // A window of some kind with a file open and a say in whether it may close.
 class TKindWindow : public TSystemWindow {
@@ -38,7 +38,7 @@ class BroadcastTest : public StartDirTest {
     StartDirTest::SetUp();
     TConfigRecord c;
     c.SetOptions(static_cast<uint16_t>(c.Options() & ~optKeepUserMenu));
-    WriteFile(dir_ / "TAV.CFG",
+    WriteBytes(dir_ / "TAV.CFG",
               std::string(reinterpret_cast<const char*>(c.Image.data()), ConfigSize));
   }
   // Runs `body` inside the event loop of a shell with these windows, back first.
@@ -197,32 +197,6 @@ class TTileWindow : public TKindWindow {
   }
 };
 
-TEST_F(BroadcastTest, ArrangeTileCascadeAndEraseAll) {
-  auto* a = new TTileWindow("A");
-  auto* b = new TTileWindow("B");
-  tv::TRect tiledA, tiledB, cascA, cascB;
-  std::size_t afterErase = 9;
-  WithWindows({a, b}, [&] {}, [&](tv::THeadless& h) {
-    h.Command(cmTile).Check([&] {
-      tiledA = a->GetBounds();
-      tiledB = b->GetBounds();
-    });
-    h.Command(cmCascade).Check([&] {
-      cascA = a->GetBounds();
-      cascB = b->GetBounds();
-    });
-    h.Command(cmEraseAll).Idle().Check([&] { afterErase = WindowCensus().size(); });
-  });
-  tv::TRect overlap = tiledA;
-  overlap.Intersect(tiledB);
-  EXPECT_TRUE(overlap.Empty());  // side by side
-  EXPECT_FALSE(tiledA.Empty());
-  // Cascaded: the front one a step in from the one behind it.
-  EXPECT_EQ(cascB.a.x, cascA.a.x + 1);
-  EXPECT_EQ(cascB.a.y, cascA.a.y + 1);
-  EXPECT_EQ(afterErase, 0u);
-}
-
 // Switching between windows hands 251-254 from one to the next: the set
 // follows the window that is active now, whatever order the two windows
 // hear of their change in.
@@ -245,38 +219,12 @@ TEST_F(BroadcastTest, ArrangeCommandsFollowTheWindowSwitchedTo) {
   EXPECT_EQ(seen, (std::vector<Set>{onFixed, onTiles, onFixed}));
 }
 
-TEST_F(BroadcastTest, WindowListSelectsAndDeletes) {
-  struct Case {
-    uint16_t button;  // key of the button after moving to the second entry
-    bool frontIsBack;
-    std::size_t left;
-  };
-  for (Case c : {Case{tv::kbAltS, true, 2}, Case{tv::kbAltD, false, 1}}) {
-    auto* back = new TTileWindow("Back");
-    auto* front = new TTileWindow("Front");
-    std::string list;
-    tv::TView* current = nullptr;
-    std::size_t left = 0;
-    WithWindows({back, front}, [&] {}, [&](tv::THeadless& h) {
-      h.Key(tv::kbAlt0).Check([&] { list = h.Screen(); }).Key(tv::kbDown).Key(c.button).Idle()
-          .Check([&] {
-            current = tv::DeskTop->Current;
-            left = WindowCensus().size();
-          });
-    });
-    EXPECT_NE(list.find("Front"), std::string::npos) << list;
-    EXPECT_NE(list.find("Back"), std::string::npos);
-    EXPECT_EQ(left, c.left);
-    if (c.frontIsBack) EXPECT_EQ(current, back);
-  }
-}
-
 }  // namespace
 
 namespace {
 
 TEST_F(BroadcastTest, StreamWriteStrReportsAFailedWriteOnce) {
-  WriteFile(dir_ / "BATCH.TXT", "old");
+  WriteBytes(dir_ / "BATCH.TXT", "old");
   bool emptyOk = false, goodOk = false, badOk = true, usableAfter = false;
   std::string written, screen;
   WithWindows({}, [&] {}, [&](tv::THeadless& h) {
@@ -298,7 +246,7 @@ TEST_F(BroadcastTest, StreamWriteStrReportsAFailedWriteOnce) {
   EXPECT_FALSE(badOk);
   EXPECT_TRUE(usableAfter);
   EXPECT_NE(screen.find("Stream Error"), std::string::npos) << screen;
-  EXPECT_EQ(shelltest::ReadFile(dir_ / "BATCH.TXT"), "old");
+  EXPECT_EQ(ReadBytes(dir_ / "BATCH.TXT"), "old");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A start directory of its own for each test: a temporary folder mapped as
 // drive C and made current, with TAV.OVR in it, and the shell's globals set
-// back to a fresh start.
+// back to a fresh start. The whole-program tests on the headless screen start here.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "services/config.h"
@@ -18,18 +17,9 @@
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
 #include "shell/startup.h"
+#include "support/files.h"
 
 namespace shelltest {
-
-inline std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 inline std::string SmallOverlay() {
   return BuildOverlayImage({{ovrAboutText, "\x03Test shell"}, {ovrReleaseText, "Test 1"}});
@@ -40,12 +30,12 @@ class StartDirTest : public ::testing::Test {
   void SetUp() override {
     char name[] = "/tmp/tav-shell-XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
+    dir_ = std::filesystem::canonical(name);
     oldCwd_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     setenv("TAV_DRIVES", ("C=" + dir_.string()).c_str(), 1);
     oldPath_ = getenv("PATH") ? getenv("PATH") : "";
-    WriteFile(dir_ / "TAV.OVR", SmallOverlay());
+    WriteBytes(dir_ / "TAV.OVR", SmallOverlay());
     ConfigRecord.SetDefaults();
     ClearCommandRoutines();
     ClearShellRoutines();

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "dates_oracle.h"
 #include "services/numbers.h"
 #include "services/real6.h"
-#include "test_dates_oracle.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
+#include "dates_oracle.h"
 #include "services/dates.h"
 #include "services/times.h"
-#include "test_dates_oracle.h"
 
 namespace {
 
