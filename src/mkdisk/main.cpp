@@ -2,12 +2,12 @@
 // their own names (upper case, as DOS shows them), shrunk where that helps.
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "install/zipwrite.h"
+#include "platform/base/ascii.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     bytes << in.rdbuf();
     ZipInput m;
     m.Name = path.substr(path.find_last_of('/') + 1);
-    for (char& c : m.Name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    m.Name = base::UpperCase(m.Name);
     m.Data = bytes.str();
     m.UnixMode = st.st_mode & 0777;
     m.ModTime = st.st_mtime;

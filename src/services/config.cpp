@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/littleendian.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
-#include "platform/stream/littleendian.h"
 #include "services/filesave.h"
 
 TConfigRecord ConfigRecord;
@@ -29,11 +29,11 @@ void TConfigRecord::SetDefaults() {
 }
 
 uint16_t TConfigRecord::Word(std::size_t offset) const {
-  return tv::GetWord(&Image[offset]);
+  return base::GetWord(&Image[offset]);
 }
 
 void TConfigRecord::SetWord(std::size_t offset, uint16_t value) {
-  tv::PutWord(&Image[offset], value);
+  base::PutWord(&Image[offset], value);
 }
 
 std::string TConfigRecord::Str(std::size_t offset, std::size_t room) const {

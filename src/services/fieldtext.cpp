@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
 #include "services/numbers.h"
 #include "services/real6.h"
 #include "services/strings.h"
@@ -48,11 +48,11 @@ std::string FieldToText(const std::uint8_t* value, std::size_t size, int width, 
     case 2: return CutTo(FormatInteger(value[0], width), width);
     case 3: return PadLeft(value[0] ? "T" : "F", width);
     case 4: return PadRight(std::string(1, static_cast<char>(value[0])), width);
-    case 5: case 15: case 19: return CutTo(FormatInteger(tv::GetWord(value), width), width);
+    case 5: case 15: case 19: return CutTo(FormatInteger(base::GetWord(value), width), width);
     case 6: return PadLeft(DayNumberToDate(RealFromBytes(value), style), width);
     case 8: return CutTo(PadLeft(HexByte(value[0]), width), width);
-    case 9: return CutTo(FormatInteger(static_cast<std::int16_t>(tv::GetWord(value)), width), width);
-    case 10: return CutTo(FormatInteger(tv::GetLongInt(value), width), width);
+    case 9: return CutTo(FormatInteger(static_cast<std::int16_t>(base::GetWord(value)), width), width);
+    case 10: return CutTo(FormatInteger(base::GetLongInt(value), width), width);
     case 11: return PadRight(value[0] ? "On " : "Off", width);
     case 16: return CutTo(FormatReal(RealFromBytes(value), width, decimals), width);
     case 18: return PadLeft(SecondsToTime(RealFromBytes(value), style), width);

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-char UpCaseChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+#include "platform/base/ascii.h"
+
+char UpCaseChar(char c) { return base::UpCase(c); }
 
 std::string UpperStr(std::string s) {
   for (char& c : s) c = UpCaseChar(c);

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "platform/base/ascii.h"
 #include "platform/dos/drivestate.h"
 
 namespace dos {
@@ -16,20 +17,9 @@ using detail::State;
 
 namespace {
 
-char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = Up(c);
-    return out;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Up(a[i]) != Up(b[i])) return false;
-    return true;
-}
+using base::EqualNoCase;
+using base::UpCase;
+std::string Upper(std::string_view s) { return base::UpperCase(s); }
 
 // Characters DOS accepts in a name besides letters and digits.
 bool IsNameChar(unsigned char c) {
@@ -40,7 +30,7 @@ bool IsNameChar(unsigned char c) {
 // Character of an alias made from a host character: kept, replaced by '_', or dropped (0).
 char AliasChar(unsigned char c) {
     if (c == ' ' || c == '.') return 0;
-    if (IsNameChar(c)) return Up(static_cast<char>(c));
+    if (IsNameChar(c)) return UpCase(static_cast<char>(c));
     return '_';
 }
 
@@ -86,7 +76,7 @@ std::string Normalize(std::string_view path, bool keepCase) {
     std::string_view rest = path;
     if (rest.size() >= 2 && rest[1] == ':' &&
         ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
-        drive = Up(rest[0]);
+        drive = UpCase(rest[0]);
         rest.remove_prefix(2);
     }
     std::string work;

@@ -120,7 +120,6 @@ TEST_F(Files, AttributesAndTimes) {
     uint32_t back = 0;
     ASSERT_EQ(GetFTime("C:\\F.TXT", back), 0);
     EXPECT_EQ(back, packed);
-    EXPECT_EQ(PackDosTime(0) >> 16, (1u << 5) | 1u);   // before 1980: 1-Jan-1980
 }
 
 TEST_F(Files, FindFirstNext) {

@@ -1,8 +1,8 @@
-#include "platform/dos/errors.h"
+#include "platform/base/doserrors.h"
 
 #include <cerrno>
 
-namespace dos {
+namespace base {
 
 namespace {
 struct ErrnoRow {
@@ -50,4 +50,22 @@ int DosErrorFromErrno(int err) {
     return deGeneralFailure;
 }
 
-}  // namespace dos
+uint16_t IoResultOf(int dosError) {
+    if (dosError >= deWriteProtect && dosError <= deGeneralFailure) return uint16_t(dosError + 131);
+    switch (dosError) {
+        case deFileNotFound:
+        case dePathNotFound:
+        case deTooManyOpenFiles:
+        case deAccessDenied:
+        case deInvalidHandle:
+        case deNotEnoughMemory:
+        case deInvalidDrive:
+        case deNoMoreFiles:
+            return uint16_t(dosError);
+        case deHandleDiskFull: return 101;  // "Disk is full"
+        case deFileExists: return 5;        // a name that cannot be taken
+        default: return 162;                // "General failure"
+    }
+}
+
+}  // namespace base

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tv {
+namespace base {
 
 inline uint16_t GetWord(const void* at) {
   const auto* p = static_cast<const uint8_t*>(at);
@@ -46,4 +46,4 @@ inline void AppendLong(std::string& s, uint32_t v) {
   AppendWord(s, static_cast<uint16_t>(v >> 16));
 }
 
-}  // namespace tv
+}  // namespace base
