@@ -29,7 +29,7 @@ int RunLauncher(const LauncherOptions& options) {
         std::fprintf(stderr, "No drive is mapped\n");
         return 1;
     }
-    const std::string batch = dos::JoinPath(startDir, RestartBatchFileName);
+    const std::string batch = dos::JoinPath(startDir, RestartBatchName);
     dos::BatchOptions bo;
     bo.TavProgram = options.TavProgram;
     ::unsetenv(RestartedVariable);

@@ -5,10 +5,7 @@
 #include <functional>
 #include <string>
 
-// Help contexts whose hint comes from the user menu window at the moment it
-// is asked for (the window's own context, and a just-focused item).
-constexpr uint16_t hcUserMenuWindow = 201;
-constexpr uint16_t hcUserMenuItem = 203;
+#include "services/helpcontexts.h"
 
 // The hint for a help context: the fixed table, the user menu's answer for
 // 201 and 203, or empty (the status line then shows its key labels only).

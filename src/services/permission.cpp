@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "services/commands.h"
 #include "services/config.h"
 
 namespace {
@@ -14,19 +15,19 @@ struct PermissionRow {
 };
 
 constexpr PermissionRow PermissionTable[] = {
-    {51000, 51000, 1, 0x0001},  // About/Order
-    {52000, 52000, 1, 0x0002},  // Calculator
-    {55000, 55000, 1, 0x0004},  // DOS Shell
-    {53000, 53000, 1, 0x0008},  // Calendar
-    {56000, 56000, 1, 0x0010},  // System Info
-    {61000, 61000, 1, 0x0020},  // Menu Manager
-    {61002, 61009, 1, 0x0020},  //   and the user menu's Edit commands
-    {61011, 61011, 1, 0x0020},
-    {59000, 59000, 1, 0x0040},  // Tree/File
-    {57100, 57100, 1, 0x0080},  // Generic Database
-    {57101, 57101, 1, 0x0100},  // Projects Database
-    {57102, 57102, 1, 0x0200},  // Timelog Database
-    {57103, 57103, 1, 0x0400},  // User Database
+    {cmAbout, cmAbout, 1, 0x0001},
+    {cmCalculator, cmCalculator, 1, 0x0002},
+    {cmDosShell, cmDosShell, 1, 0x0004},
+    {cmCalendar, cmCalendar, 1, 0x0008},
+    {cmSystemInfo, cmSystemInfo, 1, 0x0010},
+    {cmMenuManager, cmMenuManager, 1, 0x0020},
+    {cmUserMenuOpen, cmUserMenuEdit, 1, 0x0020},  // the user menu's Edit commands
+    {cmUserMenuTitle, cmUserMenuTitle, 1, 0x0020},
+    {cmFileManager, cmFileManager, 1, 0x0040},
+    {cmGenericDb, cmGenericDb, 1, 0x0080},
+    {cmProjectsDb, cmProjectsDb, 1, 0x0100},
+    {cmTimelogDb, cmTimelogDb, 1, 0x0200},
+    {cmUserDb, cmUserDb, 1, 0x0400},
     {237, 237, 2, 0x0001},      // Attributes (tagged files, one file)
     {59050, 59050, 2, 0x0001},
     {238, 238, 2, 0x0002},      // Copy Files, Newer Copy (tagged), Copy File, Newer Copy
@@ -52,7 +53,7 @@ constexpr PermissionRow PermissionTable[] = {
     {243, 243, 2, 0x4000},      // Zero Out (tagged, one file)
     {59080, 59080, 2, 0x4000},
     {59020, 59020, 3, 0x0001},  // Add Floppy
-    {59021, 59021, 3, 0x0002},  // Build Tree
+    {cmBuildTree, cmBuildTree, 3, 0x0002},
     {59022, 59022, 3, 0x0004},  // Delete Dir
     {59023, 59023, 3, 0x0008},  // Edit Disk
     {59025, 59025, 3, 0x0010},  // Goto Dir
@@ -65,13 +66,13 @@ constexpr PermissionRow PermissionTable[] = {
     {59034, 59034, 3, 0x0800},  // Target
     {59035, 59035, 3, 0x1000},  // Undelete
     {59036, 59036, 3, 0x2000},  // Verify Disk
-    {65036, 65036, 4, 0x0001},  // Auto Menu Creation
-    {65006, 65006, 4, 0x0002},  // Color Selection
-    {65030, 65033, 4, 0x0004},  // Export Data, Trim Timelog, Repair & Condense
-    {65007, 65007, 4, 0x0008},  // Environment
-    {65034, 65034, 4, 0x0010},  // Format Disks
-    {65035, 65035, 4, 0x0020},  // Password Change
-    {65037, 65038, 4, 0x0040},  // Database Upgrade, User Menu Upgrade
+    {cmAutoMenu, cmAutoMenu, 4, 0x0001},
+    {cmColorSelect, cmColorSelect, 4, 0x0002},
+    {cmExportData, cmRepair, 4, 0x0004},  // and Trim Timelog
+    {cmEnvironment, cmEnvironment, 4, 0x0008},
+    {cmFormatDisks, cmFormatDisks, 4, 0x0010},
+    {cmPasswordChange, cmPasswordChange, 4, 0x0020},
+    {cmDatabaseUpgrade, cmMenuUpgrade, 4, 0x0040},
 };
 
 }  // namespace

@@ -14,3 +14,4 @@ extern std::string HomeDir;
 constexpr const char* OverlayFileName = "TAV.OVR";
 constexpr const char* HelpFileName = "TAV.HLP";
 constexpr const char* RestartBatchName = "TAVCPROG.BAT";
+constexpr const char* SwapFileName = "TAV.SWP";  // here, or in the configured swap folder

@@ -143,9 +143,9 @@ bool ShellApp::Help() {
 
 void ShellApp::HandleEvent(tv::TEvent& event) {
   tv::TApplication::HandleEvent(event);
-  if (event.what == tv::evBroadcast && event.message.command == cmBuildTreeNotice) {
-    if (HasCommandRoutine(cmBuildTreeNotice))
-      RunCommandRoutine(cmBuildTreeNotice, event.message.infoPtr);
+  if (event.what == tv::evBroadcast && event.message.command == cmBuildTree) {
+    if (HasCommandRoutine(cmBuildTree))
+      RunCommandRoutine(cmBuildTree, event.message.infoPtr);
     return;
   }
   if (event.what != tv::evCommand) return;

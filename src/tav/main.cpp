@@ -26,7 +26,7 @@ void PlugInModules() {
   RegisterShellRoutines();
 
   RegisterCalculatorStream();
-  SetCommandRoutine(52000, [](uint16_t, void*) { OpenCalculator(); });
+  SetCommandRoutine(cmCalculator, [](uint16_t, void*) { OpenCalculator(); });
 
   // The start-up check: coming back from a run through the launcher is no
   // first start, whether or not a TAV.CFG exists.

@@ -81,7 +81,7 @@ void OpenUserMenuWindow() {
 
 void UserMenuCommand(uint16_t command, void*) {
   switch (command) {
-    case cmUserMenuManager:
+    case cmMenuManager:
       OpenUserMenuWindow();
       break;
     case cmUserMenuOpen: {
@@ -109,7 +109,7 @@ void UserMenuCommand(uint16_t command, void*) {
 
 void RegisterUserMenuRoutines() {
   RegisterUserMenuTypes();
-  for (uint16_t command : {cmUserMenuManager, cmUserMenuOpen, cmUserMenuFirst, cmUserMenuLast,
+  for (uint16_t command : {cmMenuManager, cmUserMenuOpen, cmUserMenuFirst, cmUserMenuLast,
                            cmUserMenuDiscarded})
     SetCommandRoutine(command, UserMenuCommand);
 }

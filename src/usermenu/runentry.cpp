@@ -43,7 +43,7 @@ std::string RunBatchText(const MenuItem& item, const std::string& startDir) {
 
 uint16_t PrepareRun(const MenuItem& item, const std::string& startDir, bool checkPassword,
                     const PasswordCheck& check, std::string& buffer, std::string& error) {
-  const std::string batch = dos::JoinPath(startDir, RunBatchName);
+  const std::string batch = dos::JoinPath(startDir, RestartBatchName);
   error.clear();
   if (Trimmed(item.Command).empty()) return cmNothingToRun;
   // A line break in the folder would end the CD line and start a command.
@@ -64,5 +64,5 @@ uint16_t PrepareRun(const MenuItem& item, const std::string& startDir, bool chec
     return cmNothingToRun;
   }
   buffer = batch;
-  return cmRunBatch;
+  return cmRunRestart;
 }

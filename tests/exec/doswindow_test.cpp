@@ -74,7 +74,7 @@ TEST_F(DosWindowTest, OneWindowAndTheDirectoryLine) {
     EXPECT_NE(RowWith(h, "C:\\WORK\\DEEPER"), -1) << Shot(h);
   });
   h.Key(kbAltD).Check([&] { EXPECT_EQ(WindowCensus().size(), 1u); });
-  h.Command(cmUserMenuManager).Check([&] {
+  h.Command(cmMenuManager).Check([&] {
     // Another window in front: the DOS window is no longer active.
     EXPECT_EQ(dos::CurrentDir(), "C:\\");
   });
@@ -109,7 +109,7 @@ TEST_F(DosWindowTest, RightCheckedWhenRunning) {
   h.Text("rm -rf x\r").Check([&] {
     EXPECT_NE(RowWith(h, "DOS commands are not allowed"), -1) << Shot(h);
   });
-  h.Key(kbEnter).Command(65001).Idle(1).Check([&] {
+  h.Key(kbEnter).Command(cmRebuildMenu).Idle(1).Check([&] {
     EXPECT_EQ(TheDosWindow(), nullptr) << Shot(h);
   });
   app.Run();

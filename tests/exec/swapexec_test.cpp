@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "execfixture.h"
+#include "platform/dos/errors.h"
 
 namespace {
 std::vector<std::pair<uint8_t, uint16_t>> gPhases;
@@ -150,9 +151,9 @@ TEST_F(SwapExecTest, ProgramsAndResults) {
     EXPECT_EQ(ReadBytes(Base + "/args"), "one|two|");
     EXPECT_EQ(SwapExec("C:\\ARGS.SH", false, nullptr, "C:\\TAV.SWP"), 0);   // no blank: no arguments
     EXPECT_EQ(ReadBytes(Base + "/args"), "|");
-    EXPECT_EQ(SwapExec("C:\\MISSING.EXE", false, nullptr, "C:\\TAV.SWP"), 2);   // DOS EXEC: file not found
+    EXPECT_EQ(SwapExec("C:\\MISSING.EXE", false, nullptr, "C:\\TAV.SWP"), dos::deFileNotFound);
     std::ofstream(Root + "/PLAIN.TXT") << "not a program";
-    EXPECT_EQ(SwapExec("C:\\PLAIN.TXT", false, nullptr, "C:\\TAV.SWP"), 5);     // no execute permission
+    EXPECT_EQ(SwapExec("C:\\PLAIN.TXT", false, nullptr, "C:\\TAV.SWP"), dos::deAccessDenied);  // no execute permission
     // An empty command starts the command shell with no arguments.
     ::setenv("COMSPEC", (Root + "/SHELL.SH").c_str(), 1);
     gPhases.clear();

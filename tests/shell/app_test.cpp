@@ -228,15 +228,15 @@ TEST_F(ShellAppTest, PluggedRoutinesGetTheirCommandAndInfo) {
       if (command == cmFormatDisks) floppies = *static_cast<std::string*>(info);
       if (command == cmTextEditor) editorInfo = info;
     });
-  SetCommandRoutine(cmBuildTreeNotice, [&](uint16_t command, void*) { seen.push_back(command); });
+  SetCommandRoutine(cmBuildTree, [&](uint16_t command, void*) { seen.push_back(command); });
   tv::TEvent rebuildTree;
   rebuildTree.what = tv::evBroadcast;
-  rebuildTree.message.command = cmBuildTreeNotice;
+  rebuildTree.message.command = cmBuildTree;
   h.Key(tv::kbAltC).Command(cmTextEditor, &path).Command(cmFormatDisks).Command(cmApptDb)
       .Event(rebuildTree);
   app.Run();
   EXPECT_EQ(seen, (std::vector<uint16_t>{cmCalculator, cmTextEditor, cmFormatDisks, cmApptDb,
-                                         cmBuildTreeNotice}));
+                                         cmBuildTree}));
   EXPECT_EQ(floppies, "AB");
   EXPECT_EQ(editorInfo, &path);
 }
@@ -489,7 +489,8 @@ TEST_F(ShellAppTest, SetEditMenuReplacesTheEditEntry) {
   ShellApp app;
   std::string withMenu, placeholder;
   h.Check([&] {
-    SetEditMenu(tv::NewSubMenu("~E~dit", 150, tv::NewMenu(tv::NewItem("~O~pen", "", 0, 61002, 213))));
+    SetEditMenu(tv::NewSubMenu("~E~dit", hcEditPlaceholder,
+                                tv::NewMenu(tv::NewItem("~O~pen", "", 0, cmUserMenuOpen, hcUserMenuOpen))));
     EXPECT_EQ(tv::MenuBar->Menu->Default->Name, "~E~dit");
     EXPECT_NE(tv::MenuBar->Menu->Default->SubMenu, nullptr);
   });

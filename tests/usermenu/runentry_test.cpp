@@ -33,7 +33,7 @@ TEST_F(RunEntry, BatchRunsCommandInFolderWithHostileName) {
   MenuItem m{"Where", "", "pwd > where.txt; echo second >> where.txt", "",
              "C:\\" + folder};
   std::string buffer, error;
-  ASSERT_EQ(PrepareRun(m, "C:\\TAV", false, nullptr, buffer, error), cmRunBatch) << error;
+  ASSERT_EQ(PrepareRun(m, "C:\\TAV", false, nullptr, buffer, error), cmRunRestart) << error;
   EXPECT_EQ(buffer, "C:\\TAV\\TAVCPROG.BAT");
   dos::BatchOptions opt;
   std::string runError;
@@ -53,9 +53,9 @@ TEST_F(RunEntry, PasswordIsCheckedBeforeTheBatchIsWritten) {
     int asked;
   } cases[] = {
       {"secret", true, false, cmNothingToRun, 1},
-      {"secret", true, true, cmRunBatch, 1},
-      {"", true, false, cmRunBatch, 0},        // no password: nothing to ask
-      {"secret", false, false, cmRunBatch, 0},  // checking switched off
+      {"secret", true, true, cmRunRestart, 1},
+      {"", true, false, cmRunRestart, 0},        // no password: nothing to ask
+      {"secret", false, false, cmRunRestart, 0},  // checking switched off
   };
   for (const Case& c : cases) {
     Write("TAVCPROG.BAT", "@ECHO OFF\r\nold\r\n");
@@ -72,7 +72,7 @@ TEST_F(RunEntry, PasswordIsCheckedBeforeTheBatchIsWritten) {
     if (c.asked) {
       EXPECT_EQ(seen, c.password);
     }
-    if (c.result == cmRunBatch) {
+    if (c.result == cmRunRestart) {
       EXPECT_EQ(Read("TAVCPROG.BAT"), RunBatchText(m, "C:\\"));
     } else {
       EXPECT_FALSE(Exists("TAVCPROG.BAT")) << "a refused entry leaves no batch to run";

@@ -35,17 +35,17 @@ struct ButtonLayout {
 };
 
 constexpr ButtonLayout KeypadButtons[] = {
-    {"7", 52010, 1, 8, 6, 10, tv::bfNormal},    {"8", 52011, 6, 8, 11, 10, tv::bfNormal},
-    {"9", 52012, 11, 8, 16, 10, tv::bfNormal},  {"/", 52024, 16, 8, 21, 10, tv::bfNormal},
-    {"4", 52007, 1, 10, 6, 12, tv::bfNormal},   {"5", 52008, 6, 10, 11, 12, tv::bfNormal},
-    {"6", 52009, 11, 10, 16, 12, tv::bfNormal}, {"*", 52023, 16, 10, 21, 12, tv::bfNormal},
-    {"1", 52004, 1, 12, 6, 14, tv::bfNormal},   {"2", 52005, 6, 12, 11, 14, tv::bfNormal},
-    {"3", 52006, 11, 12, 16, 14, tv::bfNormal}, {"-", 52022, 16, 12, 21, 14, tv::bfNormal},
-    {"0", 52003, 1, 14, 6, 16, tv::bfNormal},   {".", 52019, 6, 14, 11, 16, tv::bfNormal},
-    {"=", 52020, 11, 14, 16, 16, tv::bfNormal}, {"+", 52021, 16, 14, 21, 16, tv::bfNormal},
-    {"~S~ave", 52027, 21, 2, 31, 4, tv::bfLeftJust},
-    {"~R~ecall", 52028, 21, 4, 31, 6, tv::bfNormal},
-    {"~M~ode", 52029, 21, 8, 31, 10, tv::bfLeftJust},
+    {"7", cmCalcDigit0 + 7, 1, 8, 6, 10, tv::bfNormal},    {"8", cmCalcDigit0 + 8, 6, 8, 11, 10, tv::bfNormal},
+    {"9", cmCalcDigit0 + 9, 11, 8, 16, 10, tv::bfNormal},  {"/", cmCalcDivide, 16, 8, 21, 10, tv::bfNormal},
+    {"4", cmCalcDigit0 + 4, 1, 10, 6, 12, tv::bfNormal},   {"5", cmCalcDigit0 + 5, 6, 10, 11, 12, tv::bfNormal},
+    {"6", cmCalcDigit0 + 6, 11, 10, 16, 12, tv::bfNormal}, {"*", cmCalcMultiply, 16, 10, 21, 12, tv::bfNormal},
+    {"1", cmCalcDigit0 + 1, 1, 12, 6, 14, tv::bfNormal},   {"2", cmCalcDigit0 + 2, 6, 12, 11, 14, tv::bfNormal},
+    {"3", cmCalcDigit0 + 3, 11, 12, 16, 14, tv::bfNormal}, {"-", cmCalcMinus, 16, 12, 21, 14, tv::bfNormal},
+    {"0", cmCalcDigit0 + 0, 1, 14, 6, 16, tv::bfNormal},   {".", cmCalcPoint, 6, 14, 11, 16, tv::bfNormal},
+    {"=", cmCalcEquals, 11, 14, 16, 16, tv::bfNormal}, {"+", cmCalcAdd, 16, 14, 21, 16, tv::bfNormal},
+    {"~S~ave", cmCalcSave, 21, 2, 31, 4, tv::bfLeftJust},
+    {"~R~ecall", cmCalcRecall, 21, 4, 31, 6, tv::bfNormal},
+    {"~M~ode", cmCalcMode, 21, 8, 31, 10, tv::bfLeftJust},
 };
 
 tv::TButton* NewButton(const ButtonLayout& b) {

@@ -10,6 +10,8 @@
 #include "platform/stream/stream.h"
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
+#include "services/helpcontexts.h"
+#include "services/streamtypes.h"
 
 // Opens the calculator, or selects it when one is open already (at most one
 // exists). The shell's routine for command 52000.
@@ -28,8 +30,8 @@ class CalcLineView : public tv::TView {
 
 class CalcDialog : public tv::TDialog, public tv::TStreamable {
  public:
-  static constexpr std::uint16_t StreamTypeNumber = 52000;
-  static constexpr std::uint16_t HelpContext = 122;
+  static constexpr std::uint16_t StreamTypeNumber = CalcDialogType;
+  static constexpr std::uint16_t HelpContext = hcCalculator;
 
   // The window at its first place, (1,1)-(34,18) on the desktop.
   CalcDialog();

@@ -123,7 +123,7 @@ void DosWindow::Draw() { TDialog::Draw(); }
 void DosWindow::Run(bool shell) {
   Command = Input->Data;
   // The right may have been taken away since the menu item was built.
-  if (CommandAllowed(cmDosShellWindow) == 0) {
+  if (CommandAllowed(cmDosShell) == 0) {
     MsgBox("DOS commands are not allowed", mfErrorOK);
     return;
   }
@@ -156,7 +156,7 @@ void DosWindow::HandleEvent(TEvent& event) {
     return;
   }
   if (event.what == evBroadcast && event.message.command == cmMenuBarRebuilt &&
-      CommandAllowed(cmDosShellWindow) == 0) {
+      CommandAllowed(cmDosShell) == 0) {
     Close();  // the user of the rebuilt menus may not use DOS commands
     return;
   }
@@ -184,6 +184,6 @@ void CloseDosWindow() {
 
 void RegisterDosWindowRoutines() {
   RegisterDosWindowType();
-  SetCommandRoutine(cmDosShellWindow, [](uint16_t, void*) { OpenDosWindow(); });
+  SetCommandRoutine(cmDosShell, [](uint16_t, void*) { OpenDosWindow(); });
   WireDosCommandLayer();
 }

@@ -11,11 +11,11 @@
 #include "platform/stream/stream.h"
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
+#include "services/streamtypes.h"
 
-constexpr uint16_t cmDosShellWindow = 55000;  // open or select the window
-constexpr uint16_t cmDosShellRun = 55002;     // the Shell (F2) button
-constexpr uint16_t hcDosWindow = 134;
-constexpr uint16_t hiDosCommand = 134;        // history of the input line
+constexpr uint16_t hiDosCommand = 134;  // history of the input line
 
 class DosWindow : public tv::TDialog {
  public:
@@ -48,7 +48,7 @@ class StoredDosWindow : public tv::TStreamable {
   int16_t X = 0, Y = 0;  // origin on the desktop
   std::string DirPath;   // at most 79
   std::string Command;   // at most 80
-  uint16_t StreamType() const override { return cmDosShellWindow; }
+  uint16_t StreamType() const override { return DosWindowType; }
   void Store(tv::TStream& s) const override;
   static tv::TStreamable* Load(tv::TStream& s);
   // What a window stores: a directory on a floppy drive is replaced by

@@ -62,4 +62,4 @@ DosWindow* StoredDosWindow::Restore() const {
   return window;
 }
 
-void RegisterDosWindowType() { tv::RegisterType({cmDosShellWindow, StoredDosWindow::Load}); }
+void RegisterDosWindowType() { tv::RegisterType({DosWindowType, StoredDosWindow::Load}); }

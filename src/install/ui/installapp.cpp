@@ -8,8 +8,6 @@ const char* const InstallTitle = "Tavora 1.0 Installation Program";
 
 namespace {
 
-constexpr uint16_t cmTitle = 65001;  // the title bar entry; nothing handles it
-
 // A dialog of the installation: centred, no close or move controls.
 TDialog* NewInstallDialog(int width, int height, const std::string& title) {
   auto* d = new TDialog(TRect(0, 0, width, height), title);
@@ -181,7 +179,7 @@ TInstallApp::TInstallApp() {
 
 TMenuBar* TInstallApp::InitMenuBar(TRect r) {
   r.b.y = r.a.y + 1;
-  return new TMenuBar(r, NewMenu(NewItem(InstallTitle, "", 0, cmTitle, 0)));
+  return new TMenuBar(r, NewMenu(NewItem(InstallTitle, "", 0, cmInstallTitle, 0)));
 }
 
 TStatusLine* TInstallApp::InitStatusLine(TRect) { return nullptr; }

@@ -8,29 +8,7 @@
 #include <vector>
 
 #include "platform/views/window.h"
-
-// Presence: a window kind that exists at most once answers its own number.
-constexpr uint16_t cmCalculatorPresent = 52001;
-constexpr uint16_t cmCalendarPresent = 53001;
-constexpr uint16_t cmDosWindowPresent = 55001;
-constexpr uint16_t cmFileManagerPresent = 59001;
-constexpr uint16_t cmUserMenuPresent = 61001;
-
-// Queries and notices for every window (info pointer in brackets).
-constexpr uint16_t cmCloseRequest = 4;        // close if Valid allows it
-constexpr uint16_t cmCensus = 65039;          // [TWindowCollection*] insert yourself
-constexpr uint16_t cmFileInUseQuery = 65002;  // [std::string* full path] answer if open here
-constexpr uint16_t cmFileWritten = 65008;     // [std::string* full path] refresh that entry
-constexpr uint16_t cmMenuBarRebuilt = 65029;  // the active window installs its Edit menu again
-constexpr uint16_t cmUserMenuReplace = 65018; // a user menu window clears it to refuse
-constexpr uint16_t cmUserMenuRedraw = 61015;
-constexpr uint16_t cmUserMenuHint = 61017;    // [std::string*] the focused entry's hint
-constexpr uint16_t cmOriginDir = 59013;       // [std::string*] the file manager's origin
-constexpr uint16_t cmBuildTreeNotice = 59021; // rebuild the directory tree
-constexpr uint16_t cmCalcExport = 52031;
-// To the menu bar.
-constexpr uint16_t cmClockUpdate = 54001;
-constexpr uint16_t cmClockReset = 54002;
+#include "services/commands.h"
 
 using TWindowCollection = std::vector<tv::TWindow*>;
 

@@ -42,7 +42,8 @@ bool IsDispatchedCommand(uint16_t command) {
   switch (command) {
     case cmAbout: case cmCalculator: case cmCalendar: case cmDosShell: case cmSystemInfo:
     case cmTextEditor: case cmFileManager: case cmHexEditor: case cmDiskEditor:
-    case 61000: case 61002: case 61005: case 61006: case 61016:
+    case cmMenuManager: case cmUserMenuOpen: case cmUserMenuFirst: case cmUserMenuLast:
+    case cmUserMenuDiscarded:
     case cmColorSelect: case cmEnvironment: case cmExportData: case cmTrimTimelog:
     case cmRepair: case cmFormatDisks: case cmPasswordChange: case cmAutoMenu:
     case cmDatabaseUpgrade: case cmMenuUpgrade:
