@@ -56,7 +56,7 @@ std::string BatchFileOf(const std::string& word) {
     std::size_t dot = base.rfind('.');
     if (dot == std::string::npos) name += ".BAT";
     else if (base::UpperCase(base.substr(dot)) != ".BAT") return {};
-    if (name.find_first_of("\\:") != std::string::npos) return dos::FileExists(name) ? dos::FExpandKeepCase(name) : "";
+    if (name.find_first_of("\\:") != std::string::npos) return dos::IsFile(name) ? dos::FExpandKeepCase(name) : "";
     std::string found = dos::FileSearch(name, dos::GetEnv("PATH"));
     return found.empty() ? found : dos::FExpandKeepCase(found);
 }

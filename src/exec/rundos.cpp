@@ -106,7 +106,7 @@ void BindSwapEngine(SwapExecEntry entry, bool* useEmsSwap) {
 std::string SwapFilePath() {
     std::string dir = DosCommandLayer.SwapDir ? DosCommandLayer.SwapDir() : std::string();
     if (dir.empty()) dir = DosCommandLayer.StartDir ? DosCommandLayer.StartDir() : dos::CurrentDir();
-    return dos::AddBackslash(dir) + SwapFileName;
+    return dos::DirPrefix(dir) + SwapFileName;
 }
 
 void RunDosCommand(const std::string& command, bool pause) {
@@ -169,5 +169,5 @@ void RunRestartBatchFile(const std::string& batchPath) {
     RunDosCommand(batchPath, false);
     // It has had its run: left behind, the launcher would run the entry once
     // more when the shell is left later.
-    if (dos::FileExists(batchPath)) dos::DeleteFile(batchPath);
+    if (dos::IsFile(batchPath)) dos::DeleteFile(batchPath);
 }

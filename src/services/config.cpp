@@ -126,6 +126,6 @@ bool SaveConfig(const std::string& startDir, int& dosError) {
   return dosError == 0;
 }
 
-bool FileExists(const std::string& path) { return !path.empty() && dos::FileExists(path); }
+bool FileExists(const std::string& path) { return !path.empty() && dos::IsFile(path); }
 
-bool PathExists(const std::string& path) { return !path.empty() && dos::PathExists(path); }
+bool PathExists(const std::string& path) { return !path.empty() && dos::IsFileOrDir(path); }

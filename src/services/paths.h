@@ -10,7 +10,7 @@
 std::string ChangeExt(const std::string& name, const std::string& ext);
 // Appends "\" when the path does not end in one; an empty path gives "\",
 // the root. To put a file name behind a directory, where an empty directory
-// means the current one, use dos::JoinPath (dos::AddBackslash leaves "" alone).
+// means the current one, use dos::JoinPath (dos::DirPrefix leaves "" alone).
 std::string AddBackslash(const std::string& path);
 // A path shorter than 3 gets "\" ("C:" becomes "C:\"); a longer one loses its
 // trailing backslashes but never below 3 characters, so "C:\\" stays a root;

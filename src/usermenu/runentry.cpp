@@ -54,13 +54,13 @@ uint16_t PrepareRun(const MenuItem& item, const std::string& startDir, bool chec
     }
   if (checkPassword && !item.Password.empty() && !(check && check(item.Password))) {
     // A batch left by an earlier run must not be run by the launcher instead.
-    if (dos::FileExists(batch)) dos::DeleteFile(batch);
+    if (dos::IsFile(batch)) dos::DeleteFile(batch);
     return cmNothingToRun;
   }
   const std::string text = RunBatchText(item, startDir);
   if (int e = SaveWholeFile(batch, text.data(), text.size())) {
     error = "Unable to write " + batch + " (DOS error " + std::to_string(e) + ")";
-    if (dos::FileExists(batch)) dos::DeleteFile(batch);
+    if (dos::IsFile(batch)) dos::DeleteFile(batch);
     return cmNothingToRun;
   }
   buffer = batch;

@@ -98,7 +98,7 @@ std::string FindBatch(const std::string& word) {
     std::size_t dot = base.rfind('.');
     if (dot == std::string::npos) name += ".BAT";
     else if (Upper(base.substr(dot)) != ".BAT") return {};
-    if (name.find_first_of("\\:") != std::string::npos) return FileExists(name) ? name : std::string();
+    if (name.find_first_of("\\:") != std::string::npos) return IsFile(name) ? name : std::string();
     return FileSearch(name, GetEnv("PATH"));
 }
 

@@ -196,7 +196,7 @@ int ChDir(std::string_view dosPath) {
     const Drive* d = FindDrive(full[0]);
     if (!d) return deInvalidDrive;
     if (d->Kind != DriveKind::Folder) return dePathNotFound;
-    if (!DirExists(full)) return dePathNotFound;
+    if (!IsDir(full)) return dePathNotFound;
     State().CurDir[d->Letter - 'A'] = full.substr(2);
     if (d->Letter == State().Current) SyncHostCwd();
     return deOk;

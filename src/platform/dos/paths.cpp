@@ -309,13 +309,13 @@ std::optional<std::string> ToDos(std::string_view hostPath) {
     return out;
 }
 
-std::string AddBackslash(std::string_view path) {
+std::string DirPrefix(std::string_view path) {
     std::string out(path);
     if (!out.empty() && out.back() != '\\') out += '\\';
     return out;
 }
 
-std::string JoinPath(std::string_view dir, std::string_view name) { return AddBackslash(dir) + std::string(name); }
+std::string JoinPath(std::string_view dir, std::string_view name) { return DirPrefix(dir) + std::string(name); }
 
 std::string DirOf(std::string_view path) {
     std::size_t cut = path.find_last_of("\\:");
@@ -339,24 +339,24 @@ bool StatDos(std::string_view dosPath, struct stat& st) {
 }
 }  // namespace
 
-bool FileExists(std::string_view dosPath) {
+bool IsFile(std::string_view dosPath) {
     struct stat st {};
     return StatDos(dosPath, st) && S_ISREG(st.st_mode);
 }
 
-bool PathExists(std::string_view dosPath) {
+bool IsFileOrDir(std::string_view dosPath) {
     struct stat st {};
     return StatDos(dosPath, st) && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
 }
 
-bool DirExists(std::string_view dosPath) {
+bool IsDir(std::string_view dosPath) {
     struct stat st {};
     return StatDos(dosPath, st) && S_ISDIR(st.st_mode);
 }
 
 std::string FileSearch(std::string_view name, std::string_view dirList) {
     if (name.empty()) return {};
-    if (FileExists(name)) return std::string(name);
+    if (IsFile(name)) return std::string(name);
     std::size_t pos = 0;
     while (pos <= dirList.size()) {
         std::size_t end = dirList.find(';', pos);
@@ -367,7 +367,7 @@ std::string FileSearch(std::string_view name, std::string_view dirList) {
         pos = end + 1;
         if (dir.empty()) continue;
         std::string candidate = JoinPath(dir, name);
-        if (FileExists(candidate)) return candidate;
+        if (IsFile(candidate)) return candidate;
     }
     return {};
 }

@@ -87,7 +87,7 @@ TEST_F(Files, RenameAndReplace) {
     EXPECT_EQ(RenameFile("C:\\A.TXT", "C:\\B.TXT"), deAccessDenied);   // DOS never replaces
     EXPECT_EQ(RenameFile("C:\\A.TXT", "D:\\A.TXT"), deNotSameDevice);
     EXPECT_EQ(RenameFile("C:\\A.TXT", "C:\\C.TXT"), 0);
-    EXPECT_TRUE(FileExists("C:\\C.TXT"));
+    EXPECT_TRUE(IsFile("C:\\C.TXT"));
     EXPECT_EQ(ReplaceFile("C:\\C.TXT", "C:\\B.TXT"), 0);
     int h;
     ASSERT_EQ(FileOpen("C:\\B.TXT", OpenMode::Read, h), 0);

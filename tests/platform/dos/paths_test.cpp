@@ -35,11 +35,11 @@ TEST_F(Paths, FExpandTable) {
     EXPECT_EQ(FExpandKeepCase("MixedCase.Txt"), "C:\\WORK\\SUB\\MixedCase.Txt");
 }
 
-TEST_F(Paths, AddBackslashNeverDoublesARoot) {
+TEST_F(Paths, DirPrefixNeverDoublesARoot) {
     struct Case { const char* In; const char* Out; } cases[] = {
         {"C:\\", "C:\\"}, {"C:\\DIR", "C:\\DIR\\"}, {"C:\\DIR\\", "C:\\DIR\\"}, {"", ""}, {"C:", "C:\\"},
     };
-    for (const Case& c : cases) EXPECT_EQ(AddBackslash(c.In), c.Out) << c.In;
+    for (const Case& c : cases) EXPECT_EQ(DirPrefix(c.In), c.Out) << c.In;
     EXPECT_EQ(JoinPath("C:\\", "TAV.CFG"), "C:\\TAV.CFG");
     EXPECT_EQ(JoinPath("C:\\TAVORA", "TAV.CFG"), "C:\\TAVORA\\TAV.CFG");
     EXPECT_EQ(DirOf("C:\\TAV.CFG"), "C:\\");
@@ -109,7 +109,7 @@ TEST_F(Paths, AliasesAreStableAndResolveBack) {
     ASSERT_TRUE(dosPath);
     EXPECT_EQ(*dosPath, "C:\\LONGFO~1\\DOCUME~1.TEX");
     EXPECT_EQ(ToHost(*dosPath).value_or(""), Root + "/Long Folder Name/document-final.text");
-    EXPECT_TRUE(FileExists("c:\\longfo~1\\docume~1.tex"));
+    EXPECT_TRUE(IsFile("c:\\longfo~1\\docume~1.tex"));
 }
 
 TEST_F(Paths, FitsDosNameTable) {
@@ -151,8 +151,8 @@ TEST_F(Paths, ExistenceOfFilesDirsAndFifos) {
         {"Q:\\FILE.TXT", false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FileExists(c.Path), c.File) << c.Path;
-        EXPECT_EQ(PathExists(c.Path), c.Path_) << c.Path;
+        EXPECT_EQ(IsFile(c.Path), c.File) << c.Path;
+        EXPECT_EQ(IsFileOrDir(c.Path), c.Path_) << c.Path;
     }
 }
 
