@@ -1,6 +1,7 @@
 // How windows find each other: broadcasts to the desktop, answered by the
-// window that clears the event. The numbers, what travels in the info
-// pointer, and helpers for the senders and for the windows that answer.
+// window that clears the event (the numbers and what travels in the info
+// pointer are in services/commands.h): helpers for the senders and for the
+// windows that answer.
 #pragma once
 
 #include <cstdint>
