@@ -10,9 +10,11 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include "install/archive.h"
 #include "install/doserror.h"
+#include "support/unprivileged.h"
 #include "testfiles.h"
 
 namespace {
@@ -355,12 +357,14 @@ TEST(ExtractArchive, OutputFolderErrors) {
   EXPECT_EQ(Extract(work / "T.ZIP", work / "NOWHERE", false).Result, 3) << "Path not found";
   WriteBytes(work / "FILE", "");
   EXPECT_EQ(Extract(work / "T.ZIP", work / "FILE", false).Result, 3);
-  if (geteuid() != 0) {
-    ScratchDir ro;
-    chmod(ro.Path().c_str(), 0555);
-    EXPECT_EQ(Extract(work / "T.ZIP", ro.Path(), false).Result, ArchiveCannotCreate);
-    chmod(ro.Path().c_str(), 0755);
-  }
+  ScratchDir ro;
+  chmod(ro.Path().c_str(), 0555);
+  std::optional<int> result = support::WithoutPrivileges(
+      [&] { return int(Extract(work / "T.ZIP", ro.Path(), false).Result); });
+  chmod(ro.Path().c_str(), 0755);
+  if (!result) GTEST_SKIP() << support::NoUnprivilegedChild;
+  EXPECT_EQ(*result, ArchiveCannotCreate);
+  EXPECT_TRUE(ListFolder(ro.Path()).empty());
 }
 
 TEST(ExtractArchive, DamagedFixturesFailCleanly) {
