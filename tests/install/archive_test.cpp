@@ -25,11 +25,14 @@ struct ManifestEntry {
   uint32_t Size;
 };
 
+// The fixtures' table; a missing or empty one throws, so that the tests
+// driven by it fail instead of checking nothing.
 std::vector<ManifestEntry> Manifest() {
   std::vector<ManifestEntry> entries;
-  std::ifstream in(FixturePath("MANIFEST.tsv"));
+  const std::string path = FixturePath("MANIFEST.tsv");
+  std::ifstream in(path);
   std::string line;
-  std::getline(in, line);  // header
+  if (!std::getline(in, line)) throw std::runtime_error("cannot read " + path);  // the header
   while (std::getline(in, line)) {
     std::istringstream f(line);
     ManifestEntry e;
@@ -44,6 +47,7 @@ std::vector<ManifestEntry> Manifest() {
     e.Size = uint32_t(std::stoul(size));
     entries.push_back(e);
   }
+  if (entries.empty()) throw std::runtime_error(path + " lists no members");
   return entries;
 }
 
@@ -130,8 +134,10 @@ TEST(ExtractArchive, FixturesGiveTheirManifestContents) {
 
 TEST(ExtractArchive, ShrunkAndImplodedMembersMatchUnzip) {
   if (!HaveTool("unzip")) GTEST_SKIP() << "unzip not installed";
+  int compared = 0;
   for (const auto& e : Manifest()) {
     if (e.Method != 1 && e.Method != 6) continue;
+    ++compared;
     SCOPED_TRACE(e.Archive + " " + e.Member);
     ScratchDir out;
     ASSERT_EQ(Extract(FixturePath(e.Archive), out.Path()).Result, 0);
@@ -139,6 +145,7 @@ TEST(ExtractArchive, ShrunkAndImplodedMembersMatchUnzip) {
     EXPECT_EQ(peer.size(), e.Size);
     EXPECT_TRUE(ReadBytes(out / FlatName(e.Member)) == peer);
   }
+  EXPECT_GT(compared, 0) << "the manifest lists no shrunk or imploded member";
 }
 
 TEST(ExtractArchive, HooksSeeEveryMemberAndBlock) {
