@@ -114,7 +114,9 @@ TEST_F(BroadcastTest, FileInUseNamesTheWindow) {
       h.Idle();
     });
     EXPECT_EQ(answer, c.inUse);
-    if (c.inUse) EXPECT_NE(screen.find(c.message), std::string::npos) << screen;
+    if (c.inUse) {
+      EXPECT_NE(screen.find(c.message), std::string::npos) << screen;
+    }
   }
 }
 
@@ -248,7 +250,7 @@ TEST_F(BroadcastTest, ArrangeCommandsFollowTheWindowSwitchedTo) {
 TEST_F(BroadcastTest, WindowListSelectsAndDeletes) {
   struct Case {
     uint16_t button;  // key of the button after moving to the second entry
-    bool frontIsBack;
+    bool backComesToFront;  // else the back window is gone and the front one stays
     std::size_t left;
   };
   for (Case c : {Case{tv::kbAltS, true, 2}, Case{tv::kbAltD, false, 1}}) {
@@ -267,7 +269,7 @@ TEST_F(BroadcastTest, WindowListSelectsAndDeletes) {
     EXPECT_NE(list.find("Front"), std::string::npos) << list;
     EXPECT_NE(list.find("Back"), std::string::npos);
     EXPECT_EQ(left, c.left);
-    if (c.frontIsBack) EXPECT_EQ(current, back);
+    EXPECT_EQ(current, c.backComesToFront ? back : front);
   }
 }
 
