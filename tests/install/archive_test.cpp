@@ -284,7 +284,9 @@ TEST(ExtractArchive, MemberLevelErrors) {
     ExtractRun r = Extract(work / "T.ZIP", out.Path(), false);
     EXPECT_EQ(r.Result, c.Status);
     EXPECT_EQ(r.Statuses, std::vector<uint16_t>({0, c.Status}));
-    if (c.Text) EXPECT_EQ(ArchiveErrorText(r.Result), c.Text);
+    if (c.Text) {
+      EXPECT_EQ(ArchiveErrorText(r.Result), c.Text);
+    }
     EXPECT_EQ(ListFolder(out.Path()), std::vector<std::string>({"OK.TXT"}))
         << "a failed member stays nowhere, not even under a temporary name";
   }
