@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/dos/errors.h"
+#include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 
 namespace {
@@ -61,4 +62,27 @@ int SaveWholeFile(const std::string& dosPath, const void* data, std::size_t size
     ::close(dfd);
   }
   return 0;
+}
+
+int ReadWholeFile(const std::string& dosPath, std::size_t maxSize, std::string& bytes) {
+  int h = -1;
+  if (int e = dos::FileOpen(dosPath, dos::OpenMode::Read, h)) return e;
+  int64_t size = 0;
+  int e = dos::FileSize(h, size);
+  if (!e && static_cast<uint64_t>(size) > maxSize) e = dos::deBadFormat;
+  std::string got;
+  if (!e) {
+    got.resize(static_cast<std::size_t>(size));
+    std::size_t at = 0, done = 0;
+    // A read may come back short before the end; only the end itself is short.
+    while (!e && at < got.size()) {
+      e = dos::FileRead(h, got.data() + at, got.size() - at, done);
+      if (done == 0) break;
+      at += done;
+    }
+    got.resize(at);
+  }
+  dos::FileClose(h);
+  if (!e) bytes = std::move(got);
+  return e;
 }

@@ -1,6 +1,7 @@
 // Whole-file saves (configuration, menus, the stored tree): the new contents
 // go to a temporary file in the same folder, are flushed and renamed over the
-// old file, so a failure at any point leaves the old file as it was.
+// old file, so a failure at any point leaves the old file as it was. And the
+// reading of a small settings file whole.
 #pragma once
 
 #include <cstddef>
@@ -8,3 +9,8 @@
 
 // Returns 0 or the DOS error code of the step that failed.
 int SaveWholeFile(const std::string& dosPath, const void* data, std::size_t size);
+
+// Reads the whole file into bytes. Returns 0 or the DOS error code; a file
+// longer than maxSize is not read (deBadFormat), so a wrong file named
+// like a setting cannot fill the memory.
+int ReadWholeFile(const std::string& dosPath, std::size_t maxSize, std::string& bytes);

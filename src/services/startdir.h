@@ -15,3 +15,5 @@ constexpr const char* OverlayFileName = "TAV.OVR";
 constexpr const char* HelpFileName = "TAV.HLP";
 constexpr const char* RestartBatchName = "TAVCPROG.BAT";
 constexpr const char* SwapFileName = "TAV.SWP";  // here, or in the configured swap folder
+constexpr const char* ClockFileName = "TAV.CLK";    // the clock's distance from the host clock
+constexpr const char* PrinterFileName = "TAV.PRN";  // where each printer port's output goes

@@ -1,5 +1,6 @@
 // The shell's own routines for commands of its dispatch table: the About
-// window (51000) and the window arrangement (251-254).
+// window (51000) and the window arrangement (251-254); and its menu bar, the
+// one with the clock.
 #pragma once
 
 #include <cstdint>
