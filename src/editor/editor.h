@@ -21,8 +21,6 @@
 // ---- Numbers of the editor family (to move to the services' numbers
 // headers with the structure change) ------------------------------------
 enum : uint16_t {
-  cmTextEditor = 58000,  // to the application; info: a file path, or a directory path + '\'
-  cmHexEditor = 62000,   // to the application; info: a file path
   cmCharLeft = 58002,
   cmCharRight = 58003,
   cmWordLeft = 58004,

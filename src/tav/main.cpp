@@ -7,6 +7,7 @@
 
 #include "calc/calculator.h"
 #include "common/fatalerror.h"
+#include "editor/ui/editors.h"
 #include "exec/doswindow.h"
 #include "exec/launcher.h"
 #include "exec/rundos.h"
@@ -33,6 +34,16 @@ void PlugInModules() {
 
   RegisterUserMenuRoutines();
   RegisterDosWindowRoutines();
+
+  // The editors: 58000 with a file path (or a directory path ending in a
+  // backslash for a new text), 62000 with a file path, and the viewer of
+  // the file manager's View File.
+  InstallEditors();
+  auto pathOf = [](void* info) { return info ? *static_cast<const std::string*>(info) : std::string(); };
+  SetCommandRoutine(58000, [pathOf](uint16_t, void* info) { OpenTextEditor(pathOf(info)); });
+  SetCommandRoutine(62000, [pathOf](uint16_t, void* info) { OpenHexEditor(pathOf(info)); });
+  SetViewerRoutine(RunFileViewer);
+  SetSessionEndCheck(EditorsAgreeToEnd);
 }
 
 }  // namespace
@@ -64,6 +75,7 @@ int main() {
   SetUseEmsSwapRoutine([](bool on) { UseEmsSwap = on; });
   AddShutdownRoutine(PagestackRelease);
   AddLogOffRoutine(CloseDosWindow);
+  AddLogOffRoutine(CloseEditorWindows);
 
   {
     ShellApp app;

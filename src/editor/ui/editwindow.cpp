@@ -1,0 +1,160 @@
+#include "editor/ui/editwindow.h"
+
+#include "common/msgbox.h"
+#include "common/permission.h"
+#include "editor/indicator.h"
+#include "editor/ui/fileread.h"
+#include "platform/dos/paths.h"
+#include "platform/views/controls.h"
+#include "platform/views/menu.h"
+#include "platform/views/program.h"
+#include "shell/menus.h"
+
+using namespace tv;
+
+namespace {
+
+// The menu bar is still on the screen (it goes before the desktop when the
+// program ends, and the windows are deactivated after it).
+bool MenuBarPresent() { return MenuBar && Application && Application->IndexOf(MenuBar) >= 0; }
+
+}  // namespace
+
+TEditWindow::TEditWindow(const TRect& bounds, uint32_t bufSize)
+    : TSystemWindow(bounds, "Edit", wnNoNumber, 0) {
+  HelpCtx = hcEditorWindow;
+  Options |= ofTileable;
+  TScrollBar* h = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
+  // The indicator takes the left part of the bottom frame line.
+  h->Locate(TRect(18, Size.y - 1, Size.x - 2, Size.y));
+  TScrollBar* v = StandardScrollBar(sbVertical | sbHandleKeyboard);
+  auto* indicator = new TLineIndicator(TRect(2, Size.y - 1, 16, Size.y), TLineIndicator::WindowStyle);
+  Insert(indicator);
+  Editor = new TFileEditor(TRect(1, 1, Size.x - 1, Size.y - 1), h, v, indicator, bufSize);
+  Insert(Editor);
+  Editor->Select();
+}
+
+std::string TEditWindow::GetTitle(int maxSize) {
+  // A kind word before the path: FileInUse names the window by the part of
+  // its title before the first colon.
+  std::string title = "Edit: " + Editor->DisplayName();
+  if (static_cast<int>(title.size()) > maxSize && maxSize > 9)
+    title = "Edit: ..." + title.substr(title.size() - static_cast<std::size_t>(maxSize - 9));
+  return title.substr(0, static_cast<std::size_t>(std::max(0, maxSize)));
+}
+
+bool TEditWindow::HasFileOpen(const std::string& fullPath) {
+  return !Editor->FileName.empty() && dos::FExpand(fullPath) == Editor->FileName;
+}
+
+void TEditWindow::SizeLimits(TPoint& min, TPoint& max) {
+  TSystemWindow::SizeLimits(min, max);
+  min = {24, 6};
+}
+
+void TEditWindow::SetState(uint16_t state, bool enable) {
+  TSystemWindow::SetState(state, enable);
+  if ((state & sfActive) && MenuBarPresent()) SetEditMenu(enable ? EditorEditMenu() : nullptr);
+}
+
+void TEditWindow::HandleEvent(TEvent& event) {
+  if (event.what == evKeyDown && event.keyDown.keyCode == kbEsc) {
+    ClearEvent(event);
+    Close();  // asks about a modified text
+    return;
+  }
+  TSystemWindow::HandleEvent(event);
+  if (event.what == evBroadcast && event.message.command == cmMenuBarRebuilt && GetState(sfActive) &&
+      MenuBarPresent())
+    SetEditMenu(EditorEditMenu());
+}
+
+TEditWindow* MakeEditWindow(const TRect& bounds, const std::string& path) {
+  const bool newText = !path.empty() && path.back() == '\\';
+  std::string bytes;
+  TLineEnds ends = TLineEnds::CrLf;
+  std::string fileName, directory;
+  if (newText) {
+    directory = dos::FExpand(path);
+    if (!dos::DirExists(directory)) {
+      MsgBox("Path not found", mfErrorOK);
+      return nullptr;
+    }
+  } else {
+    fileName = dos::FExpand(path);
+    directory = dos::DirOf(fileName);
+    if (dos::DirExists(fileName)) {
+      MsgBox("%s is a directory", {fileName}, mfErrorOK);
+      return nullptr;
+    }
+    if (!dos::DirExists(directory)) {
+      MsgBox("Path not found", mfErrorOK);
+      return nullptr;
+    }
+    if (dos::FileExists(fileName)) {
+      int e = 0;
+      switch (ReadWholeFile(fileName, MaxEditFile, bytes, e)) {
+        case TReadResult::TooLarge:
+          MsgBox("%s is larger than 16 MB and cannot be edited", {dos::NameOf(fileName)}, mfErrorOK);
+          return nullptr;
+        case TReadResult::Failed:
+          MsgBox("Unable to read %s (DOS error %s)", {fileName, std::to_string(e)}, mfErrorOK);
+          return nullptr;
+        case TReadResult::Ok:
+          break;
+      }
+      ends = DetectLineEnds(bytes);
+    }
+  }
+  const uint64_t length = EditorTextLength(bytes, ends);
+  if (length > MaxEditFile) {
+    MsgBox("%s is larger than 16 MB and cannot be edited", {dos::NameOf(fileName)}, mfErrorOK);
+    return nullptr;
+  }
+  const auto textLength = static_cast<uint32_t>(length);
+  auto* w = new TEditWindow(bounds, textLength + EditRoomFor(textLength));
+  TFileEditor* e = w->Editor;
+  if (!e->IsValid) {  // the engine has said so
+    delete w;
+    return nullptr;
+  }
+  ToEditorText(bytes, ends, reinterpret_cast<char*>(e->Buffer) + e->BufSize - textLength);
+  e->SetText(textLength);
+  e->FileName = fileName;
+  e->Directory = directory;
+  e->LineEnds = ends;
+  return w;
+}
+
+void OpenTextEditor(const std::string& path) {
+  if (!CommandAllowed(59053)) {  // the Text Editor / Hex Editor permission
+    MsgBox("The text editor is not available to this user", mfErrorOK);
+    return;
+  }
+  const bool newText = !path.empty() && path.back() == '\\';
+  if (!newText && FileInUse(dos::FExpand(path))) return;
+  if (!DeskTop || !Application) return;
+  if (TEditWindow* w = MakeEditWindow(DeskTop->GetExtent(), path)) Application->InsertWindow(w);
+}
+
+TMenuItem* EditorEditMenu() {
+  auto allowed = [](uint16_t command) { return CommandAllowed(command); };
+  return PruneMenu(NewSubMenu("~E~dit", hcEditorMenu, NewMenu(
+      NewItem("~S~ave", "F2", kbF2, allowed(cmEditorSave), 508,
+      NewItem("Save and C~l~ose", "", 0, allowed(cmEditorSaveClose), 509,
+      NewItem("Save ~A~s", "", 0, allowed(cmEditorSaveAs), 510,
+      NewLine(
+      NewItem("Cu~t~", "Shift+Del", kbShiftDel, allowed(cmCut), 511,
+      NewItem("~C~opy", "Ctrl+Ins", kbCtrlIns, allowed(cmCopy), 512,
+      NewItem("~P~aste", "Shift+Ins", kbShiftIns, allowed(cmPaste), 513,
+      NewItem("~D~elete Block", "Ctrl+Del", kbCtrlDel, allowed(cmClear), 514,
+      NewLine(
+      NewItem("Pri~n~t Block", "Ctrl+K P", 0, allowed(cmPrintBlock), 515,
+      NewItem("~I~mport File", "Ctrl+K R", 0, allowed(cmReadBlock), 516,
+      NewItem("~E~xport Block", "Ctrl+K W", 0, allowed(cmWriteBlock), 517,
+      NewLine(
+      NewItem("~F~ind", "Ctrl+Q F", 0, allowed(cmFind), 518,
+      NewItem("~R~eplace", "Ctrl+Q A", 0, allowed(cmReplace), 519,
+      NewItem("Search A~g~ain", "Ctrl+L", kbCtrlL, allowed(cmSearchAgain), 520)))))))))))))))))));
+}
