@@ -26,7 +26,6 @@ void AddButtons(TDialog& d) {
 }
 
 uint16_t Run(TDialog* d) {
-  d->SelectNext(false);
   uint16_t result = DeskTop ? DeskTop->ExecView(d) : cmCancel;
   return result;
 }
@@ -85,6 +84,7 @@ uint16_t ReplacePrompt(const TPoint& cursor) {
   d->Insert(new TButton(TRect(3, 4, 13, 6), "~Y~es", cmYes, bfDefault));
   d->Insert(new TButton(TRect(15, 4, 25, 6), "~N~o", cmNo, bfNormal));
   d->Insert(new TButton(TRect(27, 4, 37, 6), "Cancel", cmCancel, bfNormal));
+  d->SelectNext(false);  // Yes
   uint16_t result = Run(d);
   delete d;
   return result;
