@@ -31,6 +31,7 @@ void TTextMemo::GetData(void* rec) {
   auto* out = static_cast<uint8_t*>(rec);
   const auto length = static_cast<uint16_t>(BufLen);
   tv::PutWord(out, length);
+  if (!Buffer) return;  // an invalid memo has no room: its record is the length 0
   std::memcpy(out + 2, Buffer, CurPtr);
   std::memcpy(out + 2 + CurPtr, Buffer + CurPtr + GapLen, BufLen - CurPtr);
   std::memset(out + 2 + BufLen, 0, BufSize - BufLen);
