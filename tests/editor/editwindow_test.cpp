@@ -265,8 +265,8 @@ TEST_F(EditWindowTest, FilesPastTheLimitAreRefused) {
 TEST_F(EditWindowTest, LargeFileOpensWithRoomToType) {
   std::string line = std::string(63, 'a') + "\n";
   std::string bytes;
-  bytes.reserve(MaxEditFile / 2);
-  while (bytes.size() + line.size() <= MaxEditFile / 2) bytes += line;
+  bytes.reserve(MaxEditFile);
+  while (bytes.size() + line.size() <= MaxEditFile) bytes += line;
   Write("BIG.TXT", bytes);
   Start();
   auto& h = UseHeadless();

@@ -107,12 +107,8 @@ TEditWindow* MakeEditWindow(const TRect& bounds, const std::string& path) {
       ends = DetectLineEnds(bytes);
     }
   }
-  const uint64_t length = EditorTextLength(bytes, ends);
-  if (length > MaxEditFile) {
-    MsgBox("%s is larger than 16 MB and cannot be edited", {dos::NameOf(fileName)}, mfErrorOK);
-    return nullptr;
-  }
-  const auto textLength = static_cast<uint32_t>(length);
+  // At most twice the file (every LF gains its CR): 32-bit all the same.
+  const auto textLength = static_cast<uint32_t>(EditorTextLength(bytes, ends));
   auto* w = new TEditWindow(bounds, textLength + EditRoomFor(textLength));
   TFileEditor* e = w->Editor;
   if (!e->IsValid) {  // the engine has said so

@@ -19,7 +19,8 @@ enum : uint16_t {
 // Help contexts.
 constexpr uint16_t hcEditorWindow = 500, hcEditorMenu = 501;
 
-// The largest file the window opens.
+// The largest file the window opens (its text, with CR LF for LF lines, may
+// be up to twice as long).
 constexpr uint32_t MaxEditFile = 16u << 20;
 // Room to type that a loaded text gets: a quarter of its length, and at
 // least 64 KB.
