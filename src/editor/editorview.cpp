@@ -127,6 +127,9 @@ void TTextEditor::HandleEvent(tv::TEvent& event) {
       } while (MouseEvent(event, tv::evMouseMove | tv::evMouseAuto));
       break;
     }
+    case tv::evMouseWheel:  // scrolls the view; the cursor stays where it is
+      ScrollTo(Delta.x, Delta.y + 3 * event.mouse.wheel);
+      break;
     case tv::evKeyDown: {
       const uint8_t ch = event.keyDown.CharCode();
       if (ch != 9 && ch < 32) return;  // other control characters are the owner's

@@ -39,7 +39,7 @@ TTextEditor::TTextEditor(const tv::TRect& bounds, tv::TScrollBar* hScrollBar,
     : tv::TView(bounds), HScrollBar(hScrollBar), VScrollBar(vScrollBar), Indicator(indicator) {
   GrowMode = tv::gfGrowHiX | tv::gfGrowHiY;
   Options |= tv::ofSelectable;
-  EventMask = tv::evMouseDown | tv::evKeyDown | tv::evCommand | tv::evBroadcast;
+  EventMask = tv::evMouseDown | tv::evMouseWheel | tv::evKeyDown | tv::evCommand | tv::evBroadcast;
   ShowCursor();
   AllocateBuffer(bufSize);
   SetBufLen(0);
@@ -48,7 +48,7 @@ TTextEditor::TTextEditor(const tv::TRect& bounds, tv::TScrollBar* hScrollBar,
 TTextEditor::TTextEditor(const tv::TRect& bounds, StreamInit) : tv::TView(bounds) {
   GrowMode = tv::gfGrowHiX | tv::gfGrowHiY;
   Options |= tv::ofSelectable;
-  EventMask = tv::evMouseDown | tv::evKeyDown | tv::evCommand | tv::evBroadcast;
+  EventMask = tv::evMouseDown | tv::evMouseWheel | tv::evKeyDown | tv::evCommand | tv::evBroadcast;
   ShowCursor();
 }
 

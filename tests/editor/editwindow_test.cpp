@@ -184,6 +184,23 @@ TEST_F(EditWindowTest, MouseSelects) {
   app.Run();
 }
 
+// The wheel scrolls the view by three lines; the cursor stays.
+TEST_F(EditWindowTest, WheelScrolls) {
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "row " + std::to_string(i) + "\r\n";
+  Write("T.TXT", text);
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  std::string path = C("T.TXT");
+  h.Command(58000, &path).Wheel(10, 10, 1).Wheel(10, 10, 1).Check([&] {
+    EXPECT_EQ(h.Text(1, 2, 6), "row 6 ") << Shot(h);
+    EXPECT_EQ(FrontEditor()->Editor->CurPtr, 0u);
+  });
+  h.Wheel(10, 10, -1).Check([&] { EXPECT_EQ(h.Text(1, 2, 6), "row 3 ") << Shot(h); });
+  app.Run();
+}
+
 TEST_F(EditWindowTest, NewTextIsSavedUnderTheNameGiven) {
   std::filesystem::create_directory(dir + "/DOCS");
   Start();
