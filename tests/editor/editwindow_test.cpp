@@ -135,9 +135,12 @@ TEST_F(EditWindowTest, ClosingAModifiedTextAsks) {
     EXPECT_EQ(FrontEditor(), nullptr);
     EXPECT_EQ(Read("T.TXT"), "text");
   });
+  // Without flag 0100h no backup is kept.
+  h.Check([] { EditorFlags &= static_cast<uint16_t>(~efBackupFiles); });
   h.Command(58000, &path).Text("b").Key(kbEsc).Text("y").Check([&] {
     EXPECT_EQ(FrontEditor(), nullptr);
     EXPECT_EQ(Read("T.TXT"), "btext");
+    EXPECT_FALSE(Exists("T.BAK"));
   });
   app.Run();
 }
@@ -316,5 +319,23 @@ TEST_F(EditWindowTest, LogOffAsksAboutAModifiedText) {
     EXPECT_EQ(Read("T.TXT"), "ztext");
     EXPECT_EQ(FrontEditor(), nullptr);  // the next user starts without it
   });
+  app.Run();
+}
+
+// The Text Editor / Hex Editor permission governs both windows.
+TEST_F(EditWindowTest, PermissionGovernsBothEditors) {
+  Write("T.TXT", "text");
+  ConfigRecord.SetRights(2, ConfigRecord.Rights(2) & ~0x0008);
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  std::string path = C("T.TXT"), newText = "C:\\";
+  h.Command(58000, &path).Check([&] {
+    EXPECT_NE(RowWith(h, "Text editor not allowed"), -1) << Shot(h);
+  });
+  h.Key(kbEnter).Command(58000, &newText).Key(kbEnter).Command(62000, &path).Check([&] {
+    EXPECT_NE(RowWith(h, "Hex editor not allowed"), -1) << Shot(h);
+  });
+  h.Key(kbEnter).Check([&] { EXPECT_TRUE(WindowCensus().empty()); });
   app.Run();
 }

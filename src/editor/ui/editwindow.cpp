@@ -125,7 +125,7 @@ TEditWindow* MakeEditWindow(const TRect& bounds, const std::string& path) {
 
 void OpenTextEditor(const std::string& path) {
   if (!CommandAllowed(59053)) {  // the Text Editor / Hex Editor permission
-    MsgBox("The text editor is not available to this user", mfErrorOK);
+    MsgBox("Text editor not allowed", mfErrorOK);
     return;
   }
   const bool newText = !path.empty() && path.back() == '\\';

@@ -305,7 +305,11 @@ void THexWindow::HandleEvent(TEvent& event) {
       for (int y = 0; y < View->Size.y; ++y) {
         uint64_t offset = uint64_t(View->TopRow + y) * THexView::BytesPerRow;
         if (offset >= View->Data.size()) break;
-        lines.push_back(View->RowText(static_cast<uint32_t>(offset)));
+        std::string line = View->RowText(static_cast<uint32_t>(offset));
+        // A printer takes control bytes as orders: they print as dots.
+        for (char& c : line)
+          if (static_cast<uint8_t>(c) < 32) c = '.';
+        lines.push_back(line);
       }
       PrintLines(lines);
       break;
@@ -317,7 +321,7 @@ void THexWindow::HandleEvent(TEvent& event) {
 
 void OpenHexEditor(const std::string& path) {
   if (!CommandAllowed(59055)) {  // the Text Editor / Hex Editor permission
-    MsgBox("The hex editor is not available to this user", mfErrorOK);
+    MsgBox("Hex editor not allowed", mfErrorOK);
     return;
   }
   const std::string fileName = dos::FExpand(path);

@@ -1,7 +1,8 @@
 // The shell as tav builds it, with the calculator and the editors plugged in,
-// which posts command 58000 (or 62000 with TAV_OPEN_HEX) for the DOS path in
-// TAV_OPEN at start: the editor window on the real terminal before the file
-// manager, which opens it in the program, is part of it.
+// which opens the DOS path in TAV_OPEN at start: in the text editor (command
+// 58000), or with TAV_OPEN_MODE=hex in the hex editor (62000), or with
+// TAV_OPEN_MODE=view in the viewer. It puts the editors on the real terminal
+// before the file manager, which opens them in the program, is part of it.
 #include <cstdlib>
 #include <string>
 
@@ -26,9 +27,13 @@ int main() {
   SetViewerRoutine(RunFileViewer);
   SetStartupCheck([] { return true; });  // no first-start greeting
   static std::string path = std::getenv("TAV_OPEN") ? std::getenv("TAV_OPEN") : "C:\\";
+  const std::string mode = std::getenv("TAV_OPEN_MODE") ? std::getenv("TAV_OPEN_MODE") : "";
+  // The viewer has no command of its own: here 58000 runs it.
+  if (mode == "view") SetCommandRoutine(58000, [](uint16_t, void* info) { RunViewer(*static_cast<std::string*>(info)); });
   {
     ShellApp app;
-    app.PutEvent(tv::CommandEvent(std::getenv("TAV_OPEN_HEX") ? 62000 : 58000, &path));
+    uint16_t command = mode == "hex" ? 62000 : 58000;
+    app.PutEvent(tv::CommandEvent(command, &path));
     app.Run();
   }
   return 0;
