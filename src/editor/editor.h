@@ -17,45 +17,9 @@
 #include "platform/stream/stream.h"
 #include "platform/views/controls.h"
 #include "platform/views/view.h"
+#include "services/commands.h"
+#include "services/streamtypes.h"
 
-// ---- Numbers of the editor family (to move to the services' numbers
-// headers with the structure change) ------------------------------------
-enum : uint16_t {
-  cmCharLeft = 58002,
-  cmCharRight = 58003,
-  cmWordLeft = 58004,
-  cmWordRight = 58005,
-  cmLineStart = 58006,
-  cmLineEnd = 58007,
-  cmLineUp = 58008,
-  cmLineDown = 58009,
-  cmPageUp = 58010,
-  cmPageDown = 58011,
-  cmTextStart = 58012,
-  cmTextEnd = 58013,
-  cmNewLine = 58014,
-  cmBackSpace = 58015,
-  cmDelChar = 58016,
-  cmDelWord = 58017,
-  cmDelLine = 58018,
-  cmInsMode = 58019,
-  cmIndentMode = 58020,
-  cmStartSelect = 58021,
-  cmFind = 58026,
-  cmReplace = 58027,
-  cmSearchAgain = 58028,
-  // The block commands, below 256 so that they can be disabled.
-  cmCut = 244,
-  cmCopy = 245,
-  cmPaste = 246,
-  cmClear = 247,
-  cmWriteBlock = 248,  // Ctrl+K W, served by the file editor
-  cmReadBlock = 249,   // Ctrl+K R, served by the file editor
-  cmPrintBlock = 250,  // Ctrl+K P, served by the file editor
-};
-// Stream types.
-constexpr uint16_t stTextMemo = 58002, stTextEditor = 58003, stLineIndicator = 58004;
-// ------------------------------------------------------------------------
 
 // Editor flags (EditorFlags).
 enum : uint16_t {
@@ -179,7 +143,7 @@ class TTextEditor : public tv::TView, public tv::TStreamable {
   uint32_t CountLines(uint32_t from, uint32_t count) const;
 
   // Stream form (types 58003; 58002 adds the text): see editorstream.cpp.
-  uint16_t StreamType() const override { return stTextEditor; }
+  uint16_t StreamType() const override { return TextEditorType; }
   void Store(tv::TStream& s) const override;
   static tv::TStreamable* Load(tv::TStream& s);
   // After a loaded editor has been inserted with its siblings: takes the

@@ -99,7 +99,7 @@ void Skip(tv::TStream& s, uint32_t count) {
 
 // ---------------------------------------------------------------- 58004
 
-uint16_t TLineIndicator::StreamType() const { return stLineIndicator; }
+uint16_t TLineIndicator::StreamType() const { return LineIndicatorType; }
 
 void TLineIndicator::Store(tv::TStream& s) const {
   StoreViewFields(s, *this);
@@ -203,7 +203,7 @@ tv::TStreamable* TTextMemo::Load(tv::TStream& s) {
 void RegisterEditorStreams() {
   static bool registered = false;
   if (registered) return;
-  registered = tv::RegisterType({stTextMemo, &TTextMemo::Load}) &&
-               tv::RegisterType({stTextEditor, &TTextEditor::Load}) &&
-               tv::RegisterType({stLineIndicator, &TLineIndicator::Load});
+  registered = tv::RegisterType({TextMemoType, &TTextMemo::Load}) &&
+               tv::RegisterType({TextEditorType, &TTextEditor::Load}) &&
+               tv::RegisterType({LineIndicatorType, &TLineIndicator::Load});
 }

@@ -194,7 +194,7 @@ void TTextEditor::HandleEvent(tv::TEvent& event) {
         ScrollTo(HScrollBar ? HScrollBar->Value : Delta.x, VScrollBar ? VScrollBar->Value : Delta.y);
         return;  // every view may watch a scroll bar: not cleared
       }
-      if (command == 52031 && event.message.infoPtr && GetState(tv::sfVisible)) {
+      if (command == cmCalcExport && event.message.infoPtr && GetState(tv::sfVisible)) {
         const auto* text = static_cast<const std::string*>(event.message.infoPtr);
         Lock();
         InsertText(text->data(), static_cast<uint32_t>(text->size()));

@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
 
 std::vector<uint8_t> MemoRecord(std::string_view text, uint32_t bufSize) {
   bufSize = std::min(bufSize, MaxMemoBuffer);
   const auto length = static_cast<uint16_t>(std::min<std::size_t>(text.size(), MaxTextFor(bufSize)));
   std::vector<uint8_t> record(std::size_t{bufSize} + 2, 0);
-  tv::PutWord(record.data(), length);
+  base::PutWord(record.data(), length);
   std::memcpy(record.data() + 2, text.data(), length);
   return record;
 }
 
 std::string MemoRecordText(const uint8_t* record, std::size_t recordSize, uint32_t bufSize) {
   if (recordSize < 2) return {};
-  std::size_t length = tv::GetWord(record);
+  std::size_t length = base::GetWord(record);
   length = std::min({length, recordSize - 2, std::size_t{MaxTextFor(std::min(bufSize, MaxMemoBuffer))}});
   return std::string(reinterpret_cast<const char*>(record) + 2, length);
 }
@@ -30,7 +30,7 @@ size_t TTextMemo::DataSize() { return std::size_t{BufSize} + 2; }
 void TTextMemo::GetData(void* rec) {
   auto* out = static_cast<uint8_t*>(rec);
   const auto length = static_cast<uint16_t>(BufLen);
-  tv::PutWord(out, length);
+  base::PutWord(out, length);
   if (!Buffer) return;  // an invalid memo has no room: its record is the length 0
   std::memcpy(out + 2, Buffer, CurPtr);
   std::memcpy(out + 2 + CurPtr, Buffer + CurPtr + GapLen, BufLen - CurPtr);
@@ -50,7 +50,7 @@ void TTextMemo::HandleEvent(tv::TEvent& event) {
   if (event.what == tv::evKeyDown && event.keyDown.CharCode() == '\t') return;
   // The calculator's export (as a broadcast, or forwarded by a form as a
   // command) is cut to what the field still holds.
-  if ((event.what == tv::evBroadcast || event.what == tv::evCommand) && event.message.command == 52031 &&
+  if ((event.what == tv::evBroadcast || event.what == tv::evCommand) && event.message.command == cmCalcExport &&
       event.message.infoPtr) {
     if (!GetState(tv::sfVisible)) return;
     std::string text = *static_cast<const std::string*>(event.message.infoPtr);

@@ -39,7 +39,7 @@ class TTextMemo : public TTextEditor {
   void HandleEvent(tv::TEvent& event) override;
   tv::TPalette GetPalette() const override;
 
-  uint16_t StreamType() const override { return stTextMemo; }
+  uint16_t StreamType() const override { return TextMemoType; }
   void Store(tv::TStream& s) const override;
   static tv::TStreamable* Load(tv::TStream& s);
 

@@ -5,19 +5,20 @@
 #include <sstream>
 #include <string>
 
-#include "calc/calculator.h"
-#include "common/fatalerror.h"
+#include "calc/ui/calculator.h"
 #include "editor/ui/editors.h"
-#include "exec/doswindow.h"
 #include "exec/launcher.h"
 #include "exec/rundos.h"
 #include "exec/swapexec.h"
+#include "exec/ui/doswindow.h"
 #include "fileblock/fileblock.h"
 #include "fileblock/netdrive.h"
-#include "shell/dispatch.h"
+#include "services/startdir.h"
+#include "services/ui/dispatch.h"
+#include "services/ui/fatalerror.h"
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
-#include "shell/startdir.h"
+#include "shell/startup.h"
 #include "usermenu/usermenu.h"
 
 namespace {
@@ -26,7 +27,7 @@ void PlugInModules() {
   RegisterShellRoutines();
 
   RegisterCalculatorStream();
-  SetCommandRoutine(52000, [](uint16_t, void*) { OpenCalculator(); });
+  SetCommandRoutine(cmCalculator, [](uint16_t, void*) { OpenCalculator(); });
 
   // The start-up check: coming back from a run through the launcher is no
   // first start, whether or not a TAV.CFG exists.
@@ -40,8 +41,8 @@ void PlugInModules() {
   // the file manager's View File.
   InstallEditors();
   auto pathOf = [](void* info) { return info ? *static_cast<const std::string*>(info) : std::string(); };
-  SetCommandRoutine(58000, [pathOf](uint16_t, void* info) { OpenTextEditor(pathOf(info)); });
-  SetCommandRoutine(62000, [pathOf](uint16_t, void* info) { OpenHexEditor(pathOf(info)); });
+  SetCommandRoutine(cmTextEditor, [pathOf](uint16_t, void* info) { OpenTextEditor(pathOf(info)); });
+  SetCommandRoutine(cmHexEditor, [pathOf](uint16_t, void* info) { OpenHexEditor(pathOf(info)); });
   SetViewerRoutine(RunFileViewer);
   SetSessionEndCheck(EditorsAgreeToEnd);
 }

@@ -54,7 +54,7 @@ TEST_F(EditWindowTest, SaveKeepsTheFilesLineEnds) {
     ShellApp app;
     std::string path = C("T.TXT");
     NoticeProbe::Written.clear();
-    h.Command(58000, &path).Check([&] {
+    h.Command(cmTextEditor, &path).Check([&] {
       TEditWindow* w = FrontEditor();
       ASSERT_NE(w, nullptr) << Shot(h);
       DeskTop->Insert(new NoticeProbe);
@@ -80,7 +80,7 @@ TEST_F(EditWindowTest, LfLinesShowAsLines) {
   auto& h = UseHeadless();
   ShellApp app;
   std::string path = C("T.TXT");
-  h.Command(58000, &path).Check([&] {
+  h.Command(cmTextEditor, &path).Check([&] {
     EXPECT_EQ(h.Text(1, 2, 12), "alpha       ") << Shot(h);
     EXPECT_EQ(h.Text(1, 3, 12), "beta        ");
     EXPECT_EQ(h.Text(1, 4, 14), "        gamma ");
@@ -104,7 +104,7 @@ TEST_F(EditWindowTest, SaveRefusesAReadOnlyFileAndWritesThroughALink) {
   auto& h = UseHeadless();
   ShellApp app;
   std::string ro = C("RO.TXT"), link = C("LINK.TXT");
-  h.Command(58000, &ro).Text("x").Key(kbF2).Check([&] {
+  h.Command(cmTextEditor, &ro).Text("x").Key(kbF2).Check([&] {
     EXPECT_NE(RowWith(h, "RO.TXT is read-only"), -1) << Shot(h);
   });
   h.Key(kbEnter).Check([&] {
@@ -112,7 +112,7 @@ TEST_F(EditWindowTest, SaveRefusesAReadOnlyFileAndWritesThroughALink) {
     EXPECT_TRUE(FrontEditor()->Editor->Modified);
     FrontEditor()->Editor->Modified = false;
   });
-  h.Key(kbEsc).Command(58000, &link).Text("y").Key(kbF2).Check([&] {
+  h.Key(kbEsc).Command(cmTextEditor, &link).Text("y").Key(kbF2).Check([&] {
     EXPECT_EQ(Read("REAL.TXT"), "yreal");
     EXPECT_TRUE(std::filesystem::is_symlink(dir + "/LINK.TXT"));
   });
@@ -125,7 +125,7 @@ TEST_F(EditWindowTest, ClosingAModifiedTextAsks) {
   auto& h = UseHeadless();
   ShellApp app;
   std::string path = C("T.TXT");
-  h.Command(58000, &path).Text("a").Key(kbEsc).Check([&] {
+  h.Command(cmTextEditor, &path).Text("a").Key(kbEsc).Check([&] {
     EXPECT_NE(RowWith(h, "Save changes made to C:\\T.TXT?"), -1) << Shot(h);
   });
   h.Key(kbEsc).Check([&] {  // Cancel keeps the window
@@ -137,7 +137,7 @@ TEST_F(EditWindowTest, ClosingAModifiedTextAsks) {
   });
   // Without flag 0100h no backup is kept.
   h.Check([] { EditorFlags &= static_cast<uint16_t>(~efBackupFiles); });
-  h.Command(58000, &path).Text("b").Key(kbEsc).Text("y").Check([&] {
+  h.Command(cmTextEditor, &path).Text("b").Key(kbEsc).Text("y").Check([&] {
     EXPECT_EQ(FrontEditor(), nullptr);
     EXPECT_EQ(Read("T.TXT"), "btext");
     EXPECT_FALSE(Exists("T.BAK"));
@@ -154,10 +154,10 @@ TEST_F(EditWindowTest, FileInUseNamesTheEditor) {
   auto& h = UseHeadless();
   ShellApp app;
   std::string text = C("T.TXT"), bin = C("B.BIN");
-  h.Command(58000, &text).Command(62000, &text).Check([&] {
+  h.Command(cmTextEditor, &text).Command(cmHexEditor, &text).Check([&] {
     EXPECT_NE(RowWith(h, "T.TXT in use by Edit window"), -1) << Shot(h);
   });
-  h.Key(kbEnter).Command(62000, &bin).Command(58000, &bin).Check([&] {
+  h.Key(kbEnter).Command(cmHexEditor, &bin).Command(cmTextEditor, &bin).Check([&] {
     EXPECT_NE(RowWith(h, "B.BIN in use by Hex window"), -1) << Shot(h);
   });
   h.Key(kbEnter).Check([&] { EXPECT_EQ(WindowCensus().size(), 2u); });
@@ -173,7 +173,7 @@ TEST_F(EditWindowTest, MouseSelects) {
   ShellApp app;
   std::string path = C("T.TXT");
   TFileEditor* e = nullptr;
-  h.Command(58000, &path).Check([&] { e = FrontEditor()->Editor; });
+  h.Command(cmTextEditor, &path).Check([&] { e = FrontEditor()->Editor; });
   h.Click(4, 3).Check([&] {
     EXPECT_EQ(e->CurPtr, 15u);  // "sec|ond"
     EXPECT_FALSE(e->HasSelection());
@@ -196,7 +196,7 @@ TEST_F(EditWindowTest, WheelScrolls) {
   auto& h = UseHeadless();
   ShellApp app;
   std::string path = C("T.TXT");
-  h.Command(58000, &path).Wheel(10, 10, 1).Wheel(10, 10, 1).Check([&] {
+  h.Command(cmTextEditor, &path).Wheel(10, 10, 1).Wheel(10, 10, 1).Check([&] {
     EXPECT_EQ(h.Text(1, 2, 6), "row 6 ") << Shot(h);
     EXPECT_EQ(FrontEditor()->Editor->CurPtr, 0u);
   });
@@ -210,7 +210,7 @@ TEST_F(EditWindowTest, NewTextIsSavedUnderTheNameGiven) {
   auto& h = UseHeadless();
   ShellApp app;
   std::string path = "C:\\DOCS\\";
-  h.Command(58000, &path).Check([&] {
+  h.Command(cmTextEditor, &path).Check([&] {
     ASSERT_NE(FrontEditor(), nullptr) << Shot(h);
     EXPECT_EQ(FrontEditor()->GetTitle(80), "Edit: Untitled");
   });
@@ -233,7 +233,7 @@ TEST_F(EditWindowTest, BlockWriteAndRead) {
   ShellApp app;
   std::string path = C("T.TXT");
   constexpr uint16_t kbCtrlK = 0x250B;
-  h.Command(58000, &path);
+  h.Command(cmTextEditor, &path);
   // Ctrl+K W with the first word marked.
   h.Key(kbCtrlRight, bios::kbLeftShift).Key(kbCtrlK).Text("w").Key(kbEnd).Text("OUT.TXT").Key(kbEnter);
   h.Check([&] { EXPECT_EQ(Read("OUT.TXT"), "keep "); });
@@ -254,27 +254,24 @@ TEST_F(EditWindowTest, CalculatorExportLandsInTheEditor) {
   auto& h = UseHeadless();
   ShellApp app;
   std::string path = C("T.TXT");
-  h.Command(58000, &path).Key(kbEnd).Command(52000).Text("6*7=").Text("x").Key(kbEsc).Check([&] {
+  h.Command(cmTextEditor, &path).Key(kbEnd).Command(cmCalculator).Text("6*7=").Text("x").Key(kbEsc).Check([&] {
     EXPECT_EQ(FrontEditor()->Editor->Text(), "total: 42") << Shot(h);
   });
   app.Run();
 }
 
 TEST_F(EditWindowTest, FilesPastTheLimitAreRefused) {
-  {
-    std::ofstream big(dir + "/BIG.LOG", std::ios::binary);
-  }
+  Write("BIG.LOG", "");
   std::filesystem::resize_file(dir + "/BIG.LOG", MaxEditFile + 1);
-  Write("MISSING.DIR", "");
   Start();
   auto& h = UseHeadless();
   ShellApp app;
   std::string big = C("BIG.LOG"), noDir = C("NODIR\\A.TXT");
-  h.Command(58000, &big).Check([&] {
+  h.Command(cmTextEditor, &big).Check([&] {
     EXPECT_NE(RowWith(h, "BIG.LOG is larger than 16 MB"), -1) << Shot(h);
     EXPECT_EQ(FrontEditor(), nullptr);
   });
-  h.Key(kbEnter).Command(58000, &noDir).Check([&] {
+  h.Key(kbEnter).Command(cmTextEditor, &noDir).Check([&] {
     EXPECT_NE(RowWith(h, "Path not found"), -1) << Shot(h);
   });
   h.Key(kbEnter);
@@ -293,7 +290,7 @@ TEST_F(EditWindowTest, LargeFileOpensWithRoomToType) {
   ShellApp app;
   std::string path = C("BIG.TXT");
   const int lines = static_cast<int>(bytes.size() / line.size());
-  h.Command(58000, &path).Key(kbCtrlPgDn).Check([&] {
+  h.Command(cmTextEditor, &path).Key(kbCtrlPgDn).Check([&] {
     TFileEditor* e = FrontEditor()->Editor;
     ASSERT_NE(e, nullptr) << Shot(h);
     EXPECT_EQ(e->Limit.y, lines + 1);
@@ -311,7 +308,7 @@ TEST_F(EditWindowTest, LogOffAsksAboutAModifiedText) {
   auto& h = UseHeadless();
   ShellApp app;
   std::string path = C("T.TXT");
-  h.Command(58000, &path).Text("z").Key(kbAltX).Check([&] {
+  h.Command(cmTextEditor, &path).Text("z").Key(kbAltX).Check([&] {
     EXPECT_NE(RowWith(h, "Save changes made to C:\\T.TXT?"), -1) << Shot(h);
   });
   h.Key(kbEsc).Check([&] { EXPECT_NE(FrontEditor(), nullptr); });  // Cancel: no log-off
@@ -330,10 +327,10 @@ TEST_F(EditWindowTest, PermissionGovernsBothEditors) {
   auto& h = UseHeadless();
   ShellApp app;
   std::string path = C("T.TXT"), newText = "C:\\";
-  h.Command(58000, &path).Check([&] {
+  h.Command(cmTextEditor, &path).Check([&] {
     EXPECT_NE(RowWith(h, "Text editor not allowed"), -1) << Shot(h);
   });
-  h.Key(kbEnter).Command(58000, &newText).Key(kbEnter).Command(62000, &path).Check([&] {
+  h.Key(kbEnter).Command(cmTextEditor, &newText).Key(kbEnter).Command(cmHexEditor, &path).Check([&] {
     EXPECT_NE(RowWith(h, "Hex editor not allowed"), -1) << Shot(h);
   });
   h.Key(kbEnter).Check([&] { EXPECT_TRUE(WindowCensus().empty()); });

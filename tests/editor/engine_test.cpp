@@ -350,7 +350,7 @@ TEST_F(Engine, ExportBroadcastReplacesTheSelectionAndIsTaken) {
   std::string result = "42";
   tv::TEvent ev;
   ev.what = tv::evBroadcast;
-  ev.message.command = 52031;
+  ev.message.command = cmCalcExport;
   ev.message.infoPtr = &result;
   e->HandleEvent(ev);
   EXPECT_EQ(e->Text(), "1 + 42");

@@ -14,7 +14,7 @@ TEST_F(HexEditorTest, EditsInPlaceAndSaves) {
   auto& h = UseHeadless();
   ShellApp app;
   std::string path = "C:\\B.BIN";
-  h.Command(62000, &path).Check([&] {
+  h.Command(cmHexEditor, &path).Check([&] {
     ASSERT_NE(FrontHex(), nullptr) << Shot(h);
     EXPECT_EQ(h.Text(1, 2, 75),
               "00000000  30 31 32 33 34 35 36 37 38 39 61 62 63 64 65 66  0123456789abcdef");
@@ -44,7 +44,7 @@ TEST_F(HexEditorTest, FindMovesToTheNextMatch) {
   auto& h = UseHeadless();
   ShellApp app;
   std::string path = "C:\\B.BIN";
-  h.Command(62000, &path).Command(cmHexFind).Text("key").Key(kbEnter).Check([&] {
+  h.Command(cmHexEditor, &path).Command(cmHexFind).Text("key").Key(kbEnter).Check([&] {
     EXPECT_EQ(FrontHex()->View->Cursor, 40u);
   });
   h.Command(cmHexFindAgain).Check([&] { EXPECT_EQ(FrontHex()->View->Cursor, 83u); });

@@ -76,7 +76,7 @@ TEST(Memo, TabGoesToTheDialogAndTheExportIsCutToTheField) {
   EXPECT_EQ(memo->Text(), "");
 
   std::string result = "1234567890123";
-  tv::TEvent exported = tv::CommandEvent(52031, &result);
+  tv::TEvent exported = tv::CommandEvent(cmCalcExport, &result);
   memo->HandleEvent(exported);
   EXPECT_EQ(memo->Text(), "123456789");
   EXPECT_EQ(exported.what, tv::evNothing);

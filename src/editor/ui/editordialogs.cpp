@@ -1,7 +1,8 @@
 #include "editor/ui/editordialogs.h"
 
-#include "common/msgbox.h"
+#include "services/ui/msgbox.h"
 #include "editor/editor.h"
+#include "services/helpcontexts.h"
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
@@ -33,7 +34,7 @@ uint16_t Run(TDialog* d) {
 uint16_t FindDialog(TFindDialogRec& rec) {
   auto* d = new TDialog(TRect(0, 0, 40, 11), "Find");
   d->Options |= ofCentered;
-  d->HelpCtx = 518;
+  d->HelpCtx = hcEditorFind;
   TInputLine* text = AddInput(*d, 2, "~T~ext to find", rec.Find, static_cast<int>(MaxFindText));
   auto* opts = new TCheckBoxes(TRect(3, 5, 37, 7), {"~C~ase sensitive", "~W~hole words only"});
   opts->Value = rec.Options & (efCaseSensitive | efWholeWordsOnly);
@@ -52,7 +53,7 @@ uint16_t FindDialog(TFindDialogRec& rec) {
 uint16_t ReplaceDialog(TReplaceDialogRec& rec) {
   auto* d = new TDialog(TRect(0, 0, 40, 16), "Replace");
   d->Options |= ofCentered;
-  d->HelpCtx = 519;
+  d->HelpCtx = hcEditorReplace;
   TInputLine* find = AddInput(*d, 2, "~T~ext to find", rec.Find, static_cast<int>(MaxFindText));
   TInputLine* with = AddInput(*d, 4, "~N~ew text", rec.Replace, static_cast<int>(MaxFindText));
   auto* opts = new TCheckBoxes(TRect(3, 7, 37, 11), {"~C~ase sensitive", "~W~hole words only",

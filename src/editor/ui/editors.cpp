@@ -1,7 +1,7 @@
 #include "editor/ui/editors.h"
 
-#include "common/broadcasts.h"
-#include "common/config.h"
+#include "services/ui/broadcasts.h"
+#include "services/config.h"
 #include "editor/editor.h"
 #include "editor/ui/editordialogs.h"
 #include "platform/views/dialog.h"

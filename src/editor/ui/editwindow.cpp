@@ -1,14 +1,14 @@
 #include "editor/ui/editwindow.h"
 
-#include "common/msgbox.h"
-#include "common/permission.h"
+#include "services/ui/msgbox.h"
+#include "services/permission.h"
 #include "editor/indicator.h"
 #include "editor/ui/fileread.h"
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
 #include "platform/views/menu.h"
 #include "platform/views/program.h"
-#include "shell/menus.h"
+#include "services/ui/menus.h"
 
 using namespace tv;
 
@@ -77,22 +77,22 @@ TEditWindow* MakeEditWindow(const TRect& bounds, const std::string& path) {
   std::string fileName, directory;
   if (newText) {
     directory = dos::FExpand(path);
-    if (!dos::DirExists(directory)) {
+    if (!dos::IsDir(directory)) {
       MsgBox("Path not found", mfErrorOK);
       return nullptr;
     }
   } else {
     fileName = dos::FExpand(path);
     directory = dos::DirOf(fileName);
-    if (dos::DirExists(fileName)) {
+    if (dos::IsDir(fileName)) {
       MsgBox("%s is a directory", {fileName}, mfErrorOK);
       return nullptr;
     }
-    if (!dos::DirExists(directory)) {
+    if (!dos::IsDir(directory)) {
       MsgBox("Path not found", mfErrorOK);
       return nullptr;
     }
-    if (dos::FileExists(fileName)) {
+    if (dos::IsFile(fileName)) {
       int e = 0;
       switch (ReadWholeFile(fileName, MaxEditFile, bytes, e)) {
         case TReadResult::TooLarge:
@@ -124,7 +124,7 @@ TEditWindow* MakeEditWindow(const TRect& bounds, const std::string& path) {
 }
 
 void OpenTextEditor(const std::string& path) {
-  if (!CommandAllowed(59053)) {  // the Text Editor / Hex Editor permission
+  if (!CommandAllowed(cmFileTextEditor)) {  // the Text Editor / Hex Editor permission
     MsgBox("Text editor not allowed", mfErrorOK);
     return;
   }
@@ -137,20 +137,20 @@ void OpenTextEditor(const std::string& path) {
 TMenuItem* EditorEditMenu() {
   auto allowed = [](uint16_t command) { return CommandAllowed(command); };
   return PruneMenu(NewSubMenu("~E~dit", hcEditorMenu, NewMenu(
-      NewItem("~S~ave", "F2", kbF2, allowed(cmEditorSave), 508,
-      NewItem("Save and C~l~ose", "", 0, allowed(cmEditorSaveClose), 509,
-      NewItem("Save ~A~s", "", 0, allowed(cmEditorSaveAs), 510,
+      NewItem("~S~ave", "F2", kbF2, allowed(cmEditorSave), hcEditorSave,
+      NewItem("Save and C~l~ose", "", 0, allowed(cmEditorSaveClose), hcEditorSaveClose,
+      NewItem("Save ~A~s", "", 0, allowed(cmEditorSaveAs), hcEditorSaveAs,
       NewLine(
-      NewItem("Cu~t~", "Shift+Del", kbShiftDel, allowed(cmCut), 511,
-      NewItem("~C~opy", "Ctrl+Ins", kbCtrlIns, allowed(cmCopy), 512,
-      NewItem("~P~aste", "Shift+Ins", kbShiftIns, allowed(cmPaste), 513,
-      NewItem("~D~elete Block", "Ctrl+Del", kbCtrlDel, allowed(cmClear), 514,
+      NewItem("Cu~t~", "Shift+Del", kbShiftDel, allowed(cmCut), hcEditorCut,
+      NewItem("~C~opy", "Ctrl+Ins", kbCtrlIns, allowed(cmCopy), hcEditorCopy,
+      NewItem("~P~aste", "Shift+Ins", kbShiftIns, allowed(cmPaste), hcEditorPaste,
+      NewItem("~D~elete Block", "Ctrl+Del", kbCtrlDel, allowed(cmClear), hcEditorClear,
       NewLine(
-      NewItem("Pri~n~t Block", "Ctrl+K P", 0, allowed(cmPrintBlock), 515,
-      NewItem("~I~mport File", "Ctrl+K R", 0, allowed(cmReadBlock), 516,
-      NewItem("~E~xport Block", "Ctrl+K W", 0, allowed(cmWriteBlock), 517,
+      NewItem("Pri~n~t Block", "Ctrl+K P", 0, allowed(cmPrintBlock), hcEditorPrint,
+      NewItem("~I~mport File", "Ctrl+K R", 0, allowed(cmReadBlock), hcEditorRead,
+      NewItem("~E~xport Block", "Ctrl+K W", 0, allowed(cmWriteBlock), hcEditorWrite,
       NewLine(
-      NewItem("~F~ind", "Ctrl+Q F", 0, allowed(cmFind), 518,
-      NewItem("~R~eplace", "Ctrl+Q A", 0, allowed(cmReplace), 519,
-      NewItem("Search A~g~ain", "Ctrl+L", kbCtrlL, allowed(cmSearchAgain), 520)))))))))))))))))));
+      NewItem("~F~ind", "Ctrl+Q F", 0, allowed(cmFind), hcEditorFind,
+      NewItem("~R~eplace", "Ctrl+Q A", 0, allowed(cmReplace), hcEditorReplace,
+      NewItem("Search A~g~ain", "Ctrl+L", kbCtrlL, allowed(cmSearchAgain), hcEditorSearchAgain)))))))))))))))))));
 }

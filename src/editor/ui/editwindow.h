@@ -5,19 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "common/broadcasts.h"
+#include "services/ui/broadcasts.h"
 #include "editor/editor.h"
 #include "editor/lineends.h"
+#include "services/helpcontexts.h"
 #include "platform/views/menu.h"
 
-// The commands of the window's Edit submenu (besides the engine's).
-enum : uint16_t {
-  cmEditorSave = 58030,
-  cmEditorSaveClose = 58031,
-  cmEditorSaveAs = 58032,
-};
-// Help contexts.
-constexpr uint16_t hcEditorWindow = 500, hcEditorMenu = 501;
 
 // The largest file the window opens (its text, with CR LF for LF lines, may
 // be up to twice as long).

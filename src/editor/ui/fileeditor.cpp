@@ -2,9 +2,9 @@
 // the backup), Save As, and the block commands Ctrl+K W, R and P.
 #include <algorithm>
 
-#include "common/broadcasts.h"
-#include "common/filesave.h"
-#include "common/msgbox.h"
+#include "services/ui/broadcasts.h"
+#include "services/filesave.h"
+#include "services/ui/msgbox.h"
 #include "editor/ui/editordialogs.h"
 #include "editor/ui/editwindow.h"
 #include "editor/ui/fileread.h"
@@ -25,7 +25,7 @@ std::string HostName(const std::string& dosPath) {
 
 // A file the save may replace: not a directory, not read-only.
 bool Writable(const std::string& path) {
-  if (dos::DirExists(path)) {
+  if (dos::IsDir(path)) {
     MsgBox("%s is a directory", {path}, mfErrorOK);
     return false;
   }
@@ -39,7 +39,7 @@ bool Writable(const std::string& path) {
 
 // Another file of that name may be replaced only when the user agrees.
 bool MayReplace(const std::string& path) {
-  if (!dos::FileExists(path)) return true;
+  if (!dos::IsFile(path)) return true;
   return MsgBox("%s exists, OK to replace?", {dos::NameOf(path)}, mfConfirm | mfYesButton | mfNoButton) ==
          tv::cmYes;
 }
@@ -77,7 +77,7 @@ std::string TFileEditor::DisplayName() const {
 bool TFileEditor::SaveFile(const std::string& path) {
   if (!Writable(path)) return false;
   std::string backup;
-  if ((EditorFlags & efBackupFiles) && dos::FileExists(path)) backup = BackupNameFor(HostName(path));
+  if ((EditorFlags & efBackupFiles) && dos::IsFile(path)) backup = BackupNameFor(HostName(path));
   if (!Write(path, ToFileBytes(Text(), LineEnds), backup)) return false;
   Modified = false;
   Update(ufUpdate);
@@ -87,8 +87,8 @@ bool TFileEditor::SaveFile(const std::string& path) {
 bool TFileEditor::Save() { return FileName.empty() ? SaveAs() : SaveFile(FileName); }
 
 bool TFileEditor::SaveAs() {
-  std::string path = FileName.empty() ? dos::AddBackslash(Directory) : FileName;
-  if (!AskFileName("Save As", "~S~ave file as", path, 510)) return false;
+  std::string path = FileName.empty() ? dos::DirPrefix(Directory) : FileName;
+  if (!AskFileName("Save As", "~S~ave file as", path, hcEditorSaveAs)) return false;
   path = dos::FExpand(path);
   if (path != FileName) {
     if (FileInUse(path) || !MayReplace(path)) return false;
@@ -120,8 +120,8 @@ bool TFileEditor::Valid(uint16_t command) {
 }
 
 void TFileEditor::WriteBlock() {
-  std::string path = dos::AddBackslash(Directory);
-  if (!AskFileName("Write Block", "~W~rite block to file", path, 517)) return;
+  std::string path = dos::DirPrefix(Directory);
+  if (!AskFileName("Write Block", "~W~rite block to file", path, hcEditorWrite)) return;
   path = dos::FExpand(path);
   if (path == FileName) {
     MsgBox("%s is the file being edited", {dos::NameOf(path)}, mfErrorOK);
@@ -132,10 +132,10 @@ void TFileEditor::WriteBlock() {
 }
 
 void TFileEditor::ReadBlock() {
-  std::string path = dos::AddBackslash(Directory);
-  if (!AskFileName("Read File", "~R~ead file into the text", path, 516)) return;
+  std::string path = dos::DirPrefix(Directory);
+  if (!AskFileName("Read File", "~R~ead file into the text", path, hcEditorRead)) return;
   path = dos::FExpand(path);
-  if (!dos::FileExists(path)) {
+  if (!dos::IsFile(path)) {
     MsgBox("File not found", mfErrorOK);
     return;
   }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "common/filesave.h"
-#include "common/msgbox.h"
-#include "common/permission.h"
+#include "services/filesave.h"
+#include "services/ui/msgbox.h"
+#include "services/permission.h"
 #include "editor/ui/editordialogs.h"
 #include "editor/ui/fileread.h"
 #include "editor/ui/printseam.h"
@@ -13,7 +13,7 @@
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
 #include "platform/views/program.h"
-#include "shell/menus.h"
+#include "services/ui/menus.h"
 
 using namespace tv;
 
@@ -295,7 +295,7 @@ void THexWindow::HandleEvent(TEvent& event) {
       break;
     }
     case cmHexFind:
-      if (!AskText("Find", "~T~ext to find", FindText, 80, 605)) break;
+      if (!AskText("Find", "~T~ext to find", FindText, 80, hcHexFind)) break;
       [[fallthrough]];
     case cmHexFindAgain:
       if (!View->Find(FindText)) MsgBox("Search string not found", mfInformation | mfOKButton);
@@ -320,12 +320,12 @@ void THexWindow::HandleEvent(TEvent& event) {
 }
 
 void OpenHexEditor(const std::string& path) {
-  if (!CommandAllowed(59055)) {  // the Text Editor / Hex Editor permission
+  if (!CommandAllowed(cmFileHexEditor)) {  // the Text Editor / Hex Editor permission
     MsgBox("Hex editor not allowed", mfErrorOK);
     return;
   }
   const std::string fileName = dos::FExpand(path);
-  if (!dos::FileExists(fileName)) {
+  if (!dos::IsFile(fileName)) {
     MsgBox("File not found", mfErrorOK);
     return;
   }
@@ -350,12 +350,12 @@ void OpenHexEditor(const std::string& path) {
 TMenuItem* HexEditMenu() {
   auto allowed = [](uint16_t command) { return CommandAllowed(command); };
   return PruneMenu(NewSubMenu("~E~dit", hcHexMenu, NewMenu(
-      NewItem("~R~eread", "", 0, allowed(cmHexReread), 602,
-      NewItem("~S~ave", "F2", kbF2, allowed(cmHexSave), 603,
-      NewItem("Save and C~l~ose", "", 0, allowed(cmHexSaveClose), 604,
+      NewItem("~R~eread", "", 0, allowed(cmHexReread), hcHexReread,
+      NewItem("~S~ave", "F2", kbF2, allowed(cmHexSave), hcHexSave,
+      NewItem("Save and C~l~ose", "", 0, allowed(cmHexSaveClose), hcHexSaveClose,
       NewLine(
-      NewItem("~F~ind", "", 0, allowed(cmHexFind), 605,
-      NewItem("Find ~A~gain", "Ctrl+L", kbCtrlL, allowed(cmHexFindAgain), 606,
+      NewItem("~F~ind", "", 0, allowed(cmHexFind), hcHexFind,
+      NewItem("Find ~A~gain", "Ctrl+L", kbCtrlL, allowed(cmHexFindAgain), hcHexFindAgain,
       NewLine(
-      NewItem("~P~rint Page", "", 0, allowed(cmHexPrint), 607)))))))))));
+      NewItem("~P~rint Page", "", 0, allowed(cmHexPrint), hcHexPrint)))))))))));
 }

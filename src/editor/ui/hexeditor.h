@@ -6,19 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "common/broadcasts.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
+#include "services/ui/broadcasts.h"
 #include "platform/views/menu.h"
 #include "platform/views/view.h"
 
-enum : uint16_t {
-  cmHexReread = 62002,
-  cmHexSave = 62003,
-  cmHexSaveClose = 62004,
-  cmHexFind = 62005,
-  cmHexFindAgain = 62006,
-  cmHexPrint = 62007,
-};
-constexpr uint16_t hcHexWindow = 600, hcHexMenu = 601;
 constexpr uint32_t MaxHexFile = 16u << 20;
 
 class THexView : public tv::TView {

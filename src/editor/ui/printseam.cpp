@@ -1,8 +1,9 @@
 #include "editor/ui/printseam.h"
 
-#include "common/filesave.h"
-#include "common/msgbox.h"
+#include "services/filesave.h"
+#include "services/ui/msgbox.h"
 #include "editor/ui/editordialogs.h"
+#include "services/helpcontexts.h"
 #include "platform/dos/paths.h"
 
 namespace {
@@ -17,7 +18,7 @@ void PrintLines(const std::vector<std::string>& lines) {
     return;
   }
   std::string path = dos::FExpand("PRINT.TXT");
-  if (!AskFileName("Print to File", "~P~rint to file", path, 515)) return;
+  if (!AskFileName("Print to File", "~P~rint to file", path, hcEditorPrint)) return;
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   if (int e = SaveWholeFile(path, text.data(), text.size()))

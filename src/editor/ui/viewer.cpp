@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/msgbox.h"
+#include "services/ui/msgbox.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
@@ -163,7 +163,7 @@ void TViewerWindow::HandleEvent(TEvent& event) {
 
 void RunFileViewer(const std::string& path) {
   const std::string fileName = dos::FExpand(path);
-  if (!dos::FileExists(fileName)) {
+  if (!dos::IsFile(fileName)) {
     MsgBox("File not found", mfErrorOK);
     return;
   }
