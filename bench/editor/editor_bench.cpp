@@ -29,8 +29,8 @@ extern char** environ;
 namespace {
 
 std::string SampleText() {
-  const char* words[] = {"the", "The", "theory", "other", "editor", "buffer", "of", "a", "line",
-                         "then", "bathe", "the_end", "window", "file", "text", "and"};
+  const char* words[] = {"the",  "The",  "theory", "other",   "editor", "buffer", "of",   "a",
+                         "line", "then", "bathe",  "the_end", "window", "file",   "text", "and"};
   std::mt19937 random(7);
   std::string text;
   while (text.size() < 60 * 1024) {
@@ -49,7 +49,8 @@ const std::string& Sample() {
 std::unique_ptr<TTextEditor> Loaded(const std::string& bytes, uint32_t room) {
   TLineEnds ends = DetectLineEnds(bytes);
   const auto length = static_cast<uint32_t>(EditorTextLength(bytes, ends));
-  auto e = std::make_unique<TTextEditor>(tv::TRect(1, 1, 79, 23), nullptr, nullptr, nullptr, length + room);
+  auto e = std::make_unique<TTextEditor>(tv::TRect(1, 1, 79, 23), nullptr, nullptr, nullptr,
+                                         length + room);
   ToEditorText(bytes, ends, reinterpret_cast<char*>(e->Buffer) + e->BufSize - length);
   e->SetText(length);
   return e;
@@ -85,7 +86,8 @@ double SedSeconds() {
       if (posix_spawnp(&pid, "sed", nullptr, nullptr, argv, environ) != 0) return 0.0;
       int status;
       waitpid(pid, &status, 0);
-      times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      times.push_back(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     unlink(name);
     std::nth_element(times.begin(), times.begin() + 10, times.end());

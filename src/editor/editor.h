@@ -20,7 +20,6 @@
 #include "services/commands.h"
 #include "services/streamtypes.h"
 
-
 // Editor flags (EditorFlags).
 enum : uint16_t {
   efCaseSensitive = 0x0001,

@@ -20,19 +20,17 @@ struct KeyEntry {
 constexpr uint16_t PrefixQ = 0xFF01, PrefixK = 0xFF02;
 
 constexpr KeyEntry MainMap[] = {
-    {8, 0, cmBackSpace},    {11, 0, PrefixK},        {12, 0, cmSearchAgain},
-    {13, 0, cmNewLine},     {15, 0, cmIndentMode},   {17, 0, PrefixQ},
-    {20, 0, cmDelWord},     {25, 0, cmDelLine},      {0, 0x4B, cmCharLeft},
-    {0, 0x4D, cmCharRight}, {0, 0x73, cmWordLeft},   {0, 0x74, cmWordRight},
-    {0, 0x47, cmLineStart}, {0, 0x4F, cmLineEnd},    {0, 0x48, cmLineUp},
-    {0, 0x50, cmLineDown},  {0, 0x49, cmPageUp},     {0, 0x51, cmPageDown},
-    {0, 0x84, cmTextStart}, {0, 0x76, cmTextEnd},    {0, 0x52, cmInsMode},
-    {0, 0x53, cmDelChar},   {0, 0x07, cmCut},        {0, 0x04, cmCopy},
+    {8, 0, cmBackSpace},    {11, 0, PrefixK},       {12, 0, cmSearchAgain}, {13, 0, cmNewLine},
+    {15, 0, cmIndentMode},  {17, 0, PrefixQ},       {20, 0, cmDelWord},     {25, 0, cmDelLine},
+    {0, 0x4B, cmCharLeft},  {0, 0x4D, cmCharRight}, {0, 0x73, cmWordLeft},  {0, 0x74, cmWordRight},
+    {0, 0x47, cmLineStart}, {0, 0x4F, cmLineEnd},   {0, 0x48, cmLineUp},    {0, 0x50, cmLineDown},
+    {0, 0x49, cmPageUp},    {0, 0x51, cmPageDown},  {0, 0x84, cmTextStart}, {0, 0x76, cmTextEnd},
+    {0, 0x52, cmInsMode},   {0, 0x53, cmDelChar},   {0, 0x07, cmCut},       {0, 0x04, cmCopy},
     {0, 0x05, cmPaste},     {0, 0x06, cmClear},
 };
 constexpr KeyEntry QuickMap[] = {{'A', 0, cmReplace}, {'F', 0, cmFind}};
 constexpr KeyEntry BlockMap[] = {
-    {'B', 0, cmStartSelect}, {'C', 0, cmPaste},     {'K', 0, cmCopy},      {'P', 0, cmPrintBlock},
+    {'B', 0, cmStartSelect}, {'C', 0, cmPaste},      {'K', 0, cmCopy},  {'P', 0, cmPrintBlock},
     {'R', 0, cmReadBlock},   {'W', 0, cmWriteBlock}, {'Y', 0, cmClear},
 };
 
@@ -175,9 +173,7 @@ void TTextEditor::HandleEvent(tv::TEvent& event) {
               SetSelect(CurPtr, CurPtr, false);
               Selecting = true;
               break;
-            default:
-              Unlock();
-              return;  // 248-250 and others: the owner's
+            default: Unlock(); return;  // 248-250 and others: the owner's
           }
           TrackCursor(centerCursor);
           Unlock();
@@ -191,7 +187,8 @@ void TTextEditor::HandleEvent(tv::TEvent& event) {
       if (command == tv::cmScrollBarChanged &&
           (event.message.infoPtr == HScrollBar || event.message.infoPtr == VScrollBar) &&
           event.message.infoPtr) {
-        ScrollTo(HScrollBar ? HScrollBar->Value : Delta.x, VScrollBar ? VScrollBar->Value : Delta.y);
+        ScrollTo(HScrollBar ? HScrollBar->Value : Delta.x,
+                 VScrollBar ? VScrollBar->Value : Delta.y);
         return;  // every view may watch a scroll bar: not cleared
       }
       if (command == cmCalcExport && event.message.infoPtr && GetState(tv::sfVisible)) {
@@ -204,8 +201,7 @@ void TTextEditor::HandleEvent(tv::TEvent& event) {
       }
       return;
     }
-    default:
-      return;
+    default: return;
   }
   ClearEvent(event);
 }
@@ -263,8 +259,7 @@ void TTextEditor::DoUpdate() {
     DrawView();
   else if ((UpdateFlags & ufLine) && Exposed())
     DrawLines(CurPos.y - Delta.y, 1, LineStart(CurPtr));
-  if (HScrollBar)
-    HScrollBar->SetParams(Delta.x, 0, std::max(0, Limit.x - Size.x), Size.x / 2, 1);
+  if (HScrollBar) HScrollBar->SetParams(Delta.x, 0, std::max(0, Limit.x - Size.x), Size.x / 2, 1);
   if (VScrollBar)
     VScrollBar->SetParams(Delta.y, 0, std::max(0, Limit.y - Size.y), std::max(1, Size.y - 1), 1);
   if (Indicator)

@@ -21,8 +21,8 @@ std::string TLineIndicator::Row(int width) const {
     row[0] = '\x0F';
     first = 1;
   }
-  const std::string text = " " + std::to_string(uint64_t{Line} + 1) + ":" +
-                           std::to_string(uint64_t{Column} + 1) + " ";
+  const std::string text =
+      " " + std::to_string(uint64_t{Line} + 1) + ":" + std::to_string(uint64_t{Column} + 1) + " ";
   const int colon = static_cast<int>(text.find(':'));
   // The colon at column 7 (window style) or 5 (plain); a wider number moves
   // the text left, and never over the modified mark or out of the view.

@@ -24,8 +24,10 @@ TLineEnds DetectLineEnds(std::string_view b) {
 }
 
 uint64_t EditorTextLength(std::string_view b, TLineEnds ends) {
-  if (ends == TLineEnds::Lf) return b.size() + static_cast<uint64_t>(std::count(b.begin(), b.end(), '\n'));
-  if (ends == TLineEnds::Cr) return b.size() + static_cast<uint64_t>(std::count(b.begin(), b.end(), '\r'));
+  if (ends == TLineEnds::Lf)
+    return b.size() + static_cast<uint64_t>(std::count(b.begin(), b.end(), '\n'));
+  if (ends == TLineEnds::Cr)
+    return b.size() + static_cast<uint64_t>(std::count(b.begin(), b.end(), '\r'));
   return b.size();
 }
 

@@ -7,7 +7,8 @@
 
 std::vector<uint8_t> MemoRecord(std::string_view text, uint32_t bufSize) {
   bufSize = std::min(bufSize, MaxMemoBuffer);
-  const auto length = static_cast<uint16_t>(std::min<std::size_t>(text.size(), MaxTextFor(bufSize)));
+  const auto length =
+      static_cast<uint16_t>(std::min<std::size_t>(text.size(), MaxTextFor(bufSize)));
   std::vector<uint8_t> record(std::size_t{bufSize} + 2, 0);
   base::PutWord(record.data(), length);
   std::memcpy(record.data() + 2, text.data(), length);
@@ -17,7 +18,8 @@ std::vector<uint8_t> MemoRecord(std::string_view text, uint32_t bufSize) {
 std::string MemoRecordText(const uint8_t* record, std::size_t recordSize, uint32_t bufSize) {
   if (recordSize < 2) return {};
   std::size_t length = base::GetWord(record);
-  length = std::min({length, recordSize - 2, std::size_t{MaxTextFor(std::min(bufSize, MaxMemoBuffer))}});
+  length =
+      std::min({length, recordSize - 2, std::size_t{MaxTextFor(std::min(bufSize, MaxMemoBuffer))}});
   return std::string(reinterpret_cast<const char*>(record) + 2, length);
 }
 
@@ -50,8 +52,8 @@ void TTextMemo::HandleEvent(tv::TEvent& event) {
   if (event.what == tv::evKeyDown && event.keyDown.CharCode() == '\t') return;
   // The calculator's export (as a broadcast, or forwarded by a form as a
   // command) is cut to what the field still holds.
-  if ((event.what == tv::evBroadcast || event.what == tv::evCommand) && event.message.command == cmCalcExport &&
-      event.message.infoPtr) {
+  if ((event.what == tv::evBroadcast || event.what == tv::evCommand) &&
+      event.message.command == cmCalcExport && event.message.infoPtr) {
     if (!GetState(tv::sfVisible)) return;
     std::string text = *static_cast<const std::string*>(event.message.infoPtr);
     const uint64_t room = uint64_t{GapLen} + (SelEnd - SelStart);

@@ -24,8 +24,8 @@ bool TTextEditor::Search(const std::string& findStr, uint16_t opts) {
       if (caseSensitive ? a != f[k] : Fold(a) != Fold(f[k])) break;
     }
     if (k < length) continue;
-    if ((opts & efWholeWordsOnly) &&
-        ((i > 0 && IsWordChar(CharAt(i - 1))) || (i + length < BufLen && IsWordChar(CharAt(i + length)))))
+    if ((opts & efWholeWordsOnly) && ((i > 0 && IsWordChar(CharAt(i - 1))) ||
+                                      (i + length < BufLen && IsWordChar(CharAt(i + length)))))
       continue;
     Lock();
     const bool center = !CursorVisible();

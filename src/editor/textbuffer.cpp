@@ -20,9 +20,7 @@ uint8_t* ClipBlock = nullptr;
 uint32_t ClipLen = 0;
 }  // namespace
 
-std::string_view ClipboardText() {
-  return {reinterpret_cast<const char*>(ClipBlock), ClipLen};
-}
+std::string_view ClipboardText() { return {reinterpret_cast<const char*>(ClipBlock), ClipLen}; }
 
 void EmptyClipboard() {
   if (ClipBlock) dos::Arena::Instance().MemFree(ClipBlock);

@@ -41,14 +41,17 @@ class EditorShell : public shelltest::StartDirTest {
     SetCommandRoutine(cmCalculator, [](uint16_t, void*) { OpenCalculator(); });
     InstallEditors();
     auto pathOf = [](void* info) { return *static_cast<const std::string*>(info); };
-    SetCommandRoutine(cmTextEditor, [pathOf](uint16_t, void* info) { OpenTextEditor(pathOf(info)); });
+    SetCommandRoutine(cmTextEditor,
+                      [pathOf](uint16_t, void* info) { OpenTextEditor(pathOf(info)); });
     SetCommandRoutine(cmHexEditor, [pathOf](uint16_t, void* info) { OpenHexEditor(pathOf(info)); });
     SetViewerRoutine(RunFileViewer);
     SetSessionEndCheck(EditorsAgreeToEnd);
     AddLogOffRoutine(CloseEditorWindows);
   }
   std::string Read(const std::string& n) const { return ReadBytes(dir + "/" + n); }
-  void Write(const std::string& n, const std::string& bytes) const { WriteBytes(dir + "/" + n, bytes); }
+  void Write(const std::string& n, const std::string& bytes) const {
+    WriteBytes(dir + "/" + n, bytes);
+  }
   bool Exists(const std::string& n) const { return HostExists(dir + "/" + n); }
   unsigned Mode(const std::string& n) const {
     struct stat st {};

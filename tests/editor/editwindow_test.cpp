@@ -38,12 +38,8 @@ TEST_F(EditWindowTest, SaveKeepsTheFilesLineEnds) {
     const char* kind;
     std::string bytes;
   } cases[] = {
-      {"CR LF", "one\r\ntwo\r\n"},
-      {"LF", "one\ntwo\n\n"},
-      {"lone CR", "one\rtwo\r"},
-      {"mixed", "one\r\ntwo\nthree\r"},
-      {"no line end", "word"},
-      {"empty", ""},
+      {"CR LF", "one\r\ntwo\r\n"},      {"LF", "one\ntwo\n\n"},  {"lone CR", "one\rtwo\r"},
+      {"mixed", "one\r\ntwo\nthree\r"}, {"no line end", "word"}, {"empty", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -214,9 +210,8 @@ TEST_F(EditWindowTest, NewTextIsSavedUnderTheNameGiven) {
     ASSERT_NE(FrontEditor(), nullptr) << Shot(h);
     EXPECT_EQ(FrontEditor()->GetTitle(80), "Edit: Untitled");
   });
-  h.Text("hello").Key(kbEnter).Text("world").Key(kbF2).Check([&] {
-    EXPECT_NE(RowWith(h, "Save As"), -1) << Shot(h);
-  });
+  h.Text("hello").Key(kbEnter).Text("world").Key(kbF2).Check(
+      [&] { EXPECT_NE(RowWith(h, "Save As"), -1) << Shot(h); });
   h.Key(kbEnd).Text("NEW.TXT").Key(kbEnter).Check([&] {
     EXPECT_EQ(Read("DOCS/NEW.TXT"), "hello\r\nworld") << Shot(h);
     EXPECT_EQ(FrontEditor()->GetTitle(80), "Edit: C:\\DOCS\\NEW.TXT");
@@ -235,7 +230,12 @@ TEST_F(EditWindowTest, BlockWriteAndRead) {
   constexpr uint16_t kbCtrlK = 0x250B;
   h.Command(cmTextEditor, &path);
   // Ctrl+K W with the first word marked.
-  h.Key(kbCtrlRight, bios::kbLeftShift).Key(kbCtrlK).Text("w").Key(kbEnd).Text("OUT.TXT").Key(kbEnter);
+  h.Key(kbCtrlRight, bios::kbLeftShift)
+      .Key(kbCtrlK)
+      .Text("w")
+      .Key(kbEnd)
+      .Text("OUT.TXT")
+      .Key(kbEnter);
   h.Check([&] { EXPECT_EQ(Read("OUT.TXT"), "keep "); });
   // Ctrl+K R reads a file in at the cursor, marked, in the editor's line ends.
   h.Key(kbCtrlPgDn).Key(kbCtrlK).Text("r").Key(kbEnd).Text("IN.TXT").Key(kbEnter).Check([&] {
@@ -254,9 +254,13 @@ TEST_F(EditWindowTest, CalculatorExportLandsInTheEditor) {
   auto& h = UseHeadless();
   ShellApp app;
   std::string path = C("T.TXT");
-  h.Command(cmTextEditor, &path).Key(kbEnd).Command(cmCalculator).Text("6*7=").Text("x").Key(kbEsc).Check([&] {
-    EXPECT_EQ(FrontEditor()->Editor->Text(), "total: 42") << Shot(h);
-  });
+  h.Command(cmTextEditor, &path)
+      .Key(kbEnd)
+      .Command(cmCalculator)
+      .Text("6*7=")
+      .Text("x")
+      .Key(kbEsc)
+      .Check([&] { EXPECT_EQ(FrontEditor()->Editor->Text(), "total: 42") << Shot(h); });
   app.Run();
 }
 
@@ -330,9 +334,11 @@ TEST_F(EditWindowTest, PermissionGovernsBothEditors) {
   h.Command(cmTextEditor, &path).Check([&] {
     EXPECT_NE(RowWith(h, "Text editor not allowed"), -1) << Shot(h);
   });
-  h.Key(kbEnter).Command(cmTextEditor, &newText).Key(kbEnter).Command(cmHexEditor, &path).Check([&] {
-    EXPECT_NE(RowWith(h, "Hex editor not allowed"), -1) << Shot(h);
-  });
+  h.Key(kbEnter)
+      .Command(cmTextEditor, &newText)
+      .Key(kbEnter)
+      .Command(cmHexEditor, &path)
+      .Check([&] { EXPECT_NE(RowWith(h, "Hex editor not allowed"), -1) << Shot(h); });
   h.Key(kbEnter).Check([&] { EXPECT_TRUE(WindowCensus().empty()); });
   app.Run();
 }

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < 8 && s.Ok() && s.GetPos() < s.GetSize(); ++i) {
     std::unique_ptr<tv::TStreamable> object(s.Get());
     if (auto* editor = dynamic_cast<TTextEditor*>(object.get())) {
-      if (editor->Text().size() != editor->BufLen || editor->BufLen >= std::max<uint32_t>(editor->BufSize, 1))
+      if (editor->Text().size() != editor->BufLen ||
+          editor->BufLen >= std::max<uint32_t>(editor->BufSize, 1))
         std::abort();
       if (auto* memo = dynamic_cast<TTextMemo*>(editor)) {
         std::vector<uint8_t> record(memo->DataSize());

@@ -31,9 +31,8 @@ TEST_F(HexEditorTest, EditsInPlaceAndSaves) {
     EXPECT_FALSE(FrontHex()->View->Modified);
   });
   // A modified file asks on close.
-  h.Text("z").Key(kbEsc).Check([&] {
-    EXPECT_NE(RowWith(h, "Save changes made to C:\\B.BIN?"), -1) << Shot(h);
-  });
+  h.Text("z").Key(kbEsc).Check(
+      [&] { EXPECT_NE(RowWith(h, "Save changes made to C:\\B.BIN?"), -1) << Shot(h); });
   h.Text("n").Check([&] { EXPECT_EQ(FrontHex(), nullptr); });
   app.Run();
 }

@@ -171,7 +171,8 @@ TEST(EditorStreams, UnallocatedBufferAndDamage) {
   // Cut short anywhere: no object, an error on the stream.
   const std::vector<uint8_t> whole = s.Bytes();
   for (std::size_t n = 2; n + 2 < whole.size(); n += 3) {
-    tv::TMemoryStream cut(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(n)));
+    tv::TMemoryStream cut(
+        std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(n)));
     std::unique_ptr<tv::TStreamable> none(cut.Get());
     EXPECT_EQ(none, nullptr) << n;
     EXPECT_FALSE(cut.Ok()) << n;

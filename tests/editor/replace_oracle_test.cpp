@@ -14,9 +14,27 @@
 namespace {
 
 std::string SampleText() {
-  const char* words[] = {"cat", "Cat", "CAT", "cats", "concat", "cat_5", "_cat", "cat9", "dog",
-                         "the", "a", "scatter", "caT", "bobcat", "cat-like", "(cat)", "\tcat",
-                         "x", "catalogue", "\xE9" "cat"};
+  const char* words[] = {"cat",
+                         "Cat",
+                         "CAT",
+                         "cats",
+                         "concat",
+                         "cat_5",
+                         "_cat",
+                         "cat9",
+                         "dog",
+                         "the",
+                         "a",
+                         "scatter",
+                         "caT",
+                         "bobcat",
+                         "cat-like",
+                         "(cat)",
+                         "\tcat",
+                         "x",
+                         "catalogue",
+                         "\xE9"
+                         "cat"};
   std::mt19937 random(1234);
   std::string text;
   while (text.size() < 60 * 1024) {

@@ -1,18 +1,19 @@
 #include "editor/ui/editordialogs.h"
 
-#include "services/ui/msgbox.h"
 #include "editor/editor.h"
-#include "services/helpcontexts.h"
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
 #include "platform/views/program.h"
+#include "services/helpcontexts.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
 namespace {
 
-TInputLine* AddInput(TDialog& d, int y, const std::string& label, const std::string& text, int maxLen) {
+TInputLine* AddInput(TDialog& d, int y, const std::string& label, const std::string& text,
+                     int maxLen) {
   auto* input = new TInputLine(TRect(3, y + 1, d.Size.x - 3, y + 2), maxLen);
   input->SetText(text);
   d.Insert(input);
@@ -22,8 +23,10 @@ TInputLine* AddInput(TDialog& d, int y, const std::string& label, const std::str
 
 void AddButtons(TDialog& d) {
   const int y = d.Size.y - 3;
-  d.Insert(new TButton(TRect(d.Size.x / 2 - 12, y, d.Size.x / 2 - 2, y + 2), "O~K~", cmOK, bfDefault));
-  d.Insert(new TButton(TRect(d.Size.x / 2 + 1, y, d.Size.x / 2 + 11, y + 2), "Cancel", cmCancel, bfNormal));
+  d.Insert(
+      new TButton(TRect(d.Size.x / 2 - 12, y, d.Size.x / 2 - 2, y + 2), "O~K~", cmOK, bfDefault));
+  d.Insert(new TButton(TRect(d.Size.x / 2 + 1, y, d.Size.x / 2 + 11, y + 2), "Cancel", cmCancel,
+                       bfNormal));
 }
 
 uint16_t Run(TDialog* d) {
@@ -44,7 +47,8 @@ uint16_t FindDialog(TFindDialogRec& rec) {
   uint16_t result = Run(d);
   if (result != cmCancel) {
     rec.Find = text->Data;
-    rec.Options = static_cast<uint16_t>((rec.Options & ~(efCaseSensitive | efWholeWordsOnly)) | opts->Value);
+    rec.Options =
+        static_cast<uint16_t>((rec.Options & ~(efCaseSensitive | efWholeWordsOnly)) | opts->Value);
   }
   delete d;
   return result;
@@ -95,18 +99,12 @@ uint16_t ReplacePrompt(const TPoint& cursor) {
 
 uint16_t StdEditorDialog(int code, void* info) {
   switch (code) {
-    case edOutOfMemory:
-      return MsgBox("Not enough memory for this operation", mfErrorOK);
-    case edFind:
-      return FindDialog(*static_cast<TFindDialogRec*>(info));
-    case edSearchFailed:
-      return MsgBox("Search string not found", mfInformation | mfOKButton);
-    case edReplace:
-      return ReplaceDialog(*static_cast<TReplaceDialogRec*>(info));
-    case edReplacePrompt:
-      return ReplacePrompt(*static_cast<TPoint*>(info));
-    default:
-      return cmCancel;
+    case edOutOfMemory: return MsgBox("Not enough memory for this operation", mfErrorOK);
+    case edFind: return FindDialog(*static_cast<TFindDialogRec*>(info));
+    case edSearchFailed: return MsgBox("Search string not found", mfInformation | mfOKButton);
+    case edReplace: return ReplaceDialog(*static_cast<TReplaceDialogRec*>(info));
+    case edReplacePrompt: return ReplacePrompt(*static_cast<TPoint*>(info));
+    default: return cmCancel;
   }
 }
 

@@ -1,14 +1,14 @@
 #include "editor/ui/editwindow.h"
 
-#include "services/ui/msgbox.h"
-#include "services/permission.h"
 #include "editor/indicator.h"
 #include "editor/ui/fileread.h"
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
 #include "platform/views/menu.h"
 #include "platform/views/program.h"
+#include "services/permission.h"
 #include "services/ui/menus.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
@@ -28,7 +28,8 @@ TEditWindow::TEditWindow(const TRect& bounds, uint32_t bufSize)
   // The indicator takes the left part of the bottom frame line.
   h->Locate(TRect(18, Size.y - 1, Size.x - 2, Size.y));
   TScrollBar* v = StandardScrollBar(sbVertical | sbHandleKeyboard);
-  auto* indicator = new TLineIndicator(TRect(2, Size.y - 1, 16, Size.y), TLineIndicator::WindowStyle);
+  auto* indicator =
+      new TLineIndicator(TRect(2, Size.y - 1, 16, Size.y), TLineIndicator::WindowStyle);
   Insert(indicator);
   Editor = new TFileEditor(TRect(1, 1, Size.x - 1, Size.y - 1), h, v, indicator, bufSize);
   Insert(Editor);
@@ -65,8 +66,8 @@ void TEditWindow::HandleEvent(TEvent& event) {
     return;
   }
   TSystemWindow::HandleEvent(event);
-  if (event.what == evBroadcast && event.message.command == cmMenuBarRebuilt && GetState(sfActive) &&
-      MenuBarPresent())
+  if (event.what == evBroadcast && event.message.command == cmMenuBarRebuilt &&
+      GetState(sfActive) && MenuBarPresent())
     SetEditMenu(EditorEditMenu());
 }
 
@@ -96,13 +97,13 @@ TEditWindow* MakeEditWindow(const TRect& bounds, const std::string& path) {
       int e = 0;
       switch (ReadWholeFile(fileName, MaxEditFile, bytes, e)) {
         case TReadResult::TooLarge:
-          MsgBox("%s is larger than 16 MB and cannot be edited", {dos::NameOf(fileName)}, mfErrorOK);
+          MsgBox("%s is larger than 16 MB and cannot be edited", {dos::NameOf(fileName)},
+                 mfErrorOK);
           return nullptr;
         case TReadResult::Failed:
           MsgBox("Unable to read %s (DOS error %s)", {fileName, std::to_string(e)}, mfErrorOK);
           return nullptr;
-        case TReadResult::Ok:
-          break;
+        case TReadResult::Ok: break;
       }
       ends = DetectLineEnds(bytes);
     }
@@ -134,6 +135,8 @@ void OpenTextEditor(const std::string& path) {
   if (TEditWindow* w = MakeEditWindow(DeskTop->GetExtent(), path)) Application->InsertWindow(w);
 }
 
+// The menu as its items, one a line.
+// clang-format off
 TMenuItem* EditorEditMenu() {
   auto allowed = [](uint16_t command) { return CommandAllowed(command); };
   return PruneMenu(NewSubMenu("~E~dit", hcEditorMenu, NewMenu(
@@ -154,3 +157,4 @@ TMenuItem* EditorEditMenu() {
       NewItem("~R~eplace", "Ctrl+Q A", 0, allowed(cmReplace), hcEditorReplace,
       NewItem("Search A~g~ain", "Ctrl+L", kbCtrlL, allowed(cmSearchAgain), hcEditorSearchAgain)))))))))))))))))));
 }
+// clang-format on

@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "services/ui/broadcasts.h"
 #include "editor/editor.h"
 #include "editor/lineends.h"
-#include "services/helpcontexts.h"
 #include "platform/views/menu.h"
-
+#include "services/helpcontexts.h"
+#include "services/ui/broadcasts.h"
 
 // The largest file the window opens (its text, with CR LF for LF lines, may
 // be up to twice as long).
@@ -37,8 +36,8 @@ class TFileEditor : public TTextEditor {
   bool AskToSave();
   std::string DisplayName() const;
 
-  std::string FileName;  // full DOS path; empty for a new text
-  std::string Directory; // where a new text is saved by default
+  std::string FileName;   // full DOS path; empty for a new text
+  std::string Directory;  // where a new text is saved by default
   TLineEnds LineEnds = TLineEnds::CrLf;
 
  private:

@@ -2,9 +2,6 @@
 // the backup), Save As, and the block commands Ctrl+K W, R and P.
 #include <algorithm>
 
-#include "services/ui/broadcasts.h"
-#include "services/filesave.h"
-#include "services/ui/msgbox.h"
 #include "editor/ui/editordialogs.h"
 #include "editor/ui/editwindow.h"
 #include "editor/ui/fileread.h"
@@ -13,6 +10,9 @@
 #include "platform/dos/paths.h"
 #include "platform/views/group.h"
 #include "platform/views/window.h"
+#include "services/filesave.h"
+#include "services/ui/broadcasts.h"
+#include "services/ui/msgbox.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ bool Writable(const std::string& path) {
 // Another file of that name may be replaced only when the user agrees.
 bool MayReplace(const std::string& path) {
   if (!dos::IsFile(path)) return true;
-  return MsgBox("%s exists, OK to replace?", {dos::NameOf(path)}, mfConfirm | mfYesButton | mfNoButton) ==
-         tv::cmYes;
+  return MsgBox("%s exists, OK to replace?", {dos::NameOf(path)},
+                mfConfirm | mfYesButton | mfNoButton) == tv::cmYes;
 }
 
 bool Write(const std::string& path, const std::string& bytes, const std::string& backupName) {
@@ -60,7 +60,8 @@ uint32_t EditRoomFor(uint32_t textLength) { return std::max<uint32_t>(64u << 10,
 std::string BackupNameFor(const std::string& hostName) {
   std::string::size_type dot = hostName.rfind('.');
   std::string base = (dot == std::string::npos || dot == 0) ? hostName : hostName.substr(0, dot);
-  bool lower = std::any_of(hostName.begin(), hostName.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  bool lower =
+      std::any_of(hostName.begin(), hostName.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   return base + (lower ? ".bak" : ".BAK");
 }
 
@@ -103,13 +104,11 @@ bool TFileEditor::SaveAs() {
 bool TFileEditor::AskToSave() {
   switch (MsgBox("Save changes made to %s?", {DisplayName()},
                  mfConfirm | mfYesButton | mfNoButton | mfCancelButton)) {
-    case tv::cmYes:
-      return Save();
+    case tv::cmYes: return Save();
     case tv::cmNo:
       Modified = false;  // the user let the changes go
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -148,8 +147,7 @@ void TFileEditor::ReadBlock() {
     case TReadResult::Failed:
       MsgBox("Unable to read %s (DOS error %s)", {path, std::to_string(e)}, mfErrorOK);
       return;
-    case TReadResult::Ok:
-      break;
+    case TReadResult::Ok: break;
   }
   // In the editor's own line ends, inserted at the cursor and left marked.
   TLineEnds ends = DetectLineEnds(bytes);

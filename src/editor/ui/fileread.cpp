@@ -2,7 +2,8 @@
 
 #include "platform/dos/files.h"
 
-TReadResult ReadWholeFile(const std::string& dosPath, uint64_t maxSize, std::string& bytes, int& dosError) {
+TReadResult ReadWholeFile(const std::string& dosPath, uint64_t maxSize, std::string& bytes,
+                          int& dosError) {
   int h = -1;
   int64_t size = 0;
   bytes.clear();

@@ -8,4 +8,5 @@ enum class TReadResult { Ok, TooLarge, Failed };
 
 // Reads the file when it has at most maxSize bytes; dosError holds the
 // failing step's code for Failed.
-TReadResult ReadWholeFile(const std::string& dosPath, uint64_t maxSize, std::string& bytes, int& dosError);
+TReadResult ReadWholeFile(const std::string& dosPath, uint64_t maxSize, std::string& bytes,
+                          int& dosError);

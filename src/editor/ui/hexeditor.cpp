@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "services/filesave.h"
-#include "services/ui/msgbox.h"
-#include "services/permission.h"
 #include "editor/ui/editordialogs.h"
 #include "editor/ui/fileread.h"
 #include "editor/ui/printseam.h"
@@ -13,7 +10,10 @@
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
 #include "platform/views/program.h"
+#include "services/filesave.h"
+#include "services/permission.h"
 #include "services/ui/menus.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
@@ -34,7 +34,8 @@ constexpr int HexColumn = 10, CharColumn = 10 + 3 * THexView::BytesPerRow + 1;
 
 // ------------------------------------------------------------------ the view
 
-THexView::THexView(const TRect& bounds, TScrollBar* vScrollBar) : TView(bounds), VScrollBar(vScrollBar) {
+THexView::THexView(const TRect& bounds, TScrollBar* vScrollBar)
+    : TView(bounds), VScrollBar(vScrollBar) {
   Options |= ofSelectable;
   GrowMode = gfGrowHiY;
   EventMask = evMouseDown | evKeyDown | evCommand | evBroadcast | evMouseWheel;
@@ -68,7 +69,8 @@ void THexView::Draw() {
   for (int y = 0; y < Size.y; ++y) {
     b.MoveChar(0, ' ', color, Size.x);
     uint64_t offset = uint64_t(TopRow + y) * BytesPerRow;
-    if (offset < Data.size() || (offset == 0 && y == 0)) b.MoveStr(0, RowText(static_cast<uint32_t>(offset)), color);
+    if (offset < Data.size() || (offset == 0 && y == 0))
+      b.MoveStr(0, RowText(static_cast<uint32_t>(offset)), color);
     WriteLine(0, y, Size.x, 1, b);
   }
   const int row = static_cast<int>(Cursor / BytesPerRow) - TopRow;
@@ -163,8 +165,10 @@ void THexView::HandleEvent(TEvent& event) {
   const int64_t at = Cursor;
   switch (event.keyDown.keyCode) {
     case kbLeft:
-      if (!CharPane && LowNibble) LowNibble = false;
-      else MoveTo(at - 1);
+      if (!CharPane && LowNibble)
+        LowNibble = false;
+      else
+        MoveTo(at - 1);
       DrawView();
       break;
     case kbRight: MoveTo(at + 1); break;
@@ -200,8 +204,12 @@ void THexView::HandleEvent(TEvent& event) {
         } else {
           byte = static_cast<uint8_t>((byte & 0xF0) | digit);
           Changed();
-          if (at + 1 < static_cast<int64_t>(Data.size())) MoveTo(at + 1);
-          else { LowNibble = false; DrawView(); }
+          if (at + 1 < static_cast<int64_t>(Data.size()))
+            MoveTo(at + 1);
+          else {
+            LowNibble = false;
+            DrawView();
+          }
         }
       }
     }
@@ -228,7 +236,9 @@ std::string THexWindow::GetTitle(int maxSize) {
   return title.substr(0, static_cast<std::size_t>(std::max(0, maxSize)));
 }
 
-bool THexWindow::HasFileOpen(const std::string& fullPath) { return dos::FExpand(fullPath) == FileName; }
+bool THexWindow::HasFileOpen(const std::string& fullPath) {
+  return dos::FExpand(fullPath) == FileName;
+}
 
 bool THexWindow::Save() {
   uint8_t attr = 0;
@@ -247,12 +257,12 @@ bool THexWindow::Save() {
 }
 
 bool THexWindow::Valid(uint16_t command) {
-  if ((command != cmClose && command != cmQuit) || !View->Modified) return TSystemWindow::Valid(command);
-  switch (MsgBox("Save changes made to %s?", {FileName}, mfConfirm | mfYesButton | mfNoButton | mfCancelButton)) {
+  if ((command != cmClose && command != cmQuit) || !View->Modified)
+    return TSystemWindow::Valid(command);
+  switch (MsgBox("Save changes made to %s?", {FileName},
+                 mfConfirm | mfYesButton | mfNoButton | mfCancelButton)) {
     case cmYes: return Save();
-    case cmNo:
-      View->Modified = false;
-      return true;
+    case cmNo: View->Modified = false; return true;
     default: return false;
   }
 }
@@ -269,8 +279,8 @@ void THexWindow::HandleEvent(TEvent& event) {
     return;
   }
   TSystemWindow::HandleEvent(event);
-  if (event.what == evBroadcast && event.message.command == cmMenuBarRebuilt && GetState(sfActive) &&
-      MenuBarPresent()) {
+  if (event.what == evBroadcast && event.message.command == cmMenuBarRebuilt &&
+      GetState(sfActive) && MenuBarPresent()) {
     SetEditMenu(HexEditMenu());
     return;
   }
@@ -281,8 +291,8 @@ void THexWindow::HandleEvent(TEvent& event) {
       if (Save()) Close();
       break;
     case cmHexReread: {
-      if (View->Modified &&
-          MsgBox("Discard changes made to %s?", {FileName}, mfConfirm | mfYesButton | mfNoButton) != cmYes)
+      if (View->Modified && MsgBox("Discard changes made to %s?", {FileName},
+                                   mfConfirm | mfYesButton | mfNoButton) != cmYes)
         break;
       std::string bytes;
       int e = 0;
@@ -339,14 +349,15 @@ void OpenHexEditor(const std::string& path) {
     case TReadResult::Failed:
       MsgBox("Unable to read %s (DOS error %s)", {fileName, std::to_string(e)}, mfErrorOK);
       return;
-    case TReadResult::Ok:
-      break;
+    case TReadResult::Ok: break;
   }
   TRect r = DeskTop->GetExtent();
   r.b.x = std::min(r.b.x, r.a.x + THexView::Width + 2);
   Application->InsertWindow(new THexWindow(r, fileName, std::move(bytes)));
 }
 
+// The menu as its items, one a line.
+// clang-format off
 TMenuItem* HexEditMenu() {
   auto allowed = [](uint16_t command) { return CommandAllowed(command); };
   return PruneMenu(NewSubMenu("~E~dit", hcHexMenu, NewMenu(
@@ -359,3 +370,4 @@ TMenuItem* HexEditMenu() {
       NewLine(
       NewItem("~P~rint Page", "", 0, allowed(cmHexPrint), hcHexPrint)))))))))));
 }
+// clang-format on

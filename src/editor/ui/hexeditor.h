@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/views/menu.h"
+#include "platform/views/view.h"
 #include "services/commands.h"
 #include "services/helpcontexts.h"
 #include "services/ui/broadcasts.h"
-#include "platform/views/menu.h"
-#include "platform/views/view.h"
 
 constexpr uint32_t MaxHexFile = 16u << 20;
 

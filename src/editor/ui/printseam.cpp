@@ -1,10 +1,10 @@
 #include "editor/ui/printseam.h"
 
-#include "services/filesave.h"
-#include "services/ui/msgbox.h"
 #include "editor/ui/editordialogs.h"
-#include "services/helpcontexts.h"
 #include "platform/dos/paths.h"
+#include "services/filesave.h"
+#include "services/helpcontexts.h"
+#include "services/ui/msgbox.h"
 
 namespace {
 PrintLinesRoutine Printer;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "services/ui/msgbox.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
@@ -23,7 +23,8 @@ TViewerFile::~TViewerFile() {
 
 int TViewerFile::At(int64_t offset) {
   if (offset < 0 || offset >= size_ || handle_ < 0) return -1;
-  if (blockStart_ < 0 || offset < blockStart_ || offset >= blockStart_ + static_cast<int64_t>(block_.size())) {
+  if (blockStart_ < 0 || offset < blockStart_ ||
+      offset >= blockStart_ + static_cast<int64_t>(block_.size())) {
     blockStart_ = offset / BlockSize * BlockSize;
     block_.resize(static_cast<std::size_t>(std::min(BlockSize, size_ - blockStart_)));
     int64_t pos = 0;
@@ -86,7 +87,8 @@ void TFileViewer::Draw() {
     b.MoveChar(0, ' ', color, Size.x);
     if (offset < File.Size()) {
       std::string line = File.Line(offset);
-      if (static_cast<int>(line.size()) > Left) b.MoveStr(0, line.substr(static_cast<std::size_t>(Left)), color);
+      if (static_cast<int>(line.size()) > Left)
+        b.MoveStr(0, line.substr(static_cast<std::size_t>(Left)), color);
       offset = File.NextLine(offset);
     }
     WriteLine(0, y, Size.x, 1, b);
@@ -125,10 +127,22 @@ void TFileViewer::HandleEvent(TEvent& event) {
     case kbDown: ScrollLines(1); break;
     case kbPgUp: ScrollLines(-page); break;
     case kbPgDn: ScrollLines(page); break;
-    case kbLeft: Left = std::max(0, Left - 1); DrawView(); break;
-    case kbRight: Left = std::min(Left + 1, 4096); DrawView(); break;
-    case kbHome: Left = 0; DrawView(); break;
-    case kbCtrlPgUp: Top = 0; DrawView(); break;
+    case kbLeft:
+      Left = std::max(0, Left - 1);
+      DrawView();
+      break;
+    case kbRight:
+      Left = std::min(Left + 1, 4096);
+      DrawView();
+      break;
+    case kbHome:
+      Left = 0;
+      DrawView();
+      break;
+    case kbCtrlPgUp:
+      Top = 0;
+      DrawView();
+      break;
     case kbCtrlPgDn:
       Top = File.Size();
       if (Top > 0) Top = File.PrevLine(Top);
@@ -155,7 +169,8 @@ bool TViewerWindow::Valid(uint16_t command) {
 void TViewerWindow::HandleEvent(TEvent& event) {
   TWindow::HandleEvent(event);
   if ((event.what == evKeyDown && event.keyDown.keyCode == kbEsc) ||
-      (event.what == evCommand && (event.message.command == cmClose || event.message.command == cmCancel))) {
+      (event.what == evCommand &&
+       (event.message.command == cmClose || event.message.command == cmCancel))) {
     EndModal(cmCancel);
     ClearEvent(event);
   }

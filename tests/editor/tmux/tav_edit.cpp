@@ -30,7 +30,9 @@ int main() {
   static std::string path = std::getenv("TAV_OPEN") ? std::getenv("TAV_OPEN") : "C:\\";
   const std::string mode = std::getenv("TAV_OPEN_MODE") ? std::getenv("TAV_OPEN_MODE") : "";
   // The viewer has no command of its own: here 58000 runs it.
-  if (mode == "view") SetCommandRoutine(cmTextEditor, [](uint16_t, void* info) { RunViewer(*static_cast<std::string*>(info)); });
+  if (mode == "view")
+    SetCommandRoutine(cmTextEditor,
+                      [](uint16_t, void* info) { RunViewer(*static_cast<std::string*>(info)); });
   {
     ShellApp app;
     uint16_t command = mode == "hex" ? cmHexEditor : cmTextEditor;
