@@ -33,8 +33,7 @@ std::string SampleText() {
                          "\tcat",
                          "x",
                          "catalogue",
-                         "\xE9"
-                         "cat"};
+                         "\xE9\x63\x61\x74"};  // a byte past ASCII, then "cat"
   std::mt19937 random(1234);
   std::string text;
   while (text.size() < 60 * 1024) {

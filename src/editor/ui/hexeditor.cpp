@@ -86,7 +86,7 @@ void THexView::UpdateView() {
   DrawView();
 }
 
-void THexView::SetData(std::string bytes) {
+void THexView::SetBytes(std::string bytes) {
   Data = std::move(bytes);
   Cursor = 0;
   TopRow = 0;
@@ -227,7 +227,7 @@ THexWindow::THexWindow(const TRect& bounds, std::string fileName, std::string by
   View = new THexView(TRect(1, 1, std::min(Size.x - 1, 1 + THexView::Width), Size.y - 1), v);
   View->HelpCtx = hcHexWindow;
   Insert(View);
-  View->SetData(std::move(bytes));
+  View->SetBytes(std::move(bytes));
   View->Select();
 }
 
@@ -300,7 +300,7 @@ void THexWindow::HandleEvent(TEvent& event) {
         MsgBox("Unable to read %s", {FileName}, mfErrorOK);
         break;
       }
-      View->SetData(std::move(bytes));
+      View->SetBytes(std::move(bytes));
       DrawView();
       break;
     }

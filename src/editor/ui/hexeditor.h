@@ -24,7 +24,7 @@ class THexView : public tv::TView {
   void SetState(uint16_t state, bool enable) override;
   // The row of the dump that starts at byte `offset`.
   std::string RowText(uint32_t offset) const;
-  void SetData(std::string bytes);
+  void SetBytes(std::string bytes);
   void MoveTo(int64_t position, bool keepNibble = false);
   // Finds the bytes after the cursor; false when there are none.
   bool Find(const std::string& bytes);
