@@ -185,6 +185,8 @@ class TTextEditor : public tv::TView, public tv::TStreamable {
   void AllocateBuffer(uint32_t bufSize);
   void StoreEditorFields(tv::TStream& s) const;
   bool LoadEditorFields(tv::TStream& s);
+  template <typename Editor>
+  static Editor* LoadEditor(tv::TStream& s);
   virtual void DoUpdate();
   void Update(uint8_t flags);
   void UpdateCommands();

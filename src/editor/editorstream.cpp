@@ -142,12 +142,14 @@ bool TTextEditor::LoadEditorFields(tv::TStream& s) {
 
 void TTextEditor::Store(tv::TStream& s) const { StoreEditorFields(s); }
 
-tv::TStreamable* TTextEditor::Load(tv::TStream& s) {
+// The view's fields and the editor's, for a TTextEditor or a TTextMemo.
+template <typename Editor>
+Editor* TTextEditor::LoadEditor(tv::TStream& s) {
   tv::TRect bounds;
   uint16_t options, helpCtx;
   uint8_t growMode;
   if (!LoadViewBounds(s, bounds, options, growMode, helpCtx)) return nullptr;
-  auto* editor = new TTextEditor(bounds, StreamInit{});
+  auto* editor = new Editor(bounds, StreamInit{});
   ApplyViewFields(*editor, options, growMode, helpCtx);
   if (!editor->LoadEditorFields(s)) {
     delete editor;
@@ -155,6 +157,8 @@ tv::TStreamable* TTextEditor::Load(tv::TStream& s) {
   }
   return editor;
 }
+
+tv::TStreamable* TTextEditor::Load(tv::TStream& s) { return LoadEditor<TTextEditor>(s); }
 
 void TTextEditor::ResolvePeers() {
   HScrollBar = dynamic_cast<tv::TScrollBar*>(AtPlace(Owner, peerPlaces_[0]));
@@ -174,16 +178,8 @@ void TTextMemo::Store(tv::TStream& s) const {
 }
 
 tv::TStreamable* TTextMemo::Load(tv::TStream& s) {
-  tv::TRect bounds;
-  uint16_t options, helpCtx;
-  uint8_t growMode;
-  if (!LoadViewBounds(s, bounds, options, growMode, helpCtx)) return nullptr;
-  auto* memo = new TTextMemo(bounds, StreamInit{});
-  ApplyViewFields(*memo, options, growMode, helpCtx);
-  if (!memo->LoadEditorFields(s)) {
-    delete memo;
-    return nullptr;
-  }
+  TTextMemo* memo = LoadEditor<TTextMemo>(s);
+  if (!memo) return nullptr;
   const uint16_t length = s.ReadWord();
   if (memo->IsValid) {
     const uint32_t kept = std::min<uint32_t>(length, MaxTextFor(memo->BufSize));

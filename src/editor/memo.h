@@ -44,5 +44,6 @@ class TTextMemo : public TTextEditor {
   static tv::TStreamable* Load(tv::TStream& s);
 
  private:
+  friend class TTextEditor;  // builds a memo from a stream
   TTextMemo(const tv::TRect& bounds, StreamInit init) : TTextEditor(bounds, init) {}
 };

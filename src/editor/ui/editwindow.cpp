@@ -1,7 +1,7 @@
 #include "editor/ui/editwindow.h"
 
 #include "editor/indicator.h"
-#include "editor/ui/fileread.h"
+#include "editor/ui/editorfiles.h"
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
 #include "platform/views/menu.h"
@@ -12,16 +12,8 @@
 
 using namespace tv;
 
-namespace {
-
-// The menu bar is still on the screen (it goes before the desktop when the
-// program ends, and the windows are deactivated after it).
-bool MenuBarPresent() { return MenuBar && Application && Application->IndexOf(MenuBar) >= 0; }
-
-}  // namespace
-
 TEditWindow::TEditWindow(const TRect& bounds, uint32_t bufSize)
-    : TSystemWindow(bounds, "Edit", wnNoNumber, 0) {
+    : TEditorWindow(bounds, "Edit", wnNoNumber, 0) {
   HelpCtx = hcEditorWindow;
   Options |= ofTileable;
   TScrollBar* h = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
@@ -50,26 +42,11 @@ bool TEditWindow::HasFileOpen(const std::string& fullPath) {
 }
 
 void TEditWindow::SizeLimits(TPoint& min, TPoint& max) {
-  TSystemWindow::SizeLimits(min, max);
+  TEditorWindow::SizeLimits(min, max);
   min = {24, 6};
 }
 
-void TEditWindow::SetState(uint16_t state, bool enable) {
-  TSystemWindow::SetState(state, enable);
-  if ((state & sfActive) && MenuBarPresent()) SetEditMenu(enable ? EditorEditMenu() : nullptr);
-}
-
-void TEditWindow::HandleEvent(TEvent& event) {
-  if (event.what == evKeyDown && event.keyDown.keyCode == kbEsc) {
-    ClearEvent(event);
-    Close();  // asks about a modified text
-    return;
-  }
-  TSystemWindow::HandleEvent(event);
-  if (event.what == evBroadcast && event.message.command == cmMenuBarRebuilt &&
-      GetState(sfActive) && MenuBarPresent())
-    SetEditMenu(EditorEditMenu());
-}
+TMenuItem* TEditWindow::EditMenu() { return EditorEditMenu(); }
 
 TEditWindow* MakeEditWindow(const TRect& bounds, const std::string& path) {
   const bool newText = !path.empty() && path.back() == '\\';
@@ -94,17 +71,9 @@ TEditWindow* MakeEditWindow(const TRect& bounds, const std::string& path) {
       return nullptr;
     }
     if (dos::IsFile(fileName)) {
-      int e = 0;
-      switch (ReadWholeFile(fileName, MaxEditFile, bytes, e)) {
-        case TReadResult::TooLarge:
-          MsgBox("%s is larger than 16 MB and cannot be edited", {dos::NameOf(fileName)},
-                 mfErrorOK);
-          return nullptr;
-        case TReadResult::Failed:
-          MsgBox("Unable to read %s (DOS error %s)", {fileName, std::to_string(e)}, mfErrorOK);
-          return nullptr;
-        case TReadResult::Ok: break;
-      }
+      if (!ReadFileOrTell(fileName, MaxEditFile, bytes,
+                          "%s is larger than 16 MB and cannot be edited"))
+        return nullptr;
       ends = DetectLineEnds(bytes);
     }
   }

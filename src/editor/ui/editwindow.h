@@ -7,9 +7,9 @@
 
 #include "editor/editor.h"
 #include "editor/lineends.h"
+#include "editor/ui/editorwindow.h"
 #include "platform/views/menu.h"
 #include "services/helpcontexts.h"
-#include "services/ui/broadcasts.h"
 
 // The largest file the window opens (its text, with CR LF for LF lines, may
 // be up to twice as long).
@@ -46,17 +46,18 @@ class TFileEditor : public TTextEditor {
   void PrintBlock();
 };
 
-class TEditWindow : public TSystemWindow {
+class TEditWindow : public TEditorWindow {
  public:
   // The window with an editor of that buffer size (its Valid says whether
   // the buffer could be had).
   TEditWindow(const tv::TRect& bounds, uint32_t bufSize);
-  void HandleEvent(tv::TEvent& event) override;
-  void SetState(uint16_t state, bool enable) override;
   bool HasFileOpen(const std::string& fullPath) override;
   std::string GetTitle(int maxSize) override;
   void SizeLimits(tv::TPoint& min, tv::TPoint& max) override;
   TFileEditor* Editor = nullptr;
+
+ protected:
+  tv::TMenuItem* EditMenu() override;
 };
 
 // A window with the file (or a new text in the directory when the path ends

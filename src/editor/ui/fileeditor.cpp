@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "editor/ui/editordialogs.h"
+#include "editor/ui/editorfiles.h"
 #include "editor/ui/editwindow.h"
-#include "editor/ui/fileread.h"
 #include "editor/ui/printseam.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
@@ -21,20 +21,6 @@ std::string HostName(const std::string& dosPath) {
   if (!host) return {};
   std::string::size_type slash = host->rfind('/');
   return slash == std::string::npos ? *host : host->substr(slash + 1);
-}
-
-// A file the save may replace: not a directory, not read-only.
-bool Writable(const std::string& path) {
-  if (dos::IsDir(path)) {
-    MsgBox("%s is a directory", {path}, mfErrorOK);
-    return false;
-  }
-  uint8_t attr = 0;
-  if (dos::GetFAttr(path, attr) == 0 && (attr & dos::faReadOnly)) {
-    MsgBox("%s is read-only", {dos::NameOf(path)}, mfErrorOK);
-    return false;
-  }
-  return true;
 }
 
 // Another file of that name may be replaced only when the user agrees.
@@ -76,7 +62,7 @@ std::string TFileEditor::DisplayName() const {
 }
 
 bool TFileEditor::SaveFile(const std::string& path) {
-  if (!Writable(path)) return false;
+  if (!MayWrite(path)) return false;
   std::string backup;
   if ((EditorFlags & efBackupFiles) && dos::IsFile(path)) backup = BackupNameFor(HostName(path));
   if (!Write(path, ToFileBytes(Text(), LineEnds), backup)) return false;
@@ -126,7 +112,7 @@ void TFileEditor::WriteBlock() {
     MsgBox("%s is the file being edited", {dos::NameOf(path)}, mfErrorOK);
     return;
   }
-  if (FileInUse(path) || !Writable(path) || !MayReplace(path)) return;
+  if (FileInUse(path) || !MayWrite(path) || !MayReplace(path)) return;
   Write(path, ToFileBytes(Selection(), LineEnds), {});
 }
 
@@ -139,16 +125,8 @@ void TFileEditor::ReadBlock() {
     return;
   }
   std::string bytes;
-  int e = 0;
-  switch (ReadWholeFile(path, GapLen > 0 ? GapLen - 1 : 0, bytes, e)) {
-    case TReadResult::TooLarge:
-      MsgBox("%s does not fit into the text", {dos::NameOf(path)}, mfErrorOK);
-      return;
-    case TReadResult::Failed:
-      MsgBox("Unable to read %s (DOS error %s)", {path, std::to_string(e)}, mfErrorOK);
-      return;
-    case TReadResult::Ok: break;
-  }
+  if (!ReadFileOrTell(path, GapLen > 0 ? GapLen - 1 : 0, bytes, "%s does not fit into the text"))
+    return;
   // In the editor's own line ends, inserted at the cursor and left marked.
   TLineEnds ends = DetectLineEnds(bytes);
   std::string text(EditorTextLength(bytes, ends), '\0');

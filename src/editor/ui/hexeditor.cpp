@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "editor/ui/editordialogs.h"
-#include "editor/ui/fileread.h"
+#include "editor/ui/editorfiles.h"
 #include "editor/ui/printseam.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
@@ -18,8 +18,6 @@
 using namespace tv;
 
 namespace {
-
-bool MenuBarPresent() { return MenuBar && Application && Application->IndexOf(MenuBar) >= 0; }
 
 int HexDigit(uint8_t c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -220,7 +218,7 @@ void THexView::HandleEvent(TEvent& event) {
 // ---------------------------------------------------------------- the window
 
 THexWindow::THexWindow(const TRect& bounds, std::string fileName, std::string bytes)
-    : TSystemWindow(bounds, "Hex", wnNoNumber, 0), FileName(std::move(fileName)) {
+    : TEditorWindow(bounds, "Hex", wnNoNumber, 0), FileName(std::move(fileName)) {
   HelpCtx = hcHexWindow;
   Options |= ofTileable;
   TScrollBar* v = StandardScrollBar(sbVertical | sbHandleKeyboard);
@@ -241,11 +239,7 @@ bool THexWindow::HasFileOpen(const std::string& fullPath) {
 }
 
 bool THexWindow::Save() {
-  uint8_t attr = 0;
-  if (dos::GetFAttr(FileName, attr) == 0 && (attr & dos::faReadOnly)) {
-    MsgBox("%s is read-only", {dos::NameOf(FileName)}, mfErrorOK);
-    return false;
-  }
+  if (!MayWrite(FileName)) return false;
   if (int e = SaveWholeFile(FileName, View->Data.data(), View->Data.size())) {
     MsgBox("Unable to save %s (DOS error %s)", {FileName, std::to_string(e)}, mfErrorOK);
     return false;
@@ -258,7 +252,7 @@ bool THexWindow::Save() {
 
 bool THexWindow::Valid(uint16_t command) {
   if ((command != cmClose && command != cmQuit) || !View->Modified)
-    return TSystemWindow::Valid(command);
+    return TEditorWindow::Valid(command);
   switch (MsgBox("Save changes made to %s?", {FileName},
                  mfConfirm | mfYesButton | mfNoButton | mfCancelButton)) {
     case cmYes: return Save();
@@ -267,23 +261,8 @@ bool THexWindow::Valid(uint16_t command) {
   }
 }
 
-void THexWindow::SetState(uint16_t state, bool enable) {
-  TSystemWindow::SetState(state, enable);
-  if ((state & sfActive) && MenuBarPresent()) SetEditMenu(enable ? HexEditMenu() : nullptr);
-}
-
 void THexWindow::HandleEvent(TEvent& event) {
-  if (event.what == evKeyDown && event.keyDown.keyCode == kbEsc) {
-    ClearEvent(event);
-    Close();
-    return;
-  }
-  TSystemWindow::HandleEvent(event);
-  if (event.what == evBroadcast && event.message.command == cmMenuBarRebuilt &&
-      GetState(sfActive) && MenuBarPresent()) {
-    SetEditMenu(HexEditMenu());
-    return;
-  }
+  TEditorWindow::HandleEvent(event);
   if (event.what != evCommand) return;
   switch (event.message.command) {
     case cmHexSave: Save(); break;
@@ -295,11 +274,7 @@ void THexWindow::HandleEvent(TEvent& event) {
                                    mfConfirm | mfYesButton | mfNoButton) != cmYes)
         break;
       std::string bytes;
-      int e = 0;
-      if (ReadWholeFile(FileName, MaxHexFile, bytes, e) != TReadResult::Ok) {
-        MsgBox("Unable to read %s", {FileName}, mfErrorOK);
-        break;
-      }
+      if (!ReadFileOrTell(FileName, MaxHexFile, bytes, "%s is larger than 16 MB")) break;
       View->SetBytes(std::move(bytes));
       DrawView();
       break;
@@ -329,6 +304,8 @@ void THexWindow::HandleEvent(TEvent& event) {
   ClearEvent(event);
 }
 
+TMenuItem* THexWindow::EditMenu() { return HexEditMenu(); }
+
 void OpenHexEditor(const std::string& path) {
   if (!CommandAllowed(cmFileHexEditor)) {  // the Text Editor / Hex Editor permission
     MsgBox("Hex editor not allowed", mfErrorOK);
@@ -341,16 +318,8 @@ void OpenHexEditor(const std::string& path) {
   }
   if (FileInUse(fileName) || !DeskTop || !Application) return;
   std::string bytes;
-  int e = 0;
-  switch (ReadWholeFile(fileName, MaxHexFile, bytes, e)) {
-    case TReadResult::TooLarge:
-      MsgBox("%s is larger than 16 MB and cannot be edited", {dos::NameOf(fileName)}, mfErrorOK);
-      return;
-    case TReadResult::Failed:
-      MsgBox("Unable to read %s (DOS error %s)", {fileName, std::to_string(e)}, mfErrorOK);
-      return;
-    case TReadResult::Ok: break;
-  }
+  if (!ReadFileOrTell(fileName, MaxHexFile, bytes, "%s is larger than 16 MB and cannot be edited"))
+    return;
   TRect r = DeskTop->GetExtent();
   r.b.x = std::min(r.b.x, r.a.x + THexView::Width + 2);
   Application->InsertWindow(new THexWindow(r, fileName, std::move(bytes)));

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/ui/editorwindow.h"
 #include "platform/views/menu.h"
 #include "platform/views/view.h"
 #include "services/commands.h"
 #include "services/helpcontexts.h"
-#include "services/ui/broadcasts.h"
 
 constexpr uint32_t MaxHexFile = 16u << 20;
 
@@ -43,11 +43,10 @@ class THexView : public tv::TView {
   void UpdateView();
 };
 
-class THexWindow : public TSystemWindow {
+class THexWindow : public TEditorWindow {
  public:
   THexWindow(const tv::TRect& bounds, std::string fileName, std::string bytes);
   void HandleEvent(tv::TEvent& event) override;
-  void SetState(uint16_t state, bool enable) override;
   bool Valid(uint16_t command) override;
   bool HasFileOpen(const std::string& fullPath) override;
   std::string GetTitle(int maxSize) override;
@@ -55,6 +54,9 @@ class THexWindow : public TSystemWindow {
   THexView* View = nullptr;
   std::string FileName;
   std::string FindText;
+
+ protected:
+  tv::TMenuItem* EditMenu() override;
 };
 
 // The routine of command 62000.

@@ -1,6 +1,7 @@
-#include "editor/ui/fileread.h"
+#include "editor/ui/editorfiles.h"
 
 #include "platform/dos/files.h"
+#include "platform/dos/paths.h"
 
 TReadResult ReadWholeFile(const std::string& dosPath, uint64_t maxSize, std::string& bytes,
                           int& dosError) {
@@ -27,4 +28,30 @@ TReadResult ReadWholeFile(const std::string& dosPath, uint64_t maxSize, std::str
   }
   dos::FileClose(h);
   return dosError ? TReadResult::Failed : TReadResult::Ok;
+}
+
+bool ReadFileOrTell(const std::string& dosPath, uint64_t maxSize, std::string& bytes,
+                    MsgFormat tooLarge) {
+  int e = 0;
+  switch (ReadWholeFile(dosPath, maxSize, bytes, e)) {
+    case TReadResult::TooLarge: MsgBox(tooLarge, {dos::NameOf(dosPath)}, mfErrorOK); return false;
+    case TReadResult::Failed:
+      MsgBox("Unable to read %s (DOS error %s)", {dosPath, std::to_string(e)}, mfErrorOK);
+      return false;
+    case TReadResult::Ok: break;
+  }
+  return true;
+}
+
+bool MayWrite(const std::string& dosPath) {
+  if (dos::IsDir(dosPath)) {
+    MsgBox("%s is a directory", {dosPath}, mfErrorOK);
+    return false;
+  }
+  uint8_t attr = 0;
+  if (dos::GetFAttr(dosPath, attr) == 0 && (attr & dos::faReadOnly)) {
+    MsgBox("%s is read-only", {dos::NameOf(dosPath)}, mfErrorOK);
+    return false;
+  }
+  return true;
 }
