@@ -1,9 +1,15 @@
+// The checker walks the headers, the freed chains and every tree through
+// the cache and the files; the dump lists them.
 #include "fileblock/check.h"
 
 #include <cstring>
 
-#include "fileblock/areas.h"
+#include "fileblock/appends.h"
+#include "fileblock/descriptor.h"
 #include "fileblock/pagestack.h"
+#include "platform/stream/littleendian.h"
+
+using namespace fb;
 
 namespace {
 
@@ -15,7 +21,7 @@ std::string Where(int k, std::int32_t page) {
 void CheckChain(Fileblock fb, int area, std::vector<bool>& used, std::vector<std::string>& out) {
   const Area& a = fb->Areas[area];
   const std::string name = area == 0 ? std::string("data file") : "index " + std::to_string(area);
-  const FbFile& f = area == 0 ? fb->DataFile : fb->IndexFile;
+  const File& f = area == 0 ? fb->DataFile : fb->IndexFile;
   std::int32_t slot = a.FreeHead;
   std::int32_t n = 0;
   while (slot != -1) {

@@ -11,9 +11,13 @@
 #include <set>
 
 #include "fileblock/check.h"
+#include "fileblock/descriptor.h"
 #include "fileblock/fileblock.h"
 #include "fileblock/names.h"
 #include "fileblock/netdrive.h"
+#include "platform/dos/drives.h"
+
+using namespace fb;
 
 namespace {
 
@@ -98,12 +102,30 @@ std::string ReadRecord(Fileblock fb, std::int32_t recNo) {
 }
 
 // Names longer than the 64 characters a Fileblock keeps would be cut and
-// name other files.
+// name other files; blanks and semicolons would split them, and a drive or
+// a folder in a DOS name would lead elsewhere.
 void CheckBase(const std::string& base) {
-  const FbFileNames n = FbSplitName(base);
-  if (FbReplaceExtension(base, "DB3").size() >= FbMaxPathLen || n.Index.size() >= FbMaxPathLen ||
-      base.find_first_of(" ;") != std::string::npos)
+  const FileNames n = SplitName(base);
+  if (base.empty() || ReplaceExtension(base, "DB3").size() >= MaxPathLen || n.Index.size() >= MaxPathLen ||
+      base.find_first_of(" ;:\\/") != std::string::npos)
     throw Failure{FbErrInvalidPath};
+}
+
+// tavdb takes host paths, as command-line tools do. The folder of BASE
+// becomes drive C: for the run and BASE's name the DOS name in its root, so
+// that the record manager reaches the files as the shell reaches its own
+// databases: through the DOS layer, the name found whatever its case, with
+// the DOS layer's error codes. A drive table of its own spares the user
+// from mapping every folder the tool is pointed at.
+std::string MapBase(const std::string& base) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(base, ec).lexically_normal();
+  if (ec || !full.has_filename()) throw Failure{FbErrInvalidPath};
+  dos::Drive folder;
+  folder.Letter = 'C';
+  folder.Host = full.parent_path().string();
+  dos::SetDriveTable({folder});
+  return full.filename().string();
 }
 
 class Session {
@@ -142,9 +164,9 @@ std::int32_t RecordNumber(const std::string& s) {
   return static_cast<std::int32_t>(n);
 }
 
-void Create(const std::vector<std::string>& a) {
+void Create(const std::string& base, const std::vector<std::string>& a) {
   if (a.size() < 3) throw Failure{FbErrKeyCount};
-  CheckBase(a[1]);
+  CheckBase(base);
   long recLen = 0;
   if (!ParseInt(a[2], recLen) || recLen < MinRecLen || recLen > INT32_MAX) throw Failure{FbErrRecLen};
   KeyTable keys{};
@@ -162,7 +184,7 @@ void Create(const std::vector<std::string>& a) {
   }
   if (used > recLen) throw Failure{FbErrRecLen};
   Fileblock fb = nullptr;
-  FbCreate(fb, a[1], static_cast<std::int32_t>(recLen), count, keys);
+  FbCreate(fb, base, static_cast<std::int32_t>(recLen), count, keys);
   Check();
   FbClose(fb);
   Check();
@@ -334,12 +356,17 @@ int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostrea
     return 1;
   }
   const std::string& cmd = a[0];
-  const std::string& base = a[1];
-  std::string dir = std::filesystem::path(base).parent_path().string();
-  if (!FbStartUp(dir.empty() ? "." : dir, PagestackDefaultBuffers, err)) return 1;
+  std::string base;
+  try {
+    base = MapBase(a[1]);
+  } catch (const Failure& f) {
+    err << f.Code << " " << FbErrorText(f.Code) << "\n";
+    return 1;
+  }
+  if (!FbStartUp("C:\\", PagestackDefaultBuffers, err)) return 1;
   int rc = 0;
   try {
-    if (cmd == "create") Create(a);
+    if (cmd == "create") Create(base, a);
     else if (cmd == "load" && a.size() == 2) Load(base, journal, in, out);
     else if (cmd == "keys" && a.size() == 3) Keys(base, a[2], reverse, out);
     else if (cmd == "find" && a.size() == 4) Find(base, a[2], a[3], out);

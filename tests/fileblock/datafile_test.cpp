@@ -26,15 +26,15 @@ const NameCase Names[] = {
     {"A.B.C", "A.B.DB3", "A.B.IX", "A.B.DIA"},
 };
 
-TEST(FbSplitName, NamesAndExtensions) {
+TEST(SplitName, NamesAndExtensions) {
   for (const NameCase& c : Names) {
-    const FbFileNames n = FbSplitName(c.Name);
+    const fb::FileNames n = fb::SplitName(c.Name);
     EXPECT_EQ(n.Data, c.Data) << c.Name;
     EXPECT_EQ(n.Index, c.Index) << c.Name;
     EXPECT_EQ(n.Journal, c.Journal) << c.Name;
   }
   // Cut at 64 characters.
-  const FbFileNames n = FbSplitName(std::string(70, 'N'));
+  const fb::FileNames n = fb::SplitName(std::string(70, 'N'));
   EXPECT_EQ(n.Data.size(), 64u);
 }
 
@@ -163,11 +163,11 @@ TEST_F(FileblockTest, FailedWriteOfAReusedSlotKeepsItOnTheChain) {
   std::int32_t rec = 0;
   for (int i = 0; i < 3; ++i) FbAddRecord(fb, rec, Record(25, "x").data());
   FbDeleteRecord(fb, 2);
-  FbFaultPlan plan;
+  fb::FaultPlan plan;
   plan.FailWrite = 1;  // the record write
-  FbFaults = &plan;
+  fb::Faults = &plan;
   FbAddRecord(fb, rec, Record(25, "y").data());
-  FbFaults = nullptr;
+  fb::Faults = nullptr;
   EXPECT_EQ(FbErrorCode, FbErrWrite);
   EXPECT_EQ(fb->Areas[0].FreeHead, 2);
   EXPECT_EQ(fb->Areas[0].FreeCount, 1);

@@ -1,5 +1,7 @@
-// A fresh working directory per test, so that Fileblock names stay short
-// (names are cut at 64 characters) and tests never share files.
+// A fresh working directory per test, mapped as drive C: and current on the
+// host and in the DOS layer, so that Fileblock names stay short (names are
+// cut at 64 characters), name the same files both ways, and tests never
+// share files.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "fileblock/descriptor.h"
 #include "fileblock/fileblock.h"
+#include "platform/dos/drives.h"
 
 // Key and record number of every entry of index k, in key order.
 using Entries = std::vector<std::pair<std::string, std::int32_t>>;
@@ -33,13 +37,17 @@ class Scratch : public ::testing::Test {
     dir_ = tmpl;
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
+    dos::Drive c;
+    c.Letter = 'C';
+    c.Host = dir_.string();
+    dos::SetDriveTable({c});
     FbInit();
     PagestackInit(Buffers());
   }
   void TearDown() override {
     FbCloseAll();
     PagestackRelease();
-    FbFaults = nullptr;
+    fb::Faults = nullptr;
     std::filesystem::current_path(old_);
     std::filesystem::remove_all(dir_);
   }
