@@ -102,6 +102,37 @@ TEST_F(FileblockTest, UnflushedCreateLeavesTheInUseMark) {
   EXPECT_EQ(std::vector<unsigned char>(closed.begin(), closed.begin() + 21), header);
 }
 
+TEST_F(FileblockTest, NamesAreDosPaths) {
+  std::filesystem::create_directory("Sub");
+  Fileblock fb = nullptr;
+  FbCreate(fb, "C:\\SUB\\Base", 25, 1, Keys({{4, false}}));  // the folder found whatever its case
+  ASSERT_TRUE(FbOk) << FbErrorCode;
+  FbClose(fb);
+  EXPECT_TRUE(Exists("Sub/Base.DB3"));
+  EXPECT_TRUE(Exists("Sub/Base.IX"));
+  FbOpen(fb, "c:\\sub\\BASE");
+  ASSERT_TRUE(FbOk) << FbErrorCode;
+  FbClose(fb);
+  ASSERT_EQ(dos::ChDir("C:\\SUB"), 0);  // relative to the DOS current directory, not the host's
+  FbOpen(fb, "base");
+  EXPECT_TRUE(FbOk) << FbErrorCode;
+  FbClose(fb);
+  ASSERT_EQ(dos::ChDir("C:\\"), 0);
+  struct Case {
+    const char* Name;
+    std::uint16_t Open, Create;
+  };
+  for (const Case& c : {Case{"Q:\\BASE", FbErrFileNotFound, FbErrInvalidPath},        // a drive not mapped
+                        Case{"C:\\NODIR\\BASE", FbErrFileNotFound, FbErrInvalidPath},  // nor the folder
+                        Case{"BA*E", FbErrFileNotFound, FbErrInvalidPath}}) {          // nor a DOS name
+    FbOpen(fb, c.Name);
+    EXPECT_EQ(FbErrorCode, c.Open) << c.Name;
+    FbCreate(fb, c.Name, 25, 0, KeyTable{});
+    EXPECT_EQ(FbErrorCode, c.Create) << c.Name;
+    EXPECT_EQ(fb, nullptr);
+  }
+}
+
 TEST_F(FileblockTest, FreedSlotsAreReusedLastFreedFirst) {
   Fileblock fb = nullptr;
   FbCreate(fb, "SL", 25, 0, KeyTable{});
