@@ -234,44 +234,46 @@ int FileTruncate(int handle, int64_t size) {
     return ::ftruncate(handle, static_cast<off_t>(size)) == 0 ? deOk : DosErrorFromErrno(errno);
 }
 
-int FileReadAt(int handle, int64_t offset, void* buffer, std::size_t count, std::size_t& done) {
+namespace {
+
+// A positioned transfer of the whole count, tried again when the
+// critical-error handler asks for it; done < count only at the end of the
+// file (reading) or on a full disk (writing).
+template <typename Call>
+int TransferAt(int handle, bool writing, std::size_t count, std::size_t& done, Call call) {
     done = 0;
-    auto* p = static_cast<uint8_t*>(buffer);
     for (int attempt = 0; done < count;) {
-        ssize_t n = ::pread(handle, p + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        ssize_t n = call(done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;
         }
-        if (n == 0) return deOk;   // the end of the file
+        if (n == 0) return writing ? deHandleDiskFull : deOk;
         if (errno == EINTR) continue;
-        int err = DosErrorFromErrno(errno);
+        const int fault = writing ? deWriteFault : deReadFault;
+        int err = errno == EIO ? fault : DosErrorFromErrno(errno);
         if ((errno == EIO || errno == ENOMEDIUM) && attempt++ < kRetries &&
-            RaiseCriticalError(DriveOfHandle(handle), errno == EIO ? deReadFault : err, false) == CriticalAction::Retry)
+            RaiseCriticalError(DriveOfHandle(handle), err, writing) == CriticalAction::Retry)
             continue;
-        return errno == EIO ? deReadFault : err;
+        return err;
     }
     return deOk;
 }
 
+}  // namespace
+
+int FileReadAt(int handle, int64_t offset, void* buffer, std::size_t count, std::size_t& done) {
+    auto* p = static_cast<uint8_t*>(buffer);
+    return TransferAt(handle, false, count, done, [&](std::size_t at) {
+        return ::pread(handle, p + at, count - at, static_cast<off_t>(offset + static_cast<int64_t>(at)));
+    });
+}
+
 int FileWriteAt(int handle, int64_t offset, const void* buffer, std::size_t count, std::size_t& done) {
-    done = 0;
     const auto* p = static_cast<const uint8_t*>(buffer);
-    for (int attempt = 0; done < count;) {
-        ssize_t n = ::pwrite(handle, p + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n == 0) return deHandleDiskFull;
-        if (errno == EINTR) continue;
-        int err = DosErrorFromErrno(errno);
-        if ((errno == EIO || errno == ENOMEDIUM) && attempt++ < kRetries &&
-            RaiseCriticalError(DriveOfHandle(handle), errno == EIO ? deWriteFault : err, true) == CriticalAction::Retry)
-            continue;
-        return errno == EIO ? deWriteFault : err;
-    }
-    return deOk;
+    return TransferAt(handle, true, count, done, [&](std::size_t at) {
+        return ::pwrite(handle, p + at, count - at, static_cast<off_t>(offset + static_cast<int64_t>(at)));
+    });
 }
 
 int FileCommit(int handle) { return ::fdatasync(handle) == 0 ? deOk : DosErrorFromErrno(errno); }
