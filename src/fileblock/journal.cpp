@@ -48,9 +48,10 @@ constexpr std::uint16_t HeaderRecord = 1000;
 constexpr std::uint16_t EndRecord = 2000;
 
 constexpr std::size_t ofsPageCount = 0, ofsPageIndexNo = 2, ofsPageCheck = 3, ofsPageEntries = 6;
+constexpr std::size_t PageCheckSize = 3;
 static_assert(ofsPageIndexNo == ofsPageCount + 2);
 static_assert(ofsPageCheck == ofsPageIndexNo + 1);
-static_assert(ofsPageEntries == ofsPageCheck + 3);
+static_assert(ofsPageEntries == ofsPageCheck + PageCheckSize);
 // Count and the entries lie where the index page has them: the record is
 // the page with Child0 moved behind the entries.
 static_assert(ofsPageEntries == static_cast<std::size_t>(PageHeadSize));
@@ -58,12 +59,13 @@ constexpr std::size_t PageTrailerSize = 8;  // page number, Child0
 
 constexpr std::size_t ofsType = 0, ofsArea = 2, ofsImage = 4, ofsLinkRestore = 30, HeaderRecordSize = 34;
 constexpr std::size_t ofsDataCheck = ofsImage + DataHeaderSize, ofsDataCoversNext = 29;
+constexpr std::size_t DataChecksSize = IndexHeaderSize - DataHeaderSize;  // the check and the flag
 constexpr std::size_t ofsIndexCheck = ofsImage + IndexReservedAt;
 static_assert(ofsArea == ofsType + 2);
 static_assert(ofsImage == ofsArea + 2);
 static_assert(ofsLinkRestore == ofsImage + IndexHeaderSize);
 static_assert(HeaderRecordSize == ofsLinkRestore + 4);
-static_assert(ofsDataCheck == 25 && ofsDataCoversNext == ofsDataCheck + 4 && ofsDataCoversNext < ofsLinkRestore,
+static_assert(ofsDataCoversNext == ofsDataCheck + 4 && ofsDataCoversNext + 1 == ofsImage + IndexHeaderSize,
               "a data image keeps 5 bytes for the checks");
 
 constexpr std::size_t MaxPageRecord = PageHeadSize + ItemsPerPage * EntrySizeFor(MaxKeyLen) + PageTrailerSize;
@@ -113,7 +115,7 @@ void BuildHeaderRecord(unsigned char* r, int area, const unsigned char* image, s
 
 void SealHeaderRecord(unsigned char* r, int area, const unsigned char* next) {
   if (area == 0) {
-    std::memset(r + ofsDataCheck, 0, 5);
+    std::memset(r + ofsDataCheck, 0, DataChecksSize);
     r[ofsDataCoversNext] = next ? 1 : 0;
     std::uint32_t h = Fnv(r, HeaderRecordSize);
     if (next) h = Fnv(next, HeaderRecordSize, h);
@@ -177,7 +179,7 @@ Step ReplayPage(Fileblock fb, std::uint16_t count, std::int64_t& at, std::int64_
   if (checked) {
     const unsigned char* c = raw + ofsPageCheck;
     const std::uint32_t want = static_cast<std::uint32_t>(c[0] | c[1] << 8 | c[2] << 16);
-    std::memset(raw + ofsPageCheck, 0, 3);
+    std::memset(raw + ofsPageCheck, 0, PageCheckSize);
     if ((Fnv(raw, ofsPageEntries + d + PageTrailerSize) & 0xFFFFFF) != want) return Step::Torn;
   }
   const std::int32_t page = tv::GetLongInt(raw + ofsPageEntries + d);
@@ -413,7 +415,7 @@ bool ModifyPage(PageBuffer* b) {
       unsigned char r[MaxPageRecord];
       const std::size_t n = static_cast<std::size_t>(PackPage(b->Pg, keyLen, r));
       r[ofsPageIndexNo] = b->IndexNo;
-      std::memset(r + ofsPageCheck, 0, 3);
+      std::memset(r + ofsPageCheck, 0, PageCheckSize);
       tv::PutLong(r + n, b->PageNo);
       tv::PutLong(r + n + 4, b->Pg.Child0);
       const std::uint32_t h = Fnv(r, n + PageTrailerSize) & 0xFFFFFF;
