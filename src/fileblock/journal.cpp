@@ -106,11 +106,36 @@ void CurrentImage(Fileblock fb, int area, unsigned char* image) {
   if (area == 0) PackDataHeader(DataHeaderOf(fb, 0), image); else PackIndexHeader(IndexHeaderOf(fb->Areas[area]), image);
 }
 
-void BuildHeaderRecord(unsigned char* r, int area, const unsigned char* image, std::int32_t linkRestore) {
+// A header record's fields; the image stays in the record's bytes.
+struct HeaderRecordFields {
+  int Area = 0;
+  const unsigned char* Image = nullptr;
+  std::int32_t LinkRestore = -2;
+};
+
+void PackHeaderRecord(unsigned char* r, int area, const unsigned char* image, std::int32_t linkRestore) {
   tv::PutWord(r + ofsType, HeaderRecord);
   tv::PutWord(r + ofsArea, static_cast<std::uint16_t>(area));
   std::memcpy(r + ofsImage, image, IndexHeaderSize);
   tv::PutLong(r + ofsLinkRestore, linkRestore);
+}
+
+HeaderRecordFields UnpackHeaderRecord(const unsigned char* r) {
+  return {tv::GetWord(r + ofsArea), r + ofsImage, tv::GetLongInt(r + ofsLinkRestore)};
+}
+
+// A page's before-image; returns the record's size.
+std::size_t PackPageRecord(const PageBuffer& b, int keyLen, unsigned char* r) {
+  const std::size_t n = static_cast<std::size_t>(PackPage(b.Pg, keyLen, r));
+  r[ofsPageIndexNo] = b.IndexNo;
+  std::memset(r + ofsPageCheck, 0, PageCheckSize);
+  tv::PutLong(r + n, b.PageNo);
+  tv::PutLong(r + n + 4, b.Pg.Child0);
+  const std::uint32_t h = Fnv(r, n + PageTrailerSize) & 0xFFFFFF;
+  r[ofsPageCheck] = static_cast<unsigned char>(h);
+  r[ofsPageCheck + 1] = static_cast<unsigned char>(h >> 8);
+  r[ofsPageCheck + 2] = static_cast<unsigned char>(h >> 16);
+  return n + PageTrailerSize;
 }
 
 void SealHeaderRecord(unsigned char* r, int area, const unsigned char* next) {
@@ -201,7 +226,8 @@ Step ReplayHeader(Fileblock fb, std::int64_t& at, bool checked) {
   tv::PutWord(r + ofsType, HeaderRecord);
   const std::int64_t start = at;
   if (!ReadAt(fb->JournalFile, at, r + ofsArea, HeaderRecordSize - ofsArea)) return Step::Torn;
-  const int area = tv::GetWord(r + ofsArea);
+  const HeaderRecordFields rec = UnpackHeaderRecord(r);
+  const int area = rec.Area;
   if (area > fb->KeyCount) return checked ? Step::Torn : Step::Bad;
   if (checked) {
     unsigned char copy[HeaderRecordSize];
@@ -216,8 +242,8 @@ Step ReplayHeader(Fileblock fb, std::int64_t& at, bool checked) {
     SealHeaderRecord(copy, area, next);
     if (std::memcmp(copy, r, HeaderRecordSize) != 0) return Step::Torn;
   }
-  const unsigned char* im = r + ofsImage;
-  const std::int32_t linkRestore = tv::GetLongInt(r + ofsLinkRestore);
+  const unsigned char* im = rec.Image;
+  const std::int32_t linkRestore = rec.LinkRestore;
   Area img = fb->Areas[area];
   if (area == 0) {
     const DataHeader h = UnpackDataHeader(im);
@@ -379,7 +405,7 @@ bool JournalHeader(Fileblock fb, int area, std::int32_t linkRestore) {
   unsigned char image[IndexHeaderSize];
   CurrentImage(fb, area, image);
   unsigned char r[HeaderRecordSize];
-  BuildHeaderRecord(r, area, image, linkRestore);
+  PackHeaderRecord(r, area, image, linkRestore);
   SealHeaderRecord(r, area, nullptr);
   if (!Append(fb, r, sizeof r)) return false;
   if (area == 0) std::memcpy(fb->Journal.DataBeforeImage.data(), image, IndexHeaderSize);
@@ -399,9 +425,9 @@ bool JournalSlotBytes(Fileblock fb, std::int32_t slot, std::int32_t oldFirstByte
   unsigned char image[IndexHeaderSize] = {};
   PackDataHeader(named, image);
   unsigned char pair[HeaderRecordSize * 2];
-  BuildHeaderRecord(pair + HeaderRecordSize, 0, fb->Journal.DataBeforeImage.data(), -2);
+  PackHeaderRecord(pair + HeaderRecordSize, 0, fb->Journal.DataBeforeImage.data(), -2);
   SealHeaderRecord(pair + HeaderRecordSize, 0, nullptr);
-  BuildHeaderRecord(pair, 0, image, oldFirstBytes);
+  PackHeaderRecord(pair, 0, image, oldFirstBytes);
   SealHeaderRecord(pair, 0, pair + HeaderRecordSize);
   return Append(fb, pair, sizeof pair);
 }
@@ -411,18 +437,8 @@ bool ModifyPage(PageBuffer* b) {
   if (fb->JournalMode) {
     const std::uint64_t key = PageKey(b->IndexNo, b->PageNo);
     if (!fb->Journal.Pages.count(key)) {
-      const int keyLen = fb->Areas[b->IndexNo].KeyLen;
       unsigned char r[MaxPageRecord];
-      const std::size_t n = static_cast<std::size_t>(PackPage(b->Pg, keyLen, r));
-      r[ofsPageIndexNo] = b->IndexNo;
-      std::memset(r + ofsPageCheck, 0, PageCheckSize);
-      tv::PutLong(r + n, b->PageNo);
-      tv::PutLong(r + n + 4, b->Pg.Child0);
-      const std::uint32_t h = Fnv(r, n + PageTrailerSize) & 0xFFFFFF;
-      r[ofsPageCheck] = static_cast<unsigned char>(h);
-      r[ofsPageCheck + 1] = static_cast<unsigned char>(h >> 8);
-      r[ofsPageCheck + 2] = static_cast<unsigned char>(h >> 16);
-      if (!Append(fb, r, n + PageTrailerSize)) return false;
+      if (!Append(fb, r, PackPageRecord(*b, fb->Areas[b->IndexNo].KeyLen, r))) return false;
       fb->Journal.Pages.insert(key);
     }
   }
