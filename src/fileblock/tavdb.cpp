@@ -1,7 +1,11 @@
-// tavdb commands. A record starts with its keys, each a string[KeyLen]
-// field (length byte, KeyLen bytes) in index order; the rest is data, stored
-// zero-padded. Lines in and out are KEY1<TAB>KEY2...<TAB>DATA, with bytes
-// below 21h, 7Fh and up, and the backslash written \xHH.
+// tavdb commands. A record of a Fileblock made by tavdb:
+// | offset            | size         | meaning                                  |
+// |-------------------|--------------|------------------------------------------|
+// | 0                 | 1 + KeyLen1  | key 1, a string[KeyLen1]: length, bytes  |
+// | 1 + KeyLen1       | 1 + KeyLen2  | key 2, and so on in index order          |
+// | D = sum of above  | RecLen - D   | the data, zero-padded                    |
+// Lines in and out are KEY1<TAB>KEY2...<TAB>DATA, with bytes below 21h, 7Fh
+// and up, and the backslash written \xHH.
 #include "fileblock/tavdb.h"
 
 #include <charconv>
