@@ -26,7 +26,7 @@
 // | 22     | 4    | EntryCount: entries in the index               |
 #include "fileblock/headers.h"
 
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
 
 namespace fb {
 
@@ -62,45 +62,45 @@ bool ChainSane(std::int32_t freeHead, std::int32_t freeCount, std::int32_t alloc
 }  // namespace
 
 void PackDataHeader(const DataHeader& h, unsigned char* out) {
-  tv::PutLong(out + ofsDataFreeHead, h.FreeHead);
-  tv::PutLong(out + ofsDataFreeCount, h.FreeCount);
-  tv::PutLong(out + ofsDataAllocated, h.Allocated);
-  tv::PutLong(out + ofsDataRecLen, h.RecLen);
-  tv::PutLong(out + ofsDataKeyCount, h.KeyCount);
+  base::PutLong(out + ofsDataFreeHead, h.FreeHead);
+  base::PutLong(out + ofsDataFreeCount, h.FreeCount);
+  base::PutLong(out + ofsDataAllocated, h.Allocated);
+  base::PutLong(out + ofsDataRecLen, h.RecLen);
+  base::PutLong(out + ofsDataKeyCount, h.KeyCount);
   out[ofsDataInUse] = h.InUse;
 }
 
 DataHeader UnpackDataHeader(const unsigned char* in) {
   DataHeader h;
-  h.FreeHead = tv::GetLongInt(in + ofsDataFreeHead);
-  h.FreeCount = tv::GetLongInt(in + ofsDataFreeCount);
-  h.Allocated = tv::GetLongInt(in + ofsDataAllocated);
-  h.RecLen = tv::GetLongInt(in + ofsDataRecLen);
+  h.FreeHead = base::GetLongInt(in + ofsDataFreeHead);
+  h.FreeCount = base::GetLongInt(in + ofsDataFreeCount);
+  h.Allocated = base::GetLongInt(in + ofsDataAllocated);
+  h.RecLen = base::GetLongInt(in + ofsDataRecLen);
   h.KeyCount = in[ofsDataKeyCount];
   h.InUse = in[ofsDataInUse];
   return h;
 }
 
 void PackIndexHeader(const IndexHeader& h, unsigned char* out) {
-  tv::PutLong(out + ofsIndexFreeHead, h.FreeHead);
-  tv::PutLong(out + ofsIndexFreeCount, h.FreeCount);
-  tv::PutLong(out + ofsIndexAllocated, h.Allocated);
-  tv::PutLong(out + ofsIndexPageSize, h.PageSize);
-  tv::PutLong(out + ofsIndexRoot, h.Root);
+  base::PutLong(out + ofsIndexFreeHead, h.FreeHead);
+  base::PutLong(out + ofsIndexFreeCount, h.FreeCount);
+  base::PutLong(out + ofsIndexAllocated, h.Allocated);
+  base::PutLong(out + ofsIndexPageSize, h.PageSize);
+  base::PutLong(out + ofsIndexRoot, h.Root);
   out[ofsIndexAllowDups] = h.AllowDups;
   out[ofsIndexReserved] = 0;
-  tv::PutLong(out + ofsIndexEntryCount, h.EntryCount);
+  base::PutLong(out + ofsIndexEntryCount, h.EntryCount);
 }
 
 IndexHeader UnpackIndexHeader(const unsigned char* in) {
   IndexHeader h;
-  h.FreeHead = tv::GetLongInt(in + ofsIndexFreeHead);
-  h.FreeCount = tv::GetLongInt(in + ofsIndexFreeCount);
-  h.Allocated = tv::GetLongInt(in + ofsIndexAllocated);
-  h.PageSize = tv::GetLongInt(in + ofsIndexPageSize);
-  h.Root = tv::GetLongInt(in + ofsIndexRoot);
+  h.FreeHead = base::GetLongInt(in + ofsIndexFreeHead);
+  h.FreeCount = base::GetLongInt(in + ofsIndexFreeCount);
+  h.Allocated = base::GetLongInt(in + ofsIndexAllocated);
+  h.PageSize = base::GetLongInt(in + ofsIndexPageSize);
+  h.Root = base::GetLongInt(in + ofsIndexRoot);
   h.AllowDups = in[ofsIndexAllowDups];
-  h.EntryCount = tv::GetLongInt(in + ofsIndexEntryCount);
+  h.EntryCount = base::GetLongInt(in + ofsIndexEntryCount);
   return h;
 }
 

@@ -37,7 +37,7 @@
 
 #include "fileblock/appends.h"
 #include "fileblock/status.h"
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
 
 namespace fb {
 
@@ -114,14 +114,14 @@ struct HeaderRecordFields {
 };
 
 void PackHeaderRecord(unsigned char* r, int area, const unsigned char* image, std::int32_t linkRestore) {
-  tv::PutWord(r + ofsType, HeaderRecord);
-  tv::PutWord(r + ofsArea, static_cast<std::uint16_t>(area));
+  base::PutWord(r + ofsType, HeaderRecord);
+  base::PutWord(r + ofsArea, static_cast<std::uint16_t>(area));
   std::memcpy(r + ofsImage, image, IndexHeaderSize);
-  tv::PutLong(r + ofsLinkRestore, linkRestore);
+  base::PutLong(r + ofsLinkRestore, linkRestore);
 }
 
 HeaderRecordFields UnpackHeaderRecord(const unsigned char* r) {
-  return {tv::GetWord(r + ofsArea), r + ofsImage, tv::GetLongInt(r + ofsLinkRestore)};
+  return {base::GetWord(r + ofsArea), r + ofsImage, base::GetLongInt(r + ofsLinkRestore)};
 }
 
 // A page's before-image; returns the record's size.
@@ -129,8 +129,8 @@ std::size_t PackPageRecord(const PageBuffer& b, int keyLen, unsigned char* r) {
   const std::size_t n = static_cast<std::size_t>(PackPage(b.Pg, keyLen, r));
   r[ofsPageIndexNo] = b.IndexNo;
   std::memset(r + ofsPageCheck, 0, PageCheckSize);
-  tv::PutLong(r + n, b.PageNo);
-  tv::PutLong(r + n + 4, b.Pg.Child0);
+  base::PutLong(r + n, b.PageNo);
+  base::PutLong(r + n + 4, b.Pg.Child0);
   const std::uint32_t h = Fnv(r, n + PageTrailerSize) & 0xFFFFFF;
   r[ofsPageCheck] = static_cast<unsigned char>(h);
   r[ofsPageCheck + 1] = static_cast<unsigned char>(h >> 8);
@@ -144,7 +144,7 @@ void SealHeaderRecord(unsigned char* r, int area, const unsigned char* next) {
     r[ofsDataCoversNext] = next ? 1 : 0;
     std::uint32_t h = Fnv(r, HeaderRecordSize);
     if (next) h = Fnv(next, HeaderRecordSize, h);
-    tv::PutLong(r + ofsDataCheck, h);
+    base::PutLong(r + ofsDataCheck, h);
   } else {
     r[ofsIndexCheck] = 0;
     r[ofsIndexCheck] = static_cast<unsigned char>(Fnv(r, HeaderRecordSize) & 0xFF);
@@ -194,7 +194,7 @@ enum class Step { Next, End, Torn, Bad };
 
 Step ReplayPage(Fileblock fb, std::uint16_t count, std::int64_t& at, std::int64_t indexSize, bool checked) {
   unsigned char raw[MaxPageRecord];
-  tv::PutWord(raw + ofsPageCount, count);
+  base::PutWord(raw + ofsPageCount, count);
   if (!ReadAt(fb->JournalFile, at, raw + ofsPageIndexNo, ofsPageEntries - ofsPageIndexNo)) return Step::Torn;
   const int k = raw[ofsPageIndexNo];
   if (k < 1 || k > fb->KeyCount) return checked ? Step::Torn : Step::Bad;
@@ -207,13 +207,13 @@ Step ReplayPage(Fileblock fb, std::uint16_t count, std::int64_t& at, std::int64_
     std::memset(raw + ofsPageCheck, 0, PageCheckSize);
     if ((Fnv(raw, ofsPageEntries + d + PageTrailerSize) & 0xFFFFFF) != want) return Step::Torn;
   }
-  const std::int32_t page = tv::GetLongInt(raw + ofsPageEntries + d);
-  const std::int32_t child0 = tv::GetLongInt(raw + ofsPageEntries + d + 4);
+  const std::int32_t page = base::GetLongInt(raw + ofsPageEntries + d);
+  const std::int32_t child0 = base::GetLongInt(raw + ofsPageEntries + d + 4);
   const std::int64_t rows = indexSize / fb->RowSize;
   if (page < 1 || page >= rows) return Step::Bad;
   // The page as stored: Child0 back in front of the entries.
   Page pg;
-  tv::PutLong(raw + PageChild0At, child0);
+  base::PutLong(raw + PageChild0At, child0);
   if (!UnpackPage(raw, a.KeyLen, INT32_MAX, pg, true)) return Step::Bad;
   unsigned char out[PageSizeFor(MaxKeyLen)];
   const std::int32_t n = PackPage(pg, a.KeyLen, out);
@@ -223,7 +223,7 @@ Step ReplayPage(Fileblock fb, std::uint16_t count, std::int64_t& at, std::int64_
 
 Step ReplayHeader(Fileblock fb, std::int64_t& at, bool checked) {
   unsigned char r[HeaderRecordSize * 2];
-  tv::PutWord(r + ofsType, HeaderRecord);
+  base::PutWord(r + ofsType, HeaderRecord);
   const std::int64_t start = at;
   if (!ReadAt(fb->JournalFile, at, r + ofsArea, HeaderRecordSize - ofsArea)) return Step::Torn;
   const HeaderRecordFields rec = UnpackHeaderRecord(r);
@@ -264,7 +264,7 @@ Step ReplayHeader(Fileblock fb, std::int64_t& at, bool checked) {
         (!savedBytes && linkRestore != -1 && (linkRestore < 1 || linkRestore > img.Allocated)))
       return Step::Bad;
     unsigned char link[4];
-    tv::PutLong(link, linkRestore);
+    base::PutLong(link, linkRestore);
     if (!FileWrite(area == 0 ? fb->DataFile : fb->IndexFile, SlotOffset(fb, area, img.FreeHead), link, 4))
       return Step::Bad;
   }
@@ -308,7 +308,7 @@ bool Replay(Fileblock fb) {
       step = Step::Torn;
       break;
     }
-    const std::uint16_t type = tv::GetWord(w);
+    const std::uint16_t type = base::GetWord(w);
     if (type >= 1 && type <= ItemsPerPage && fb->KeyCount > 0) step = ReplayPage(fb, type, at, indexSize, checked);
     else if (type == HeaderRecord) step = ReplayHeader(fb, at, checked);
     else if (type == EndRecord) step = Step::End;

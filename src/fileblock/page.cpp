@@ -15,7 +15,7 @@
 
 #include <cstring>
 
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
 
 namespace fb {
 
@@ -38,13 +38,13 @@ int KeyLenForPageSize(std::int32_t pageSize) {
 }
 
 std::int32_t PackPage(const Page& pg, int keyLen, unsigned char* out) {
-  tv::PutWord(out + ofsCount, static_cast<std::uint16_t>(pg.Count));
-  tv::PutLong(out + ofsChild0, pg.Child0);
+  base::PutWord(out + ofsCount, static_cast<std::uint16_t>(pg.Count));
+  base::PutLong(out + ofsChild0, pg.Child0);
   unsigned char* p = out + ofsEntries;
   for (int i = 1; i <= pg.Count; ++i) {
     const PageEntry& e = pg.Items[i];
-    tv::PutLong(p + ofsRecNo, e.RecNo);
-    tv::PutLong(p + ofsChild, e.Child);
+    base::PutLong(p + ofsRecNo, e.RecNo);
+    base::PutLong(p + ofsChild, e.Child);
     p[ofsKeyLen] = e.Len;
     std::memcpy(p + ofsKey, e.Key, keyLen);
     p += EntrySizeFor(keyLen);
@@ -53,18 +53,18 @@ std::int32_t PackPage(const Page& pg, int keyLen, unsigned char* out) {
 }
 
 bool UnpackPage(const unsigned char* in, int keyLen, std::int32_t allocated, Page& pg, bool requireCount) {
-  const int count = static_cast<std::int16_t>(tv::GetWord(in + ofsCount));
+  const int count = static_cast<std::int16_t>(base::GetWord(in + ofsCount));
   if (count < (requireCount ? 1 : 0) || count > ItemsPerPage) return false;
   pg.Count = static_cast<std::int16_t>(count);
-  pg.Child0 = tv::GetLongInt(in + ofsChild0);
+  pg.Child0 = base::GetLongInt(in + ofsChild0);
   auto linkOk = [&](std::int32_t c) { return c >= 0 && c <= allocated; };
   if (!linkOk(pg.Child0)) return false;
   const bool leaf = pg.Child0 == 0;
   const unsigned char* p = in + ofsEntries;
   for (int i = 1; i <= count; ++i) {
     PageEntry& e = pg.Items[i];
-    e.RecNo = tv::GetLongInt(p + ofsRecNo);
-    e.Child = tv::GetLongInt(p + ofsChild);
+    e.RecNo = base::GetLongInt(p + ofsRecNo);
+    e.Child = base::GetLongInt(p + ofsChild);
     e.Len = p[ofsKeyLen];
     if (e.Len > keyLen || !linkOk(e.Child) || (e.Child == 0) != leaf) return false;
     std::memcpy(e.Key, p + ofsKey, keyLen);

@@ -11,7 +11,7 @@
 #include "fileblock/appends.h"
 #include "fileblock/journal.h"
 #include "fileblock/status.h"
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
 
 namespace fb {
 
@@ -31,7 +31,7 @@ bool AllocSlot(Fileblock fb, int area, std::int32_t& slot) {
       return false;
     }
     if (!FileRead(AreaFile(fb, area), SlotOffset(fb, area, a.FreeHead), link, 4)) return false;
-    const std::int32_t next = tv::GetLongInt(link);
+    const std::int32_t next = base::GetLongInt(link);
     if (next != -1 && (next < 1 || next > a.Allocated || next == a.FreeHead)) {
       FbFail(corrupt);
       return false;
@@ -73,7 +73,7 @@ bool ReleaseSlot(Fileblock fb, int area, std::int32_t slot) {
   if (!JournalHeader(fb, area, -2)) return false;
   a.HeaderModified = true;
   unsigned char link[4];
-  tv::PutLong(link, a.FreeHead);
+  base::PutLong(link, a.FreeHead);
   if (!WriteChange(fb, area > 0, SlotOffset(fb, area, slot), link, 4)) return false;
   a.FreeHead = slot;
   ++a.FreeCount;
@@ -116,7 +116,7 @@ bool PutRecord(Fileblock fb, std::int32_t slot, const void* record) {
     const bool ok = FbOk;
     const auto code = FbErrorCode;
     unsigned char link[4];
-    tv::PutLong(link, d.FreeHead);
+    base::PutLong(link, d.FreeHead);
     if (FileWrite(fb->DataFile, SlotOffset(fb, 0, slot), link, 4)) {
       d.FreeHead = slot;
       ++d.FreeCount;
@@ -141,7 +141,7 @@ bool FreeRecord(Fileblock fb, std::int32_t recNo) {
     // The link overwrites the record's first bytes: the journal keeps them.
     unsigned char first[4];
     if (!FileRead(fb->DataFile, SlotOffset(fb, 0, recNo), first, 4) ||
-        !JournalSlotBytes(fb, recNo, tv::GetLongInt(first)))
+        !JournalSlotBytes(fb, recNo, base::GetLongInt(first)))
       return false;
   }
   return ReleaseSlot(fb, 0, recNo);
@@ -160,7 +160,7 @@ bool ReadFreeSlots(Fileblock fb) {
     free[slot] = true;
     unsigned char link[4];
     if (!FileRead(fb->DataFile, SlotOffset(fb, 0, slot), link, 4)) return false;
-    slot = tv::GetLongInt(link);
+    slot = base::GetLongInt(link);
   }
   fb->FreeSlots = std::move(free);
   fb->FreeSlotsKnown = true;

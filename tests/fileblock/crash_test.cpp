@@ -151,6 +151,6 @@ INSTANTIATE_TEST_SUITE_P(Modes, CrashTest,
                                            CrashCase{"PlainDrop", false, fb::FaultMode::Drop},
                                            CrashCase{"PlainKeep", false, fb::FaultMode::Keep},
                                            CrashCase{"PlainGarble", false, fb::FaultMode::Garble}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

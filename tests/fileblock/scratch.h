@@ -1,7 +1,7 @@
-// A fresh working directory per test, mapped as drive C: and current on the
-// host and in the DOS layer, so that Fileblock names stay short (names are
-// cut at 64 characters), name the same files both ways, and tests never
-// share files.
+// Drive C: on a fresh folder per test, also the host's current directory,
+// so that Fileblock names stay short (names are cut at 64 characters), name
+// the same files for the record manager and the test, and tests never share
+// files.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,7 +16,7 @@
 
 #include "fileblock/descriptor.h"
 #include "fileblock/fileblock.h"
-#include "platform/dos/drives.h"
+#include "support/scratchdrives.h"
 
 // Key and record number of every entry of index k, in key order.
 using Entries = std::vector<std::pair<std::string, std::int32_t>>;
@@ -29,18 +29,11 @@ inline Entries WalkIndex(Fileblock fb, int k = 1) {
   return out;
 }
 
-class Scratch : public ::testing::Test {
+class Scratch : public ScratchDrives {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tavfb.XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    dos::Drive c;
-    c.Letter = 'C';
-    c.Host = dir_.string();
-    dos::SetDriveTable({c});
+    ScratchDrives::SetUp();
+    std::filesystem::current_path(Root);
     FbInit();
     PagestackInit(Buffers());
   }
@@ -48,8 +41,7 @@ class Scratch : public ::testing::Test {
     FbCloseAll();
     PagestackRelease();
     fb::Faults = nullptr;
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    ScratchDrives::TearDown();
   }
   virtual int Buffers() const { return PagestackDefaultBuffers; }
 
@@ -61,7 +53,6 @@ class Scratch : public ::testing::Test {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
   static KeyTable Keys(std::initializer_list<KeyDef> defs) {
     KeyTable t{};
@@ -76,6 +67,4 @@ class Scratch : public ::testing::Test {
     std::copy(text.begin(), text.begin() + std::min<std::size_t>(text.size(), recLen), r.begin());
     return r;
   }
-
-  std::filesystem::path dir_, old_;
 };

@@ -84,7 +84,7 @@ TEST_P(TavdbTest, Session) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tavdb, TavdbTest, ::testing::ValuesIn(Sessions),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 class TavdbProgram : public Scratch {
  protected:
@@ -113,11 +113,11 @@ TEST_F(TavdbProgram, ExitCodesAndStreams) {
 
 TEST_F(TavdbProgram, TakesHostPathsOfAnyFolder) {
   // Longer than the 64 characters a DOS name may have: only BASE's own name counts.
-  const std::string deep = dir_.string() + "/" + std::string(70, 'd');
+  const std::string deep = Root + "/" + std::string(70, 'd');
   std::filesystem::create_directory(deep);
   EXPECT_EQ(Shell("cd / && $T create '" + deep + "/Z' 40 6 >out 2>err"), 0) << Text("err");
   EXPECT_EQ(Shell("printf 'k\\tv\\n' | $T load " + std::string(70, 'd') + "/z >out 2>err"), 0) << Text("err");
-  EXPECT_TRUE(Exists(deep + "/Z.DB3"));
+  EXPECT_TRUE(Exists(std::string(70, 'd') + "/Z.DB3"));
   EXPECT_EQ(Shell("$T get " + std::string(70, 'd') + "/Z 1 >out 2>err"), 0);
   EXPECT_EQ(Text("out"), "k\tv\n");
   EXPECT_EQ(Shell("$T keys " + std::string(70, 'd') + "/ 1 >out 2>err"), 1);  // a folder, no name
