@@ -11,7 +11,8 @@ namespace {
 constexpr std::size_t AppendBufferLimit = 1 << 16;
 
 std::int32_t HeldCount(Fileblock fb) {
-  return static_cast<std::int32_t>(fb->AppendBuffer.size() / static_cast<std::size_t>(fb->Areas[0].SlotSize));
+  return static_cast<std::int32_t>(fb->AppendBuffer.size() /
+                                   static_cast<std::size_t>(fb->Areas[0].SlotSize));
 }
 
 }  // namespace

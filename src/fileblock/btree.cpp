@@ -86,7 +86,9 @@ PageEntry MakeEntry(const KeyProbe& k) {
   return e;
 }
 
-std::string KeyText(const PageEntry& e) { return std::string(reinterpret_cast<const char*>(e.Key), e.Len); }
+std::string KeyText(const PageEntry& e) {
+  return std::string(reinterpret_cast<const char*>(e.Key), e.Len);
+}
 
 bool Corrupt() {
   FbFail(FbErrIndexCorrupt);
@@ -188,8 +190,8 @@ bool StepPrev(Fileblock fb, int k, std::int32_t& recNo, std::string& key) {
 
 // Shares the entries of two neighbouring pages and their separator (entry
 // sep of the parent): left ends with leftCount, the next entry goes up.
-bool Redistribute(PageRef& parent, int sep, PageRef& left, PageRef& right,
-                  const PageEntry* extra, int extraAfter, bool extraInLeft, int leftCount) {
+bool Redistribute(PageRef& parent, int sep, PageRef& left, PageRef& right, const PageEntry* extra,
+                  int extraAfter, bool extraInLeft, int leftCount) {
   PageEntry all[2 * ItemsPerPage + 2];
   int n = 0;
   const Page& L = left.Pg();
@@ -205,7 +207,8 @@ bool Redistribute(PageRef& parent, int sep, PageRef& left, PageRef& right,
   s.Child = R.Child0;
   all[n++] = s;
   take(R, extra && !extraInLeft);
-  if (!ModifyPage(left.Get()) || !ModifyPage(right.Get()) || !ModifyPage(parent.Get())) return false;
+  if (!ModifyPage(left.Get()) || !ModifyPage(right.Get()) || !ModifyPage(parent.Get()))
+    return false;
   Page& l = left.Pg();
   Page& r = right.Pg();
   for (int i = 0; i < leftCount; ++i) l.Items[i + 1] = all[i];
@@ -220,8 +223,8 @@ bool Redistribute(PageRef& parent, int sep, PageRef& left, PageRef& right,
 }
 
 // Puts e after entry r of page; passUp receives the median of a split.
-bool InsertAfter(Fileblock fb, int k, std::int32_t page, int r, const PageEntry& e, std::int32_t parentPage,
-                 int j, bool& passUp, PageEntry& up) {
+bool InsertAfter(Fileblock fb, int k, std::int32_t page, int r, const PageEntry& e,
+                 std::int32_t parentPage, int j, bool& passUp, PageEntry& up) {
   PageRef p = FetchPage(fb, k, page);
   if (!p) return false;
   passUp = false;
@@ -271,8 +274,8 @@ bool InsertAfter(Fileblock fb, int k, std::int32_t page, int r, const PageEntry&
   return true;
 }
 
-bool InsertRec(Fileblock fb, int k, std::int32_t page, std::int32_t parentPage, int j, const KeyProbe& key,
-               int level, bool& passUp, PageEntry& up, bool& duplicate) {
+bool InsertRec(Fileblock fb, int k, std::int32_t page, std::int32_t parentPage, int j,
+               const KeyProbe& key, int level, bool& passUp, PageEntry& up, bool& duplicate) {
   if (page == 0) {
     up = MakeEntry(key);
     passUp = true;
@@ -332,7 +335,8 @@ bool Repair(Fileblock fb, int k, std::int32_t page, int j) {
   return FreePage(fb, k, R);
 }
 
-bool RemoveLast(Fileblock fb, int k, std::int32_t page, int level, PageEntry& out, bool& underflow) {
+bool RemoveLast(Fileblock fb, int k, std::int32_t page, int level, PageEntry& out,
+                bool& underflow) {
   if (level > MaxHeight) return Corrupt();
   std::int32_t child = 0;
   int count = 0;
@@ -472,7 +476,8 @@ void FindKey(Fileblock Fb, int KeyNo, std::int32_t& RecNo, std::string_view Key)
     std::copy(std::begin(a.Path), std::end(a.Path), saved);
     const std::uint8_t depth = a.Depth;
     std::string next;
-    if (StepNext(Fb, KeyNo, rec, next) && next == std::string_view(reinterpret_cast<const char*>(key.Bytes), key.Len)) {
+    if (StepNext(Fb, KeyNo, rec, next) &&
+        next == std::string_view(reinterpret_cast<const char*>(key.Bytes), key.Len)) {
       found = true;
     } else if (FbOk || FbErrorCode == FbErrNextEnd) {
       FbResetStatus();
@@ -483,7 +488,10 @@ void FindKey(Fileblock Fb, int KeyNo, std::int32_t& RecNo, std::string_view Key)
       return;
     }
   }
-  if (found) RecNo = rec; else FbFail(FbErrNoMatch);
+  if (found)
+    RecNo = rec;
+  else
+    FbFail(FbErrNoMatch);
 }
 
 void SearchKey(Fileblock Fb, int KeyNo, std::int32_t& RecNo, std::string& Key) {

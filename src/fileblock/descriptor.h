@@ -102,7 +102,8 @@ inline void TakeDataHeader(Area& a, const DataHeader& h) {
 }
 
 inline IndexHeader IndexHeaderOf(const Area& a) {
-  return {a.FreeHead, a.FreeCount, a.Allocated, a.SlotSize, a.Root, static_cast<std::uint8_t>(a.AllowDups ? 1 : 0),
+  return {a.FreeHead,  a.FreeCount, a.Allocated,
+          a.SlotSize,  a.Root,      static_cast<std::uint8_t>(a.AllowDups ? 1 : 0),
           a.EntryCount};
 }
 

@@ -74,7 +74,8 @@ std::uint16_t CountsFault(Fileblock fb) {
   fb->RowCount = 0;
   for (int k = 1; k <= fb->KeyCount; ++k) {
     const Area& a = fb->Areas[k];
-    if (!IndexHeaderSane(IndexHeaderOf(a)) || static_cast<std::int64_t>(a.Allocated + 1LL) * fb->RowSize > INT32_MAX)
+    if (!IndexHeaderSane(IndexHeaderOf(a)) ||
+        static_cast<std::int64_t>(a.Allocated + 1LL) * fb->RowSize > INT32_MAX)
       return FbErrIndexCorrupt;
     fb->RowCount = std::max(fb->RowCount, a.Allocated);
   }
@@ -99,7 +100,8 @@ void FbExit() {
 
 bool FbIsOpen(Fileblock Fb) { return InOpenList(Fb); }
 
-void FbCreate(Fileblock& Fb, std::string_view Name, std::int32_t RecLen, int KeyCount, const KeyTable& Keys) {
+void FbCreate(Fileblock& Fb, std::string_view Name, std::int32_t RecLen, int KeyCount,
+              const KeyTable& Keys) {
   FbResetStatus();
   const FileNames names = SplitName(Name);
   if (RecLen < MinRecLen || RecLen > MaxRecLen) return FbFail(FbErrRecLen);
@@ -211,7 +213,8 @@ void FbOpen(Fileblock& Fb, std::string_view Name) {
   }
   // Not closed after its last change: the counts may be stale.
   if (dh.InUse == 1) return fail(FbErrIndexCorrupt);
-  if (dh.InUse != 0 || dh.RecLen < MinRecLen || dh.RecLen > MaxRecLen) return fail(FbErrDataCorrupt);
+  if (dh.InUse != 0 || dh.RecLen < MinRecLen || dh.RecLen > MaxRecLen)
+    return fail(FbErrDataCorrupt);
   // A journalled change cut short may have torn a header; its journal holds
   // the header as it was, so the counts are judged after the replay.
   const std::uint16_t bad = CountsFault(fb);
@@ -236,7 +239,8 @@ void FbFlush(Fileblock Fb) {
   if (!Fb->Dirty) return;
   if (!WriteOut(Fb, false)) return;
   // Records and pages are on disk before the header clears the in-use mark.
-  if (!(Fb->KeyCount > 0 ? FileCommitBoth(Fb->IndexFile, Fb->DataFile) : FileCommit(Fb->DataFile))) return;
+  if (!(Fb->KeyCount > 0 ? FileCommitBoth(Fb->IndexFile, Fb->DataFile) : FileCommit(Fb->DataFile)))
+    return;
   // A new file's name is durable before the file is called committed.
   if (Fb->NamesUncommitted && !DirCommit(Fb->DataFile.Path)) return;
   if (Fb->NamesUncommitted && Fb->KeyCount > 0 && !DirCommit(Fb->IndexFile.Path)) return;
@@ -322,7 +326,8 @@ void FbAddRecord(Fileblock Fb, std::int32_t& RecNo, const void* Buffer) {
 
 bool FbSlotIsFree(Fileblock Fb, std::int32_t RecNo) {
   if (!ReadFreeSlots(Fb)) return false;
-  return RecNo >= 1 && RecNo < static_cast<std::int32_t>(Fb->FreeSlots.size()) && Fb->FreeSlots[RecNo];
+  return RecNo >= 1 && RecNo < static_cast<std::int32_t>(Fb->FreeSlots.size()) &&
+         Fb->FreeSlots[RecNo];
 }
 
 void FbDeleteRecord(Fileblock Fb, std::int32_t RecNo) {
@@ -337,7 +342,9 @@ void FbDeleteRecord(Fileblock Fb, std::int32_t RecNo) {
   OpEnd(Fb, mark, FbErrSaveDelete);
 }
 
-std::int32_t FbRecordsInUse(Fileblock Fb) { return Fb->Areas[0].Allocated - Fb->Areas[0].FreeCount; }
+std::int32_t FbRecordsInUse(Fileblock Fb) {
+  return Fb->Areas[0].Allocated - Fb->Areas[0].FreeCount;
+}
 std::int32_t FbRecordSlots(Fileblock Fb) { return Fb->Areas[0].Allocated + 1; }
 
 void FbSetJournalMode(Fileblock Fb, bool On) {
@@ -346,7 +353,10 @@ void FbSetJournalMode(Fileblock Fb, bool On) {
   if (On == Fb->JournalMode) return;
   FbFlush(Fb);
   if (!FbOk) return;
-  if (On) StartJournal(Fb); else StopJournal(Fb);
+  if (On)
+    StartJournal(Fb);
+  else
+    StopJournal(Fb);
 }
 
 void FbBeginChange(Fileblock Fb) {

@@ -26,7 +26,8 @@ using KeyTable = std::array<KeyDef, fb::MaxKeys>;
 // puts the handler from before back.
 void FbInit();
 void FbExit();
-void FbCreate(Fileblock& Fb, std::string_view Name, std::int32_t RecLen, int KeyCount, const KeyTable& Keys);
+void FbCreate(Fileblock& Fb, std::string_view Name, std::int32_t RecLen, int KeyCount,
+              const KeyTable& Keys);
 void FbOpen(Fileblock& Fb, std::string_view Name);
 void FbClose(Fileblock& Fb);
 void FbCloseAll();

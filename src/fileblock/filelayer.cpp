@@ -16,8 +16,14 @@ namespace {
 
 // DOS function numbers, kept in FbDosFunction with an unexpected error.
 enum : std::uint8_t {
-  DosCreate = 0x3C, DosOpen = 0x3D, DosClose = 0x3E, DosRead = 0x3F,
-  DosWrite = 0x40, DosDelete = 0x41, DosSeek = 0x42, DosCommit = 0x45,
+  DosCreate = 0x3C,
+  DosOpen = 0x3D,
+  DosClose = 0x3E,
+  DosRead = 0x3F,
+  DosWrite = 0x40,
+  DosDelete = 0x41,
+  DosSeek = 0x42,
+  DosCommit = 0x45,
 };
 
 constexpr std::int64_t MaxTransfer = 65520;
@@ -31,12 +37,15 @@ void Fail(std::uint8_t function, int dosError) {
     dos::RaiseCriticalError(0, dos::deDriveNotReady, false);
   if (TakeDriveNotReady() || dosError == dos::deDriveNotReady) return FbFail(FbErrNotReady);
   const bool create = function == DosCreate, open = function == DosOpen;
-  if (create && (dosError == dos::dePathNotFound || dosError == dos::deFileNotFound)) return FbFail(FbErrInvalidPath);
+  if (create && (dosError == dos::dePathNotFound || dosError == dos::deFileNotFound))
+    return FbFail(FbErrInvalidPath);
   if ((create || open) && dosError == dos::deTooManyOpenFiles) return FbFail(FbErrTooManyFiles);
-  if ((open || function == DosDelete) && (dosError == dos::deFileNotFound || dosError == dos::dePathNotFound))
+  if ((open || function == DosDelete) &&
+      (dosError == dos::deFileNotFound || dosError == dos::dePathNotFound))
     return FbFail(FbErrFileNotFound);
   if (open && dosError == dos::deInvalidAccess) return FbFail(FbErrAccessMode);
-  if (!create && !open && function != DosDelete && dosError == dos::deInvalidHandle) return FbFail(FbErrBadHandle);
+  if (!create && !open && function != DosDelete && dosError == dos::deInvalidHandle)
+    return FbFail(FbErrBadHandle);
   if (function == DosWrite && dosError == dos::deHandleDiskFull) return FbFail(FbErrWrite);
   FbDosError = static_cast<std::uint16_t>(dosError);
   FbDosFunction = function;
@@ -111,7 +120,8 @@ void Remember(const File& f, std::int64_t from, std::int64_t to, std::int64_t wr
   if (end > from) {
     u.Old.resize(static_cast<std::size_t>(end - from));
     std::size_t done = 0;
-    if (dos::FileReadAt(f.Handle, from, u.Old.data(), u.Old.size(), done) != dos::deOk || done != u.Old.size())
+    if (dos::FileReadAt(f.Handle, from, u.Old.data(), u.Old.size(), done) != dos::deOk ||
+        done != u.Old.size())
       u.Old.clear();
   }
   Faults->Pending[f.Path].push_back(std::move(u));
@@ -188,7 +198,8 @@ bool FileRead(const File& f, std::int64_t offset, void* buf, std::int64_t count)
   while (count > 0) {
     const std::int64_t part = std::min(count, MaxTransfer);
     std::size_t got = 0;
-    if (int err = dos::FileReadAt(f.Handle, offset, p, static_cast<std::size_t>(part), got); err != dos::deOk) {
+    if (int err = dos::FileReadAt(f.Handle, offset, p, static_cast<std::size_t>(part), got);
+        err != dos::deOk) {
       Fail(DosRead, err);
       return false;
     }
@@ -216,7 +227,8 @@ bool FileWrite(const File& f, std::int64_t offset, const void* buf, std::int64_t
   while (count > 0) {
     const std::int64_t part = std::min(count, MaxTransfer);
     std::size_t put = 0;
-    if (int err = dos::FileWriteAt(f.Handle, offset, p, static_cast<std::size_t>(part), put); err != dos::deOk) {
+    if (int err = dos::FileWriteAt(f.Handle, offset, p, static_cast<std::size_t>(part), put);
+        err != dos::deOk) {
       Fail(DosWrite, err);
       return false;
     }
@@ -283,8 +295,10 @@ bool FileSize(const File& f, std::int64_t& size) {
 
 bool FileLock(const File& f) {
   const int err = dos::FileLock(f.Handle);
-  if (err == dos::deSharingViolation) FbFail(FbErrLockFailed);
-  else if (err != dos::deOk) Fail(DosOpen, err);
+  if (err == dos::deSharingViolation)
+    FbFail(FbErrLockFailed);
+  else if (err != dos::deOk)
+    Fail(DosOpen, err);
   return err == dos::deOk;
 }
 

@@ -32,8 +32,8 @@ namespace fb {
 
 namespace {
 
-constexpr std::size_t ofsDataFreeHead = 0, ofsDataFreeCount = 4, ofsDataAllocated = 8, ofsDataRecLen = 12,
-                      ofsDataKeyCount = 16, ofsDataInUse = 20;
+constexpr std::size_t ofsDataFreeHead = 0, ofsDataFreeCount = 4, ofsDataAllocated = 8,
+                      ofsDataRecLen = 12, ofsDataKeyCount = 16, ofsDataInUse = 20;
 static_assert(ofsDataFreeCount == ofsDataFreeHead + 4);
 static_assert(ofsDataAllocated == ofsDataFreeCount + 4);
 static_assert(ofsDataRecLen == ofsDataAllocated + 4);
@@ -41,8 +41,9 @@ static_assert(ofsDataKeyCount == ofsDataRecLen + 4);
 static_assert(ofsDataInUse == ofsDataKeyCount + 4 && ofsDataInUse == DataInUseAt);
 static_assert(DataHeaderSize == ofsDataInUse + 1);
 
-constexpr std::size_t ofsIndexFreeHead = 0, ofsIndexFreeCount = 4, ofsIndexAllocated = 8, ofsIndexPageSize = 12,
-                      ofsIndexRoot = 16, ofsIndexAllowDups = 20, ofsIndexReserved = 21, ofsIndexEntryCount = 22;
+constexpr std::size_t ofsIndexFreeHead = 0, ofsIndexFreeCount = 4, ofsIndexAllocated = 8,
+                      ofsIndexPageSize = 12, ofsIndexRoot = 16, ofsIndexAllowDups = 20,
+                      ofsIndexReserved = 21, ofsIndexEntryCount = 22;
 static_assert(ofsIndexFreeCount == ofsIndexFreeHead + 4);
 static_assert(ofsIndexAllocated == ofsIndexFreeCount + 4);
 static_assert(ofsIndexPageSize == ofsIndexAllocated + 4);

@@ -57,7 +57,8 @@ static_assert(ofsPageEntries == ofsPageCheck + PageCheckSize);
 static_assert(ofsPageEntries == static_cast<std::size_t>(PageHeadSize));
 constexpr std::size_t PageTrailerSize = 8;  // page number, Child0
 
-constexpr std::size_t ofsType = 0, ofsArea = 2, ofsImage = 4, ofsLinkRestore = 30, HeaderRecordSize = 34;
+constexpr std::size_t ofsType = 0, ofsArea = 2, ofsImage = 4, ofsLinkRestore = 30,
+                      HeaderRecordSize = 34;
 constexpr std::size_t ofsDataCheck = ofsImage + DataHeaderSize, ofsDataCoversNext = 29;
 constexpr std::size_t DataChecksSize = IndexHeaderSize - DataHeaderSize;  // the check and the flag
 constexpr std::size_t ofsIndexCheck = ofsImage + IndexReservedAt;
@@ -65,10 +66,12 @@ static_assert(ofsArea == ofsType + 2);
 static_assert(ofsImage == ofsArea + 2);
 static_assert(ofsLinkRestore == ofsImage + IndexHeaderSize);
 static_assert(HeaderRecordSize == ofsLinkRestore + 4);
-static_assert(ofsDataCoversNext == ofsDataCheck + 4 && ofsDataCoversNext + 1 == ofsImage + IndexHeaderSize,
+static_assert(ofsDataCoversNext == ofsDataCheck + 4 &&
+                  ofsDataCoversNext + 1 == ofsImage + IndexHeaderSize,
               "a data image keeps 5 bytes for the checks");
 
-constexpr std::size_t MaxPageRecord = PageHeadSize + ItemsPerPage * EntrySizeFor(MaxKeyLen) + PageTrailerSize;
+constexpr std::size_t MaxPageRecord =
+    PageHeadSize + ItemsPerPage * EntrySizeFor(MaxKeyLen) + PageTrailerSize;
 
 std::uint32_t Fnv(const unsigned char* p, std::size_t n, std::uint32_t h = 2166136261u) {
   for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
@@ -103,7 +106,10 @@ bool Append(Fileblock fb, const unsigned char* p, std::size_t n) {
 // The header as it is now: the image of a header record.
 void CurrentImage(Fileblock fb, int area, unsigned char* image) {
   std::memset(image, 0, IndexHeaderSize);
-  if (area == 0) PackDataHeader(DataHeaderOf(fb, 0), image); else PackIndexHeader(IndexHeaderOf(fb->Areas[area]), image);
+  if (area == 0)
+    PackDataHeader(DataHeaderOf(fb, 0), image);
+  else
+    PackIndexHeader(IndexHeaderOf(fb->Areas[area]), image);
 }
 
 // A header record's fields; the image stays in the record's bytes.
@@ -113,7 +119,8 @@ struct HeaderRecordFields {
   std::int32_t LinkRestore = -2;
 };
 
-void PackHeaderRecord(unsigned char* r, int area, const unsigned char* image, std::int32_t linkRestore) {
+void PackHeaderRecord(unsigned char* r, int area, const unsigned char* image,
+                      std::int32_t linkRestore) {
   base::PutWord(r + ofsType, HeaderRecord);
   base::PutWord(r + ofsArea, static_cast<std::uint16_t>(area));
   std::memcpy(r + ofsImage, image, IndexHeaderSize);
@@ -174,7 +181,8 @@ bool Commit(Fileblock fb) {
   const JournalState& j = fb->Journal;
   if (j.IndexWritten && j.DataWritten) {
     if (!FileCommitBoth(fb->IndexFile, fb->DataFile)) return false;
-  } else if ((j.IndexWritten && !FileCommit(fb->IndexFile)) || (j.DataWritten && !FileCommit(fb->DataFile))) {
+  } else if ((j.IndexWritten && !FileCommit(fb->IndexFile)) ||
+             (j.DataWritten && !FileCommit(fb->DataFile))) {
     return false;
   }
   if (j.End > 1 && !Truncate(fb)) return false;
@@ -192,10 +200,12 @@ bool ReadAt(const File& f, std::int64_t& at, unsigned char* p, std::size_t n) {
 
 enum class Step { Next, End, Torn, Bad };
 
-Step ReplayPage(Fileblock fb, std::uint16_t count, std::int64_t& at, std::int64_t indexSize, bool checked) {
+Step ReplayPage(Fileblock fb, std::uint16_t count, std::int64_t& at, std::int64_t indexSize,
+                bool checked) {
   unsigned char raw[MaxPageRecord];
   base::PutWord(raw + ofsPageCount, count);
-  if (!ReadAt(fb->JournalFile, at, raw + ofsPageIndexNo, ofsPageEntries - ofsPageIndexNo)) return Step::Torn;
+  if (!ReadAt(fb->JournalFile, at, raw + ofsPageIndexNo, ofsPageEntries - ofsPageIndexNo))
+    return Step::Torn;
   const int k = raw[ofsPageIndexNo];
   if (k < 1 || k > fb->KeyCount) return checked ? Step::Torn : Step::Bad;
   const Area& a = fb->Areas[k];
@@ -236,7 +246,8 @@ Step ReplayHeader(Fileblock fb, std::int64_t& at, bool checked) {
     if (area == 0 && r[ofsDataCoversNext] == 1) {
       std::int64_t nextAt = start + HeaderRecordSize - ofsArea;
       FbResetStatus();
-      if (!FileRead(fb->JournalFile, nextAt, r + HeaderRecordSize, HeaderRecordSize)) return Step::Torn;
+      if (!FileRead(fb->JournalFile, nextAt, r + HeaderRecordSize, HeaderRecordSize))
+        return Step::Torn;
       next = r + HeaderRecordSize;
     }
     SealHeaderRecord(copy, area, next);
@@ -247,7 +258,8 @@ Step ReplayHeader(Fileblock fb, std::int64_t& at, bool checked) {
   Area img = fb->Areas[area];
   if (area == 0) {
     const DataHeader h = UnpackDataHeader(im);
-    if (!DataHeaderSane(h) || h.RecLen != img.SlotSize || h.KeyCount != fb->KeyCount) return Step::Bad;
+    if (!DataHeaderSane(h) || h.RecLen != img.SlotSize || h.KeyCount != fb->KeyCount)
+      return Step::Bad;
     TakeDataHeader(img, h);
   } else {
     const IndexHeader h = UnpackIndexHeader(im);
@@ -265,7 +277,8 @@ Step ReplayHeader(Fileblock fb, std::int64_t& at, bool checked) {
       return Step::Bad;
     unsigned char link[4];
     base::PutLong(link, linkRestore);
-    if (!FileWrite(area == 0 ? fb->DataFile : fb->IndexFile, SlotOffset(fb, area, img.FreeHead), link, 4))
+    if (!FileWrite(area == 0 ? fb->DataFile : fb->IndexFile, SlotOffset(fb, area, img.FreeHead),
+                   link, 4))
       return Step::Bad;
   }
   Area& a = fb->Areas[area];
@@ -309,10 +322,14 @@ bool Replay(Fileblock fb) {
       break;
     }
     const std::uint16_t type = base::GetWord(w);
-    if (type >= 1 && type <= ItemsPerPage && fb->KeyCount > 0) step = ReplayPage(fb, type, at, indexSize, checked);
-    else if (type == HeaderRecord) step = ReplayHeader(fb, at, checked);
-    else if (type == EndRecord) step = Step::End;
-    else step = checked ? Step::Torn : Step::Bad;
+    if (type >= 1 && type <= ItemsPerPage && fb->KeyCount > 0)
+      step = ReplayPage(fb, type, at, indexSize, checked);
+    else if (type == HeaderRecord)
+      step = ReplayHeader(fb, at, checked);
+    else if (type == EndRecord)
+      step = Step::End;
+    else
+      step = checked ? Step::Torn : Step::Bad;
   }
   FbResetStatus();
   bool ok = step != Step::Bad;
@@ -349,8 +366,10 @@ bool MarkDirty(Fileblock fb) {
   return FileWrite(fb->DataFile, DataInUseAt, &one, 1) && FileCommit(fb->DataFile);
 }
 
-bool WriteChange(Fileblock fb, bool indexFile, std::int64_t offset, const void* p, std::int64_t count) {
-  return BeforeFileWrite(fb, indexFile) && FileWrite(indexFile ? fb->IndexFile : fb->DataFile, offset, p, count);
+bool WriteChange(Fileblock fb, bool indexFile, std::int64_t offset, const void* p,
+                 std::int64_t count) {
+  return BeforeFileWrite(fb, indexFile) &&
+         FileWrite(indexFile ? fb->IndexFile : fb->DataFile, offset, p, count);
 }
 
 bool FillChange(Fileblock fb, std::int64_t offset, std::int64_t count) {
@@ -500,8 +519,8 @@ bool StartJournal(Fileblock fb) {
   File& journal = fb->JournalFile;
   const unsigned char mark = CheckedMark;
   bool created = false;
-  if (!FileCreate(journal, created) || !FileTruncate(journal, 0) || !FileWrite(journal, 0, &mark, 1) ||
-      !FileCommit(journal) || !DirCommit(journal.Path)) {
+  if (!FileCreate(journal, created) || !FileTruncate(journal, 0) ||
+      !FileWrite(journal, 0, &mark, 1) || !FileCommit(journal) || !DirCommit(journal.Path)) {
     FileClose(journal);
     return false;
   }
@@ -537,4 +556,3 @@ void EndGroup(Fileblock fb, bool commit) {
 }
 
 }  // namespace fb
-

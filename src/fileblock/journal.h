@@ -24,7 +24,8 @@ void OpEnd(Fileblock fb, std::int64_t mark, std::uint16_t rollbackCode);
 bool MarkDirty(Fileblock fb);
 // A write of a change to the data or index file: the journal is committed
 // first.
-bool WriteChange(Fileblock fb, bool indexFile, std::int64_t offset, const void* p, std::int64_t count);
+bool WriteChange(Fileblock fb, bool indexFile, std::int64_t offset, const void* p,
+                 std::int64_t count);
 bool FillChange(Fileblock fb, std::int64_t offset, std::int64_t count);  // zero bytes, index file
 
 // Appends the header's before-image once per change. linkRestore is the new

@@ -28,7 +28,8 @@ FileNames SplitName(std::string_view name) {
     index = s.substr(semi + 1);
     if (auto second = index.find(';'); second != std::string::npos) index.resize(second);
   }
-  return {ReplaceExtension(data, "DB3"), ReplaceExtension(index, "IX"), ReplaceExtension(data, "DIA")};
+  return {ReplaceExtension(data, "DB3"), ReplaceExtension(index, "IX"),
+          ReplaceExtension(data, "DIA")};
 }
 
 }  // namespace fb

@@ -52,7 +52,8 @@ std::int32_t PackPage(const Page& pg, int keyLen, unsigned char* out) {
   return static_cast<std::int32_t>(p - out);
 }
 
-bool UnpackPage(const unsigned char* in, int keyLen, std::int32_t allocated, Page& pg, bool requireCount) {
+bool UnpackPage(const unsigned char* in, int keyLen, std::int32_t allocated, Page& pg,
+                bool requireCount) {
   const int count = static_cast<std::int16_t>(base::GetWord(in + ofsCount));
   if (count < (requireCount ? 1 : 0) || count > ItemsPerPage) return false;
   pg.Count = static_cast<std::int16_t>(count);

@@ -12,7 +12,9 @@ namespace fb {
 constexpr std::int32_t PageHeadSize = 6;
 constexpr std::size_t PageChild0At = 2;
 constexpr std::int32_t EntrySizeFor(int keyLen) { return 9 + keyLen; }
-constexpr std::int32_t PageSizeFor(int keyLen) { return PageHeadSize + ItemsPerPage * EntrySizeFor(keyLen); }
+constexpr std::int32_t PageSizeFor(int keyLen) {
+  return PageHeadSize + ItemsPerPage * EntrySizeFor(keyLen);
+}
 static_assert(PageSizeFor(1) == 626 && PageSizeFor(MaxKeyLen) == 2424);
 // The key length a stored page size stands for; 0 when it stands for none.
 int KeyLenForPageSize(std::int32_t pageSize);
@@ -38,6 +40,7 @@ struct Page {
 std::int32_t PackPage(const Page& pg, int keyLen, unsigned char* out);
 // Unpacks and checks a stored page: count, key lengths, child links within
 // 1..allocated, all or none of the children set. False: not a sound page.
-bool UnpackPage(const unsigned char* in, int keyLen, std::int32_t allocated, Page& pg, bool requireCount);
+bool UnpackPage(const unsigned char* in, int keyLen, std::int32_t allocated, Page& pg,
+                bool requireCount);
 
 }  // namespace fb

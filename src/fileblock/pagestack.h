@@ -26,16 +26,25 @@ struct PageBuffer {
 class PageRef {
  public:
   PageRef() = default;
-  explicit PageRef(PageBuffer* b) : b_(b) { if (b_) ++b_->Pins; }
+  explicit PageRef(PageBuffer* b) : b_(b) {
+    if (b_) ++b_->Pins;
+  }
   PageRef(const PageRef&) = delete;
   PageRef& operator=(const PageRef&) = delete;
   PageRef(PageRef&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
   PageRef& operator=(PageRef&& o) noexcept {
-    if (this != &o) { Reset(); b_ = o.b_; o.b_ = nullptr; }
+    if (this != &o) {
+      Reset();
+      b_ = o.b_;
+      o.b_ = nullptr;
+    }
     return *this;
   }
   ~PageRef() { Reset(); }
-  void Reset() { if (b_) --b_->Pins; b_ = nullptr; }
+  void Reset() {
+    if (b_) --b_->Pins;
+    b_ = nullptr;
+  }
   PageBuffer* operator->() const { return b_; }
   Page& Pg() const { return b_->Pg; }
   explicit operator bool() const { return b_ != nullptr; }

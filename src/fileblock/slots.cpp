@@ -110,7 +110,8 @@ bool PutRecord(Fileblock fb, std::int32_t slot, const void* record) {
     HoldRecord(fb, slot, record);
     return true;
   }
-  if (FlushAppends(fb) && WriteChange(fb, false, SlotOffset(fb, 0, slot), record, d.SlotSize)) return true;
+  if (FlushAppends(fb) && WriteChange(fb, false, SlotOffset(fb, 0, slot), record, d.SlotSize))
+    return true;
   if (d.FromFreeList) {
     // Put the slot back on the chain, its link rewritten, rather than lose it.
     const bool ok = FbOk;
@@ -132,7 +133,8 @@ bool PutRecord(Fileblock fb, std::int32_t slot, const void* record) {
 }
 
 bool GetRecord(Fileblock fb, std::int32_t recNo, void* record) {
-  return FlushAppends(fb) && FileRead(fb->DataFile, SlotOffset(fb, 0, recNo), record, fb->Areas[0].SlotSize);
+  return FlushAppends(fb) &&
+         FileRead(fb->DataFile, SlotOffset(fb, 0, recNo), record, fb->Areas[0].SlotSize);
 }
 
 bool FreeRecord(Fileblock fb, std::int32_t recNo) {

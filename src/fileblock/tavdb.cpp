@@ -70,7 +70,8 @@ struct Layout {
   std::vector<int> Offset;
   int DataOffset = 0;
   int RecLen = 0;
-  explicit Layout(Fileblock fb) : KeyLen(fb->KeyCount + 1), Offset(fb->KeyCount + 1), RecLen(fb->Areas[0].SlotSize) {
+  explicit Layout(Fileblock fb)
+      : KeyLen(fb->KeyCount + 1), Offset(fb->KeyCount + 1), RecLen(fb->Areas[0].SlotSize) {
     int at = 0;
     for (int k = 1; k <= fb->KeyCount; ++k) {
       KeyLen[k] = fb->Areas[k].KeyLen;
@@ -94,7 +95,8 @@ struct Layout {
 
 std::string RecordLine(const Layout& lay, const std::string& rec) {
   std::string line;
-  for (std::size_t k = 1; k < lay.KeyLen.size(); ++k) line += FbEscapeKey(lay.Key(rec, static_cast<int>(k))) + "\t";
+  for (std::size_t k = 1; k < lay.KeyLen.size(); ++k)
+    line += FbEscapeKey(lay.Key(rec, static_cast<int>(k))) + "\t";
   return line + FbEscapeKey(lay.Data(rec));
 }
 
@@ -110,8 +112,8 @@ std::string ReadRecord(Fileblock fb, std::int32_t recNo) {
 // a folder in a DOS name would lead elsewhere.
 void CheckBase(const std::string& base) {
   const FileNames n = SplitName(base);
-  if (base.empty() || ReplaceExtension(base, "DB3").size() >= MaxPathLen || n.Index.size() >= MaxPathLen ||
-      base.find_first_of(" ;:\\/") != std::string::npos)
+  if (base.empty() || ReplaceExtension(base, "DB3").size() >= MaxPathLen ||
+      n.Index.size() >= MaxPathLen || base.find_first_of(" ;:\\/") != std::string::npos)
     throw Failure{FbErrInvalidPath};
 }
 
@@ -172,7 +174,8 @@ void Create(const std::string& base, const std::vector<std::string>& a) {
   if (a.size() < 3) throw Failure{FbErrKeyCount};
   CheckBase(base);
   long recLen = 0;
-  if (!ParseInt(a[2], recLen) || recLen < MinRecLen || recLen > INT32_MAX) throw Failure{FbErrRecLen};
+  if (!ParseInt(a[2], recLen) || recLen < MinRecLen || recLen > INT32_MAX)
+    throw Failure{FbErrRecLen};
   KeyTable keys{};
   const int count = static_cast<int>(a.size()) - 3;
   if (count > MaxKeys) throw Failure{FbErrKeyCount};
@@ -209,7 +212,8 @@ void Load(const std::string& base, bool journal, std::istream& in, std::ostream&
     std::size_t at = 0;
     for (int k = 1; k <= fb->KeyCount; ++k) {
       const std::size_t tab = line.find('\t', at);
-      const std::string key = Unescape(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+      const std::string key =
+          Unescape(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
       at = tab == std::string::npos ? line.size() : tab + 1;
       if (key.size() > static_cast<std::size_t>(lay.KeyLen[k])) throw Failure{FbErrKeyTooLong};
       if (!fb->Areas[k].AllowDups) {
@@ -253,7 +257,10 @@ void Keys(const std::string& base, const std::string& n, bool reverse, std::ostr
   std::int32_t rec = 0;
   std::string key;
   while (true) {
-    if (reverse) FbPrevKey(s.Fb(), k, rec, key); else FbNextKey(s.Fb(), k, rec, key);
+    if (reverse)
+      FbPrevKey(s.Fb(), k, rec, key);
+    else
+      FbNextKey(s.Fb(), k, rec, key);
     if (!FbOk) break;
     out << FbEscapeKey(key) << "\t" << rec << "\n";
   }
@@ -261,7 +268,8 @@ void Keys(const std::string& base, const std::string& n, bool reverse, std::ostr
   s.Close();
 }
 
-void Find(const std::string& base, const std::string& n, const std::string& keyText, std::ostream& out) {
+void Find(const std::string& base, const std::string& n, const std::string& keyText,
+          std::ostream& out) {
   Session s(base, false);
   const int k = KeyNumber(s.Fb(), n);
   std::string key = Unescape(keyText);
@@ -330,14 +338,15 @@ bool CheckAll(const std::string& base, std::ostream& out) {
         // With duplicates the entries of one key follow each other.
         while (FbOk && at == key && found != r) FbNextKey(fb, k, found, at);
         if (!FbOk || at != key || found != r)
-          problems.push_back("record " + std::to_string(r) + ": key " + FbEscapeKey(key) + " missing from index " +
-                             std::to_string(k));
+          problems.push_back("record " + std::to_string(r) + ": key " + FbEscapeKey(key) +
+                             " missing from index " + std::to_string(k));
       }
     }
     for (int k = 1; k <= fb->KeyCount; ++k)
       if (FbKeysInIndex(fb, k) != FbRecordsInUse(fb))
-        problems.push_back("index " + std::to_string(k) + ": " + std::to_string(FbKeysInIndex(fb, k)) +
-                           " entries for " + std::to_string(FbRecordsInUse(fb)) + " records");
+        problems.push_back("index " + std::to_string(k) + ": " +
+                           std::to_string(FbKeysInIndex(fb, k)) + " entries for " +
+                           std::to_string(FbRecordsInUse(fb)) + " records");
   }
   FbResetStatus();
   for (const std::string& p : problems) out << p << "\n";
@@ -347,13 +356,17 @@ bool CheckAll(const std::string& base, std::ostream& out) {
 
 }  // namespace
 
-int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+             std::ostream& err) {
   std::vector<std::string> a;
   bool journal = false, reverse = false;
   for (const std::string& s : args) {
-    if (s == "--journal") journal = true;
-    else if (s == "--reverse") reverse = true;
-    else a.push_back(s);
+    if (s == "--journal")
+      journal = true;
+    else if (s == "--reverse")
+      reverse = true;
+    else
+      a.push_back(s);
   }
   if (a.size() < 2) {
     err << Usage;
@@ -370,12 +383,18 @@ int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostrea
   if (!FbStartUp("C:\\", PagestackDefaultBuffers, err)) return 1;
   int rc = 0;
   try {
-    if (cmd == "create") Create(base, a);
-    else if (cmd == "load" && a.size() == 2) Load(base, journal, in, out);
-    else if (cmd == "keys" && a.size() == 3) Keys(base, a[2], reverse, out);
-    else if (cmd == "find" && a.size() == 4) Find(base, a[2], a[3], out);
-    else if (cmd == "get" && a.size() == 3) Get(base, a[2], out);
-    else if (cmd == "delete" && a.size() == 3) Delete(base, a[2], journal);
+    if (cmd == "create")
+      Create(base, a);
+    else if (cmd == "load" && a.size() == 2)
+      Load(base, journal, in, out);
+    else if (cmd == "keys" && a.size() == 3)
+      Keys(base, a[2], reverse, out);
+    else if (cmd == "find" && a.size() == 4)
+      Find(base, a[2], a[3], out);
+    else if (cmd == "get" && a.size() == 3)
+      Get(base, a[2], out);
+    else if (cmd == "delete" && a.size() == 3)
+      Delete(base, a[2], journal);
     else if (cmd == "check" && a.size() == 2) {
       if (!CheckAll(base, out)) throw Failure{FbErrIndexCorrupt};
     } else if (cmd == "dump" && a.size() == 2) {

@@ -122,9 +122,10 @@ TEST_F(FileblockTest, NamesAreDosPaths) {
     const char* Name;
     std::uint16_t Open, Create;
   };
-  for (const Case& c : {Case{"Q:\\BASE", FbErrFileNotFound, FbErrInvalidPath},        // a drive not mapped
-                        Case{"C:\\NODIR\\BASE", FbErrFileNotFound, FbErrInvalidPath},  // nor the folder
-                        Case{"BA*E", FbErrFileNotFound, FbErrInvalidPath}}) {          // nor a DOS name
+  for (const Case& c :
+       {Case{"Q:\\BASE", FbErrFileNotFound, FbErrInvalidPath},         // a drive not mapped
+        Case{"C:\\NODIR\\BASE", FbErrFileNotFound, FbErrInvalidPath},  // nor the folder
+        Case{"BA*E", FbErrFileNotFound, FbErrInvalidPath}}) {          // nor a DOS name
     FbOpen(fb, c.Name);
     EXPECT_EQ(FbErrorCode, c.Open) << c.Name;
     FbCreate(fb, c.Name, 25, 0, KeyTable{});

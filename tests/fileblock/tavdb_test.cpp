@@ -116,7 +116,8 @@ TEST_F(TavdbProgram, TakesHostPathsOfAnyFolder) {
   const std::string deep = Root + "/" + std::string(70, 'd');
   std::filesystem::create_directory(deep);
   EXPECT_EQ(Shell("cd / && $T create '" + deep + "/Z' 40 6 >out 2>err"), 0) << Text("err");
-  EXPECT_EQ(Shell("printf 'k\\tv\\n' | $T load " + std::string(70, 'd') + "/z >out 2>err"), 0) << Text("err");
+  EXPECT_EQ(Shell("printf 'k\\tv\\n' | $T load " + std::string(70, 'd') + "/z >out 2>err"), 0)
+      << Text("err");
   EXPECT_TRUE(Exists(std::string(70, 'd') + "/Z.DB3"));
   EXPECT_EQ(Shell("$T get " + std::string(70, 'd') + "/Z 1 >out 2>err"), 0);
   EXPECT_EQ(Text("out"), "k\tv\n");
