@@ -28,15 +28,9 @@ class EditorShell : public shelltest::StartDirTest {
     StartDirTest::TearDown();
     EditorDialog = [](int, void*) -> uint16_t { return tv::cmCancel; };
   }
-  // After the test has set ConfigRecord: TAV.CFG (so that the first-start
-  // greeting stays away), the start-up, the routines.
+  // After the test has set ConfigRecord: the start-up, the routines.
   void Start() {
-    Write("TAV.CFG", std::string(ConfigRecord.Image.begin(), ConfigRecord.Image.end()));
-    ClearCommandRoutines();
-    ClearShellRoutines();
-    OvrDone();
-    StartDir.clear();
-    StartServices();
+    StartWithConfig();
     RegisterCalculatorStream();
     SetCommandRoutine(cmCalculator, [](uint16_t, void*) { OpenCalculator(); });
     InstallEditors();
