@@ -87,6 +87,19 @@ TEST_F(EditWindowTest, LfLinesShowAsLines) {
     EXPECT_EQ(h.Text(7, 23, 6), " 3:14 ") << Shot(h);
     EXPECT_EQ(h.CursorPos().x, 14);
     EXPECT_EQ(h.CursorPos().y, 4);
+    EXPECT_FALSE(h.CursorBlock());
+    EXPECT_FALSE(TView::CommandEnabled(cmCut));  // nothing marked
+  });
+  // Ins shows the block cursor; a mark enables the block commands of the
+  // active window, and they go with it.
+  h.Key(kbIns).Key(kbLeft, bios::kbLeftShift).Check([&] {
+    EXPECT_TRUE(h.CursorBlock());
+    EXPECT_TRUE(TView::CommandEnabled(cmCut));
+    EXPECT_TRUE(TView::CommandEnabled(cmWriteBlock));
+  });
+  h.Key(kbEsc).Check([&] {
+    EXPECT_EQ(FrontEditor(), nullptr);
+    EXPECT_FALSE(TView::CommandEnabled(cmCut));
   });
   app.Run();
 }
