@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/ui/editorwindow.h"
+#include "editor/ui/filewindow.h"
 #include "platform/views/menu.h"
 #include "platform/views/view.h"
 #include "services/commands.h"
@@ -43,7 +43,7 @@ class THexView : public tv::TView {
   void UpdateView();
 };
 
-class THexWindow : public TEditorWindow {
+class THexWindow : public TFileWindow {
  public:
   THexWindow(const tv::TRect& bounds, std::string fileName, std::string bytes);
   void HandleEvent(tv::TEvent& event) override;

@@ -1,12 +1,12 @@
-// What the text and the hex editor windows share: Esc closes (asking about
-// changes), and the window's Edit submenu follows its activation and every
-// rebuilt menu bar.
+// A window with one file: the text or the hex editor's. What they share:
+// Esc closes (asking about changes), and the window's Edit submenu follows
+// its activation and every rebuilt menu bar.
 #pragma once
 
 #include "platform/views/menu.h"
 #include "services/ui/broadcasts.h"
 
-class TEditorWindow : public TSystemWindow {
+class TFileWindow : public TSystemWindow {
  public:
   using TSystemWindow::TSystemWindow;
   void HandleEvent(tv::TEvent& event) override;

@@ -1,4 +1,4 @@
-#include "editor/ui/editorwindow.h"
+#include "editor/ui/filewindow.h"
 
 #include "platform/views/program.h"
 #include "services/ui/menus.h"
@@ -11,12 +11,12 @@ bool MenuBarPresent() {
 }
 }  // namespace
 
-void TEditorWindow::SetState(uint16_t state, bool enable) {
+void TFileWindow::SetState(uint16_t state, bool enable) {
   TSystemWindow::SetState(state, enable);
   if ((state & tv::sfActive) && MenuBarPresent()) SetEditMenu(enable ? EditMenu() : nullptr);
 }
 
-void TEditorWindow::HandleEvent(tv::TEvent& event) {
+void TFileWindow::HandleEvent(tv::TEvent& event) {
   if (event.what == tv::evKeyDown && event.keyDown.keyCode == tv::kbEsc) {
     ClearEvent(event);
     Close();  // Valid asks about a modified file
