@@ -1,39 +1,22 @@
 // Replace all with whole words in a 60 KB file of CR LF lines, byte for byte
 // against perl's s/\bWORD\b/NEW/g (and /gi for the case-insensitive form).
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
 
 #include "editor/editor.h"
+#include "support/files.h"
 
 namespace {
 
 std::string SampleText() {
-  const char* words[] = {"cat",
-                         "Cat",
-                         "CAT",
-                         "cats",
-                         "concat",
-                         "cat_5",
-                         "_cat",
-                         "cat9",
-                         "dog",
-                         "the",
-                         "a",
-                         "scatter",
-                         "caT",
-                         "bobcat",
-                         "cat-like",
-                         "(cat)",
-                         "\tcat",
-                         "x",
-                         "catalogue",
-                         "\xE9\x63\x61\x74"};  // a byte past ASCII, then "cat"
+  const char* words[] = {
+      "cat",    "Cat",    "CAT",       "cats",
+      "concat", "cat_5",  "_cat",      "cat9",
+      "dog",    "the",    "a",         "scatter",
+      "caT",    "bobcat", "cat-like",  "(cat)",
+      "\tcat",  "x",      "catalogue", "\xE9\x63\x61\x74"};  // a byte past ASCII, then "cat"
   std::mt19937 random(1234);
   std::string text;
   while (text.size() < 60 * 1024) {
@@ -48,19 +31,9 @@ std::string SampleText() {
 }
 
 std::string Perl(const std::string& program, const std::string& input) {
-  char name[] = "/tmp/tav-oracle-XXXXXX";
-  int fd = mkstemp(name);
-  EXPECT_GE(fd, 0);
-  EXPECT_EQ(write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
-  close(fd);
-  std::string command = "perl -pe '" + program + "' " + name;
-  FILE* p = popen(command.c_str(), "r");
-  std::string out;
-  char chunk[4096];
-  for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, p)) > 0;) out.append(chunk, n);
-  EXPECT_EQ(pclose(p), 0);
-  unlink(name);
-  return out;
+  ScratchDir scratch;
+  WriteBytes(scratch / "in.txt", input);
+  return RunTool("perl -pe '" + program + "' '" + (scratch / "in.txt") + "'");
 }
 
 std::string ReplaceAll(const std::string& text, const std::string& find, const std::string& with,
@@ -89,7 +62,7 @@ std::string ReplaceAll(const std::string& text, const std::string& find, const s
 }
 
 TEST(ReplaceOracle, WholeWordsAgainstPerl) {
-  if (std::system("perl -e 1 2>/dev/null") != 0) GTEST_SKIP() << "no perl";
+  ASSERT_TRUE(HaveTool("perl")) << "scripts/deps installs perl";
   const std::string text = SampleText();
   struct Case {
     const char* perl;
