@@ -263,6 +263,45 @@ TEST_F(Engine, KeySequences) {
       {"Home and End", "ab\r\ncdef", {{kbDown}, {kbEnd}}, "ab\r\ncdef", 8, 8, 8},
       {"a tab is typed", "", {{kbTab}}, "\t", 1, 1, 1, 8},
       {"a control character is not typed", "", {{kbCtrlE}}, "", 0, 0, 0},
+      {"PgDn moves the view height less one line",
+       "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nA\r\nB",
+       {{kbPgDn}},
+       "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nA\r\nB",
+       27,
+       27,
+       27},
+      {"and PgUp back",
+       "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nA\r\nB",
+       {{kbCtrlPgDn}, {kbPgUp}},
+       "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nA\r\nB",
+       7,
+       7,
+       7},
+      {"Shift+Down marks to the same column below",
+       "abc\r\ndef",
+       {{kbRight}, {kbDown, Shift}},
+       "abc\r\ndef",
+       6,
+       1,
+       6},
+      {"Backspace at the text start does nothing", "ab", {{kbBack}}, "ab", 0, 0, 0},
+      {"Del at the text end does nothing", "ab", {{kbCtrlPgDn}, {kbDel}}, "ab", 2, 2, 2},
+      {"Del before CR LF joins the lines", "ab\r\ncd", {{kbEnd}, {kbDel}}, "abcd", 2, 2, 2},
+      {"Ctrl+T at the last word deletes to the end",
+       "ab cd",
+       {{kbCtrlRight}, {kbCtrlT}},
+       "ab ",
+       3,
+       3,
+       3},
+      {"Ctrl+Y on a last line without end", "ab\r\ncd", {{kbDown}, {kbCtrlY}}, "ab\r\n", 4, 4, 4},
+      {"Ctrl+Y keeps the selection's text",
+       "ab\r\ncd",
+       {{kbRight, Shift}, {kbDown}, {kbCtrlY}},
+       "ab\r\n",
+       4,
+       4,
+       4},
   };
   for (const KeyCase& c : cases) {
     auto e = Make(c.text);
@@ -331,14 +370,16 @@ TEST_F(Engine, Clipboard) {
   // Ctrl+K C pastes, Ctrl+K K copies.
   Press(*e, {{kbCtrlPgDn}, {kbCtrlK}, {KeyWordOf('c')}});
   EXPECT_EQ(e->Text(), "hlo worldh");
+  Press(*e, {{kbLeft, Shift}, {kbLeft, Shift}, {kbCtrlK}, {KeyWordOf('k')}});
+  EXPECT_EQ(std::string(ClipboardText()), "dh");
   // Shared by every editor, and emptied when any editor goes.
   auto other = Make("x");
   Press(*other, {{kbShiftIns}});
-  EXPECT_EQ(other->Text(), "hx");
+  EXPECT_EQ(other->Text(), "dhx");
   e.reset();
   EXPECT_TRUE(ClipboardText().empty());
   Press(*other, {{kbShiftIns}});
-  EXPECT_EQ(other->Text(), "hx");
+  EXPECT_EQ(other->Text(), "dhx");
 }
 
 TEST_F(Engine, CommandStatesFollowTheEditor) {
