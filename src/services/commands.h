@@ -12,6 +12,7 @@
 
 // --- Shell: the main menu and the shell's own dispatch ----------------------
 constexpr uint16_t cmAbout = 51000;
+constexpr uint16_t cmAboutPrint = 51001;  // the About box's Print button
 constexpr uint16_t cmClockSet = 54000;
 constexpr uint16_t cmSystemInfo = 56000;
 constexpr uint16_t cmTextEditor = 58000;  // [file path]

@@ -8,6 +8,7 @@
 // --- Shell: the main menu, About, the window list ----------------------------
 constexpr uint16_t hcSystemMenu = 118;
 constexpr uint16_t hcAbout = 119;
+constexpr uint16_t hcAboutWindow = 120;  // the About box, its Print button
 constexpr uint16_t hcCalculatorItem = 121;
 constexpr uint16_t hcCalendarItem = 129;
 constexpr uint16_t hcDosShellItem = 133;

@@ -19,6 +19,7 @@
 #include "services/ui/hintline.h"
 #include "services/ui/menus.h"
 #include "services/ui/msgbox.h"
+#include "services/ui/printing.h"
 #include "shell/mainmenu.h"
 #include "shell/menutable.h"
 
@@ -224,6 +225,7 @@ void ShellApp::RebuildMenuBar() {
 void ShellApp::Idle() {
   tv::TApplication::Idle();
   if (tv::MenuBar) tv::Message(tv::MenuBar, tv::evBroadcast, cmClockUpdate, nullptr);
+  PrinterIdle();
   KeepUserMenuOpen();
 }
 

@@ -8,4 +8,6 @@
 void RegisterShellRoutines();
 
 void AboutWindow();
+// The order form of the overlay, on the printer (the About box's Print).
+void PrintOrderForm();
 void ArrangeWindows(uint16_t command);

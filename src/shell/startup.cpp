@@ -5,6 +5,7 @@
 #include "platform/dos/paths.h"
 #include "services/clockoffset.h"
 #include "services/config.h"
+#include "services/printers.h"
 #include "services/startdir.h"
 #include "shell/overlay.h"
 
@@ -21,6 +22,7 @@ bool InitCommonServices(std::string& consoleLine) {
     return false;
   }
   LoadClockOffset(StartDir);
+  LoadPrinterSettings(StartDir);
 
   // The current directory first, then PATH in order.
   std::string found = dos::FileSearch(OverlayFileName, dos::GetEnv("PATH"));

@@ -7,6 +7,7 @@
 
 #include "calc/ui/calculator.h"
 #include "editor/ui/editors.h"
+#include "editor/ui/printseam.h"
 #include "exec/launcher.h"
 #include "exec/rundos.h"
 #include "exec/swapexec.h"
@@ -16,6 +17,7 @@
 #include "services/startdir.h"
 #include "services/ui/dispatch.h"
 #include "services/ui/fatalerror.h"
+#include "services/ui/printing.h"
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
 #include "shell/startup.h"
@@ -45,6 +47,9 @@ void PlugInModules() {
   SetCommandRoutine(cmHexEditor, [pathOf](uint16_t, void* info) { OpenHexEditor(pathOf(info)); });
   SetViewerRoutine(RunFileViewer);
   SetSessionEndCheck(EditorsAgreeToEnd);
+
+  // The print commands of the windows send their lines to the printer port.
+  SetPrintLinesRoutine([](const std::vector<std::string>& lines) { PrintJob(lines); });
 }
 
 }  // namespace

@@ -37,6 +37,13 @@ class TScreenBackend {
   virtual void SetCursorBlock(bool) {}
   // Waits up to timeoutMs for one event; false when none came.
   virtual bool PollEvent(TEvent& event, int timeoutMs) = 0;
+  // A key that waits now, without waiting for one; events before it are
+  // dropped (a long job asks this between its steps).
+  virtual bool PollKeyNow(TEvent& event) {
+    while (PollEvent(event, 0))
+      if (event.what == evKeyDown) return true;
+    return false;
+  }
   // True when the device's size changed since the last call.
   virtual bool Resized() = 0;
   virtual void Beep() {}

@@ -92,6 +92,11 @@ class TApplication : public TProgram {
   void Resume();
 };
 
+// A key that waits now (one put back, one of the BIOS ring, one from the
+// device), taken without waiting: what a long job asks between its steps.
+// Other events that wait before it are dropped.
+bool TakeWaitingKey(TEvent& event);
+
 // The one program and its parts (nullptr when not there).
 extern TProgram* Application;
 extern TDeskTop* DeskTop;
