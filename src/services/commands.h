@@ -20,6 +20,7 @@ constexpr uint16_t cmHexEditor = 62000;   // [file path]
 constexpr uint16_t cmDiskEditor = 63000;  // [file path]
 constexpr uint16_t cmRebuildMenu = 65001;
 constexpr uint16_t cmColorSelect = 65006;
+constexpr uint16_t cmColorDefaults = 65040;  // Color Selection's Default button
 constexpr uint16_t cmEnvironment = 65007;
 constexpr uint16_t cmGotoDirExit = 65010;
 constexpr uint16_t cmExitLogoff = 65020;
@@ -130,6 +131,7 @@ constexpr uint16_t cmFileManager = 59000;
 constexpr uint16_t cmFileManagerPresent = 59001;  // presence broadcast
 constexpr uint16_t cmOriginDir = 59013;           // broadcast [std::string*] the origin directory
 constexpr uint16_t cmBuildTree = 59021;           // also broadcast: rebuild the directory tree
+constexpr uint16_t cmFmExecute = 59079;           // run the selected program (Rights2 2000h)
 constexpr uint16_t cmFileTextEditor = 59053;      // the file list's Text Editor (its Rights2 bit
 constexpr uint16_t cmFileHexEditor = 59055;       // 0008h governs both editors) and Hex Editor
 

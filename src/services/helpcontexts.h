@@ -13,6 +13,7 @@ constexpr uint16_t hcCalculatorItem = 121;
 constexpr uint16_t hcCalendarItem = 129;
 constexpr uint16_t hcDosShellItem = 133;
 constexpr uint16_t hcSystemInfoItem = 135;
+constexpr uint16_t hcSystemInfo = 136;  // the window
 constexpr uint16_t hcWindowMenu = 137;
 constexpr uint16_t hcClose = 138;
 constexpr uint16_t hcSizeMove = 139;

@@ -78,6 +78,11 @@ bool IsPrinterProgram(const std::string& text) {
   return !t.empty() && t[0] == '|';
 }
 
+bool PrinterTargetValid(const std::string& text, std::string& why) {
+  bios::PrinterTarget target;
+  return MakeTarget(text, target, why);
+}
+
 bool SetPrinterTargetText(int port, const std::string& text, std::string& why) {
   if (!ValidPort(port)) {
     why = "No such printer port";

@@ -24,6 +24,8 @@ bool IsPrinterProgram(const std::string& text);
 // relative path, a drive without a folder behind it, a program line empty
 // or holding a line break.
 bool SetPrinterTargetText(int port, const std::string& text, std::string& why);
+// The same check without setting anything.
+bool PrinterTargetValid(const std::string& text, std::string& why);
 
 // Reads TAV.PRN; a missing or unreadable file, or a line that names no
 // usable target, leaves those ports without one.

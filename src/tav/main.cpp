@@ -18,10 +18,12 @@
 #include "services/ui/dispatch.h"
 #include "services/ui/fatalerror.h"
 #include "services/ui/printing.h"
+#include "shell/overlay.h"
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
 #include "shell/startup.h"
 #include "usermenu/usermenu.h"
+#include "utilities/utilities.h"
 
 namespace {
 
@@ -47,6 +49,14 @@ void PlugInModules() {
   SetCommandRoutine(cmHexEditor, [pathOf](uint16_t, void* info) { OpenHexEditor(pathOf(info)); });
   SetViewerRoutine(RunFileViewer);
   SetSessionEndCheck(EditorsAgreeToEnd);
+
+  // System Info, Color Selection, Environment, Auto Menu Creation.
+  RegisterUtilityRoutines();
+  SetSystemInfoSources({[] {
+                          std::string release;
+                          return OvrLoad(ovrReleaseText, release) ? release : std::string();
+                        },
+                        nullptr});
 
   // The print commands of the windows send their lines to the printer port.
   SetPrintLinesRoutine([](const std::vector<std::string>& lines) { PrintJob(lines); });

@@ -42,6 +42,23 @@ def config(options=0x009E, options2=0, rights=(0xFFFF,) * 4):
     return bytes(cfg)
 
 
+def menu(entries, shift=23):
+    """A menu file (TAV.MNU): the window, its list with the 30 entries
+    (title, password, command, hint, folder; bytes), its names."""
+    def room(s, n, sh=0):
+        s = bytes((c - sh) % 256 for c in s)
+        return bytes([len(s)]) + s + bytes(n - len(s))
+
+    out = struct.pack("<7H", 61000, 3, 4, 73, 14, 3, 201) + bytes([3]) + b"E2E"
+    out += struct.pack("<6H", 61001, 0, 61002, 30, 30, 0)
+    entries = entries + [(b"", b"", b"", b"", b"")] * (30 - len(entries))
+    for title, password, command, hint, folder in entries:
+        out += room(title, 20) + room(password, 10, shift) + room(command, 128)
+        out += room(hint, 50) + room(folder, 53)
+    out += b"\0" + room(b"", 8) + room(b"TAV", 8) + struct.pack("<H", 1)
+    return out
+
+
 def make_start_dir(overlay, cfg=None, prefix="tav-e2e-"):
     """A fresh start directory with TAV.OVR and, when given, TAV.CFG."""
     work = os.path.realpath(tempfile.mkdtemp(prefix=prefix))

@@ -97,6 +97,9 @@ void StartTerminalScreen();
 // Restores and drops the back end.
 void StopScreen();
 bool ScreenStarted();
+// True when the screen shows no colours (a terminal without them, NO_COLOR,
+// TERM dumb): the system's black-and-white screen, which keeps its colours.
+bool MonochromeScreen();
 // Around a child program: the terminal in its normal mode, then taken back
 // and redrawn whole.
 void SuspendScreen();
