@@ -1,0 +1,3 @@
+#include "common/passwordshift.h"
+
+std::uint8_t PasswordShift = 23;
