@@ -410,6 +410,15 @@ bool Database::GoTo(std::int32_t n) {
   return Moved(ok, previous);
 }
 
+bool Database::FindAtOrAfter(int field, const std::vector<std::uint8_t>& record, std::int32_t& found) {
+  const int k = Layout.IndexOf(field);
+  if (!Fb || k == 0) return false;
+  std::string key = KeyOf(field, record);
+  bool ok = Call([&] { FbSearchKey(Fb, k, found, key); });
+  MarkPositioned(Fb, this, k);
+  return ok;
+}
+
 // ---- the unique keys and the counter ----
 
 int Database::UniqueConflict(bool editing) {

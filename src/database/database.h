@@ -104,6 +104,9 @@ class Database {
   bool AddCurrent();
   // Replaces the record at RecNo (StoredRecord as read) by CurrentRecord.
   bool ReplaceCurrent();
+  // The record of the first entry not below the key of field's value in
+  // record (the field's index); false when there is none.
+  bool FindAtOrAfter(int field, const std::vector<std::uint8_t>& record, std::int32_t& found);
   // Deletes the record at RecNo and moves to the record after it.
   bool DeleteCurrent();
   // Checks the record at RecNo against OriginalRecord: 1 same, 0 changed

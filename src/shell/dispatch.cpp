@@ -16,6 +16,7 @@ SessionStartRoutine SessionStart;
 StartupCheckRoutine StartupCheck;
 SessionEndRoutine SessionEnd;
 RunBatchRoutine RunBatch;
+RecordDialogRoutine RecordDialogs;
 
 void NotInThisVersion() {
   MsgBox("Not available in this version", mfInformation | mfOKButton);
@@ -36,6 +37,7 @@ void ClearCommandRoutines() {
   StartupCheck = nullptr;
   SessionEnd = nullptr;
   RunBatch = nullptr;
+  RecordDialogs = nullptr;
 }
 
 bool IsDispatchedCommand(uint16_t command) {
@@ -49,7 +51,7 @@ bool IsDispatchedCommand(uint16_t command) {
     case cmCascade: case cmTile: case cmEraseAll: case cmWindowList:
       return true;
     default:
-      return command >= cmGenericDb && command <= cmApptDb;
+      return command >= cmGenericDb && command <= cmMenuListDb;
   }
 }
 
@@ -83,4 +85,10 @@ bool RunRestartBatch(const std::string& batchPath) {
   }
   RunBatch(batchPath);
   return true;
+}
+
+void SetRecordDialogRoutine(RecordDialogRoutine routine) { RecordDialogs = std::move(routine); }
+
+tv::TWindow* RecordDialog(uint16_t number, tv::TView* owner, const void* data, uint8_t mode) {
+  return RecordDialogs ? RecordDialogs(number, owner, data, mode) : nullptr;
 }

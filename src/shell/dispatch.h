@@ -7,6 +7,11 @@
 #include <functional>
 #include <string>
 
+namespace tv {
+class TView;
+class TWindow;
+}  // namespace tv
+
 // What a routine is given: the command and the event's info pointer (a file
 // path for 58000, 62000, 63000; the floppy list string for 65034).
 using CommandRoutine = std::function<void(uint16_t command, void* info)>;
@@ -43,3 +48,13 @@ bool RunSessionEndCheck(uint16_t command);
 using RunBatchRoutine = std::function<void(const std::string& batchPath)>;
 void SetRunBatchRoutine(RunBatchRoutine routine);
 bool RunRestartBatch(const std::string& batchPath);
+
+// The record-dialog routine: a form of the database windows by number (6:
+// a date value then a time value, 6-byte reals) with its data record set
+// from data and switched to mode (3: form only). Run it with ExecView: it
+// ends with 10 when accepted, and GetData gives the record back. nullptr
+// when there is no such dialog (or no routine).
+using RecordDialogRoutine =
+    std::function<tv::TWindow*(uint16_t number, tv::TView* owner, const void* data, uint8_t mode)>;
+void SetRecordDialogRoutine(RecordDialogRoutine routine);
+tv::TWindow* RecordDialog(uint16_t number, tv::TView* owner, const void* data, uint8_t mode);

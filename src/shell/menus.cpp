@@ -87,7 +87,10 @@ tv::TMenuItem* PruneMenu(tv::TMenuItem* subMenuItem) {
 }
 
 void SetEditMenu(tv::TMenuItem* subMenuItem) {
-  if (!tv::MenuBar || !tv::MenuBar->Menu) {
+  // At program end the bar goes before the windows are deactivated.
+  const bool barPresent = tv::MenuBar && tv::MenuBar->Menu && tv::Application &&
+                          tv::Application->IndexOf(tv::MenuBar) >= 0;
+  if (!barPresent) {
     if (subMenuItem) tv::DisposeMenuItem(subMenuItem);
     return;
   }

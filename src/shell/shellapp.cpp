@@ -104,8 +104,9 @@ tv::TStatusLine* ShellApp::InitStatusLine(tv::TRect r) {
   return new HintStatusLine(
       r, tv::NewStatusDef(0, 0xFFFF,
                           tv::NewStatusKey("~F1~ Help", tv::kbF1, tv::cmHelp,
-                                           tv::NewStatusKey("~F10~ Menu", tv::kbF10,
-                                                            tv::cmMenu))));
+                                           tv::NewStatusKey("~F10~ Menu", tv::kbF10, tv::cmMenu,
+                                           // The Menu list database has no menu item.
+                                           tv::NewStatusKey("", tv::kbCtrlF10, cmMenuListDb)))));
 }
 
 void ShellApp::GetEvent(tv::TEvent& event) {
@@ -188,6 +189,9 @@ void ShellApp::ExitCommand(tv::TEvent& event) {
       return;
     }
     ClearEvent(event);
+    // The windows are asked as for leaving the program, so that logging off
+    // drops no unsaved edit.
+    if (tv::DeskTop && !tv::DeskTop->Valid(tv::cmQuit)) return;
     for (auto& routine : LogOffRoutines()) routine();
     RunSessionStart();  // log-off: the next user logs in, the program stays
     return;

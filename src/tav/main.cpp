@@ -7,6 +7,7 @@
 
 #include "calc/calculator.h"
 #include "common/fatalerror.h"
+#include "database/ui/dbroutines.h"
 #include "exec/doswindow.h"
 #include "exec/launcher.h"
 #include "exec/rundos.h"
@@ -33,6 +34,7 @@ void PlugInModules() {
 
   RegisterUserMenuRoutines();
   RegisterDosWindowRoutines();
+  RegisterDatabaseRoutines();
 }
 
 }  // namespace
@@ -64,6 +66,8 @@ int main() {
   SetUseEmsSwapRoutine([](bool on) { UseEmsSwap = on; });
   AddShutdownRoutine(PagestackRelease);
   AddLogOffRoutine(CloseDosWindow);
+  // The next user may not be allowed the databases that were open.
+  AddLogOffRoutine(CloseDatabaseWindows);
 
   {
     ShellApp app;
