@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/broadcasts.h"
 #include "common/msgbox.h"
 #include "common/strings.h"
 #include "database/commands.h"
@@ -161,10 +162,6 @@ bool TextField::TakeText(const std::string& text) {
   return true;
 }
 
-void TextField::SetState(uint16_t state, bool enable) {
-  TInputLine::SetState(state, enable);
-}
-
 bool TextField::MaskKey(TEvent& event) {
   const uint16_t key = event.keyDown.keyCode;
   const int n = static_cast<int>(mask_.size());
@@ -266,6 +263,11 @@ void TextField::HandleEvent(TEvent& event) {
       SetText(text);
       Changed();
     }
+    return;
+  }
+  if (event.what == evCommand && event.message.command == cmCalcExport) {
+    if (const auto* text = static_cast<const std::string*>(event.message.infoPtr)) TakeText(*text);
+    ClearEvent(event);
     return;
   }
   if (event.what == evKeyDown && (State & sfSelected)) {

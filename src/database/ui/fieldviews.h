@@ -48,7 +48,6 @@ class TextField : public tv::TInputLine, public EntryField {
  public:
   TextField(const tv::TRect& bounds, FieldDescriptor d);
   void HandleEvent(tv::TEvent& event) override;
-  void SetState(uint16_t state, bool enable) override;
   bool Valid(uint16_t command) override;
   size_t DataSize() override;
   void GetData(void* rec) override;
