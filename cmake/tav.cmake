@@ -38,7 +38,7 @@ function(tav_add_subfolders)
 endfunction()
 
 # tav_test(NAME [DEPS target...]): one GoogleTest executable test_NAME from the
-# *.cpp of the calling folder, its cases registered with CTest. Tests run with
+# *.cpp of the calling folder (with tests/support), its cases registered with CTest. Tests run with
 # TAV_SOURCE_DIR and TAV_BINARY_DIR in the environment, for fixtures and tools.
 function(tav_test name)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
@@ -50,7 +50,7 @@ function(tav_test name)
     return()
   endif()
   add_executable(test_${name} ${srcs})
-  target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} tav_test_support GTest::gtest GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
     TAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 120

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <thread>
 
-#include "common/numbers.h"
-#include "common/passwordshift.h"
-#include "common/real6.h"
-#include "common/strings.h"
+#include "services/numbers.h"
+#include "services/passwordshift.h"
+#include "services/real6.h"
+#include "services/strings.h"
 #include "database/fileblockname.h"
 #include "database/keys.h"
 #include "fileblock/errortext.h"
@@ -137,7 +137,7 @@ bool Database::Open(const std::string& startDir, std::string& error) {
   const std::string name = FileblockNameOf(base);
   Fileblock fb = nullptr;
   bool ok;
-  if (!dos::FileExists(base + ".DB3")) {
+  if (!dos::IsFile(base + ".DB3")) {
     const KeyTable keys = Layout.Keys();
     const int count = static_cast<int>(Layout.KeyFields.size());
     ok = Call([&] { FbCreate(fb, name, Layout.RecLen, count, keys); });

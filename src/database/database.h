@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "common/dates.h"
+#include "services/dates.h"
 #include "database/forms.h"
 #include "database/kinds.h"
 #include "fileblock/fileblock.h"

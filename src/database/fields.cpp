@@ -4,11 +4,11 @@
 #include <cctype>
 #include <cstring>
 
-#include "common/numbers.h"
-#include "common/real6.h"
-#include "common/strings.h"
-#include "common/times.h"
-#include "platform/stream/littleendian.h"
+#include "services/numbers.h"
+#include "services/real6.h"
+#include "services/strings.h"
+#include "services/times.h"
+#include "platform/base/littleendian.h"
 
 namespace {
 
@@ -217,9 +217,9 @@ bool StoreFieldText(const FieldDescriptor& d, const std::string& text, std::uint
       return true;
     case ftCounter: PutString(d, value, PadLeft(t, d.Width, '0')); return true;
     case ftSmallNumber: value[0] = static_cast<std::uint8_t>(StrToReal(t)); return true;
-    case ftInteger: tv::PutWord(value, static_cast<std::uint16_t>(static_cast<std::int16_t>(StrToReal(t)))); return true;
-    case ftWord: tv::PutWord(value, static_cast<std::uint16_t>(StrToReal(t))); return true;
-    case ftLongInteger: tv::PutLong(value, static_cast<std::uint32_t>(static_cast<std::int32_t>(StrToReal(t)))); return true;
+    case ftInteger: base::PutWord(value, static_cast<std::uint16_t>(static_cast<std::int16_t>(StrToReal(t)))); return true;
+    case ftWord: base::PutWord(value, static_cast<std::uint16_t>(StrToReal(t))); return true;
+    case ftLongInteger: base::PutLong(value, static_cast<std::uint32_t>(static_cast<std::int32_t>(StrToReal(t)))); return true;
     case ftRealNumber: {
       std::size_t first = t.find('.');
       std::size_t second = first == std::string::npos ? first : t.find('.', first + 1);
@@ -236,7 +236,7 @@ bool StoreFieldText(const FieldDescriptor& d, const std::string& text, std::uint
     case ftRadioButtons: case ftCheckBoxes: {
       double v = 0;
       if (!WholeNumber(t, v) || v < 0 || v > 65535) return false;
-      tv::PutWord(value, static_cast<std::uint16_t>(v));
+      base::PutWord(value, static_cast<std::uint16_t>(v));
       return true;
     }
     default: return false;

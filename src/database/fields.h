@@ -31,7 +31,7 @@
 // | 19   | unsigned integer      | unsigned 16-bit                | 0               |
 // | 20   | yes/no ("Y")          | byte, 0 = no                   | no              |
 //
-// Reals are the 6-byte reals of common/real6.h; the blank date and time is
+// Reals are the 6-byte reals of services/real6.h; the blank date and time is
 // the real -1000000. Type 19 is unsigned (0..65535), as the field texts read
 // and check it.
 #pragma once
@@ -39,8 +39,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/dates.h"
-#include "common/fieldtext.h"
+#include "services/dates.h"
+#include "services/fieldtext.h"
 
 // FieldFlags.
 enum : std::uint16_t {

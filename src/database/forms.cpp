@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/strings.h"
+#include "services/strings.h"
 
 int FieldViewWidth(const FormField& f) {
   if (f.Type == ftRadioButtons || f.Type == ftCheckBoxes) {

@@ -1,8 +1,8 @@
 #include "database/keys.h"
 
-#include "common/numbers.h"
-#include "common/real6.h"
-#include "common/strings.h"
+#include "services/numbers.h"
+#include "services/real6.h"
+#include "services/strings.h"
 
 namespace {
 

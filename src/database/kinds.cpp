@@ -3,8 +3,9 @@
 // screen); labels stand left of their fields (from LabelX) or above them.
 #include "database/kinds.h"
 
-#include "common/strings.h"
-#include "database/commands.h"
+#include "services/strings.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
 
 namespace {
 
@@ -130,20 +131,20 @@ const FormSpec DateTimeForm{0, 28, 5, {
 const std::vector<DatabaseKind>& Kinds() {
   static const std::vector<DatabaseKind> kinds = {
       {dkGeneric, "Generic", "TAVGEN", "Generic Database", "Generic Database Detail",
-       cmGenericDatabase, hcGenericDatabase,
+       cmGenericDb, hcGenericDbItem,
        {cmReportAllEntries, cmReportCurrentEntry, cmReportKeywordMatch, cmReportSingleCategory},
        &GenericForm},
       {dkTimelog, "Timelog", "TAVTLOG", "Timelog Database", "Timelog Database Detail",
-       cmTimelogDatabase, hcTimelogDatabase,
+       cmTimelogDb, hcTimelogDbItem,
        {cmReportAllEntries, cmReportCurrentEntry, cmReportProjectSummary, cmReportUserSummary,
         cmReportActivitySummary},
        &TimelogForm},
-      {dkUsers, "Users", "TAVUSERS", "User Database", "User Database Detail", cmUsersDatabase,
-       hcUsersDatabase, {cmReportAllEntries, cmReportCurrentEntry, cmReportUserList}, &UsersForm},
+      {dkUsers, "Users", "TAVUSERS", "User Database", "User Database Detail", cmUserDb,
+       hcUserDbItem, {cmReportAllEntries, cmReportCurrentEntry, cmReportUserList}, &UsersForm},
       {dkProjects, "Projects", "TAVPROJ", "Projects Database", "Project Database Detail",
-       cmProjectsDatabase, hcProjectsDatabase, {cmReportAllEntries, cmReportCurrentEntry},
+       cmProjectsDb, hcProjectsDbItem, {cmReportAllEntries, cmReportCurrentEntry},
        &ProjectsForm},
-      {dkMenuList, "Menu list", "TAVMLIST", "Menu List", "Menu List Detail", cmMenuListDatabase,
+      {dkMenuList, "Menu list", "TAVMLIST", "Menu List", "Menu List Detail", cmMenuListDb,
        hcDatabases, {cmReportAllEntries, cmReportCurrentEntry}, &MenuListForm},
       {dkAppointments, "Appointments", "TAVAPPT", "Appointment Book", "", 0, hcAppointmentBook,
        {}, &AppointmentForm},

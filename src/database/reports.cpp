@@ -2,11 +2,12 @@
 
 #include <map>
 
-#include "common/numbers.h"
-#include "common/real6.h"
-#include "common/strings.h"
-#include "database/commands.h"
-#include "platform/stream/littleendian.h"
+#include "services/numbers.h"
+#include "services/real6.h"
+#include "services/strings.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
+#include "platform/base/littleendian.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ std::string ReportValue(const Database& db, const std::vector<std::uint8_t>& rec
   const FieldDescriptor& d = db.Layout.Fields[static_cast<std::size_t>(field)];
   const FormField& f = db.Kind.Form->Fields[static_cast<std::size_t>(field)];
   const std::uint16_t word = d.Type == ftRadioButtons || d.Type == ftCheckBoxes
-                                 ? tv::GetWord(db.Layout.ValueIn(record, field))
+                                 ? base::GetWord(db.Layout.ValueIn(record, field))
                                  : 0;
   if (d.Type == ftRadioButtons) return word < f.Choices.size() ? f.Choices[word] : std::to_string(word);
   if (d.Type == ftCheckBoxes) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "services/startdir.h"
+
 // What the command layer needs of the rest of the program; main wires these
 // (each may stay empty: it is then skipped, or a plain default is used).
 struct DosCommandHooks {
@@ -45,6 +47,3 @@ std::string SwapFilePath();
 // Commands 65022/65023: StartDir's TAVCPROG.BAT through RunDosCommand without
 // pause (in swap mode through SwapExec with the command shell).
 void RunRestartBatchFile(const std::string& batchPath);
-
-inline constexpr const char* RestartBatchFileName = "TAVCPROG.BAT";
-inline constexpr const char* SwapFileName = "TAV.SWP";

@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "common/passwordshift.h"
+#include "services/passwordshift.h"
 
 namespace {
 constexpr std::size_t ofsTitle = 0, ofsPassword = 21, ofsCommand = 32, ofsHint = 161,

@@ -1,7 +1,7 @@
 // The database engine: files, movements, the changes as one change each.
 #include "database/database.h"
 
-#include "common/strings.h"
+#include "services/strings.h"
 #include "database/keys.h"
 #include "dbfixture.h"
 

@@ -1,21 +1,6 @@
 #include "dbfixture.h"
 
-#include <cstdio>
-
 #include "database/fields.h"
-
-std::string DatabaseDir::Tavdb(const std::string& args, int* rc) const {
-  std::string cmd = "cd '" + host + "' && '" TAV_BINARY_DIR "/tavdb' " + args + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int status = pclose(p);
-  if (rc) *rc = WEXITSTATUS(status);
-  return out;
-}
 
 void Put(const Database& db, std::vector<std::uint8_t>& record, const std::string& label,
          const std::string& text) {

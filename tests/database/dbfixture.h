@@ -1,55 +1,41 @@
-// A start directory of its own (a temporary folder mapped as drive C), the
-// record manager started, and small forms for the tests.
+// The databases' files on a scratch drive C: (made current), the record
+// manager started, and the typing of field texts into records.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "common/config.h"
 #include "database/database.h"
 #include "database/kinds.h"
 #include "fileblock/fileblock.h"
-#include "platform/dos/drives.h"
+#include "services/config.h"
+#include "support/files.h"
+#include "support/scratchdrives.h"
 
-class DatabaseDir : public ::testing::Test {
+class DatabaseDir : public ScratchDrives {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tavdb-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    host = std::filesystem::canonical(tmpl).string();
-    std::vector<dos::Drive> table;
-    std::string error;
-    ASSERT_TRUE(dos::ParseDriveTable("C=" + host, table, error)) << error;
-    dos::SetDriveTable(table);
-    dos::SetCurrentDrive('C');
-    std::filesystem::current_path(host);
+    ScratchDrives::SetUp();
+    std::filesystem::current_path(Root);
     ConfigRecord.SetDefaults();
     FbInit();
     PagestackInit();
     LockWaitPauseMs = 1;
+    LockWaitRounds = 30;
   }
   void TearDown() override {
     FbCloseAll();
     PagestackRelease();
     FbFaults = nullptr;
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::error_code ec;
-    std::filesystem::remove_all(host, ec);
     ConfigRecord.SetDefaults();
+    ScratchDrives::TearDown();
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(host + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+  // The built tavdb run in C:'s folder: what it printed (stdout and stderr).
+  std::string Tavdb(const std::string& args) const {
+    return RunTool("cd '" + Root + "' && '" TAV_BINARY_DIR "/tavdb' " + args + " 2>&1");
   }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(host + "/" + name); }
-  // Runs the built tavdb in the folder; its standard output.
-  std::string Tavdb(const std::string& args, int* rc = nullptr) const;
-  std::string host;
   static constexpr const char* StartDir = "C:\\";
 };
 

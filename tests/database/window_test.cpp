@@ -1,6 +1,7 @@
 // The database window in the whole shell on the headless screen.
-#include "common/strings.h"
-#include "database/commands.h"
+#include "services/strings.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
 #include "shellfixture.h"
 
 using namespace tv;
@@ -16,11 +17,11 @@ TEST_F(DatabaseWindowTest, FileMenuOpensEachDatabaseOnce) {
     const char* title;
     const char* file;
   } cases[] = {
-      {cmGenericDatabase, "Generic Database", "TAVGEN"},
-      {cmProjectsDatabase, "Projects Database", "TAVPROJ"},
-      {cmTimelogDatabase, "Timelog Database", "TAVTLOG"},
-      {cmUsersDatabase, "User Database", "TAVUSERS"},
-      {cmMenuListDatabase, "Menu List", "TAVMLIST"},
+      {cmGenericDb, "Generic Database", "TAVGEN"},
+      {cmProjectsDb, "Projects Database", "TAVPROJ"},
+      {cmTimelogDb, "Timelog Database", "TAVTLOG"},
+      {cmUserDb, "User Database", "TAVUSERS"},
+      {cmMenuListDb, "Menu List", "TAVMLIST"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -58,7 +59,7 @@ struct KindCase {
 
 const std::vector<KindCase>& KindCases() {
   static const std::vector<KindCase> cases = {
-      {cmGenericDatabase, dkGeneric,
+      {cmGenericDb, dkGeneric,
        {"", "WordStar", "7.0", "MicroPro", "wordproc", "495", "03151988", "4", "y", "WS-1234", "",
         "C:\\WS", "editor word", "classic"},
        {"", "Lotus 1-2-3", "2.01", "Lotus", "SPRDSHET", "", "", "", "", "", "", "", "", ""},
@@ -66,7 +67,7 @@ const std::vector<KindCase>& KindCases() {
        // The counter goes on from the last one left (000002), not from a gap.
        {{"Entry No.", "000003"}, {"Category", "wordproc"}, {"Price", "    495.00"},
         {"Purchased", " 3/15/1988"}, {"Disks", "  4"}, {"Registered", "Y"}}},
-      {cmProjectsDatabase, dkProjects,
+      {cmProjectsDb, dkProjects,
        {"P1", "Apollo", "NASA", "Gene Kranz", "2815551212", "t", "", "07201969", "1000.5", "200", "-3",
         "12"},
        {"P2", "Gemini"},
@@ -74,17 +75,17 @@ const std::vector<KindCase>& KindCases() {
        {{"Telephone", "(281) 555-1212"}, {"Billable", "T"}, {"Due Date", " 7/20/1969"},
         {"Budget", "     1000.50"}, {"Hours Planned", "        200"}, {"Priority", "    -3"},
         {"Team Size", "   12"}}},
-      {cmTimelogDatabase, dkTimelog,
+      {cmTimelogDb, dkTimelog,
        {"jdoe", "P1", "coding", "vi", "first day", "01021990", "0900a", "01021990", "0530p"},
        {"ann", "P2", "testing"},
        "User ID", "jdoe", "ann",
        {{"Start Time", " 9:00:00am"}, {"End Time", " 5:30:00pm"}, {"Elapsed Hours", "    8.50"}}},
-      {cmUsersDatabase, dkUsers,
+      {cmUserDb, dkUsers,
        {"jdoe", "John Doe", "123456789", "secret", "Sales"},
        {"ann", "Ann Lee", "", "", "Support"},
        "User ID", "jdoe", "ann",
        {{"Name", "John Doe"}, {"Employee No.", "123-45-6789"}, {"Department", "Sales"}}},
-      {cmMenuListDatabase, dkMenuList,
+      {cmMenuListDb, dkMenuList,
        {"WS.EXE", "WordStar", "w", "ws", "C:\\WS", "Write letters", "1f", "on", "WORDPROC"},
        {"123.EXE", "Lotus", "", "123"},
        "Program File", "WS.EXE", "123.EXE",

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "install/archive.h"
-#include "install/doserror.h"
+#include "platform/base/doserrors.h"
 #include "testfiles.h"
 
 namespace {
@@ -428,8 +428,8 @@ TEST(ArchiveErrorText, HostErrorsHaveTheirTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Errno);
-    EXPECT_EQ(DosErrorOf(c.Errno), c.Status);
-    EXPECT_EQ(ArchiveErrorText(DosErrorOf(c.Errno)).find("Unknown"), std::string::npos);
+    EXPECT_EQ(base::IoResultFromErrno(c.Errno), c.Status);
+    EXPECT_EQ(ArchiveErrorText(base::IoResultFromErrno(c.Errno)).find("Unknown"), std::string::npos);
   }
 }
 

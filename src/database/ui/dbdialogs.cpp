@@ -2,18 +2,19 @@
 
 #include <algorithm>
 
-#include "common/filesave.h"
-#include "common/linesview.h"
-#include "common/msgbox.h"
-#include "common/strings.h"
-#include "database/commands.h"
+#include "services/filesave.h"
+#include "services/ui/linesview.h"
+#include "services/ui/msgbox.h"
+#include "services/strings.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
 #include "database/keys.h"
 #include "database/reports.h"
 #include "database/ui/dbwindow.h"
 #include "fileblock/errortext.h"
 #include "platform/dos/paths.h"
 #include "platform/views/views.h"
-#include "shell/startdir.h"
+#include "services/startdir.h"
 
 using namespace tv;
 

@@ -1,13 +1,14 @@
 #include "database/ui/dbroutines.h"
 
-#include "common/broadcasts.h"
-#include "common/strings.h"
-#include "database/commands.h"
+#include "services/ui/broadcasts.h"
+#include "services/strings.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
 #include "database/ui/dbwindow.h"
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
-#include "shell/dispatch.h"
-#include "shell/startdir.h"
+#include "services/ui/dispatch.h"
+#include "services/startdir.h"
 
 using namespace tv;
 

@@ -4,17 +4,18 @@
 #include <chrono>
 #include <thread>
 
-#include "common/msgbox.h"
-#include "common/permission.h"
-#include "common/strings.h"
-#include "database/commands.h"
+#include "services/ui/msgbox.h"
+#include "services/permission.h"
+#include "services/strings.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
 #include "database/ui/dbdialogs.h"
 #include "fileblock/errortext.h"
 #include "platform/bios/keys.h"
 #include "platform/screen/screen.h"
 #include "platform/views/format.h"
 #include "platform/views/program.h"
-#include "shell/menus.h"
+#include "services/ui/menus.h"
 
 using namespace tv;
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "common/broadcasts.h"
+#include "services/ui/broadcasts.h"
 #include "database/database.h"
 #include "database/ui/entryform.h"
 #include "platform/views/menu.h"

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/strings.h"
-#include "database/commands.h"
+#include "services/strings.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
 #include "database/kinds.h"
 #include "platform/views/controls.h"
 

@@ -2,12 +2,13 @@
 
 #include <cstring>
 
-#include "common/broadcasts.h"
-#include "common/msgbox.h"
-#include "common/strings.h"
-#include "database/commands.h"
+#include "services/ui/broadcasts.h"
+#include "services/ui/msgbox.h"
+#include "services/strings.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
 #include "platform/bios/beep.h"
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
 #include "platform/views/group.h"
 
 using namespace tv;

@@ -1,3 +1,0 @@
-#include "common/passwordshift.h"
-
-std::uint8_t PasswordShift = 23;

@@ -1,0 +1,95 @@
+// Help contexts: each selects a hint line (the table of services/hints.cpp,
+// keyed by these numbers) and a topic of the help file. One block per module;
+// a module to come adds its block in its place.
+#pragma once
+
+#include <cstdint>
+
+// --- Shell: the main menu, About, the window list ----------------------------
+constexpr uint16_t hcSystemMenu = 118;
+constexpr uint16_t hcAbout = 119;
+constexpr uint16_t hcCalculatorItem = 121;
+constexpr uint16_t hcCalendarItem = 129;
+constexpr uint16_t hcDosShellItem = 133;
+constexpr uint16_t hcSystemInfoItem = 135;
+constexpr uint16_t hcWindowMenu = 137;
+constexpr uint16_t hcClose = 138;
+constexpr uint16_t hcSizeMove = 139;
+constexpr uint16_t hcZoom = 140;
+constexpr uint16_t hcNext = 141;
+constexpr uint16_t hcCascade = 142;
+constexpr uint16_t hcTile = 143;
+constexpr uint16_t hcEraseAll = 144;
+constexpr uint16_t hcWindowListItem = 145;
+constexpr uint16_t hcWindowList = 146;  // the window list dialog
+constexpr uint16_t hcExitLogoff = 149;
+constexpr uint16_t hcEditPlaceholder = 150;
+constexpr uint16_t hcFileMenu = 151;
+constexpr uint16_t hcMenuManagerItem = 200;
+constexpr uint16_t hcFileManagerItem = 301;
+constexpr uint16_t hcUtilitiesMenu = 700;
+constexpr uint16_t hcAutoMenu = 701;
+constexpr uint16_t hcColorSelect = 702;
+constexpr uint16_t hcDatabaseUtils = 710;
+constexpr uint16_t hcExportData = 711;
+constexpr uint16_t hcTrimTimelog = 713;
+constexpr uint16_t hcRepair = 714;
+constexpr uint16_t hcEnvironment = 715;
+constexpr uint16_t hcFormatDisks = 736;
+constexpr uint16_t hcPasswordChange = 746;
+constexpr uint16_t hcUpgradeData = 747;
+constexpr uint16_t hcDatabaseUpgrade = 748;
+constexpr uint16_t hcMenuUpgrade = 749;
+
+// --- Calculator --------------------------------------------------------------
+constexpr uint16_t hcCalculator = 122;  // the window
+
+// --- DOS window --------------------------------------------------------------
+constexpr uint16_t hcDosWindow = 134;
+
+// --- Databases ---------------------------------------------------------------
+constexpr uint16_t hcDatabases = 1000;  // the Menu list's window
+constexpr uint16_t hcEditData = 1001;
+constexpr uint16_t hcDbSave = 1002;
+constexpr uint16_t hcDbLookup = 1003;
+constexpr uint16_t hcDbGoto = 1004;
+constexpr uint16_t hcDbPrev = 1005;
+constexpr uint16_t hcDbNext = 1006;
+constexpr uint16_t hcDbFirst = 1007;
+constexpr uint16_t hcDbLast = 1008;
+constexpr uint16_t hcDbAdd = 1009;
+constexpr uint16_t hcDbBrowse = 1010;
+constexpr uint16_t hcDbDelete = 1016;
+constexpr uint16_t hcDbEdit = 1017;
+constexpr uint16_t hcDbFind = 1018;
+constexpr uint16_t hcDbOrder = 1019;
+constexpr uint16_t hcDbReports = 1020;
+constexpr uint16_t hcReportAllEntries = 1025;
+constexpr uint16_t hcReportCurrentEntry = 1026;
+constexpr uint16_t hcReportKeywordMatch = 1027;
+constexpr uint16_t hcReportSingleCategory = 1028;
+constexpr uint16_t hcReportProjectSummary = 1029;
+constexpr uint16_t hcReportUserSummary = 1030;
+constexpr uint16_t hcReportActivitySummary = 1031;
+constexpr uint16_t hcReportUserList = 1032;
+constexpr uint16_t hcAppointmentBook = 131;  // the window of kind 5
+// The File menu's items, also the contexts of their windows.
+constexpr uint16_t hcGenericDbItem = 1033;
+constexpr uint16_t hcTimelogDbItem = 1035;
+constexpr uint16_t hcUserDbItem = 1037;
+constexpr uint16_t hcProjectsDbItem = 1039;
+
+// --- User menus --------------------------------------------------------------
+// The hint for 201 and 203 comes from the user menu window when it is asked.
+constexpr uint16_t hcUserMenuWindow = 201;
+constexpr uint16_t hcUserMenuItem = 203;
+constexpr uint16_t hcUserMenuEditMenu = 212;
+constexpr uint16_t hcUserMenuOpen = 213;
+constexpr uint16_t hcUserMenuSave = 214;
+constexpr uint16_t hcUserMenuSaveAs = 215;
+constexpr uint16_t hcUserMenuFirst = 216;
+constexpr uint16_t hcUserMenuLast = 217;
+constexpr uint16_t hcUserMenuCut = 218;
+constexpr uint16_t hcUserMenuPaste = 219;
+constexpr uint16_t hcUserMenuEdit = 220;
+constexpr uint16_t hcUserMenuTitle = 237;
