@@ -21,12 +21,20 @@ namespace {
 // Database objects on the same files share one Fileblock; the index
 // positions are shared with it, so a movement starts by finding its own
 // entry again when another Database stepped the index last.
+// A replaced record takes a new slot (the record manager cannot take back
+// within one change a slot it freed in it), and a deleted one none: the
+// moves let a Database that holds an older record number find its record.
+struct RecordMove {
+  std::int32_t From, To;  // To 0: deleted
+};
+
 struct SharedFileblock {
   std::string DataPath;
   Fileblock Fb = nullptr;
   int Users = 0;
   const Database* Positioned = nullptr;
   int PositionedKey = 0;
+  std::vector<RecordMove> Moves;
 };
 
 std::vector<SharedFileblock>& SharedFileblocks() {
@@ -162,7 +170,7 @@ bool Database::Open(const std::string& startDir, std::string& error) {
     return false;
   }
   Fb = fb;
-  SharedFileblocks().push_back({dataPath_, fb, 1, nullptr, 0});
+  SharedFileblocks().push_back({dataPath_, fb, 1, nullptr, 0, {}});
   return true;
 }
 
@@ -250,12 +258,25 @@ bool Database::ReadInto(std::int32_t n, std::vector<std::uint8_t>& buffer) {
 bool Database::Read(std::int32_t n, std::vector<std::uint8_t>& buffer) { return Fb && ReadInto(n, buffer); }
 
 void Database::ShowEmpty() {
+  Seen();
   CurrentRecord = EmptyRecord(false);
   RecNo = 0;
   OriginalRecord = CurrentRecord;
 }
 
+void Database::Seen() {
+  if (SharedFileblock* s = SharedOf(Fb)) seenMoves_ = s->Moves.size();
+}
+
+void Database::Record(std::int32_t from, std::int32_t to) {
+  if (SharedFileblock* s = SharedOf(Fb)) {
+    s->Moves.push_back({from, to});
+    seenMoves_ = s->Moves.size();
+  }
+}
+
 bool Database::Moved(bool ok, std::int32_t previous) {
+  Seen();
   if (!ok) {
     RecNo = previous;
     if (previous <= 0 || !ReadInto(previous, CurrentRecord)) {
@@ -532,6 +553,13 @@ bool Database::AddCurrent() {
 }
 
 int Database::StoredState() {
+  // Where the record went since it was read here.
+  if (SharedFileblock* s = SharedOf(Fb)) {
+    for (std::size_t i = seenMoves_; i < s->Moves.size(); ++i)
+      if (s->Moves[i].From == RecNo) RecNo = s->Moves[i].To;
+    seenMoves_ = s->Moves.size();
+  }
+  if (RecNo == 0) return 2;
   if (!ReadInto(RecNo, StoredRecord)) return -1;
   if (!IsLive(StoredRecord)) return 2;
   return StoredRecord == OriginalRecord ? 1 : 0;
@@ -550,6 +578,7 @@ bool Database::ReplaceCurrent() {
     Unlock();
     return false;
   }
+  if (IsLive(StoredRecord)) Record(RecNo, n);
   Call([&] { FbFlush(Fb); });
   GoTo(n);
   Unlock();
@@ -570,6 +599,7 @@ bool Database::DeleteCurrent() {
       Unlock();
       return false;
     }
+    Record(RecNo, 0);
   }
   Call([&] { FbFlush(Fb); });
   if (RecordCount() <= 0) {

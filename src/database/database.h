@@ -109,8 +109,9 @@ class Database {
   bool FindAtOrAfter(int field, const std::vector<std::uint8_t>& record, std::int32_t& found);
   // Deletes the record at RecNo and moves to the record after it.
   bool DeleteCurrent();
-  // Checks the record at RecNo against OriginalRecord: 1 same, 0 changed
-  // by someone else (StoredRecord holds the stored version), 2 gone, -1 error.
+  // Checks the record at RecNo (followed where another Database of these
+  // files moved it) against OriginalRecord: 1 same, 0 changed by someone
+  // else (StoredRecord holds the stored version), 2 gone, -1 error.
   int StoredState();
 
   // The Timelog's elapsed hours of a record, rounded to 2 decimals, stored
@@ -138,11 +139,14 @@ class Database {
   void Encode(std::vector<std::uint8_t>& record) const;
   void Decode(std::vector<std::uint8_t>& record) const;
   bool Commit(bool ok);
+  void Seen();
+  void Record(std::int32_t from, std::int32_t to);
 
   LockWaitHooks* hooks_;
   std::string dataPath_;  // DOS path of the data file, upper case
   std::uint8_t waitCount_ = 0;
   bool waitShown_ = false;
+  std::size_t seenMoves_ = 0;  // of the shared Fileblock's moves, when RecNo was read
 };
 
 // The records of a database in its order (physical or index k): the record
