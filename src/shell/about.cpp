@@ -35,8 +35,5 @@ void AboutWindow() {
                              tv::cmOK, tv::bfDefault);
   box->Insert(ok);
   ok->Select();
-  tv::TView* valid = tv::Application->ValidView(box);
-  if (!valid) return;
-  tv::DeskTop->ExecView(valid);
-  delete valid;
+  tv::Application->ExecuteDialog(box);
 }

@@ -60,8 +60,8 @@ int main() {
   PlugInModules();
   InitSwapEngine();
 
-  // The DOS-command layer gets the swap engine's entry and setting from
-  // here, so it needs no knowledge of the engine.
+  // The DOS-command layer gets the swap engine's entry from here, so it
+  // needs no knowledge of the engine.
   BindSwapEngine(SwapExec, &UseEmsSwap);
   SetRunBatchRoutine(RunRestartBatchFile);
   SetUseEmsSwapRoutine([](bool on) { UseEmsSwap = on; });

@@ -48,7 +48,7 @@ class UserMenuWindow : public tv::TDialog {
   // Save (with MenuName) or Save As (with an empty name); true when saved.
   // A failed write is reported and leaves the window modified.
   bool Save(std::string name);
-  // The bottom line text (exposed for tests).
+  // The text of the line above the bottom frame (its own view draws it).
   std::string BottomLine() const;
 
   bool Modified = false;

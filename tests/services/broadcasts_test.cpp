@@ -114,7 +114,9 @@ TEST_F(BroadcastTest, FileInUseNamesTheWindow) {
       h.Idle();
     });
     EXPECT_EQ(answer, c.inUse);
-    if (c.inUse) EXPECT_NE(screen.find(c.message), std::string::npos) << screen;
+    if (c.inUse) {
+      EXPECT_NE(screen.find(c.message), std::string::npos) << screen;
+    }
   }
 }
 

@@ -159,7 +159,7 @@ TEST_F(ShellAppTest, MsgBoxResults) {
     h.Command(cmColorSelect).Key(c.key);
     if (c.key == tv::kbTab) h.Key(tv::kbEnter);
     app.Run();
-    EXPECT_EQ(result, c.result ? c.result : tv::cmNo) << std::hex << c.flags;
+    EXPECT_EQ(result, c.result ? c.result : uint16_t{tv::cmNo}) << std::hex << c.flags;
   }
 }
 

@@ -68,7 +68,7 @@ TEST_F(ArrangeTest, ArrangeTileCascadeAndEraseAll) {
 TEST_F(ArrangeTest, WindowListSelectsAndDeletes) {
   struct Case {
     uint16_t button;  // key of the button after moving to the second entry
-    bool frontIsBack;
+    bool backComesToFront;  // else the back window is gone and the front one stays
     std::size_t left;
   };
   for (Case c : {Case{tv::kbAltS, true, 2}, Case{tv::kbAltD, false, 1}}) {
@@ -87,7 +87,7 @@ TEST_F(ArrangeTest, WindowListSelectsAndDeletes) {
     EXPECT_NE(list.find("Front"), std::string::npos) << list;
     EXPECT_NE(list.find("Back"), std::string::npos);
     EXPECT_EQ(left, c.left);
-    if (c.frontIsBack) EXPECT_EQ(current, back);
+    EXPECT_EQ(current, c.backComesToFront ? back : front);
   }
 }
 

@@ -27,7 +27,7 @@ class DosWindow : public tv::TDialog {
   void SetState(uint16_t state, bool enable) override;
   void SizeLimits(tv::TPoint& min, tv::TPoint& max) override;
 
-  // The 30 characters of the directory line as drawn (exposed for tests).
+  // The 30 characters of the directory line, as its view draws them.
   std::string DirectoryLine();
 
   bool SyncDir = true;

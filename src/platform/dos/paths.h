@@ -49,8 +49,8 @@ bool IsFile(std::string_view dosPath);
 bool IsFileOrDir(std::string_view dosPath);
 bool IsDir(std::string_view dosPath);
 
-// Looks for Name as given (relative to the current directory), then in each
-// directory of DirList (';'-separated). Returns the path where it was found
+// Looks for name as given (relative to the current directory), then in each
+// directory of dirList (';'-separated). Returns the path where it was found
 // (as built, not expanded) or "" when not found.
 std::string FileSearch(std::string_view name, std::string_view dirList);
 

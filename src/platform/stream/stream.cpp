@@ -74,7 +74,6 @@ uint32_t TStream::ReadLong() {
 }
 
 int16_t TStream::ReadInt() { return static_cast<int16_t>(ReadWord()); }
-int32_t TStream::ReadLongInt() { return static_cast<int32_t>(ReadLong()); }
 
 void TStream::WriteByte(uint8_t v) { Write(&v, 1); }
 

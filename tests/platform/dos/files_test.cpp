@@ -8,6 +8,7 @@
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "support/scratchdrives.h"
+#include "support/unprivileged.h"
 
 using namespace dos;
 
@@ -48,7 +49,6 @@ TEST_F(Files, ErrorCodesTable) {
         {"Q:\\X.TXT", OpenMode::Read, dePathNotFound},
     };
     for (const Case& c : cases) EXPECT_EQ(FileOpen(c.Path, c.Mode, h), c.Err) << c.Path;
-    if (::geteuid() != 0) EXPECT_EQ(FileOpen("C:\\RO.TXT", OpenMode::Write, h), deAccessDenied);
     EXPECT_EQ(DeleteFile("C:\\RO.TXT"), deAccessDenied);   // read-only files are kept, as on DOS
     EXPECT_EQ(DeleteFile("C:\\DIR"), deAccessDenied);
     EXPECT_EQ(DeleteFile("C:\\MISSING"), deFileNotFound);
@@ -61,6 +61,17 @@ TEST_F(Files, ErrorCodesTable) {
     EXPECT_EQ(RmDir("C:\\DIR"), deCurrentDirectory);
     ASSERT_EQ(ChDir("C:\\"), 0);
     EXPECT_EQ(RmDir("C:\\DIR"), 0);
+}
+
+TEST_F(Files, ReadOnlyFileIsNotOpenedForWriting) {
+    Write("ro.txt");
+    ::chmod((Root + "/ro.txt").c_str(), 0444);
+    std::optional<int> error = support::WithoutPrivileges([] {
+        int h = -1;
+        return FileOpen("C:\\RO.TXT", OpenMode::Write, h);
+    });
+    if (!error) GTEST_SKIP() << support::NoUnprivilegedChild;
+    EXPECT_EQ(*error, deAccessDenied);
 }
 
 TEST_F(Files, NamesDosCannotHoldAreRefused) {

@@ -105,6 +105,20 @@ class Faulty : public tv::TView {
   }
 }
 
+// Whatever stops a case early, its child does not outlive it: one that has
+// not been reaped (pid > 0) is killed and reaped, and the pty is closed.
+struct ChildGuard {
+  pid_t pid;
+  int master;
+  ~ChildGuard() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    close(master);
+  }
+};
+
 struct EndingCase {
   const char* name;
   Ending ending;
@@ -128,6 +142,7 @@ TEST(TerminalBackend, TerminalIsRestoredOnEveryWayOut) {
     pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
     ASSERT_GE(pid, 0) << "forkpty";
     if (pid == 0) Child(c.ending);
+    ChildGuard guard{pid, master};
     std::string tty = ptsname(master);
     std::string before = Stty(tty);
     ASSERT_FALSE(before.empty()) << c.name;
@@ -141,10 +156,14 @@ TEST(TerminalBackend, TerminalIsRestoredOnEveryWayOut) {
       ASSERT_EQ(write(master, "x", 1), 1);
     }
     int status = 0;
-    for (int waited = 0; waited < 100; ++waited) {
+    for (int waited = 0; waited < 100 && guard.pid > 0; ++waited) {
       Drain(master, seen);
-      if (waitpid(pid, &status, WNOHANG) == pid) break;
-      usleep(50000);
+      if (waitpid(pid, &status, WNOHANG) == pid) guard.pid = -1;
+      else usleep(50000);
+    }
+    if (guard.pid > 0) {
+      ADD_FAILURE() << c.name << ": the program did not end: " << seen;
+      continue;
     }
     if (c.ending == Ending::Signal) {
       EXPECT_TRUE(WIFSIGNALED(status)) << c.name;
@@ -165,7 +184,6 @@ TEST(TerminalBackend, TerminalIsRestoredOnEveryWayOut) {
     if (c.ending == Ending::Uncaught) {
       EXPECT_NE(seen.find("nobody catches this"), std::string::npos) << seen;
     }
-    close(master);
   }
 }
 

@@ -131,15 +131,19 @@ TEST(InputLine, PasswordLineNeverDrawsTheRealCharacters) {
   auto* pw = new TPasswordLine(TRect(2, 2, 20, 3), 12);
   d->Insert(pw);
   DeskTop->Insert(d);
+  TPoint o = pw->MakeGlobal({0, 0});
+  uint8_t unselected = 0;
   h.Text("s3cret").Check([&] {
     EXPECT_EQ(h.Screen().find("s3cret"), std::string::npos);
     EXPECT_EQ(h.Screen().find("s3c"), std::string::npos);
-    TPoint o = pw->MakeGlobal({0, 0});
     EXPECT_EQ(h.Text(o.x, o.y, 8), " ****** ");
+    unselected = h.Attr(o.x + 1, o.y);
   });
   // Selecting and scrolling still show only the mask.
   h.Key(kbHome, 0).Key(kbEnd, bios::kbLeftShift).Check([&] {
-    EXPECT_EQ(h.Screen().find('s'), h.Screen().find('s'));
+    EXPECT_NE(h.Attr(o.x + 1, o.y), unselected) << "the mask is shown selected";
+    EXPECT_EQ(h.Text(o.x, o.y, 8), " ****** ");
+    EXPECT_EQ(h.Screen().find("s3c"), std::string::npos);
     EXPECT_EQ(h.Screen().find("cret"), std::string::npos);
   });
   app.Run();

@@ -181,7 +181,9 @@ TEST(Shadow, WindowsAndMenuBoxesDarkenTheCellsBehind) {
     for (const Cell& c : cells) {
       SCOPED_TRACE(c.why);
       EXPECT_EQ(h.Attr(c.x, c.y) == ShadowAttr, c.shadowed) << c.x << "," << c.y;
-      if (c.shadowed) EXPECT_EQ(h.Text(c.x, c.y, 1), "░");  // the desktop pattern stays
+      if (c.shadowed) {
+        EXPECT_EQ(h.Text(c.x, c.y, 1), "░");  // the desktop pattern stays
+      }
     }
   });
   // The File box spans screen columns 1-..., rows 1-6; its shadow falls on
