@@ -87,8 +87,9 @@ TEST_F(SavingTest, LeavingAskedOnlyForChanges) {
       EXPECT_EQ(w->Mode, c.mode);
       EXPECT_EQ(Trimmed(w->Form->Field(w->Db.Layout.FieldLabelled("Project Name"))->Shown()), c.name);
       EXPECT_EQ(w->Db.RecordCount(), c.records);
-      if (std::string(c.name) == "Apollo" && c.mode == DatabaseWindow::mdView)
+      if (std::string(c.name) == "Apollo" && c.mode == DatabaseWindow::mdView) {
         EXPECT_EQ(Read("TAVPROJ.DB3"), before) << "nothing written";
+      }
     });
     app.Run();
   }

@@ -161,10 +161,13 @@ TEST_F(DatabaseWindowTest, AddEditDeleteAndMoveInEachKind) {
         EXPECT_EQ(w->Db.RecordCount(), 2);
         w->Db.ChooseOrder(w->Db.Layout.FieldLabelled(c.key));
         ASSERT_TRUE(w->Db.First());
-        if (StripTrailing(w->Db.TextOf(w->Db.Layout.FieldLabelled(c.key), w->Db.CurrentRecord)) != c.firstShown)
+        if (StripTrailing(w->Db.TextOf(w->Db.Layout.FieldLabelled(c.key), w->Db.CurrentRecord)) != c.firstShown) {
           ASSERT_TRUE(w->Db.Next());
-        for (const auto& [label, text] : c.shown)
-          EXPECT_EQ(w->Db.TextOf(w->Db.Layout.FieldLabelled(label), w->Db.CurrentRecord), PadRight(text, w->Db.Layout.Fields[w->Db.Layout.FieldLabelled(label)].Width)) << label;
+        }
+        for (const auto& [label, text] : c.shown) {
+          const int f = w->Db.Layout.FieldLabelled(label);
+          EXPECT_EQ(w->Db.TextOf(f, w->Db.CurrentRecord), PadRight(text, w->Db.Layout.Fields[static_cast<std::size_t>(f)].Width)) << label;
+        }
       });
       app.Run();
     }
