@@ -8,7 +8,6 @@
 #include "services/passwordshift.h"
 #include "services/real6.h"
 #include "services/strings.h"
-#include "database/fileblockname.h"
 #include "database/keys.h"
 #include "fileblock/errortext.h"
 #include "platform/dos/paths.h"
@@ -64,14 +63,15 @@ class NoHooks : public LockWaitHooks {
 
 // The files on disk have the record length and the key table of the form.
 bool ShapeMatches(Fileblock fb, const RecordLayout& l) {
-  if (fb->Areas.empty() || fb->Areas[0].SlotSize != l.RecLen) return false;
-  if (fb->KeyCount != static_cast<int>(l.KeyFields.size())) return false;
-  KeyTable keys = l.Keys();
-  for (int k = 1; k <= fb->KeyCount; ++k) {
-    const Area& a = fb->Areas[static_cast<std::size_t>(k)];
-    if (a.KeyLen != keys[static_cast<std::size_t>(k - 1)].KeyLen ||
-        a.AllowDups != keys[static_cast<std::size_t>(k - 1)].AllowDups)
-      return false;
+  if (FbRecLen(fb) != l.RecLen) return false;
+  int count = 0;
+  const KeyTable onDisk = FbKeyTable(fb, count);
+  const KeyTable form = l.Keys();
+  if (count != static_cast<int>(l.KeyFields.size())) return false;
+  for (int k = 0; k < count; ++k) {
+    const KeyDef& a = onDisk[static_cast<std::size_t>(k)];
+    const KeyDef& b = form[static_cast<std::size_t>(k)];
+    if (a.KeyLen != b.KeyLen || a.AllowDups != b.AllowDups) return false;
   }
   return true;
 }
@@ -142,15 +142,14 @@ bool Database::Open(const std::string& startDir, std::string& error) {
       return true;
     }
   }
-  const std::string name = FileblockNameOf(base);
   Fileblock fb = nullptr;
   bool ok;
   if (!dos::IsFile(base + ".DB3")) {
     const KeyTable keys = Layout.Keys();
     const int count = static_cast<int>(Layout.KeyFields.size());
-    ok = Call([&] { FbCreate(fb, name, Layout.RecLen, count, keys); });
+    ok = Call([&] { FbCreate(fb, base, Layout.RecLen, count, keys); });
   } else {
-    ok = Call([&] { FbOpen(fb, name); });
+    ok = Call([&] { FbOpen(fb, base); });
   }
   if (!ok) {
     if (!Cancelled) error = FbErrorText(LastError);

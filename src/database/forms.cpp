@@ -86,13 +86,13 @@ int NumberWidth(int type) {
 
 std::string FormProblem(const FormSpec& form, bool forDatabase) {
   RecordLayout l = LayoutOf(form);
-  if (forDatabase && l.RecLen < MinRecLen) return "record length below 21";
-  if (l.KeyFields.size() > static_cast<std::size_t>(MaxKeys)) return "more than 100 keys";
+  if (forDatabase && l.RecLen < fb::MinRecLen) return "record length below 21";
+  if (l.KeyFields.size() > static_cast<std::size_t>(fb::MaxKeys)) return "more than 100 keys";
   for (std::size_t i = 0; i < form.Fields.size(); ++i) {
     const FormField& f = form.Fields[i];
     const std::string name = PlainLabel(f.Label).empty() ? "field " + std::to_string(i + 1) : PlainLabel(f.Label);
     if (f.Type < 1 || f.Type > 20) return name + ": unknown type";
-    if ((f.Flags & ffKey) && (f.Width < 1 || f.Width > MaxKeyLen)) return name + ": key width outside 1..30";
+    if ((f.Flags & ffKey) && (f.Width < 1 || f.Width > fb::MaxKeyLen)) return name + ": key width outside 1..30";
     if ((f.Flags & ffKey) && (f.Flags & ffMasked)) return name + ": a masked field cannot be a key";
     if (NumberWidth(f.Type) && f.Width < NumberWidth(f.Type)) return name + ": too narrow for its numbers";
     if ((f.Type == ftRadioButtons || f.Type == ftCheckBoxes) && (f.Choices.empty() || f.Choices.size() > 16))

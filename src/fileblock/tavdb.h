@@ -7,7 +7,8 @@
 
 // Runs one command; returns the exit code. Failures print the record
 // manager's error number and text on one line of err.
-int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+             std::ostream& err);
 
 // Files whose records do not start with their keys: given the files' base
 // name (no folder, no extension) and a record in use, the key it has in each

@@ -102,7 +102,7 @@ TEST_F(EngineTest, FormsKeepTheirLayouts) {
     SCOPED_TRACE(KindOf(k)->Name);
     EXPECT_EQ(FormProblem(*KindOf(k)->Form, true), "");
     const RecordLayout l = LayoutOf(*KindOf(k)->Form);
-    EXPECT_GE(l.RecLen, MinRecLen);
+    EXPECT_GE(l.RecLen, fb::MinRecLen);
     EXPECT_EQ(l.Fields.front().Offset, 4) << "the reserved prefix";
   }
   const RecordLayout users = LayoutOf(*KindOf(dkUsers)->Form);
