@@ -274,11 +274,19 @@ void Database::Record(std::int32_t from, std::int32_t to) {
   }
 }
 
+std::int32_t Database::Departing() {
+  departed_ = CurrentRecord;
+  return RecNo;
+}
+
+// A failed movement stays on the record it started from (as it was shown:
+// reading it again could fail as the movement did).
 bool Database::Moved(bool ok, std::int32_t previous) {
   Seen();
   if (!ok) {
     RecNo = previous;
-    if (previous <= 0 || !ReadInto(previous, CurrentRecord)) {
+    CurrentRecord = departed_;
+    if (previous <= 0) {
       std::uint16_t error = LastError;
       ShowEmpty();
       LastError = error;
@@ -352,7 +360,7 @@ bool Database::IndexStep(bool forward) {
 }
 
 bool Database::First() {
-  const std::int32_t previous = RecNo;
+  const std::int32_t previous = Departing();
   if (!Fb || RecordCount() <= 0) {
     ShowEmpty();
     return false;
@@ -375,7 +383,7 @@ bool Database::First() {
 }
 
 bool Database::Last() {
-  const std::int32_t previous = RecNo;
+  const std::int32_t previous = Departing();
   if (!Fb || RecordCount() <= 0) {
     ShowEmpty();
     return false;
@@ -398,7 +406,7 @@ bool Database::Last() {
 }
 
 bool Database::Next() {
-  const std::int32_t previous = RecNo;
+  const std::int32_t previous = Departing();
   if (!Fb || RecordCount() <= 0) {
     ShowEmpty();
     return false;
@@ -407,7 +415,7 @@ bool Database::Next() {
 }
 
 bool Database::Prev() {
-  const std::int32_t previous = RecNo;
+  const std::int32_t previous = Departing();
   if (!Fb || RecordCount() <= 0) {
     ShowEmpty();
     return false;
@@ -420,7 +428,7 @@ bool Database::GoTo(std::int32_t n) {
     ShowEmpty();
     return false;
   }
-  const std::int32_t previous = RecNo;
+  const std::int32_t previous = Departing();
   RecNo = n;
   bool ok = ReadInto(n, CurrentRecord);
   if (ok && OrderKey) {

@@ -134,6 +134,7 @@ class Database {
   bool Reposition();
   bool PhysicalStep(int direction);
   bool IndexStep(bool forward);
+  std::int32_t Departing();
   bool Moved(bool ok, std::int32_t previous);
   void ShowEmpty();
   void Encode(std::vector<std::uint8_t>& record) const;
@@ -146,7 +147,8 @@ class Database {
   std::string dataPath_;  // DOS path of the data file, upper case
   std::uint8_t waitCount_ = 0;
   bool waitShown_ = false;
-  std::size_t seenMoves_ = 0;  // of the shared Fileblock's moves, when RecNo was read
+  std::size_t seenMoves_ = 0;
+  std::vector<std::uint8_t> departed_;  // CurrentRecord as a movement began  // of the shared Fileblock's moves, when RecNo was read
 };
 
 // The records of a database in its order (physical or index k): the record

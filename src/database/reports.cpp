@@ -46,6 +46,7 @@ std::string ReportValue(const Database& db, const std::vector<std::uint8_t>& rec
                                  ? base::GetWord(db.Layout.ValueIn(record, field))
                                  : 0;
   if (d.Type == ftRadioButtons) return word < f.Choices.size() ? f.Choices[word] : std::to_string(word);
+  if (d.Type != ftCheckBoxes && FieldIsEmpty(d, db.Layout.ValueIn(record, field), db.Style())) return "";
   if (d.Type == ftCheckBoxes) {
     std::string s;
     for (std::size_t i = 0; i < f.Choices.size(); ++i)

@@ -211,11 +211,11 @@ TEST_F(EngineTest, EachChangeHappensWholeOrNotAtAll) {
         Database db(*KindOf(dkProjects), nullptr);
         std::string error;
         ASSERT_TRUE(db.Open(StartDir, error)) << error;
-        FbFaultPlan plan;
+        fb::FaultPlan plan;
         plan.FailWrite = n;
-        FbFaults = &plan;
+        fb::Faults = &plan;
         done = c.change(db);
-        FbFaults = nullptr;
+        fb::Faults = nullptr;
         if (!done) {
           EXPECT_NE(db.LastError, 0) << "failed write " << n << " reported";
         }
@@ -290,12 +290,12 @@ TEST_F(EngineTest, LockWaitIsBoundedAndAsks) {
     std::string error;
     ASSERT_TRUE(db.Open(StartDir, error)) << error;
     ASSERT_TRUE(AddProject(db, "P" + std::to_string(c.asks), "Before the wait"));
-    FbFaultPlan plan;
+    fb::FaultPlan plan;
     plan.NotReady = true;
-    FbFaults = &plan;
+    fb::Faults = &plan;
     std::vector<std::uint8_t> record;
     EXPECT_FALSE(db.Read(1, record));
-    FbFaults = nullptr;
+    fb::Faults = nullptr;
     EXPECT_TRUE(db.Cancelled);
     EXPECT_EQ(hooks.codes, std::vector<std::uint16_t>(static_cast<std::size_t>(c.asks), FbErrNotReady));
     EXPECT_EQ(hooks.shows, 1);

@@ -10,6 +10,7 @@
 #include "database/database.h"
 #include "database/kinds.h"
 #include "fileblock/fileblock.h"
+#include "fileblock/filelayer.h"
 #include "services/config.h"
 #include "support/files.h"
 #include "support/scratchdrives.h"
@@ -28,7 +29,7 @@ class DatabaseDir : public ScratchDrives {
   void TearDown() override {
     FbCloseAll();
     PagestackRelease();
-    FbFaults = nullptr;
+    fb::Faults = nullptr;
     ConfigRecord.SetDefaults();
     ScratchDrives::TearDown();
   }

@@ -15,7 +15,7 @@ void ShellWithDatabases::SetUp() {
 void ShellWithDatabases::TearDown() {
   FbCloseAll();
   PagestackRelease();
-  FbFaults = nullptr;
+  fb::Faults = nullptr;
   StartDirTest::TearDown();
 }
 

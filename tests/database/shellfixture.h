@@ -10,6 +10,7 @@
 #include "database/ui/dbroutines.h"
 #include "database/ui/dbwindow.h"
 #include "fileblock/fileblock.h"
+#include "fileblock/filelayer.h"
 #include "platform/views/views.h"
 #include "services/ui/broadcasts.h"
 #include "support/shellstart.h"

@@ -63,6 +63,7 @@ TWindow* NewRecordDialog(std::uint16_t number, TView*, const void* data, std::ui
   const int bx = w / 2 - 12;
   window->Insert(new TButton(TRect(bx, h - 3, bx + 10, h - 1), "~O~K", cmOK, bfDefault));
   window->Insert(new TButton(TRect(bx + 13, h - 3, bx + 23, h - 1), "Cancel", cmCancel, bfNormal));
+  window->Interior->Select();  // the form, not the buttons inserted last
   if (data) window->SetData(data);
   window->SetMode(mode);
   return window;
