@@ -17,6 +17,7 @@ StartupCheckRoutine StartupCheck;
 SessionEndRoutine SessionEnd;
 RunBatchRoutine RunBatch;
 RecordDialogRoutine RecordDialogs;
+ViewerRoutine Viewer;
 
 void NotInThisVersion() {
   MsgBox("Not available in this version", mfInformation | mfOKButton);
@@ -38,6 +39,7 @@ void ClearCommandRoutines() {
   SessionEnd = nullptr;
   RunBatch = nullptr;
   RecordDialogs = nullptr;
+  Viewer = nullptr;
 }
 
 bool IsDispatchedCommand(uint16_t command) {
@@ -92,4 +94,12 @@ void SetRecordDialogRoutine(RecordDialogRoutine routine) { RecordDialogs = std::
 
 tv::TWindow* RecordDialog(uint16_t number, tv::TView* owner, const void* data, uint8_t mode) {
   return RecordDialogs ? RecordDialogs(number, owner, data, mode) : nullptr;
+}
+
+void SetViewerRoutine(ViewerRoutine routine) { Viewer = std::move(routine); }
+
+bool RunViewer(const std::string& path) {
+  if (!Viewer) return false;
+  Viewer(path);
+  return true;
 }

@@ -58,3 +58,8 @@ using RecordDialogRoutine =
     std::function<tv::TWindow*(uint16_t number, tv::TView* owner, const void* data, uint8_t mode)>;
 void SetRecordDialogRoutine(RecordDialogRoutine routine);
 tv::TWindow* RecordDialog(uint16_t number, tv::TView* owner, const void* data, uint8_t mode);
+// The file viewer (the file manager's View File); the editor module plugs it
+// in. RunViewer is false when none is plugged in.
+using ViewerRoutine = std::function<void(const std::string& path)>;
+void SetViewerRoutine(ViewerRoutine routine);
+bool RunViewer(const std::string& path);
