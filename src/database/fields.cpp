@@ -1,6 +1,7 @@
 // Field types, empty values and text conversions; the table is in fields.h.
 #include "database/fields.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -245,6 +246,7 @@ bool StoreFieldText(const FieldDescriptor& d, const std::string& text, std::uint
 
 bool FieldIsEmpty(const FieldDescriptor& d, const std::uint8_t* value, const DateStyle& style) {
   switch (d.Type) {
+    case ftMemo: return d.ValueSize < 2 || base::GetWord(value) == 0;
     case ftDate: case ftTimeOfDay: return IsBlankValue(RealFromBytes(value));
     case ftCharacter: return value[0] == ' ' || value[0] == 0;
     default: break;
@@ -254,6 +256,12 @@ bool FieldIsEmpty(const FieldDescriptor& d, const std::uint8_t* value, const Dat
   if (d.Type == ftCounter) return Trim(s).empty();
   (void)style;
   return Trim(s).empty() || s == EmptyMaskedText(d.Type);
+}
+
+std::string MemoText(const FieldDescriptor& d, const std::uint8_t* value) {
+  if (d.ValueSize < 2) return "";
+  const std::size_t length = std::min<std::size_t>(base::GetWord(value), d.ValueSize - 2u);
+  return std::string(reinterpret_cast<const char*>(value) + 2, length);
 }
 
 std::string PlainLabel(const std::string& label) {

@@ -21,7 +21,7 @@
 // | 9    | integer               | signed 16-bit                  | 0               |
 // | 10   | long integer          | signed 32-bit                  | 0               |
 // | 11   | byte ("On"/"Off")     | unsigned byte                  | 0 (Off)         |
-// | 12   | memo                  | ValueSize                      | zero bytes      |
+// | 12   | memo                  | ValueSize: length word, text   | zero bytes      |
 // | 13   | person name           | string[Width]                  | ""              |
 // | 14   | telephone number      | string[Width], with the mask   | "(   )    -    " |
 // | 15   | check boxes           | ValueSize (2): the box bits    | none checked    |
@@ -105,6 +105,9 @@ bool StoreFieldText(const FieldDescriptor& d, const std::string& text, std::uint
                     const DateStyle& style);
 // True when the value is the field's empty value (for the required check).
 bool FieldIsEmpty(const FieldDescriptor& d, const std::uint8_t* value, const DateStyle& style);
+// The text of a memo's value: its length word (cut to the room) and the text
+// behind it, as the editor's memo field stores it.
+std::string MemoText(const FieldDescriptor& d, const std::uint8_t* value);
 
 // The label text without tildes and surrounding blanks.
 std::string PlainLabel(const std::string& label);

@@ -12,11 +12,13 @@ int FieldViewWidth(const FormField& f) {
     int columns = f.Type == ftRadioButtons ? static_cast<int>(f.Choices.size()) : 1;
     return columns * (static_cast<int>(widest) + 6);
   }
+  if (f.Type == ftMemo) return f.Width + 1;  // and its scroll bar
   return f.Width + 2;
 }
 
 int FieldViewHeight(const FormField& f) {
   if (f.Type == ftCheckBoxes) return static_cast<int>(f.Choices.size());
+  if (f.Type == ftMemo) return f.Rows;
   return 1;
 }
 
@@ -60,6 +62,9 @@ RecordLayout LayoutOf(const FormSpec& form) {
     if (f.Type == ftRadioButtons || f.Type == ftCheckBoxes) {
       d.ValueSize = 2;
       d.Extra = static_cast<std::uint16_t>(f.Choices.size());
+    } else if (f.Type == ftMemo) {
+      d.ValueSize = static_cast<std::uint16_t>(f.BufSize + 2);  // the memo's length word and text
+      d.Extra = f.Rows;
     }
     d.Flags = static_cast<std::uint16_t>((f.Flags & ~ffTypeBits) | TypeFlagsOf(f.Type));
     d.Label = f.Label;
@@ -98,6 +103,8 @@ std::string FormProblem(const FormSpec& form, bool forDatabase) {
     if ((f.Type == ftRadioButtons || f.Type == ftCheckBoxes) && (f.Choices.empty() || f.Choices.size() > 16))
       return name + ": 1 to 16 choices";
     if (f.Type == ftCounter && f.Width != 6) return name + ": a counter has six digits";
+    if (f.Type == ftMemo && (f.BufSize == 0 || f.BufSize > 0xFFFD || (f.Flags & ffKey)))
+      return name + ": a memo holds 1..65533 bytes and is no key";
   }
   return "";
 }

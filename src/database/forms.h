@@ -19,6 +19,8 @@ struct FormField {
   std::int8_t LabelX;         // column of the label (ignored when above)
   std::int8_t X, Y;           // the field's place in the form
   std::vector<const char*> Choices;  // the buttons of types 5 and 15
+  std::uint16_t Rows = 1;            // a memo's lines on the form
+  std::uint16_t BufSize = 0;         // a memo's text room
 };
 
 struct FormSpec {

@@ -28,8 +28,7 @@ const FormSpec GenericForm{4, 76, 14, {
     {"Disk Size", ftRadioButtons, 0, 0, 0, L, LX, 7, {"360K", "720K", "1.2M", "1.44M"}},
     {"Installed In", ftText, 40, 0, 0, L, LX, 9, {}},
     {"Keywords", ftText, 40, 0, 0, L, LX, 10, {}},
-    {"Notes", ftText, 59, 0, 0, L, LX, 12, {}},
-    {"", ftText, 59, 0, 0, L, LX, 13, {}},
+    {"Notes", ftMemo, 59, 0, 0, L, LX, 12, {}, 2, 1000},
 }};
 
 // The date and time fields and the elapsed hours at the offsets the Timelog
@@ -86,8 +85,7 @@ const FormSpec ProjectsForm{4, 76, 12, {
     {"Priority", ftInteger, 6, 0, 0, L, LX, 7, {}},
     {"Team Size", ftWord, 5, 0, 0, R, RX, 7, {}},
     {"Status", ftRadioButtons, 0, 0, 0, L, LX, 8, {"Planned", "Active", "On Hold", "Closed"}},
-    {"Description", ftText, 59, 0, 0, L, LX, 10, {}},
-    {"", ftText, 59, 0, 0, L, LX, 11, {}},
+    {"Description", ftMemo, 59, 0, 0, L, LX, 10, {}, 2, 1000},
 }};
 
 // What a menu entry for a program needs (title, command, start folder,
@@ -118,8 +116,7 @@ const FormSpec AppointmentForm{4, 76, 16, {
     {" 4:00 pm", ftText, 59, 0, 0, L, LX, 10, {}},
     {" 5:00 pm", ftText, 59, 0, 0, L, LX, 11, {}},
     {" 6:00 pm", ftText, 59, 0, 0, L, LX, 12, {}},
-    {"Notes", ftText, 59, 0, 0, L, LX, 14, {}},
-    {"", ftText, 59, 0, 0, L, LX, 15, {}},
+    {"Notes", ftMemo, 59, 0, 0, L, LX, 14, {}, 2, 2000},
 }};
 
 // Dialog 6: the clock's date and time; its data record is the two reals.

@@ -46,6 +46,7 @@ std::string ReportValue(const Database& db, const std::vector<std::uint8_t>& rec
                                  ? base::GetWord(db.Layout.ValueIn(record, field))
                                  : 0;
   if (d.Type == ftRadioButtons) return word < f.Choices.size() ? f.Choices[word] : std::to_string(word);
+  if (d.Type == ftMemo) return MemoText(d, db.Layout.ValueIn(record, field));
   if (d.Type != ftCheckBoxes && FieldIsEmpty(d, db.Layout.ValueIn(record, field), db.Style())) return "";
   if (d.Type == ftCheckBoxes) {
     std::string s;
@@ -75,6 +76,7 @@ bool KeywordMatches(const Database& db, const std::vector<std::uint8_t>& record,
     if ((d.Type == ftText || d.Type == ftPersonName) && !(d.Flags & ffMasked) &&
         Contains(db.TextOf(static_cast<int>(i), record, true), word))
       return true;
+    if (d.Type == ftMemo && Contains(MemoText(d, db.Layout.ValueIn(record, static_cast<int>(i))), word)) return true;
   }
   return false;
 }
@@ -143,10 +145,12 @@ std::vector<std::string> RecordDetail(const Database& db, const std::vector<std:
     // A field without label continues the one before it.
     if (label.empty() && value.empty()) continue;
     bool first = true;
-    for (const std::string& part : Wrap(value, ReportWidth - LabelColumn)) {
-      lines.push_back(StripTrailing(PadRight(first ? CutTo(label, LabelColumn - 1) : "", LabelColumn) + part));
-      first = false;
-    }
+    // A memo keeps its own lines.
+    for (const std::string& text : d.Type == ftMemo ? SplitLines(value) : std::vector<std::string>{value})
+      for (const std::string& part : Wrap(text, ReportWidth - LabelColumn)) {
+        lines.push_back(StripTrailing(PadRight(first ? CutTo(label, LabelColumn - 1) : "", LabelColumn) + part));
+        first = false;
+      }
   }
   return lines;
 }

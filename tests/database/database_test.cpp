@@ -75,8 +75,8 @@ TEST_F(EngineTest, FilesNotOfTheFormAreRefused) {
     const char* create;  // tavdb create arguments after the name
   } cases[] = {
       {"record length", "100 10 30d 30d 10d"},
-      {"a key less", "272 10 30d 30d"},
-      {"duplicates where the key is unique", "272 10d 30d 30d 10d"},
+      {"a key less", "1154 10 30d 30d"},
+      {"duplicates where the key is unique", "1154 10d 30d 30d 10d"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -89,8 +89,8 @@ TEST_F(EngineTest, FilesNotOfTheFormAreRefused) {
     EXPECT_EQ(ReadBytes(Root + "/TAVPROJ.DB3"), before);
   }
   // The form's own shape opens.
-  EXPECT_EQ(LayoutOf(*KindOf(dkProjects)->Form).RecLen, 272);
-  ASSERT_EQ(Tavdb("create TAVPROJ 272 10 30d 30d 10d"), "");
+  EXPECT_EQ(LayoutOf(*KindOf(dkProjects)->Form).RecLen, 1154);
+  ASSERT_EQ(Tavdb("create TAVPROJ 1154 10 30d 30d 10d"), "");
   Database db(*KindOf(dkProjects), nullptr);
   std::string error;
   EXPECT_TRUE(db.Open(StartDir, error)) << error;

@@ -33,6 +33,7 @@ const FormSpec TypesForm{4, 76, 20, {
     {"Time", ftTimeOfDay, 10, 0, 0, 0, 16, 15, {}},
     {"Word", ftWord, 5, 0, 0, 0, 16, 16, {}},
     {"YesNo", ftYesNo, 1, 0, 0, 0, 16, 17, {}},
+    {"Memo", ftMemo, 40, 0, 0, 0, 16, 18, {}, 2, 100},
 }};
 const DatabaseKind TypesKind{dkGeneric, "Types", "TYPES", "Types", "Types Detail", 0, 0, {}, &TypesForm};
 
@@ -78,6 +79,7 @@ TEST_F(FieldTypesTest, EveryTypeEnteredAndShown) {
       {"Word", {"65535", {}}, "65535"},
       {"YesNo", {"y", {}}, "Y"},
       {"Boxes", {"", {kbSpace, kbDown, kbDown, kbSpace}}, "5"},  // A and C
+      {"Memo", {"two\rlines", {}}, "                                        "},  // no text of its own
   };
   Start();
   auto& h = UseHeadless();
@@ -99,7 +101,7 @@ TEST_F(FieldTypesTest, EveryTypeEnteredAndShown) {
     for (const Case& c : cases) {
       const int f = w->Db.Layout.FieldLabelled(c.label);
       EXPECT_EQ(w->Db.TextOf(f, w->Db.CurrentRecord), c.shown) << c.label;
-      if (std::string(c.label) != "Buttons" && std::string(c.label) != "Boxes") {
+      if (std::string(c.label) != "Buttons" && std::string(c.label) != "Boxes" && std::string(c.label) != "Memo") {
         EXPECT_EQ(w->Form->Field(f)->Shown(), StripTrailing(c.shown)) << c.label;
       }
     }
@@ -118,6 +120,11 @@ TEST_F(FieldTypesTest, EveryTypeEnteredAndShown) {
     EXPECT_EQ(RealFromBytes(at("Date")), DayNumberOf(12, 25, 1999));
     EXPECT_EQ(RealFromBytes(at("Real")), RoundToReal(3.14));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(at("Phone")), 15), "\x0E(212) 555-1212");
+    // The memo: its length word and the text the editor holds.
+    const std::string memo = w->Form->Field(w->Db.Layout.FieldLabelled("Memo"))->Shown();
+    EXPECT_EQ(memo, "two\r\nlines");
+    EXPECT_EQ(base::GetWord(at("Memo")), memo.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(at("Memo")) + 2, memo.size()), memo);
   });
   app.Run();
 }

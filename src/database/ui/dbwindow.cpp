@@ -449,22 +449,19 @@ void DatabaseWindow::HandleEvent(TEvent& event) {
     Close();
     return;
   }
+  if (event.what == evBroadcast && event.message.command == cmCalcExport) {
+    // The window answers it before its fields see it: only the focused one
+    // takes the text, and only while a record is being entered.
+    if (Mode != mdView) {
+      const int f = Form->FocusedField();
+      if (f >= 0) Message(Form->Fields[static_cast<std::size_t>(f)], evCommand, cmCalcExport, event.message.infoPtr);
+    }
+    ClearEvent(event);
+    return;
+  }
   TSystemWindow::HandleEvent(event);
   if (event.what == evBroadcast) {
-    switch (event.message.command) {
-      case cmCalcExport:
-        if (Mode != mdView) {
-          const int f = Form->FocusedField();
-          if (f >= 0) Message(Form->Fields[static_cast<std::size_t>(f)], evCommand, cmCalcExport, event.message.infoPtr);
-        }
-        ClearEvent(event);
-        break;
-      case cmMenuBarRebuilt:
-        InstallMenu();
-        break;
-      default:
-        break;
-    }
+    if (event.message.command == cmMenuBarRebuilt) InstallMenu();
     return;
   }
   if (event.what != evCommand) return;

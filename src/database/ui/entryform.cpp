@@ -69,7 +69,11 @@ EntryForm::EntryForm(const FormSpec& spec, const RecordLayout& layout)
     TRect r(f.X, f.Y, f.X + FieldViewWidth(f), f.Y + FieldViewHeight(f));
     TView* view = nullptr;
     std::vector<std::string> choices(f.Choices.begin(), f.Choices.end());
-    if (f.Type == ftRadioButtons) {
+    if (f.Type == ftMemo) {
+      auto* bar = new TScrollBar(TRect(r.b.x - 1, r.a.y, r.b.x, r.b.y));
+      Insert(bar);
+      view = new MemoField(TRect(r.a.x, r.a.y, r.b.x - 1, r.b.y), bar, d);
+    } else if (f.Type == ftRadioButtons) {
       view = new RadioField(r, d, choices);
     } else if (f.Type == ftCheckBoxes) {
       view = new CheckField(r, d, choices);

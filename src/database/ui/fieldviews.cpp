@@ -322,3 +322,25 @@ void CheckField::SetEmpty(const NowPair* preset) {
   Value = preset && (Descriptor.Flags & ffPreset) ? 0xFFFF : 0;
   DrawView();
 }
+
+// ---------------------------------------------------------------- memo
+
+MemoField::MemoField(const TRect& bounds, TScrollBar* vScrollBar, FieldDescriptor d)
+    : TTextMemo(bounds, nullptr, vScrollBar, nullptr, d.ValueSize >= 2 ? d.ValueSize - 2u : 0u),
+      EntryField(std::move(d)) {}
+
+void MemoField::HandleEvent(TEvent& event) {
+  if (AnswerProtocol(*this, event)) return;
+  TTextMemo::HandleEvent(event);
+}
+
+std::string MemoField::Shown() const {
+  std::vector<std::uint8_t> record(FieldBytes(Descriptor), 0);
+  const_cast<MemoField*>(this)->GetData(record.data());
+  return MemoText(Descriptor, record.data());
+}
+
+void MemoField::SetEmpty(const NowPair*) {
+  std::vector<std::uint8_t> record(FieldBytes(Descriptor), 0);
+  SetData(record.data());
+}

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "database/fields.h"
+#include "editor/memo.h"
 #include "platform/views/controls.h"
 
 // What every entry field has besides its view.
@@ -94,4 +95,17 @@ class CheckField : public tv::TCheckBoxes, public EntryField {
  protected:
   void SetEmpty(const NowPair* preset) override;
   bool IsEmpty() const override { return false; }
+};
+
+// A memo (type 12): the text editor's memo field, its record the length
+// word and the text.
+class MemoField : public TTextMemo, public EntryField {
+ public:
+  MemoField(const tv::TRect& bounds, tv::TScrollBar* vScrollBar, FieldDescriptor d);
+  void HandleEvent(tv::TEvent& event) override;
+  std::string Shown() const override;
+
+ protected:
+  void SetEmpty(const NowPair* preset) override;
+  bool IsEmpty() const override { return BufLen == 0; }
 };
