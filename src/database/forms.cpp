@@ -12,7 +12,7 @@ int FieldViewWidth(const FormField& f) {
     int columns = f.Type == ftRadioButtons ? static_cast<int>(f.Choices.size()) : 1;
     return columns * (static_cast<int>(widest) + 6);
   }
-  if (f.Type == ftMemo) return f.Width + 1;  // and its scroll bar
+  if (f.Type == ftMemo) return f.Width + 2;  // a blank before it, as input lines have, and its scroll bar
   return f.Width + 2;
 }
 

@@ -59,7 +59,6 @@ TWindow* NewRecordDialog(std::uint16_t number, TView*, const void* data, std::ui
   const int x = std::max(0, (desk.x - w) / 2), y = std::max(0, (desk.y - h) / 2);
   auto* window = new DatabaseWindow(TRect(x, y, x + w, y + h), TRect(1, 1, w - 1, 1 + form.Rows), kind.Title,
                                     kind, 0, hcNoContext);
-  window->Palette = wpGrayWindow;
   const int bx = w / 2 - 12;
   window->Insert(new TButton(TRect(bx, h - 3, bx + 10, h - 1), "~O~K", cmOK, bfDefault));
   window->Insert(new TButton(TRect(bx + 13, h - 3, bx + 23, h - 1), "Cancel", cmCancel, bfNormal));

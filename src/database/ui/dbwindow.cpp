@@ -123,6 +123,8 @@ DatabaseWindow::DatabaseWindow(const TRect& bounds, const TRect& interior, std::
   HelpCtx = helpCtx;
   Flags = wfMove | wfClose;
   Options |= ofTileable;
+  // The colours of a dialog: labels and input lines set apart as in every form.
+  Palette = wpGrayWindow;
   Interior = new TGroup(interior);
   Interior->GrowMode = gfGrowHiX | gfGrowHiY;
   Insert(Interior);

@@ -72,7 +72,7 @@ EntryForm::EntryForm(const FormSpec& spec, const RecordLayout& layout)
     if (f.Type == ftMemo) {
       auto* bar = new TScrollBar(TRect(r.b.x - 1, r.a.y, r.b.x, r.b.y));
       Insert(bar);
-      view = new MemoField(TRect(r.a.x, r.a.y, r.b.x - 1, r.b.y), bar, d);
+      view = new MemoField(TRect(r.a.x + 1, r.a.y, r.b.x - 1, r.b.y), bar, d);
     } else if (f.Type == ftRadioButtons) {
       view = new RadioField(r, d, choices);
     } else if (f.Type == ftCheckBoxes) {

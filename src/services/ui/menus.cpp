@@ -58,9 +58,10 @@ tv::TMenuItem* PruneMenu(tv::TMenuItem* subMenuItem) {
 }
 
 void SetEditMenu(tv::TMenuItem* subMenuItem) {
-  // At program end the bar goes before the windows are deactivated.
-  const bool barPresent = tv::MenuBar && tv::MenuBar->Menu && tv::Application &&
-                          tv::Application->IndexOf(tv::MenuBar) >= 0;
+  // At program end the bar goes before the windows are deactivated: its
+  // pointer is asked about before it is followed.
+  const bool barPresent = tv::MenuBar && tv::Application &&
+                          tv::Application->IndexOf(tv::MenuBar) >= 0 && tv::MenuBar->Menu;
   if (!barPresent) {
     if (subMenuItem) tv::DisposeMenuItem(subMenuItem);
     return;
