@@ -359,7 +359,9 @@ bool Database::IndexStep(bool forward) {
   return ReadInto(RecNo, CurrentRecord);
 }
 
-bool Database::First() {
+// First (the start) or Last: from the reset position of the order's index
+// one step in, or the first live slot from that end of the data file.
+bool Database::End(bool first) {
   const std::int32_t previous = Departing();
   if (!Fb || RecordCount() <= 0) {
     ShowEmpty();
@@ -369,58 +371,29 @@ bool Database::First() {
   if (OrderKey) {
     std::int32_t found = 0;
     std::string key;
-    ok = Call([&] { FbResetKey(Fb, OrderKey); }) && Call([&] { FbNextKey(Fb, OrderKey, found, key); });
+    ok = Call([&] { FbResetKey(Fb, OrderKey); }) && Call([&] {
+           if (first) FbNextKey(Fb, OrderKey, found, key);
+           else FbPrevKey(Fb, OrderKey, found, key);
+         });
     MarkPositioned(Fb, this, OrderKey);
     if (ok) {
       RecNo = found;
       ok = ReadInto(RecNo, CurrentRecord);
     }
   } else {
-    RecNo = 0;
-    ok = PhysicalStep(+1);
+    RecNo = first ? 0 : FbRecordSlots(Fb);
+    ok = PhysicalStep(first ? +1 : -1);
   }
   return Moved(ok, previous);
 }
 
-bool Database::Last() {
+bool Database::Step(bool forward) {
   const std::int32_t previous = Departing();
   if (!Fb || RecordCount() <= 0) {
     ShowEmpty();
     return false;
   }
-  bool ok;
-  if (OrderKey) {
-    std::int32_t found = 0;
-    std::string key;
-    ok = Call([&] { FbResetKey(Fb, OrderKey); }) && Call([&] { FbPrevKey(Fb, OrderKey, found, key); });
-    MarkPositioned(Fb, this, OrderKey);
-    if (ok) {
-      RecNo = found;
-      ok = ReadInto(RecNo, CurrentRecord);
-    }
-  } else {
-    RecNo = FbRecordSlots(Fb);
-    ok = PhysicalStep(-1);
-  }
-  return Moved(ok, previous);
-}
-
-bool Database::Next() {
-  const std::int32_t previous = Departing();
-  if (!Fb || RecordCount() <= 0) {
-    ShowEmpty();
-    return false;
-  }
-  return Moved(OrderKey ? IndexStep(true) : PhysicalStep(+1), previous);
-}
-
-bool Database::Prev() {
-  const std::int32_t previous = Departing();
-  if (!Fb || RecordCount() <= 0) {
-    ShowEmpty();
-    return false;
-  }
-  return Moved(OrderKey ? IndexStep(false) : PhysicalStep(-1), previous);
+  return Moved(OrderKey ? IndexStep(forward) : PhysicalStep(forward ? +1 : -1), previous);
 }
 
 bool Database::GoTo(std::int32_t n) {

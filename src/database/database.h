@@ -83,10 +83,10 @@ class Database {
   // The movements: true when they moved. With no records CurrentRecord is
   // the empty record, RecNo 0 and Empty() is true; a failed movement keeps
   // the record that was current. After each, OriginalRecord = CurrentRecord.
-  bool First();
-  bool Last();
-  bool Next();
-  bool Prev();
+  bool First() { return End(true); }
+  bool Last() { return End(false); }
+  bool Next() { return Step(true); }
+  bool Prev() { return Step(false); }
   bool GoTo(std::int32_t n);
   bool Empty() const { return RecNo == 0; }
 
@@ -133,6 +133,8 @@ class Database {
   bool AddRecord(const std::vector<std::uint8_t>& record, std::int32_t& n);
   bool Reposition();
   bool PhysicalStep(int direction);
+  bool End(bool first);
+  bool Step(bool forward);
   bool IndexStep(bool forward);
   std::int32_t Departing();
   bool Moved(bool ok, std::int32_t previous);

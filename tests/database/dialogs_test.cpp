@@ -79,7 +79,7 @@ TEST_F(DialogsTest, ReportsToAFile) {
   for (const Case& c : cases) {
     const DatabaseKind& kind = *KindOf(c.kind);
     SCOPED_TRACE(kind.Title);
-    for (const char* ext : {".DB3", ".IX"}) std::filesystem::remove(dir + "/" + kind.FileblockName + ext);
+    RemoveDatabase(kind.FileblockName);
     std::filesystem::remove(dir + "/REPORT.TXT");
     Start();
     auto& h = UseHeadless();
@@ -281,7 +281,7 @@ TEST_F(DialogsTest, DamagedFilesAreReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* f : {"TAVPROJ.DB3", "TAVPROJ.IX", "TAVPROJ.DIA"}) std::filesystem::remove(dir + "/" + f);
+    RemoveDatabase("TAVPROJ");
     Start();
     {
       auto& h = UseHeadless();

@@ -65,7 +65,7 @@ TEST_F(SavingTest, LeavingAskedOnlyForChanges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* f : {"TAVPROJ.DB3", "TAVPROJ.IX"}) std::filesystem::remove(dir + "/" + f);
+    RemoveDatabase("TAVPROJ");
     Start();
     auto& h = UseHeadless();
     ShellApp app;
@@ -133,7 +133,7 @@ TEST_F(SavingTest, RecordChangedMeanwhile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* f : {"TAVPROJ.DB3", "TAVPROJ.IX"}) std::filesystem::remove(dir + "/" + f);
+    RemoveDatabase("TAVPROJ");
     Start();
     auto& h = UseHeadless();
     ShellApp app;
@@ -221,7 +221,7 @@ TEST_F(SavingTest, QuitAndLogOffAskToSave) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* f : {"TAVPROJ.DB3", "TAVPROJ.IX"}) std::filesystem::remove(dir + "/" + f);
+    RemoveDatabase("TAVPROJ");
     ConfigRecord.SetRights(1, c.rights1);
     Start();
     bool ended = true;

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ class ShellWithDatabases : public shelltest::StartDirTest {
   std::string Read(const std::string& n) const { return ReadBytes(dir + "/" + n); }
   void Write(const std::string& n, const std::string& bytes) const { WriteBytes(dir + "/" + n, bytes); }
   bool Exists(const std::string& n) const { return HostExists(dir + "/" + n); }
+  // A database's files gone, for a case that starts afresh.
+  void RemoveDatabase(const std::string& name) const {
+    for (const char* ext : {".DB3", ".IX", ".DIA"}) std::filesystem::remove(dir + "/" + name + ext);
+  }
   // The built tavdb run in the start folder: what it printed.
   std::string Tavdb(const std::string& args) const {
     return RunTool("cd '" + dir + "' && '" TAV_BINARY_DIR "/tavdb' " + args + " 2>&1");

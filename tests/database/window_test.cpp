@@ -115,7 +115,7 @@ TEST_F(DatabaseWindowTest, AddEditDeleteAndMoveInEachKind) {
   for (const KindCase& c : KindCases()) {
     const DatabaseKind& kind = *KindOf(c.kind);
     SCOPED_TRACE(kind.Title);
-    for (const char* ext : {".DB3", ".IX"}) std::filesystem::remove(dir + "/" + kind.FileblockName + ext);
+    RemoveDatabase(kind.FileblockName);
     Start();
     {
       auto& h = UseHeadless();

@@ -42,6 +42,18 @@ def config(options=0x009E, options2=0, rights=(0xFFFF,) * 4):
     return bytes(cfg)
 
 
+def wait_until(pane, test, what, timeout=10.0):
+    """The screen once test(screen) holds: for what wait_for's texts cannot
+    say (two texts on one line, a text gone)."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        s = pane.screen()
+        if test(s):
+            return s
+        time.sleep(0.05)
+    raise AssertionError("%s not on the screen:\n%s" % (what, pane.screen()))
+
+
 def make_start_dir(overlay, cfg=None, prefix="tav-e2e-"):
     """A fresh start directory with TAV.OVR and, when given, TAV.CFG."""
     work = os.path.realpath(tempfile.mkdtemp(prefix=prefix))
