@@ -190,9 +190,6 @@ void ShellApp::ExitCommand(tv::TEvent& event) {
       return;
     }
     ClearEvent(event);
-    // The windows are asked as for leaving the program, so that logging off
-    // drops no unsaved edit.
-    if (tv::DeskTop && !tv::DeskTop->Valid(tv::cmQuit)) return;
     for (auto& routine : LogOffRoutines()) routine();
     RunSessionStart();  // log-off: the next user logs in, the program stays
     return;

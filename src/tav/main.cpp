@@ -46,7 +46,10 @@ void PlugInModules() {
   SetCommandRoutine(cmTextEditor, [pathOf](uint16_t, void* info) { OpenTextEditor(pathOf(info)); });
   SetCommandRoutine(cmHexEditor, [pathOf](uint16_t, void* info) { OpenHexEditor(pathOf(info)); });
   SetViewerRoutine(RunFileViewer);
-  SetSessionEndCheck(EditorsAgreeToEnd);
+  // A log-off asks the windows with unsaved work, as leaving the program does.
+  SetSessionEndCheck([](uint16_t command) {
+    return EditorsAgreeToEnd(command) && DatabasesAgreeToEnd(command);
+  });
 }
 
 }  // namespace

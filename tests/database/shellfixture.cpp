@@ -27,6 +27,7 @@ void ShellWithDatabases::Start() {
   StartDir.clear();
   StartServices();
   RegisterDatabaseRoutines();
+  SetSessionEndCheck(DatabasesAgreeToEnd);
   AddLogOffRoutine(CloseDatabaseWindows);
 }
 

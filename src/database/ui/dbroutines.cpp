@@ -1,5 +1,7 @@
 #include "database/ui/dbroutines.h"
 
+#include <new>
+
 #include "services/ui/broadcasts.h"
 #include "services/strings.h"
 #include "services/commands.h"
@@ -8,6 +10,8 @@
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
 #include "services/ui/dispatch.h"
+#include "services/ui/msgbox.h"
+#include "services/config.h"
 #include "services/startdir.h"
 
 using namespace tv;
@@ -37,7 +41,14 @@ DatabaseWindow* OpenDatabaseWindow(std::uint16_t kind, std::uint8_t callerByte, 
       return open;
     }
   }
-  DatabaseWindow* w = NewDatabaseWindow(*k);
+  DatabaseWindow* w = nullptr;
+  try {
+    w = NewDatabaseWindow(*k);
+  } catch (const std::bad_alloc&) {
+    // The arena refused the window or its record buffers.
+    MsgBox("Insufficient memory", mfErrorOK);
+    return nullptr;
+  }
   w->CallerByte = callerByte;
   if (!w->OpenDatabase(StartDir)) {
     delete w;
@@ -66,6 +77,15 @@ TWindow* NewRecordDialog(std::uint16_t number, TView*, const void* data, std::ui
   if (data) window->SetData(data);
   window->SetMode(mode);
   return window;
+}
+
+bool DatabasesAgreeToEnd(std::uint16_t command) {
+  const bool logOff = (command == cmExitLogoff || command == cmGotoDirExit) &&
+                      !(ConfigRecord.Rights(1) & rightExitToDos);
+  if (!logOff) return true;
+  for (TWindow* w : WindowCensus())
+    if (dynamic_cast<DatabaseWindow*>(w) && !w->Valid(cmQuit)) return false;
+  return true;
 }
 
 void CloseDatabaseWindows() {

@@ -22,5 +22,10 @@ DatabaseWindow* OpenDatabaseWindow(std::uint16_t kind, std::uint8_t callerByte, 
 // in the mode given; nullptr for an unknown number.
 tv::TWindow* NewRecordDialog(std::uint16_t number, tv::TView* owner, const void* data, std::uint8_t mode);
 
+// The session-end check of the databases: a log-off (65010, 65020 without
+// the right to leave to DOS) asks every database window as leaving the
+// program does (Valid(cmQuit): the save question); false when one refuses.
+// Leaving the program asks the windows itself.
+bool DatabasesAgreeToEnd(std::uint16_t command);
 // Closes every database window (after log-off asked them).
 void CloseDatabaseWindows();
