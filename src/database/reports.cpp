@@ -54,7 +54,10 @@ std::string ReportValue(const Database& db, const std::vector<std::uint8_t>& rec
       if (word & (1u << i)) s += (s.empty() ? "" : ", ") + std::string(f.Choices[i]);
     return s.empty() ? "(none)" : s;
   }
-  return Trim(db.TextOf(field, record, true));
+  std::string text = Trim(db.TextOf(field, record, true));
+  // A category shows its name too.
+  if ((d.Flags & ffLookup) && !CategoryName(text).empty()) text += "  " + CategoryName(text);
+  return text;
 }
 
 std::vector<std::string> Header(const Database& db, const std::string& subtitle, const std::string& today) {
