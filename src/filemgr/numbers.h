@@ -16,6 +16,15 @@ constexpr uint16_t stFileCollection = 59004;
 constexpr uint16_t stDirTreeWide = 59005;
 constexpr uint16_t stDirCollectionWide = 59006;
 
+// The application's commands: the one that opens the window, and those the
+// window sends (info: a path, a batch file).
+constexpr uint16_t cmAppFileManager = 59000;
+constexpr uint16_t cmAppTextEditor = 58000;  // a file, or a directory ending in '\': a new text
+constexpr uint16_t cmAppHexEditor = 62000;
+constexpr uint16_t cmAppDiskEditor = 63000;
+constexpr uint16_t cmAppGotoDirExit = 65010;
+constexpr uint16_t cmAppRunBatch = 65023;
+
 // Broadcasts the window answers (59001 presence, 59013 and 59021 are in
 // common/broadcasts.h).
 constexpr uint16_t cmFmCollection = 59002;   // [TDirCollection**] the tree's nodes

@@ -16,6 +16,8 @@ SessionStartRoutine SessionStart;
 StartupCheckRoutine StartupCheck;
 SessionEndRoutine SessionEnd;
 RunBatchRoutine RunBatch;
+ViewerRoutine Viewer;
+DirectoryTreeFactory DirectoryTree;
 
 void NotInThisVersion() {
   MsgBox("Not available in this version", mfInformation | mfOKButton);
@@ -36,6 +38,8 @@ void ClearCommandRoutines() {
   StartupCheck = nullptr;
   SessionEnd = nullptr;
   RunBatch = nullptr;
+  Viewer = nullptr;
+  DirectoryTree = nullptr;
 }
 
 bool IsDispatchedCommand(uint16_t command) {
@@ -83,4 +87,18 @@ bool RunRestartBatch(const std::string& batchPath) {
   }
   RunBatch(batchPath);
   return true;
+}
+
+void SetViewerRoutine(ViewerRoutine routine) { Viewer = std::move(routine); }
+
+bool RunViewer(const std::string& path) {
+  if (!Viewer) return false;
+  Viewer(path);
+  return true;
+}
+
+void SetDirectoryTreeFactory(DirectoryTreeFactory factory) { DirectoryTree = std::move(factory); }
+
+tv::TView* NewDirectoryTree(const tv::TRect& bounds, tv::TScrollBar* vScrollBar) {
+  return DirectoryTree ? DirectoryTree(bounds, vScrollBar) : nullptr;
 }

@@ -13,6 +13,7 @@
 #include "exec/swapexec.h"
 #include "fileblock/fileblock.h"
 #include "fileblock/netdrive.h"
+#include "filemgr/ui/routines.h"
 #include "shell/dispatch.h"
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
@@ -33,6 +34,7 @@ void PlugInModules() {
 
   RegisterUserMenuRoutines();
   RegisterDosWindowRoutines();
+  RegisterFileManagerRoutines();
 }
 
 }  // namespace
@@ -62,8 +64,10 @@ int main() {
   BindSwapEngine(SwapExec, &UseEmsSwap);
   SetRunBatchRoutine(RunRestartBatchFile);
   SetUseEmsSwapRoutine([](bool on) { UseEmsSwap = on; });
+  AddShutdownRoutine(StoreOpenFileManager);
   AddShutdownRoutine(PagestackRelease);
   AddLogOffRoutine(CloseDosWindow);
+  AddLogOffRoutine(CloseFileManager);
 
   {
     ShellApp app;

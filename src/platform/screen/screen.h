@@ -33,7 +33,8 @@ class TScreenBackend {
   virtual void Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed,
                      int rows, bool full) = 0;
   virtual void SetCursor(TPoint where, bool visible) = 0;
-  // Waits up to timeoutMs for one event; false when none came.
+  // Waits up to timeoutMs for one event; false when none came. With 0 it
+  // only takes what is there already.
   virtual bool PollEvent(TEvent& event, int timeoutMs) = 0;
   // True when the device's size changed since the last call.
   virtual bool Resized() = 0;

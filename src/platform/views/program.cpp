@@ -367,4 +367,15 @@ void TApplication::Resume() {
   Redraw();
 }
 
+bool FlushTypedKeys() {
+  bool esc = false;
+  uint16_t key;
+  while (bios::KeyRingGet(key)) esc |= key == kbEsc;
+  // A held mouse button keeps giving events: what is waiting is a few.
+  TEvent e;
+  for (int n = 0; n < 64 && Screen().Backend() && Screen().Backend()->PollEvent(e, 0); ++n)
+    if (e.what == evKeyDown && e.keyDown.keyCode == kbEsc) esc = true;
+  return esc;
+}
+
 }  // namespace tv
