@@ -81,7 +81,7 @@ int FolderWalk::SubDirs(const std::string& dosDir, const std::string& where,
   if (!d) {
     int err = errno;
     if (fd >= 0) ::close(fd);
-    return err == ENOENT || err == ENOTDIR ? dos::dePathNotFound : dos::DosErrorFromErrno(err);
+    return err == ENOENT || err == ENOTDIR ? dos::dePathNotFound : base::DosErrorFromErrno(err);
   }
   struct stat self {};
   ::fstat(fd, &self);

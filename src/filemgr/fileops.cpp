@@ -34,7 +34,7 @@ bool IsDirectory(const std::string& path) {
 
 // Whether the target may be written: deOk, deFileExists or deAccessDenied.
 int TargetFree(const std::string& to, bool replace) {
-  if (!dos::PathExists(to)) return dos::deOk;
+  if (!dos::IsFileOrDir(to)) return dos::deOk;
   if (IsDirectory(to)) return dos::deAccessDenied;
   if (!replace) return dos::deFileExists;
   if (IsReadOnly(to)) return dos::deAccessDenied;
@@ -50,7 +50,7 @@ int CreateTemporary(const std::string& to, std::string& temp, int& handle) {
     temp = dos::JoinPath(dir, name);
     int e = dos::FileCreateNew(temp, handle);
     if (e != dos::deFileExists && e != dos::deAccessDenied) return e;
-    if (e == dos::deAccessDenied && !dos::PathExists(temp)) return e;
+    if (e == dos::deAccessDenied && !dos::IsFileOrDir(temp)) return e;
   }
   return dos::deAccessDenied;
 }
@@ -123,7 +123,7 @@ int CopyOneFile(const std::string& from, const std::string& to, bool replace, bo
 int MoveOneFile(const std::string& from, const std::string& to, bool replace) {
   if (SamePath(from, to)) return dos::deAccessDenied;
   if (int e = TargetFree(to, replace)) return e;
-  if (!dos::FileExists(from)) return dos::deFileNotFound;
+  if (!dos::IsFile(from)) return dos::deFileNotFound;
   if (dos::FExpand(from)[0] == dos::FExpand(to)[0]) {
     int e = dos::ReplaceFile(from, to);
     if (e != dos::deNotSameDevice) return e;  // one drive over two host file systems: copy
@@ -138,7 +138,7 @@ int DeleteOneFile(const std::string& path) { return dos::DeleteFile(path); }
 int RenameOneFile(const std::string& path, const std::string& newName) {
   std::string to = dos::JoinPath(dos::DirOf(dos::FExpandKeepCase(path)), newName);
   if (SamePath(path, to)) return dos::deOk;
-  if (dos::PathExists(to)) return dos::deFileExists;
+  if (dos::IsFileOrDir(to)) return dos::deFileExists;
   return dos::RenameFile(path, to);
 }
 
@@ -180,7 +180,7 @@ thread_local DirContents* Counting = nullptr;
 int ScanDirectoryTree(const std::string& dosDir, DirContents& contents) {
   contents = {};
   auto host = dos::ToHost(dosDir);
-  if (!host || !dos::DirExists(dosDir)) return dos::dePathNotFound;
+  if (!host || !dos::IsDir(dosDir)) return dos::dePathNotFound;
   Counting = &contents;
   int r = ::nftw(host->c_str(), [](const char*, const struct stat* st, int type, struct FTW*) {
         if (type == FTW_D || type == FTW_DNR) {
@@ -193,14 +193,14 @@ int ScanDirectoryTree(const std::string& dosDir, DirContents& contents) {
       }, 16, FTW_PHYS);
   Counting = nullptr;
   --contents.Dirs;  // the directory itself
-  return r == 0 ? dos::deOk : dos::DosErrorFromErrno(errno);
+  return r == 0 ? dos::deOk : base::DosErrorFromErrno(errno);
 }
 
 int RemoveDirectoryTree(const std::string& dosDir) {
   std::string full = dos::FExpand(dosDir);
   for (char d : dos::MappedDrives()) {
     std::string cur = dos::CurrentDir(d);
-    if (cur == full || cur.rfind(dos::AddBackslash(full), 0) == 0) return dos::deCurrentDirectory;
+    if (cur == full || cur.rfind(dos::DirPrefix(full), 0) == 0) return dos::deCurrentDirectory;
   }
   DirContents c;
   if (int e = ScanDirectoryTree(dosDir, c)) return e;
@@ -209,7 +209,7 @@ int RemoveDirectoryTree(const std::string& dosDir) {
   int r = ::nftw(host->c_str(), [](const char* path, const struct stat*, int type, struct FTW*) {
         return (type == FTW_DP ? ::rmdir(path) : ::unlink(path)) == 0 ? 0 : -1;
       }, 16, FTW_PHYS | FTW_DEPTH);
-  return r == 0 ? dos::deOk : dos::DosErrorFromErrno(errno);
+  return r == 0 ? dos::deOk : base::DosErrorFromErrno(errno);
 }
 
 std::string DosErrorText(int code) {

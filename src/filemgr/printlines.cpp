@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "common/strings.h"
+#include "services/strings.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 
@@ -51,9 +51,9 @@ std::vector<std::string> TreePrintLines(const TDirCollection& tree, bool files, 
 
 std::vector<std::string> FileListPrintLines(const TFileCollection& list, const std::string& dir,
                                             bool expanded, const ListLook& look) {
-  std::vector<std::string> lines = {"Directory of " + dos::AddBackslash(dir), ""};
+  std::vector<std::string> lines = {"Directory of " + dos::DirPrefix(dir), ""};
   for (const TFileEntry& e : list.Items) {
-    std::string where = e.Dir ? dos::AddBackslash(list.DirOf(e, dir)) : std::string();
+    std::string where = e.Dir ? dos::DirPrefix(list.DirOf(e, dir)) : std::string();
     lines.push_back(expanded ? EntryLine(e, false, look).substr(2) + (e.Dir ? "  " + where : "")
                              : where + e.Name.Str());
   }

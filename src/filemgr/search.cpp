@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "common/strings.h"
+#include "services/strings.h"
 #include "filemgr/dirwalk.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "common/paths.h"
-#include "common/strings.h"
+#include "services/paths.h"
+#include "services/strings.h"
 #include "filemgr/filecollection.h"
 
 std::string ListStatusRow(const char* label, const std::string& dir, const std::string& filter,

@@ -56,10 +56,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "common/filesave.h"
-#include "filemgr/numbers.h"
+#include "services/filesave.h"
+#include "services/streamtypes.h"
 #include "platform/dos/files.h"
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
 #include "platform/stream/stream.h"
 
 namespace {
@@ -110,17 +110,17 @@ void EncodeNode(const TDirNode& d, bool wide, uint8_t* out) {
   out[ofsFlags] = d.Flags;
   PutName(out + ofsName, d.Name);
   uint32_t number = static_cast<uint32_t>(d.Parent + 1);
-  if (wide) tv::PutLong(out + ofsParentNumber, number);
-  else tv::PutWord(out + ofsParentNumber, static_cast<uint16_t>(number));
+  if (wide) base::PutLong(out + ofsParentNumber, number);
+  else base::PutWord(out + ofsParentNumber, static_cast<uint16_t>(number));
 }
 
 void EncodeEntry(const TFileEntry& e, uint8_t* out) {
   std::fill(out, out + EntrySize, 0);
   out[ofsTag] = e.Tag;
-  tv::PutLong(out + ofsDirRef, e.Dir);
+  base::PutLong(out + ofsDirRef, e.Dir);
   out[ofsAttr] = e.Attr;
-  tv::PutLong(out + ofsTime, e.Time);
-  tv::PutLong(out + ofsSize, static_cast<uint32_t>(std::clamp<int64_t>(e.Size, 0, INT32_MAX)));
+  base::PutLong(out + ofsTime, e.Time);
+  base::PutLong(out + ofsSize, static_cast<uint32_t>(std::clamp<int64_t>(e.Size, 0, INT32_MAX)));
   PutName(out + ofsEntryName, e.Name);
 }
 
@@ -161,8 +161,8 @@ void StoreView(tv::TStream& s, const ListViewImage& v) {
   s.WriteInt(v.Height);
   s.WriteWord(v.Visible ? 1 : 0);
   s.WriteWord(v.Columns);
-  s.WriteLongInt(v.TopItem);
-  s.WriteLongInt(v.Focused);
+  s.WriteLong(static_cast<uint32_t>(v.TopItem));
+  s.WriteLong(static_cast<uint32_t>(v.Focused));
 }
 
 void LoadView(tv::TStream& s, ListViewImage& v) {
@@ -172,8 +172,8 @@ void LoadView(tv::TStream& s, ListViewImage& v) {
   v.Height = s.ReadInt();
   uint16_t visible = s.ReadWord();
   v.Columns = s.ReadWord();
-  v.TopItem = s.ReadLongInt();
-  v.Focused = s.ReadLongInt();
+  v.TopItem = static_cast<int32_t>(s.ReadLong());
+  v.Focused = static_cast<int32_t>(s.ReadLong());
   v.Visible = visible == 1;
   if (s.Ok() && (visible > 1 || v.Columns < 1 || v.Columns > 2 || v.X < 0 || v.Y < 0 ||
                  v.Width < 1 || v.Height < 1 || v.X + v.Width > 78 || v.Y + v.Height > 21 ||
@@ -186,7 +186,7 @@ struct StoredDirCollection : tv::TStreamable {
   bool Wide = false;
   const TDirCollection* Source = nullptr;
   TDirCollection Dirs;
-  uint16_t StreamType() const override { return Wide ? stDirCollectionWide : stDirCollection; }
+  uint16_t StreamType() const override { return Wide ? DirCollectionWideType : DirCollectionType; }
   void Store(tv::TStream& s) const override {
     const TDirCollection& dirs = Source ? *Source : Dirs;
     std::size_t count = dirs.Nodes.size();
@@ -231,7 +231,7 @@ struct StoredDirCollection : tv::TStreamable {
       d.Reserved = r[ofsReserved];
       d.Level = r[ofsLevel];
       d.Flags = r[ofsFlags];
-      uint32_t parent = wide ? tv::GetLong(r + ofsParentNumber) : tv::GetWord(r + ofsParentNumber);
+      uint32_t parent = wide ? base::GetLong(r + ofsParentNumber) : base::GetWord(r + ofsParentNumber);
       if (!NameSound(r + ofsName, d.Level == 0, d.Name) || r[ofsLastChild] > 1 ||
           (d.Level == 0) != (parent == 0) || parent > i) {
         Refuse(s);
@@ -255,7 +255,7 @@ struct StoredDirTree : tv::TStreamable {
   const TreeImage* Source = nullptr;
   TreeImage Tree;
   bool Wide() const { return Source->Dirs.Count() > 0xFFFF; }
-  uint16_t StreamType() const override { return Wide() ? stDirTreeWide : stDirTree; }
+  uint16_t StreamType() const override { return Wide() ? DirTreeWideType : DirTreeType; }
   void Store(tv::TStream& s) const override {
     const TreeImage& t = *Source;
     StoreView(s, t.View);
@@ -275,7 +275,7 @@ struct StoredDirTree : tv::TStreamable {
     auto obj = std::make_unique<StoredDirTree>();
     LoadView(s, obj->Tree.View);
     if (!s.Ok()) return nullptr;
-    auto c = GetTyped<StoredDirCollection>(s, {wide ? stDirCollectionWide : stDirCollection});
+    auto c = GetTyped<StoredDirCollection>(s, {wide ? DirCollectionWideType : DirCollectionType});
     if (!c) return nullptr;
     TDirCollection& dirs = obj->Tree.Dirs;
     dirs = std::move(c->Dirs);
@@ -294,7 +294,7 @@ struct StoredDirTree : tv::TStreamable {
 struct StoredFileCollection : tv::TStreamable {
   const TFileCollection* Source = nullptr;
   TFileCollection Files;
-  uint16_t StreamType() const override { return stFileCollection; }
+  uint16_t StreamType() const override { return FileCollectionType; }
   void Store(tv::TStream& s) const override {
     const TFileCollection& files = *Source;
     // A list longer than the 16-bit count goes without its entries: they
@@ -325,10 +325,10 @@ struct StoredFileCollection : tv::TStreamable {
       const uint8_t* r = block.data() + i * EntrySize;
       TFileEntry e;
       e.Tag = r[ofsTag];
-      e.Dir = tv::GetLong(r + ofsDirRef);
+      e.Dir = base::GetLong(r + ofsDirRef);
       e.Attr = r[ofsAttr];
-      e.Time = tv::GetLong(r + ofsTime);
-      e.Size = tv::GetLongInt(r + ofsSize);
+      e.Time = base::GetLong(r + ofsTime);
+      e.Size = base::GetLongInt(r + ofsSize);
       if (e.Tag > tsPrior || e.Size < 0 || r[ofsEntryName] == 0 || r[ofsEntryName] > NameRoom) {
         Refuse(s);
         return nullptr;
@@ -346,7 +346,7 @@ struct StoredFileCollection : tv::TStreamable {
 struct StoredFileList : tv::TStreamable {
   const FileListImage* Source = nullptr;
   FileListImage List;
-  uint16_t StreamType() const override { return stFileList; }
+  uint16_t StreamType() const override { return FileListType; }
   void Store(tv::TStream& s) const override {
     const FileListImage& list = *Source;
     StoreView(s, list.View);
@@ -361,7 +361,7 @@ struct StoredFileList : tv::TStreamable {
     auto obj = std::make_unique<StoredFileList>();
     LoadView(s, obj->List.View);
     if (!s.Ok()) return nullptr;
-    auto c = GetTyped<StoredFileCollection>(s, {stFileCollection});
+    auto c = GetTyped<StoredFileCollection>(s, {FileCollectionType});
     if (!c) return nullptr;
     obj->List.Entries = std::move(c->Files);
     obj->List.Flags = s.ReadWord();
@@ -382,7 +382,7 @@ struct StoredFileList : tv::TStreamable {
 struct StoredFileManager : tv::TStreamable {
   const FileManagerImage* Source = nullptr;
   FileManagerImage Window;
-  uint16_t StreamType() const override { return stFileManager; }
+  uint16_t StreamType() const override { return FileManagerType; }
   void Store(tv::TStream& s) const override {
     const FileManagerImage& w = *Source;
     s.WriteInt(w.X);
@@ -399,7 +399,7 @@ struct StoredFileManager : tv::TStreamable {
       list.Source = l;
       s.Put(&list);
     }
-    s.WriteLongInt(static_cast<int32_t>(std::clamp<int64_t>(w.FreeOnTarget, 0, INT32_MAX)));
+    s.WriteLong(static_cast<uint32_t>(static_cast<int32_t>(std::clamp<int64_t>(w.FreeOnTarget, 0, INT32_MAX))));
     for (uint16_t ref = 1; ref <= 5; ++ref) s.WriteWord(ref);
   }
   static tv::TStreamable* Load(tv::TStream& s) {
@@ -417,15 +417,15 @@ struct StoredFileManager : tv::TStreamable {
       Refuse(s);
       return nullptr;
     }
-    auto tree = GetTyped<StoredDirTree>(s, {stDirTree, stDirTreeWide});
+    auto tree = GetTyped<StoredDirTree>(s, {DirTreeType, DirTreeWideType});
     if (!tree) return nullptr;
     w.Tree = std::move(tree->Tree);
     for (FileListImage* l : {&w.Origin, &w.Target}) {
-      auto list = GetTyped<StoredFileList>(s, {stFileList});
+      auto list = GetTyped<StoredFileList>(s, {FileListType});
       if (!list) return nullptr;
       *l = std::move(list->List);
     }
-    w.FreeOnTarget = s.ReadLongInt();
+    w.FreeOnTarget = static_cast<int32_t>(s.ReadLong());
     for (uint16_t ref = 1; ref <= 5; ++ref)
       if (s.ReadWord() != ref && s.Ok()) Refuse(s);
     return s.Ok() ? obj.release() : nullptr;
@@ -435,13 +435,13 @@ struct StoredFileManager : tv::TStreamable {
 }  // namespace
 
 void RegisterFileManagerTypes() {
-  tv::RegisterType({stFileManager, StoredFileManager::Load});
-  tv::RegisterType({stDirTree, [](tv::TStream& s) { return StoredDirTree::Load(s, false); }});
-  tv::RegisterType({stDirTreeWide, [](tv::TStream& s) { return StoredDirTree::Load(s, true); }});
-  tv::RegisterType({stDirCollection, [](tv::TStream& s) { return StoredDirCollection::Load(s, false); }});
-  tv::RegisterType({stDirCollectionWide, [](tv::TStream& s) { return StoredDirCollection::Load(s, true); }});
-  tv::RegisterType({stFileList, StoredFileList::Load});
-  tv::RegisterType({stFileCollection, StoredFileCollection::Load});
+  tv::RegisterType({FileManagerType, StoredFileManager::Load});
+  tv::RegisterType({DirTreeType, [](tv::TStream& s) { return StoredDirTree::Load(s, false); }});
+  tv::RegisterType({DirTreeWideType, [](tv::TStream& s) { return StoredDirTree::Load(s, true); }});
+  tv::RegisterType({DirCollectionType, [](tv::TStream& s) { return StoredDirCollection::Load(s, false); }});
+  tv::RegisterType({DirCollectionWideType, [](tv::TStream& s) { return StoredDirCollection::Load(s, true); }});
+  tv::RegisterType({FileListType, StoredFileList::Load});
+  tv::RegisterType({FileCollectionType, StoredFileCollection::Load});
 }
 
 std::string EncodeTreeFile(const FileManagerImage& image) {
@@ -457,7 +457,7 @@ std::string EncodeTreeFile(const FileManagerImage& image) {
 bool DecodeTreeFile(const std::string& bytes, FileManagerImage& image, std::string& why) {
   RegisterFileManagerTypes();
   tv::TMemoryStream s(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-  auto w = GetTyped<StoredFileManager>(s, {stFileManager});
+  auto w = GetTyped<StoredFileManager>(s, {FileManagerType});
   if (!w) {
     why = s.Status == tv::stGetError ? "unknown object type" : "damaged or short";
     return false;

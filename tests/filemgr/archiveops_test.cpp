@@ -13,9 +13,9 @@ namespace {
 class Archives : public TempDrives {
  protected:
   void SetUp() override {
-    if (ShellOutput("command -v unzip && command -v zip").empty())
+    if (!HaveTool("unzip") || !HaveTool("zip"))
       GTEST_SKIP() << "unzip and zip are needed (scripts/deps installs them)";
-    MapDrives("CD");
+    TempDrives::SetUp();
   }
 };
 
@@ -31,10 +31,10 @@ TEST_F(Archives, CompressedFilesComeBackThroughUnzip) {
   std::string error;
   ASSERT_EQ(CompressFiles({"C:\\TEXT.TXT", "C:\\NOISE.BIN", "C:\\EMPTY", "C:\\RUN.SH"},
                           "D:\\PACK.ZIP", error), 0) << error;
-  EXPECT_EQ(ShellOutput("unzip -tq '" + At("PACK.ZIP", 1) + "'"), "No errors detected in compressed data of " + At("PACK.ZIP", 1) + ".\n");
-  std::string listing = ShellOutput("unzip -Z -v '" + At("PACK.ZIP", 1) + "' | grep 'compression method'");
+  EXPECT_EQ(RunTool("unzip -tq '" + At("PACK.ZIP", 1) + "'"), "No errors detected in compressed data of " + At("PACK.ZIP", 1) + ".\n");
+  std::string listing = RunTool("unzip -Z -v '" + At("PACK.ZIP", 1) + "' | grep 'compression method'");
   EXPECT_NE(listing.find("shrunk"), std::string::npos) << listing;
-  ShellOutput("cd '" + Host(1) + "' && mkdir out && cd out && unzip -q ../PACK.ZIP");
+  RunTool("cd '" + Host(1) + "' && mkdir out && cd out && unzip -q ../PACK.ZIP");
   for (const char* n : {"TEXT.TXT", "NOISE.BIN", "EMPTY", "RUN.SH"})
     EXPECT_EQ(Read(std::string("out/") + n, 1), Read(n)) << n;
 
@@ -59,7 +59,7 @@ TEST_F(Archives, WhatZipMakesIsUnpacked) {
   Write("SRC/ONE.TXT", "one\n");
   Write("SRC/TWO.TXT", std::string(3000, 'z'));
   // Stored only: the reader takes the version 1.0 methods (zip -0).
-  ShellOutput("cd '" + At("SRC") + "' && zip -q0 ../IN.ZIP ONE.TXT TWO.TXT");
+  RunTool("cd '" + At("SRC") + "' && zip -q0 ../IN.ZIP ONE.TXT TWO.TXT");
   std::vector<ZipMember> members;
   ASSERT_EQ(ArchiveMembers("C:\\IN.ZIP", members), 0);
   MakeDirs("OUT", 1);

@@ -13,7 +13,6 @@ namespace {
 
 class BatchFiles : public TempDrives {
  protected:
-  void SetUp() override { MapDrives("CD"); }
   // Runs the text as C:\TAVCPROG.BAT; what it echoed.
   std::string Run(const std::string& text) {
     Write("TAVCPROG.BAT", text);

@@ -9,8 +9,9 @@
 #include <filesystem>
 #include <map>
 
-#include "common/config.h"
+#include "services/config.h"
 #include "filemgr/filecollection.h"
+#include "services/strings.h"
 #include "treesupport.h"
 
 namespace {
@@ -24,9 +25,9 @@ struct Made {
 };
 
 std::string SortBy(const std::string& dir, const std::string& lines, const std::string& keys) {
-  std::string in = dir + "/../sort-" + std::to_string(::getpid());
-  std::ofstream(in) << lines;
-  std::string out = ShellOutput("LC_ALL=C sort -t '\t' " + keys + " '" + in + "' | cut -f2");
+  std::string in = dir + "/sort-" + std::to_string(::getpid());
+  WriteBytes(in, lines);
+  std::string out = RunTool("LC_ALL=C sort -t '\t' " + keys + " '" + in + "' | cut -f2");
   std::filesystem::remove(in);
   return out;
 }
@@ -71,12 +72,12 @@ TEST_F(FileLists, SixSortsAgainstSort) {
     uint16_t mode;
     std::string expected;
   } cases[] = {
-      {smName, SortBy(Host(), keyed([](const Made&, const std::string& n) { return n; }), "-k2,2")},
-      {smExtension, SortBy(Host(), keyed(ext), "-k1,1 -k2,2")},
-      {smDateTime, SortBy(Host(), keyed(minute), "-k1,1 -k2,2")},
-      {smInvDate, SortBy(Host(), keyed(minute), "-r -k1,1 -k2,2")},
-      {smSize, SortBy(Host(), keyed(size), "-k1,1n -k2,2")},
-      {smRevSize, SortBy(Host(), keyed(size), "-k1,1nr -k2,2")},
+      {smName, SortBy(Base, keyed([](const Made&, const std::string& n) { return n; }), "-k2,2")},
+      {smExtension, SortBy(Base, keyed(ext), "-k1,1 -k2,2")},
+      {smDateTime, SortBy(Base, keyed(minute), "-k1,1 -k2,2")},
+      {smInvDate, SortBy(Base, keyed(minute), "-r -k1,1 -k2,2")},
+      {smSize, SortBy(Base, keyed(size), "-k1,1n -k2,2")},
+      {smRevSize, SortBy(Base, keyed(size), "-k1,1nr -k2,2")},
   };
   for (const Case& c : cases) {
     TFileCollection list;
@@ -113,13 +114,13 @@ TEST_F(FileLists, FilterAgainstFnmatchWithDosRules) {
       "for pat in sys.argv[2].split(','):\n"
       "    pb, _, pe = pat.upper().partition('.')\n"
       "    print(' '.join(n for n in names if field(n.partition('.')[0], pb) and field(n.partition('.')[2], pe)))\n";
-  std::string py = Host() + "/../dosmatch-" + std::to_string(::getpid()) + ".py";
-  std::ofstream(py) << script;
+  std::string py = Base + "/dosmatch-" + std::to_string(::getpid()) + ".py";
+  WriteBytes(py, script);
   std::string joinedNames, joinedPatterns;
   for (const std::string& n : names) joinedNames += (joinedNames.empty() ? "" : ",") + n;
   for (const std::string& p : patterns) joinedPatterns += (joinedPatterns.empty() ? "" : ",") + p;
   std::vector<std::string> expected =
-      SplitLinesOf(ShellOutput("python3 '" + py + "' '" + joinedNames + "' '" + joinedPatterns + "'"));
+      SplitLines(RunTool("python3 '" + py + "' '" + joinedNames + "' '" + joinedPatterns + "'"));
   std::filesystem::remove(py);
   ASSERT_EQ(expected.size(), patterns.size());
   std::map<std::string, int> index;

@@ -18,12 +18,11 @@ namespace {
 
 class FileOps : public TempDrives {
  protected:
-  void SetUp() override { MapDrives("CD"); }
   std::string Sha(const std::string& hostPath) {
-    return ShellOutput("sha256sum < '" + hostPath + "'");
+    return RunTool("sha256sum < '" + hostPath + "'");
   }
   bool Same(const std::string& a, const std::string& b) {
-    return ShellOutput("cmp '" + a + "' '" + b + "' >/dev/null 2>&1 && echo same") == "same\n";
+    return RunTool("cmp '" + a + "' '" + b + "' >/dev/null 2>&1 && echo same") == "same\n";
   }
   static std::string Random(std::size_t n, unsigned seed) {
     std::mt19937 gen(seed);
@@ -197,32 +196,29 @@ TEST_F(FileOps, FullDiskKeepsTheOldTarget) {
   MakeDirs("tmpfs");
   if (::mount("tavfm", mnt.c_str(), "tmpfs", 0, "size=64k") != 0)
     GTEST_SKIP() << "no tmpfs can be mounted here (not root): the full-disk case is skipped";
+  struct Unmount {
+    std::string At;
+    ~Unmount() { ::umount(At.c_str()); }
+  } unmount{mnt};
   std::vector<dos::Drive> table;
   std::string error;
   ASSERT_TRUE(dos::ParseDriveTable("C=" + Host(0) + ";T=" + mnt, table, error)) << error;
   dos::SetDriveTable(table);
-  std::ofstream(mnt + "/BIG.DAT") << "the old contents";
-  std::ofstream(mnt + "/TAV.TRE") << "the old tree";
+  WriteBytes(mnt + "/BIG.DAT", "the old contents");
+  WriteBytes(mnt + "/TAV.TRE", "the old tree");
   Write("BIG.DAT", Random(200000, 9));
   int e = CopyOneFile("C:\\BIG.DAT", "T:\\BIG.DAT", true);
   EXPECT_EQ(e, dos::deHandleDiskFull) << DosErrorText(e);
-  std::string old;
-  {
-    std::ifstream in(mnt + "/BIG.DAT");
-    old.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  EXPECT_EQ(old, "the old contents");
+  EXPECT_EQ(ReadBytes(mnt + "/BIG.DAT"), "the old contents");
   EXPECT_EQ(TempFilesIn(mnt), 0) << "the half-written copy is gone";
 
   // Fill what is left, then save a tree: the old file stays.
-  std::ofstream(mnt + "/FILL") << Random(60000, 4);
+  WriteBytes(mnt + "/FILL", Random(60000, 4));
   FileManagerImage w;
   w.Tree.Dirs = TreeOf({"C:\\A"});
   for (int i = 0; i < 3000; ++i) w.Tree.Dirs.Insert(Node(w.Tree.Dirs, "C:", "D" + std::to_string(i)));
   EXPECT_NE(SaveTreeFile("T:\\TAV.TRE", w), 0);
-  std::ifstream in(mnt + "/TAV.TRE");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old tree");
-  ::umount(mnt.c_str());
+  EXPECT_EQ(ReadBytes(mnt + "/TAV.TRE"), "the old tree");
 }
 
 }  // namespace

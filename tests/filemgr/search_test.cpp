@@ -6,6 +6,7 @@
 
 #include "filemgr/search.h"
 #include "platform/dos/paths.h"
+#include "services/strings.h"
 #include "treesupport.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST_F(Search, GatherMatchesFind) {
   for (const TFileEntry& e : list.Items) got.push_back(list.PathOf(e, "C:\\A"));
   std::sort(got.begin(), got.end());
   std::vector<std::string> expected;
-  for (const std::string& rel : SplitLinesOf(ShellOutput("cd '" + At("A") + "' && find . -type f -iname '*.txt'")))
+  for (const std::string& rel : SplitLines(RunTool("cd '" + At("A") + "' && find . -type f -iname '*.txt'")))
     expected.push_back(*dos::ToDos(At("A") + rel.substr(1)));
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(got, expected) << "the link to OUT is not followed";
@@ -54,7 +55,7 @@ TEST_F(Search, LocateMatchesGrep) {
   Write("BIN.DAT", std::string("MZ\x90\x00\x03", 5));
   const char* files[] = {"ACROSS.BIN", "CASE.TXT", "PLAIN.TXT", "BIN.DAT"};
   for (bool matchCase : {true, false}) {
-    std::string expected = ShellOutput("cd '" + Host() + "' && grep -l" + (matchCase ? "" : "i") +
+    std::string expected = RunTool("cd '" + Host() + "' && grep -l" + (matchCase ? "" : "i") +
                                        " needle ACROSS.BIN CASE.TXT PLAIN.TXT BIN.DAT");
     std::string got;
     for (const char* f : files)

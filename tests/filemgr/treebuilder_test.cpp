@@ -9,6 +9,7 @@
 #include "filemgr/dirwalk.h"
 #include "filemgr/treebuilder.h"
 #include "platform/dos/paths.h"
+#include "services/strings.h"
 #include "treesupport.h"
 
 namespace {
@@ -35,7 +36,7 @@ void MakeTree(const std::string& root) {
         std::filesystem::create_directory(dir);
         ++made;
         next.push_back(dir);
-        if (i % 4 == 0) std::ofstream(dir + "/FILE.TXT") << "x";
+        if (i % 4 == 0) WriteBytes(dir + "/FILE.TXT", "x");
       }
     }
     level = next;
@@ -56,9 +57,9 @@ TEST_F(TreeBuilder, MatchesFindInTreeOrder) {
   MakeTree(Host());
   // The oracle: find's folders, as DOS paths, in the order of the paths
   // joined with a separator below every name character (sort, bytewise).
-  std::string found = ShellOutput("cd '" + Host() + "' && find . -mindepth 1 -type d");
+  std::string found = RunTool("cd '" + Host() + "' && find . -mindepth 1 -type d");
   std::vector<std::string> expected;
-  for (const std::string& rel : SplitLinesOf(found)) {
+  for (const std::string& rel : SplitLines(found)) {
     auto dosPath = dos::ToDos(Host() + rel.substr(1));
     ASSERT_TRUE(dosPath.has_value()) << rel;
     std::string p = *dosPath;
@@ -67,12 +68,12 @@ TEST_F(TreeBuilder, MatchesFindInTreeOrder) {
   }
   std::string lines;
   for (const std::string& e : expected) lines += e + "\n";
-  std::string tmp = Host() + "/../sortin-" + std::to_string(::getpid());
-  std::ofstream(tmp) << lines;
-  std::string sorted = ShellOutput("LC_ALL=C sort '" + tmp + "'");
+  std::string tmp = Base + "/sortin-" + std::to_string(::getpid());
+  WriteBytes(tmp, lines);
+  std::string sorted = RunTool("LC_ALL=C sort '" + tmp + "'");
   std::filesystem::remove(tmp);
   expected = {"C:"};
-  for (std::string p : SplitLinesOf(sorted)) {
+  for (std::string p : SplitLines(sorted)) {
     std::replace(p.begin(), p.end(), '\x01', '\\');
     expected.push_back(p);
   }
@@ -83,6 +84,7 @@ TEST_F(TreeBuilder, MatchesFindInTreeOrder) {
   int calls = 0;
   o.Progress = [&](int) { return ++calls > 0; };
   ASSERT_EQ(BuildTree(t, 0, o), BuildResult::Done);
+  expected.push_back("D:");  // the scratch drive D:, empty
   EXPECT_EQ(TreePaths(t), expected);
   EXPECT_TRUE(t.Sound());
   EXPECT_GE(calls, t.Count()) << "progress after every folder read";
@@ -92,7 +94,7 @@ TEST_F(TreeBuilder, MatchesFindInTreeOrder) {
 
   int hidden = 0;
   for (const TDirNode& d : t.Nodes) hidden += d.Hidden();
-  int hiddenByFind = static_cast<int>(SplitLinesOf(ShellOutput(
+  int hiddenByFind = static_cast<int>(SplitLines(RunTool(
       "cd '" + Host() + "' && find . -mindepth 1 -type d -name '.*'")).size());
   EXPECT_EQ(hidden, hiddenByFind);
   EXPECT_GT(hidden, 0);
@@ -110,10 +112,9 @@ TEST_F(TreeBuilder, StopsWhenAsked) {
 }
 
 TEST_F(TreeBuilder, DrivesFloppiesAndImages) {
-  TearDown();
-  MapDrives("CA");
-  std::string image = Host(0) + "/../floppy-" + std::to_string(::getpid()) + ".img";
-  std::ofstream(image) << std::string(1474560, '\0');
+  // D:'s folder serves as the floppy A:, and B: is a disk image.
+  std::string image = Base + "/floppy.img";
+  WriteBytes(image, std::string(1474560, '\0'));
   std::vector<dos::Drive> table;
   std::string error;
   ASSERT_TRUE(dos::ParseDriveTable("C=" + Host(0) + ";A=" + Host(1) + ";B=" + image, table, error))
@@ -152,7 +153,6 @@ TEST_F(TreeBuilder, DrivesFloppiesAndImages) {
   EXPECT_EQ(t.Path(t.Origin), "C:\\WORK");
   EXPECT_EQ(t.Path(t.Home), "C:\\WORK");
   EXPECT_TRUE(t.Sound());
-  std::filesystem::remove(image);
 }
 
 TEST_F(TreeBuilder, HiddenFlagsSurviveARebuild) {

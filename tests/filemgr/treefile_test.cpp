@@ -2,9 +2,10 @@
 // damaged files refused.
 #include <gtest/gtest.h>
 
-#include "filemgr/numbers.h"
+#include "services/streamtypes.h"
 #include "filemgr/treefile.h"
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
+#include "services/strings.h"
 #include "treesupport.h"
 
 namespace {
@@ -72,9 +73,9 @@ void ExpectSameWindow(const FileManagerImage& a, const FileManagerImage& b) {
 TEST(TreeFile, WrittenAndReadBack) {
   FileManagerImage w = SampleWindow();
   std::string bytes = EncodeTreeFile(w);
-  EXPECT_EQ(tv::GetWord(bytes.data()), stFileManager);
+  EXPECT_EQ(base::GetWord(bytes.data()), FileManagerType);
   // The tree follows the window's bounds, selected pane and subview count.
-  EXPECT_EQ(tv::GetWord(bytes.data() + 2 + 12), stDirTree);
+  EXPECT_EQ(base::GetWord(bytes.data() + 2 + 12), DirTreeType);
   FileManagerImage back;
   std::string why;
   ASSERT_TRUE(DecodeTreeFile(bytes, back, why)) << why;
@@ -100,7 +101,7 @@ TEST(TreeFile, BigTreeTakesTheWideForm) {
   t.Target = 69999;
   ASSERT_TRUE(t.Sound());
   std::string bytes = EncodeTreeFile(w);
-  EXPECT_EQ(tv::GetWord(bytes.data() + 2 + 12), stDirTreeWide);
+  EXPECT_EQ(base::GetWord(bytes.data() + 2 + 12), DirTreeWideType);
   FileManagerImage back;
   std::string why;
   ASSERT_TRUE(DecodeTreeFile(bytes, back, why)) << why;
@@ -178,7 +179,7 @@ TEST_F(TreeFileOnDisk, SavedThroughATemporaryFile) {
   std::string why;
   ASSERT_TRUE(LoadTreeFile("C:\\TAV.TRE", back, why)) << why;
   ExpectSameWindow(w, back);
-  EXPECT_EQ(SplitLinesOf(ShellOutput("ls -A '" + Host() + "'")), std::vector<std::string>{"TAV.TRE"})
+  EXPECT_EQ(SplitLines(RunTool("ls -A '" + Host() + "'")), std::vector<std::string>{"TAV.TRE"})
       << "no temporary file left";
   EXPECT_FALSE(LoadTreeFile("C:\\NONE.TRE", back, why));
   EXPECT_EQ(why, "missing");

@@ -3,8 +3,8 @@
 // kept sound (marks, order, last-child flags) by the collection's edits.
 #include <cctype>
 
-#include "common/msgbox.h"
-#include "common/strings.h"
+#include "services/ui/msgbox.h"
+#include "services/strings.h"
 #include "filemgr/fileops.h"
 #include "filemgr/ui/dirtree.h"
 #include "filemgr/ui/fmdialogs.h"
@@ -78,7 +78,7 @@ void TDirTree::DeleteDir() {
   }
   if (e) {
     MsgBox("Unable to delete %s: %s", {path, DosErrorText(e)}, mfErrorOK);
-    if (dos::DirExists(path)) return;  // partly deleted, still there: the tree keeps it
+    if (dos::IsDir(path)) return;  // partly deleted, still there: the tree keeps it
   }
   int parent = Dirs.At(node).Parent;
   Dirs.RemoveSubtree(node);
@@ -97,7 +97,7 @@ void TDirTree::RenameDir() {
   if (!AskName("Rename Dir", name) || name == Dirs.At(node).Name.View()) return;
   std::string path = Dirs.Path(node);
   std::string to = dos::JoinPath(dos::DirOf(path), name);
-  if (dos::PathExists(to)) {
+  if (dos::IsFileOrDir(to)) {
     MsgBox("%s exists", {to}, mfErrorOK);
     return;
   }

@@ -1,12 +1,12 @@
 #include "filemgr/ui/dirtree.h"
 
-#include "common/config.h"
+#include "services/config.h"
 #include "platform/views/group.h"
-#include "common/msgbox.h"
+#include "services/ui/msgbox.h"
 #include "filemgr/dirwalk.h"
-#include "filemgr/numbers.h"
+#include "services/commands.h"
 #include "filemgr/ui/fmdialogs.h"
-#include "shell/startdir.h"
+#include "services/startdir.h"
 
 using namespace tv;
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "common/config.h"
-#include "common/msgbox.h"
-#include "filemgr/numbers.h"
+#include "services/config.h"
+#include "services/ui/msgbox.h"
+#include "services/commands.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 

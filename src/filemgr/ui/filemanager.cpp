@@ -2,19 +2,20 @@
 
 #include <algorithm>
 
-#include "common/config.h"
-#include "common/msgbox.h"
+#include "services/config.h"
+#include "services/ui/msgbox.h"
 #include "filemgr/dirwalk.h"
 #include "filemgr/fileops.h"
-#include "filemgr/numbers.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
 #include "filemgr/statuslines.h"
 #include "filemgr/ui/routines.h"
 #include "platform/dos/disk.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
-#include "shell/menus.h"
-#include "shell/startdir.h"
+#include "services/ui/menus.h"
+#include "services/startdir.h"
 
 using namespace tv;
 
@@ -116,7 +117,7 @@ TFileManager::TFileManager(const FileManagerImage& image)
 }
 
 void TFileManager::Build() {
-  HelpCtx = hcFileManager;
+  HelpCtx = hcFileManagerItem;
   Flags = wfMove | wfGrow | wfClose;
   Palette = wpBlueWindow;
   auto* treeBar = new TScrollBar(TRect(31, 1, 32, 16));
@@ -269,7 +270,7 @@ bool TFileManager::HandleKey(TEvent& event) {
   if (!OriginSelected()) return false;
   if (shift & bios::kbShift) {
     // The pad's keys with Shift lose their digit: Shift with 8 and 2 tag too.
-    uint8_t scan = event.keyDown.ScanCode();
+    uint8_t scan = static_cast<uint8_t>(event.keyDown.keyCode >> 8);
     if (scan >= 0x47 && scan <= 0x51) key = static_cast<uint16_t>(scan << 8);
     // A terminal reports every Shift as the left one: Shift tags; untagging
     // with the cursor is the menu's (or the right mouse button's).
@@ -321,7 +322,7 @@ bool TFileManager::HandleCommand(uint16_t command, void* info) {
       return true;
     }
     case cmFmAddFloppy: TreeCommand(cmTreeAddFloppy); FullRefresh(); return true;
-    case cmFmBuildTree: TreeCommand(cmTreeBuild); FullRefresh(); TreeChanged(); return true;
+    case cmBuildTree: TreeCommand(cmTreeBuild); FullRefresh(); TreeChanged(); return true;
     case cmFmDeleteDir: case cmFmRenameDir: {
       std::string o = OriginDir(), t = TargetDir();
       TreeCommand(command == cmFmDeleteDir ? cmTreeDeleteDir : cmTreeRenameDir);
@@ -331,7 +332,7 @@ bool TFileManager::HandleCommand(uint16_t command, void* info) {
     }
     case cmFmEditDisk:
       commandPath_ = Tree->FocusedPath();
-      Message(Application, evCommand, cmAppDiskEditor, &commandPath_);
+      Message(Application, evCommand, cmDiskEditor, &commandPath_);
       return true;
     case cmFmFileList: OriginList->Select(); return true;
     case cmFmGotoDir: GotoDir(); return true;
@@ -365,12 +366,12 @@ bool TFileManager::HandleCommand(uint16_t command, void* info) {
         Refresh(false, false, true, true);
       }
       return true;
-    case cmFmTextEditor: if (origin) EditFile(cmAppTextEditor); return true;
-    case cmFmHexEditor: if (origin) EditFile(cmAppHexEditor); return true;
+    case cmFmTextEditor: if (origin) EditFile(cmTextEditor); return true;
+    case cmFmHexEditor: if (origin) EditFile(cmHexEditor); return true;
     case cmFmNewText:
       if (origin) {
-        commandPath_ = dos::AddBackslash(OriginDir());
-        Message(Application, evCommand, cmAppTextEditor, &commandPath_);
+        commandPath_ = dos::DirPrefix(OriginDir());
+        Message(Application, evCommand, cmTextEditor, &commandPath_);
       }
       return true;
     case cmFmGather: if (origin) Gather(); return true;
@@ -399,7 +400,7 @@ bool TFileManager::HandleBroadcast(TEvent& event) {
     case cmOriginDir:
       if (info) *static_cast<std::string*>(info) = TDirTree::DirPath(OriginDir());
       return true;
-    case cmBuildTreeNotice:
+    case cmBuildTree:
       TreeCommand(cmTreeBuild);
       FullRefresh();
       TreeChanged();

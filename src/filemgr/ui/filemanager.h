@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/broadcasts.h"
+#include "services/ui/broadcasts.h"
 #include "filemgr/treefile.h"
 #include "filemgr/ui/dirtree.h"
 #include "filemgr/ui/filelist.h"

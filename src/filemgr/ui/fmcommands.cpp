@@ -3,16 +3,17 @@
 // compress and decompress, the print commands.
 #include <unistd.h>
 
-#include "common/config.h"
-#include "common/filesave.h"
-#include "common/msgbox.h"
-#include "common/paths.h"
-#include "common/strings.h"
+#include "services/config.h"
+#include "services/filesave.h"
+#include "services/ui/msgbox.h"
+#include "services/paths.h"
+#include "services/strings.h"
 #include "filemgr/archiveops.h"
 #include "filemgr/batchfiles.h"
 #include "filemgr/dirwalk.h"
 #include "filemgr/fileops.h"
-#include "filemgr/numbers.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
 #include "filemgr/printlines.h"
 #include "filemgr/search.h"
 #include "filemgr/ui/filemanager.h"
@@ -21,8 +22,8 @@
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
-#include "shell/dispatch.h"
-#include "shell/startdir.h"
+#include "services/ui/dispatch.h"
+#include "services/startdir.h"
 
 using namespace tv;
 
@@ -34,7 +35,7 @@ ListLook Look() { return ListLook{ConfigRecord.DateOrder() != 0, ConfigRecord.Cl
 
 void TFileManager::Filter() {
   std::string text = OriginList->Filter;
-  if (!InputBox("File Filter", "~F~ilter", text, 12, hcFilterBox)) return;
+  if (!InputBox("File Filter", "~F~ilter", text, 12, hcFilter)) return;
   if (!FilterValid(text)) {
     if (!text.empty()) return;
     text = "*.*";
@@ -46,7 +47,7 @@ void TFileManager::Filter() {
 
 void TFileManager::GotoDir() {
   std::string dir = TDirTree::DirPath(Tree->FocusedPath());
-  if (dir.empty() || !dos::DirExists(dir)) {
+  if (dir.empty() || !dos::IsDir(dir)) {
     MsgBox("Path not found", mfErrorOK);
     return;
   }
@@ -62,7 +63,7 @@ void TFileManager::GotoDir() {
     if (ConfigRecord.Options2() & opt2GotoActivity)
       ConfigRecord.SetLastActivity("Goto Dir: " + ShortenPath(dir, 35));
   }
-  PutEvent(CommandEvent(cmAppGotoDirExit));
+  PutEvent(CommandEvent(cmGotoDirExit));
 }
 
 void TFileManager::ExecuteFile() {
@@ -82,13 +83,13 @@ void TFileManager::ExecuteFile() {
     MsgBox("Unable to write %s: %s", {commandPath_, DosErrorText(err)}, mfErrorOK);
     return;
   }
-  PutEvent(CommandEvent(cmAppRunBatch, &commandPath_));
+  PutEvent(CommandEvent(cmRunRestart, &commandPath_));
 }
 
 void TFileManager::ViewFile() {
   if (!OriginList->HasFocusedEntry()) return;
   std::string path = OriginList->PathOf(OriginList->FocusedEntry());
-  if (!dos::FileExists(path)) {
+  if (!dos::IsFile(path)) {
     MsgBox("File not found", mfErrorOK);
     return;
   }
@@ -182,14 +183,14 @@ void TFileManager::Compress() {
   if (files.empty()) return;
   std::string dirName = dos::NameOf(OriginList->Dir);
   std::string name = (dirName.empty() || dirName.back() == ':' ? std::string("FILES") : dirName.substr(0, dirName.find('.'))) + ".ZIP";
-  if (!InputBox("Compress Files", "~A~rchive in the target directory", name, 12, 354)) return;
+  if (!InputBox("Compress Files", "~A~rchive in the target directory", name, 12, hcCompress)) return;
   name = UpperStr(StripTrailing(StripLeading(name)));
   if (!dos::FitsDosName(name) || name.find_first_of("*?") != std::string::npos) {
     MsgBox("Invalid file name %s", {name}, mfErrorOK);
     return;
   }
   std::string archive = dos::JoinPath(TDirTree::DirPath(TargetDir()), name);
-  if (dos::PathExists(archive) && MsgBox("%s exists, OK to replace?", {archive}, 0x0303) != cmYes) return;
+  if (dos::IsFileOrDir(archive) && MsgBox("%s exists, OK to replace?", {archive}, 0x0303) != cmYes) return;
   std::string why;
   if (int e = CompressFiles(files, archive, why)) {
     MsgBox("Unable to compress %s: %s", {why, DosErrorText(e)}, mfErrorOK);

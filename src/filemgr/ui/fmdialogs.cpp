@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "filemgr/filecollection.h"
+#include "services/helpcontexts.h"
 #include "platform/bios/clock.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
@@ -136,7 +137,7 @@ bool AttributesDialog(uint8_t shown, bool& readOnly) {
 
 bool SortDialog(uint16_t& mode) {
   auto* d = new TDialog(TRect(0, 0, 32, 13), "Sort Files");
-  d->HelpCtx = 371;
+  d->HelpCtx = hcSortFiles;
   auto* radio = new TRadioButtons(TRect(3, 3, 29, 9),
                                   {"~N~ame", "~E~xtension", "~D~ate/Time", "~I~nv Date", "~S~ize", "~R~ev Size"});
   radio->Value = mode < SortModeCount ? mode : 0;
@@ -150,7 +151,7 @@ bool SortDialog(uint16_t& mode) {
 
 bool SplitDialog(int& layout) {
   auto* d = new TDialog(TRect(0, 0, 36, 10), "Window Split");
-  d->HelpCtx = 376;
+  d->HelpCtx = hcWindowSplit;
   auto* radio = new TRadioButtons(TRect(3, 3, 33, 6), {"~U~pper/lower lists", "~S~ingle list",
                                                         "~T~wo column list"});
   radio->Value = static_cast<uint16_t>(layout);
@@ -164,7 +165,7 @@ bool SplitDialog(int& layout) {
 
 bool GatherDialog(std::string& pattern) {
   auto* d = new TDialog(TRect(0, 0, 46, 11), "Gather Files");
-  d->HelpCtx = 351;
+  d->HelpCtx = hcGather;
   TInputLine* line = AddLine(*d, 2, "~F~iles matching", 12, pattern);
   d->Insert(new TStaticText(TRect(3, 5, 44, 7),
                             "from the origin directory and every directory below it"));
@@ -175,7 +176,7 @@ bool GatherDialog(std::string& pattern) {
 
 bool LocateDialog(std::string& text, bool& hex, bool& matchCase) {
   auto* d = new TDialog(TRect(0, 0, 50, 12), "Locate Text");
-  d->HelpCtx = 357;
+  d->HelpCtx = hcLocate;
   TInputLine* line = AddLine(*d, 2, "~T~ext", 60, text);
   auto* boxes = new TCheckBoxes(TRect(3, 5, 47, 7), {"~H~exadecimal bytes (4D 5A)", "~M~atch case"});
   boxes->Value = static_cast<uint16_t>((hex ? 1 : 0) | (matchCase ? 2 : 0));
@@ -192,7 +193,7 @@ bool LocateDialog(std::string& text, bool& hex, bool& matchCase) {
 bool ChooseMembers(const std::string& archive, std::vector<ZipMember>& members) {
   std::vector<ZipMember> work = members;
   auto* d = new TDialog(TRect(0, 0, 46, 18), "Selected Decompress");
-  d->HelpCtx = 356;
+  d->HelpCtx = hcSelectedDecompress;
   auto* bar = new TScrollBar(TRect(41, 3, 42, 13));
   d->Insert(bar);
   auto* list = new MemberList(TRect(3, 3, 41, 13), bar, work);

@@ -2,10 +2,11 @@
 // the block loop for each tagged file, and the block loop itself.
 #include <vector>
 
-#include "common/msgbox.h"
-#include "common/strings.h"
+#include "services/ui/msgbox.h"
+#include "services/strings.h"
 #include "filemgr/fileops.h"
-#include "filemgr/numbers.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
 #include "filemgr/ui/filemanager.h"
 #include "filemgr/ui/fmdialogs.h"
 #include "platform/dos/errors.h"
@@ -66,7 +67,7 @@ int TFileManager::CopyOrMove(bool move, bool newer, bool block) {
       return 0;
     }
     replace = true;
-  } else if (dos::PathExists(to)) {
+  } else if (dos::IsFileOrDir(to)) {
     uint16_t answer = MsgBox("%s exists, OK to replace?", {to}, block ? 0x1303 : 0x0303);
     if (answer == cmCancel) return Stop;
     if (answer != cmYes) return 0;
@@ -103,7 +104,7 @@ int TFileManager::Delete(bool zeroOut, bool block) {
 int TFileManager::Rename(bool block) {
   const TFileEntry entry = OriginList->FocusedEntry();
   std::string name = entry.Name.Str();
-  if (!InputBox("Rename File", "~N~ew name of " + entry.Name.Str(), name, 12, 370))
+  if (!InputBox("Rename File", "~N~ew name of " + entry.Name.Str(), name, 12, hcRenameFile))
     return block ? Stop : 0;
   name = UpperStr(StripTrailing(StripLeading(name)));
   if (name == entry.Name.View()) {

@@ -1,15 +1,15 @@
 #include "filemgr/ui/printseam.h"
 
-#include "common/broadcasts.h"
-#include "common/filesave.h"
-#include "common/msgbox.h"
+#include "services/ui/broadcasts.h"
+#include "services/filesave.h"
+#include "services/ui/msgbox.h"
 #include "filemgr/fileops.h"
 #include "filemgr/ui/fmdialogs.h"
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
 #include "platform/views/program.h"
-#include "shell/startdir.h"
+#include "services/startdir.h"
 
 using namespace tv;
 

@@ -1,13 +1,13 @@
 #include "filemgr/ui/routines.h"
 
-#include "common/broadcasts.h"
-#include "common/config.h"
-#include "filemgr/numbers.h"
+#include "services/ui/broadcasts.h"
+#include "services/config.h"
+#include "services/commands.h"
 #include "filemgr/treefile.h"
 #include "filemgr/ui/filemanager.h"
 #include "platform/dos/paths.h"
-#include "shell/dispatch.h"
-#include "shell/startdir.h"
+#include "services/ui/dispatch.h"
+#include "services/startdir.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ void RebuildStoredTree(uint16_t, void*) {
 
 void RegisterFileManagerRoutines() {
   RegisterFileManagerTypes();
-  SetCommandRoutine(cmAppFileManager, [](uint16_t, void*) { OpenFileManager(); });
-  SetCommandRoutine(cmBuildTreeNotice, RebuildStoredTree);
+  SetCommandRoutine(cmFileManager, [](uint16_t, void*) { OpenFileManager(); });
+  SetCommandRoutine(cmBuildTree, RebuildStoredTree);
   SetDirectoryTreeFactory(NewPicker);
 }
 

@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/littleendian.h"
 #include "platform/dos/critical.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/errors.h"
-#include "platform/stream/littleendian.h"
 
 namespace dos {
 
@@ -63,8 +63,8 @@ struct Bpb {
     }
 };
 
-using tv::GetLong;
-using tv::GetWord;
+using base::GetLong;
+using base::GetWord;
 
 bool ReadBpb(const Drive& d, Bpb& bpb) {
     int fd = ::open(d.Host.c_str(), O_RDONLY | O_CLOEXEC);

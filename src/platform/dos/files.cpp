@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/base/ascii.h"
+#include "platform/base/dostime.h"
 #include "platform/dos/critical.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/errors.h"
@@ -84,7 +87,7 @@ bool ResolveNew(std::string_view dosPath, std::string& host, int& err) {
 }
 
 char DriveOf(std::string_view dosPath) {
-    if (dosPath.size() >= 2 && dosPath[1] == ':') return static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0])));
+    if (dosPath.size() >= 2 && dosPath[1] == ':') return base::UpCase(dosPath[0]);
     return CurrentDrive();
 }
 
@@ -122,9 +125,7 @@ std::string FcbForm(std::string_view s) {
                 for (std::size_t k = i; k < width; ++k) out[at + k] = '?';
                 return;
             }
-            char c = part[i];
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-            out[at + i] = c;
+            out[at + i] = base::UpCase(part[i]);
         }
     };
     fill(base, 0, 8);
@@ -233,6 +234,73 @@ int FileTruncate(int handle, int64_t size) {
     return ::ftruncate(handle, static_cast<off_t>(size)) == 0 ? deOk : DosErrorFromErrno(errno);
 }
 
+namespace {
+
+// A positioned transfer of the whole count, tried again when the
+// critical-error handler asks for it; done < count only at the end of the
+// file (reading) or on a full disk (writing).
+template <typename Call>
+int TransferAt(int handle, bool writing, std::size_t count, std::size_t& done, Call call) {
+    done = 0;
+    for (int attempt = 0; done < count;) {
+        ssize_t n = call(done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n == 0) return writing ? deHandleDiskFull : deOk;
+        if (errno == EINTR) continue;
+        const int fault = writing ? deWriteFault : deReadFault;
+        int err = errno == EIO ? fault : DosErrorFromErrno(errno);
+        if ((errno == EIO || errno == ENOMEDIUM) && attempt++ < kRetries &&
+            RaiseCriticalError(DriveOfHandle(handle), err, writing) == CriticalAction::Retry)
+            continue;
+        return err;
+    }
+    return deOk;
+}
+
+}  // namespace
+
+int FileReadAt(int handle, int64_t offset, void* buffer, std::size_t count, std::size_t& done) {
+    auto* p = static_cast<uint8_t*>(buffer);
+    return TransferAt(handle, false, count, done, [&](std::size_t at) {
+        return ::pread(handle, p + at, count - at, static_cast<off_t>(offset + static_cast<int64_t>(at)));
+    });
+}
+
+int FileWriteAt(int handle, int64_t offset, const void* buffer, std::size_t count, std::size_t& done) {
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    return TransferAt(handle, true, count, done, [&](std::size_t at) {
+        return ::pwrite(handle, p + at, count - at, static_cast<off_t>(offset + static_cast<int64_t>(at)));
+    });
+}
+
+int FileCommit(int handle) { return ::fdatasync(handle) == 0 ? deOk : DosErrorFromErrno(errno); }
+
+int FileLock(int handle) {
+    return ::flock(handle, LOCK_EX | LOCK_NB) == 0 ? deOk : DosErrorFromErrno(errno);
+}
+
+int GetFileId(int handle, FileId& id) {
+    struct stat st {};
+    if (::fstat(handle, &st) != 0) return DosErrorFromErrno(errno);
+    id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return deOk;
+}
+
+int CommitDirEntry(std::string_view dosPath) {
+    std::string host;
+    if (!Resolve(dosPath, host)) return dePathNotFound;
+    std::size_t cut = host.rfind('/');
+    std::string dir = cut == std::string::npos ? "." : cut == 0 ? "/" : host.substr(0, cut);
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return ErrorFor(errno, dir);
+    int err = ::fsync(fd) == 0 ? deOk : DosErrorFromErrno(errno);
+    ::close(fd);
+    return err;
+}
+
 int DeleteFile(std::string_view dosPath) {
     std::string host;
     if (!Resolve(dosPath, host)) return dePathNotFound;
@@ -301,34 +369,11 @@ int SetFAttr(std::string_view dosPath, uint8_t attr) {
     return ::chmod(host.c_str(), mode) == 0 ? deOk : DosErrorFromErrno(errno);
 }
 
-uint32_t PackDosTime(int64_t unixSeconds) {
-    time_t t = static_cast<time_t>(unixSeconds);
-    struct tm tmv {};
-    if (!::localtime_r(&t, &tmv) || tmv.tm_year < 80) return (1u << 5 | 1u) << 16;   // 1980-01-01 00:00
-    if (tmv.tm_year > 80 + 127) tmv.tm_year = 80 + 127;
-    uint32_t date = static_cast<uint32_t>((tmv.tm_year - 80) << 9 | (tmv.tm_mon + 1) << 5 | tmv.tm_mday);
-    uint32_t tim = static_cast<uint32_t>(tmv.tm_hour << 11 | tmv.tm_min << 5 | tmv.tm_sec / 2);
-    return date << 16 | tim;
-}
-
-int64_t UnpackDosTime(uint32_t packed) {
-    struct tm tmv {};
-    uint32_t date = packed >> 16, tim = packed & 0xFFFF;
-    tmv.tm_year = static_cast<int>((date >> 9) + 80);
-    tmv.tm_mon = static_cast<int>(((date >> 5) & 15)) - 1;
-    tmv.tm_mday = static_cast<int>(date & 31);
-    tmv.tm_hour = static_cast<int>(tim >> 11);
-    tmv.tm_min = static_cast<int>((tim >> 5) & 63);
-    tmv.tm_sec = static_cast<int>((tim & 31) * 2);
-    tmv.tm_isdst = -1;
-    return static_cast<int64_t>(::mktime(&tmv));
-}
-
 int GetFTime(std::string_view dosPath, uint32_t& packed) {
     std::string host;
     struct stat st {};
     if (int err = StatPath(dosPath, host, st); err != deOk) return err;
-    packed = PackDosTime(st.st_mtime);
+    packed = base::PackDosTime(st.st_mtime);
     return deOk;
 }
 
@@ -338,7 +383,7 @@ int SetFTime(std::string_view dosPath, uint32_t packed) {
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = static_cast<time_t>(UnpackDosTime(packed));
+    times[1].tv_sec = static_cast<time_t>(base::UnpackDosTime(packed));
     times[1].tv_nsec = 0;
     return ::utimensat(AT_FDCWD, host.c_str(), times, 0) == 0 ? deOk : ErrorFor(errno, host);
 }
@@ -369,7 +414,7 @@ int ScanDir(std::string_view pattern, uint8_t attr, const std::function<bool(con
         if ((a & (faHidden | faSysFile | faDirectory)) & ~attr) return;
         if (!MatchesPattern(dosName, mask)) return;
         r.Attr = a;
-        r.Time = PackDosTime(st.st_mtime);
+        r.Time = base::PackDosTime(st.st_mtime);
         r.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
         r.Name = dosName;
         r.HostName = hostName;

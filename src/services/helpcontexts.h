@@ -1,0 +1,138 @@
+// Help contexts: each selects a hint line (the table of services/hints.cpp,
+// keyed by these numbers) and a topic of the help file. One block per module;
+// a module to come adds its block in its place.
+#pragma once
+
+#include <cstdint>
+
+// --- Shell: the main menu, About, the window list ----------------------------
+constexpr uint16_t hcSystemMenu = 118;
+constexpr uint16_t hcAbout = 119;
+constexpr uint16_t hcCalculatorItem = 121;
+constexpr uint16_t hcCalendarItem = 129;
+constexpr uint16_t hcDosShellItem = 133;
+constexpr uint16_t hcSystemInfoItem = 135;
+constexpr uint16_t hcWindowMenu = 137;
+constexpr uint16_t hcClose = 138;
+constexpr uint16_t hcSizeMove = 139;
+constexpr uint16_t hcZoom = 140;
+constexpr uint16_t hcNext = 141;
+constexpr uint16_t hcCascade = 142;
+constexpr uint16_t hcTile = 143;
+constexpr uint16_t hcEraseAll = 144;
+constexpr uint16_t hcWindowListItem = 145;
+constexpr uint16_t hcWindowList = 146;  // the window list dialog
+constexpr uint16_t hcExitLogoff = 149;
+constexpr uint16_t hcEditPlaceholder = 150;
+constexpr uint16_t hcFileMenu = 151;
+constexpr uint16_t hcMenuManagerItem = 200;
+constexpr uint16_t hcFileManagerItem = 301;
+constexpr uint16_t hcUtilitiesMenu = 700;
+constexpr uint16_t hcAutoMenu = 701;
+constexpr uint16_t hcColorSelect = 702;
+constexpr uint16_t hcDatabaseUtils = 710;
+constexpr uint16_t hcExportData = 711;
+constexpr uint16_t hcTrimTimelog = 713;
+constexpr uint16_t hcRepair = 714;
+constexpr uint16_t hcEnvironment = 715;
+constexpr uint16_t hcFormatDisks = 736;
+constexpr uint16_t hcPasswordChange = 746;
+constexpr uint16_t hcUpgradeData = 747;
+constexpr uint16_t hcDatabaseUpgrade = 748;
+constexpr uint16_t hcMenuUpgrade = 749;
+
+// --- Calculator --------------------------------------------------------------
+constexpr uint16_t hcCalculator = 122;  // the window
+
+// --- DOS window --------------------------------------------------------------
+constexpr uint16_t hcDosWindow = 134;
+
+// --- Databases ---------------------------------------------------------------
+constexpr uint16_t hcGenericDbItem = 1033;
+constexpr uint16_t hcTimelogDbItem = 1035;
+constexpr uint16_t hcUserDbItem = 1037;
+constexpr uint16_t hcProjectsDbItem = 1039;
+
+// --- File manager: the window (hcFileManagerItem above), its two local menus
+// and their items ---------------------------------------------------------------
+constexpr uint16_t hcEditTree = 305;  // the tree's local menu
+constexpr uint16_t hcAddFloppy = 306;
+constexpr uint16_t hcBuildTree = 307;
+constexpr uint16_t hcDeleteDir = 308;
+constexpr uint16_t hcEditDisk = 309;
+constexpr uint16_t hcFileList = 310;
+constexpr uint16_t hcGotoDir = 311;
+constexpr uint16_t hcHideDir = 312;
+constexpr uint16_t hcMakeDir = 313;
+constexpr uint16_t hcOrigin = 314;
+constexpr uint16_t hcTreePrint = 315;
+constexpr uint16_t hcPrintTreeOnly = 316;
+constexpr uint16_t hcPrintTreeExpanded = 317;
+constexpr uint16_t hcPrintTreeNames = 318;
+constexpr uint16_t hcRenameDir = 319;
+constexpr uint16_t hcSwapOT = 320;
+constexpr uint16_t hcTarget = 321;
+constexpr uint16_t hcUndelete = 322;
+constexpr uint16_t hcVerifyDisk = 323;
+constexpr uint16_t hcEditFile = 324;  // the file lists' local menu
+constexpr uint16_t hcAttributes = 325;
+constexpr uint16_t hcBlock = 326;
+constexpr uint16_t hcBlockAttributes = 327;
+constexpr uint16_t hcBlockCopy = 328;
+constexpr uint16_t hcBlockDelete = 329;
+constexpr uint16_t hcBlockMove = 330;
+constexpr uint16_t hcBlockNewer = 331;
+constexpr uint16_t hcBlockRename = 332;
+constexpr uint16_t hcBlockZeroOut = 333;
+constexpr uint16_t hcBlockTags = 334;
+constexpr uint16_t hcTagUp = 335;
+constexpr uint16_t hcTagDown = 336;
+constexpr uint16_t hcUntagUp = 337;
+constexpr uint16_t hcUntagDown = 338;
+constexpr uint16_t hcPriorTags = 339;
+constexpr uint16_t hcSingleTag = 340;
+constexpr uint16_t hcTagAll = 341;
+constexpr uint16_t hcUntagAll = 342;
+constexpr uint16_t hcCopyFile = 343;
+constexpr uint16_t hcDeleteFile = 345;
+constexpr uint16_t hcEditFileMenu = 346;
+constexpr uint16_t hcTextEditorItem = 347;
+constexpr uint16_t hcNewText = 348;
+constexpr uint16_t hcHexEditorItem = 349;
+constexpr uint16_t hcFilter = 350;
+constexpr uint16_t hcGather = 351;
+constexpr uint16_t hcKrunch = 352;
+constexpr uint16_t hcCompress = 354;
+constexpr uint16_t hcDecompress = 355;
+constexpr uint16_t hcSelectedDecompress = 356;
+constexpr uint16_t hcLocate = 357;
+constexpr uint16_t hcMoveFile = 362;
+constexpr uint16_t hcNewerCopy = 363;
+constexpr uint16_t hcListPrint = 364;
+constexpr uint16_t hcPrintListExpanded = 365;
+constexpr uint16_t hcPrintListNames = 366;
+constexpr uint16_t hcPrintHex = 367;
+constexpr uint16_t hcPrintTwoColumn = 368;
+constexpr uint16_t hcPrintPlain = 369;
+constexpr uint16_t hcRenameFile = 370;
+constexpr uint16_t hcSortFiles = 371;
+constexpr uint16_t hcTreeList = 372;
+constexpr uint16_t hcViewFile = 373;
+constexpr uint16_t hcWindowSplit = 376;
+constexpr uint16_t hcExecute = 377;
+constexpr uint16_t hcZeroOut = 378;
+
+// --- User menus --------------------------------------------------------------
+// The hint for 201 and 203 comes from the user menu window when it is asked.
+constexpr uint16_t hcUserMenuWindow = 201;
+constexpr uint16_t hcUserMenuItem = 203;
+constexpr uint16_t hcUserMenuEditMenu = 212;
+constexpr uint16_t hcUserMenuOpen = 213;
+constexpr uint16_t hcUserMenuSave = 214;
+constexpr uint16_t hcUserMenuSaveAs = 215;
+constexpr uint16_t hcUserMenuFirst = 216;
+constexpr uint16_t hcUserMenuLast = 217;
+constexpr uint16_t hcUserMenuCut = 218;
+constexpr uint16_t hcUserMenuPaste = 219;
+constexpr uint16_t hcUserMenuEdit = 220;
+constexpr uint16_t hcUserMenuTitle = 237;
