@@ -98,7 +98,7 @@ TProgressBox::~TProgressBox() {
 
 bool TProgressBox::GoOn(const std::string& line) {
   if (stopped_) return false;
-  if (FlushTypedKeys()) stopped_ = true;
+  if (EscapeTyped(true)) stopped_ = true;
   uint32_t now = bios::TheClock().Ticks();
   if (text_ && (shownAt_ == 0 || now - shownAt_ >= 2 || stopped_)) {
     shownAt_ = now ? now : 1;

@@ -171,7 +171,7 @@ void TFileManager::BlockLoop(uint16_t command) {
     int result = Operation(command, true);
     Refresh(false, false, true, true);
     Screen().Update();
-    if (FlushTypedKeys()) break;
+    if (EscapeTyped(false)) break;
     if (result == 2) {
       DrawView();
       break;
