@@ -366,8 +366,8 @@ bool TFileManager::HandleCommand(uint16_t command, void* info) {
         Refresh(false, false, true, true);
       }
       return true;
-    case cmFmTextEditor: if (origin) EditFile(cmTextEditor); return true;
-    case cmFmHexEditor: if (origin) EditFile(cmHexEditor); return true;
+    case cmFileTextEditor: if (origin) EditFile(cmTextEditor); return true;
+    case cmFileHexEditor: if (origin) EditFile(cmHexEditor); return true;
     case cmFmNewText:
       if (origin) {
         commandPath_ = dos::DirPrefix(OriginDir());

@@ -45,9 +45,9 @@ TMenuItem* EditFileMenu() {
       NewItem("~Z~ero Out", "Ctrl+Z", 0x2C1A, Allowed(cmFmBlockZeroOut), hcBlockZeroOut,
       NewLine(Sub("~B~lock Tags", hcBlockTags, tags, nullptr)))))))));
   TMenuItem* edit =
-      NewItem("~T~ext Editor", "", 0, Allowed(cmFmTextEditor), hcTextEditorItem,
+      NewItem("~T~ext Editor", "", 0, Allowed(cmFileTextEditor), hcTextEditorItem,
       NewItem("~N~ew Text", "", 0, cmFmNewText, hcNewText,
-      NewItem("~H~ex Editor", "", 0, Allowed(cmFmHexEditor), hcHexEditorItem)));
+      NewItem("~H~ex Editor", "", 0, Allowed(cmFileHexEditor), hcHexEditorItem)));
   TMenuItem* krunch =
       NewItem("~C~ompress Files", "", 0, Allowed(cmFmCompress), hcCompress,
       NewItem("~D~ecompress APK File", "", 0, Allowed(cmFmDecompress), hcDecompress,
