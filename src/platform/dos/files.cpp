@@ -137,6 +137,7 @@ std::string FcbForm(std::string_view s) {
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
     if (name == "." || name == "..") return pattern == "*.*" || pattern == "*" || pattern == name;
+    if (pattern == "*.*") return true;   // every field '?': the common case, without the forms
     std::string n = FcbForm(name), p = FcbForm(pattern);
     for (int i = 0; i < 11; ++i)
         if (p[i] != '?' && p[i] != n[i]) return false;
