@@ -279,7 +279,8 @@ TEST_F(FileManagerShell, MouseDragTagsAndTheRightButtonUntags) {
     for (const TFileEntry& e : Window()->OriginList->Files.Items) t += e.Tag == tsTagged ? '1' : '0';
     return t;
   };
-  h.Key(kbAltT).Key(kbRight).Check([&] {
+  // The tree is the selected pane: the press selects the list and drags.
+  h.Key(kbAltT).Check([&] {
     TPoint first = Window()->OriginList->MakeGlobal({0, 0});
     ASSERT_EQ(first.y, y);
     ASSERT_LT(first.x, x);

@@ -165,10 +165,13 @@ void TFileList::HandleEvent(TEvent& event) {
     ClearEvent(event);
     return;
   }
-  if (event.what == evMouseDown && Range > 0 && DragTagging && DragTagging() &&
-      MouseInView(event.mouse.where)) {
-    DragTag(event);
-    return;
+  if (event.what == evMouseDown && Range > 0 && DragTagging && MouseInView(event.mouse.where)) {
+    TView::HandleEvent(event);  // a press on the list selects it first
+    if (event.what == evNothing) return;
+    if (DragTagging()) {
+      DragTag(event);
+      return;
+    }
   }
   if (event.what == evKeyDown) {
     uint8_t ch = event.keyDown.CharCode();
