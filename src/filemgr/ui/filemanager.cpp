@@ -116,6 +116,14 @@ TFileManager::TFileManager(const FileManagerImage& image)
   else Tree->Select();
 }
 
+TFileManager::~TFileManager() {
+  // The panes outlive this part of the window while the group frees them:
+  // what they would call back is gone.
+  Tree->OnSelected = OriginList->OnSelected = TargetList->OnSelected = nullptr;
+  OriginList->DragTagging = nullptr;
+  OriginList->OnTagsChanged = nullptr;
+}
+
 void TFileManager::Build() {
   HelpCtx = hcFileManagerItem;
   Flags = wfMove | wfGrow | wfClose;

@@ -21,6 +21,7 @@ class TFileManager : public TSystemWindow {
   // A window read back from TAV.TRE: the tree as stored (branches of drives
   // no longer mapped dropped), the lists loaded afresh.
   explicit TFileManager(const FileManagerImage& image);
+  ~TFileManager() override;
 
   void HandleEvent(tv::TEvent& event) override;
   void SetState(uint16_t state, bool enable) override;
