@@ -43,7 +43,7 @@ TInputLine* AddLine(TDialog& d, int y, const std::string& label, int maxLen, con
   auto* line = new TInputLine(TRect(3, y + 1, 3 + width, y + 2), maxLen);
   line->SetText(text);
   d.Insert(line);
-  d.Insert(new TLabel(TRect(2, y, 3 + width, y + 1), label, line));
+  d.Insert(new TLabel(TRect(2, y, 3 + std::max(width, CStrLen(label) + 1), y + 1), label, line));
   return line;
 }
 
@@ -87,7 +87,7 @@ TProgressBox::TProgressBox(const std::string& title) {
   box_->Options |= ofCentered;
   text_ = new TStaticText(TRect(2, 2, 42, 3), "");
   box_->Insert(text_);
-  box_->Insert(new TStaticText(TRect(2, 4, 42, 5), "\x03Esc stops"));
+  box_->Insert(new TStaticText(TRect(2, 4, 42, 5), "\x03" "Esc stops"));
   DeskTop->Insert(box_);
   Screen().Update();
 }
@@ -111,7 +111,7 @@ bool TProgressBox::GoOn(const std::string& line) {
 
 bool InputBox(const std::string& title, const std::string& label, std::string& text, int maxLen,
               uint16_t helpCtx) {
-  int width = std::min(maxLen, 40) + 2;
+  int width = std::max(std::min(maxLen, 40) + 2, CStrLen(label) + 1);
   auto* d = new TDialog(TRect(0, 0, std::max(width + 6, 30), 9), title);
   d->HelpCtx = helpCtx;
   TInputLine* line = AddLine(*d, 2, label, maxLen, text);

@@ -62,9 +62,8 @@ void PrintLines(const std::string& title, const std::vector<std::string>& lines)
   if (!Application || !DeskTop) return;
   auto* d = new TDialog(TRect(0, 0, 46, 9), "Print");
   d->Options |= ofCentered;
-  d->Insert(new TStaticText(TRect(3, 2, 43, 4), "Printing is not available yet: write the " +
-                                                    std::to_string(lines.size()) +
-                                                    " lines to a file, or show them?"));
+  d->Insert(new TStaticText(TRect(3, 2, 43, 4),
+                            "Printing is not available yet: write the printout to a file, or show it?"));
   d->Insert(new TButton(TRect(3, 6, 14, 8), "~F~ile", cmYes, bfDefault));
   d->Insert(new TButton(TRect(17, 6, 28, 8), "~S~how", cmNo, bfNormal));
   d->Insert(new TButton(TRect(31, 6, 43, 8), "Cancel", cmCancel, bfNormal));
