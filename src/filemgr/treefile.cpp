@@ -15,9 +15,10 @@
 //                   are these fixed positions)
 //
 // list box part (the platform part of 59001, 59003 and 59005)
-//   int16 x, y, width, height in the window; word visible (0/1); word
-//   columns (1..2); int32 top item; int32 focused item; then the
-//   collection as a nested object
+//   int16 x, y, width, height in the window (as it was; the window lays
+//   its views out from its height anew); word visible (0/1); word columns
+//   (1..2); int32 top item; int32 focused item; then the collection as a
+//   nested object
 //
 // 59001 TDirTree     list box part with a 59002 collection; word flags;
 //                    3 x 32 bits home, origin, target references (written 0,
@@ -175,9 +176,9 @@ void LoadView(tv::TStream& s, ListViewImage& v) {
   v.TopItem = static_cast<int32_t>(s.ReadLong());
   v.Focused = static_cast<int32_t>(s.ReadLong());
   v.Visible = visible == 1;
-  if (s.Ok() && (visible > 1 || v.Columns < 1 || v.Columns > 2 || v.X < 0 || v.Y < 0 ||
-                 v.Width < 1 || v.Height < 1 || v.X + v.Width > 78 || v.Y + v.Height > 21 ||
-                 v.TopItem < 0 || v.Focused < 0))
+  // The bounds are the window's to rebuild from its height and layout: only
+  // what the window takes from here is checked.
+  if (s.Ok() && (visible > 1 || v.Columns < 1 || v.Columns > 2 || v.TopItem < 0 || v.Focused < 0))
     Refuse(s);
 }
 

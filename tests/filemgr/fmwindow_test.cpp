@@ -306,4 +306,54 @@ TEST_F(FileManagerShell, MouseDragTagsAndTheRightButtonUntags) {
   app.Run();
 }
 
+TEST_F(FileManagerShell, HeightsAndSplitsAreKeptAndRestored) {
+  Start();
+  {
+    auto& h = UseHeadless();
+    ShellApp app;
+    h.Key(kbAltT).Check([&] {
+      TFileManager* w = Window();
+      TPoint min, max;
+      w->SizeLimits(min, max);
+      EXPECT_EQ(min.x, 78);
+      EXPECT_EQ(max.x, 78);
+      EXPECT_EQ(min.y, 13);
+      EXPECT_EQ(max.y, 21);
+      // Too low for the target list: it goes, and comes back.
+      TRect r = w->GetBounds();
+      w->Locate(TRect(r.a.x, r.a.y, r.a.x + 78, r.a.y + 13));
+      EXPECT_FALSE(w->TargetList->GetState(sfVisible));
+      EXPECT_EQ(w->Tree->Size.y, 7);
+      w->Locate(TRect(r.a.x, r.a.y, r.a.x + 78, r.a.y + 21));
+      EXPECT_TRUE(w->TargetList->GetState(sfVisible));
+      EXPECT_EQ(w->TargetList->Size.y, 7);
+      w->Locate(TRect(r.a.x, r.a.y, r.a.x + 78, r.a.y + 17));
+    });
+    // Window Split: the origin list alone in two compact columns.
+    h.Key(kbRight).Key(KeyWordOf('w')).Key(kbDown).Key(kbDown).Key(kbEnter).Check([&] {
+      TFileManager* w = Window();
+      EXPECT_EQ(w->Layout, 2);
+      EXPECT_FALSE(w->TargetList->GetState(sfVisible));
+      EXPECT_EQ(w->OriginList->NumCols, 2);
+      EXPECT_EQ(w->OriginList->Size.y, 11) << "down to the line above the status lines";
+    });
+    h.Key(kbEsc);
+    app.Run();
+  }
+  FileManagerImage stored;
+  std::string why;
+  ASSERT_TRUE(LoadTreeFile("C:\\TAV.TRE", stored, why)) << why;
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Key(kbAltT).Check([&] {
+    TFileManager* w = Window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Size.y, 17);
+    EXPECT_EQ(w->Layout, 2);
+    EXPECT_FALSE(w->TargetList->GetState(sfVisible));
+    EXPECT_EQ(w->OriginList->NumCols, 2);
+  });
+  app.Run();
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "filemgr/dirwalk.h"
 #include "services/commands.h"
 #include "filemgr/ui/fmdialogs.h"
+#include "filemgr/ui/upcasekey.h"
 #include "services/startdir.h"
 
 using namespace tv;
@@ -29,7 +30,7 @@ std::string TDirTree::GetText(int item, int maxLen) {
 void TDirTree::Draw() {
   // The cursor stays on a visible row while the tree is the selected pane,
   // and shows the origin while the user works elsewhere.
-  if (Range > 0) {
+  if (Range > 0 && Size.y > 0) {
     int want = Focused;
     if (GetState(sfSelected)) {
       if (want >= TopItem + Size.y) want = TopItem + Size.y - 1;
@@ -125,21 +126,13 @@ void TDirTree::HandleEvent(TEvent& event) {
     ClearEvent(event);
     return;
   }
-  if (event.what == evKeyDown) {
-    uint8_t ch = event.keyDown.CharCode();
-    if (event.keyDown.keyCode == kbEnter && inWindow && (ConfigRecord.Rights(3) & rightOrigin)) {
-      PutEvent(CommandEvent(cmFmOrigin));
-      ClearEvent(event);
-      return;
-    }
-    if (ch >= 'a' && ch <= 'z' && !(event.keyDown.shift & bios::kbAltShift)) {
-      TEvent upper = event;
-      upper.keyDown.keyCode = static_cast<uint16_t>((event.keyDown.keyCode & 0xFF00) | (ch - 32));
-      PutEvent(upper);
-      ClearEvent(event);
-      return;
-    }
+  if (event.what == evKeyDown && event.keyDown.keyCode == kbEnter && inWindow &&
+      (ConfigRecord.Rights(3) & rightOrigin)) {
+    PutEvent(CommandEvent(cmFmOrigin));
+    ClearEvent(event);
+    return;
   }
+  if (PutBackUpperCase(*this, event)) return;
   if (event.what == evCommand) {
     void* info = event.message.infoPtr;
     auto text = static_cast<std::string*>(info);

@@ -4,6 +4,7 @@
 
 #include "services/config.h"
 #include "services/ui/msgbox.h"
+#include "filemgr/ui/upcasekey.h"
 #include "services/commands.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
@@ -34,7 +35,7 @@ std::string TFileList::GetText(int item, int maxLen) {
 }
 
 void TFileList::Draw() {
-  if (Range > 0 && Focused >= TopItem + Size.y * NumCols) {
+  if (Range > 0 && Size.y > 0 && Focused >= TopItem + Size.y * NumCols) {
     Focused = TopItem + Size.y * NumCols - 1;
     if (VScrollBar) VScrollBar->SetValue(Focused);
   }
@@ -173,16 +174,7 @@ void TFileList::HandleEvent(TEvent& event) {
       return;
     }
   }
-  if (event.what == evKeyDown) {
-    uint8_t ch = event.keyDown.CharCode();
-    if (ch >= 'a' && ch <= 'z' && !(event.keyDown.shift & bios::kbAltShift)) {
-      TEvent upper = event;
-      upper.keyDown.keyCode = static_cast<uint16_t>((event.keyDown.keyCode & 0xFF00) | (ch - 32));
-      PutEvent(upper);
-      ClearEvent(event);
-      return;
-    }
-  }
+  if (PutBackUpperCase(*this, event)) return;
   if (event.what != evCommand) {
     TListViewer::HandleEvent(event);
     return;

@@ -60,8 +60,8 @@ ListViewImage ViewImage(const TListViewer& v) {
   i.Height = static_cast<int16_t>(std::max(1, v.Size.y));
   i.Visible = v.GetState(sfVisible);
   i.Columns = static_cast<uint16_t>(v.NumCols);
-  i.TopItem = v.TopItem;
-  i.Focused = v.Focused;
+  i.TopItem = std::max(v.TopItem, 0);
+  i.Focused = std::max(v.Focused, 0);
   return i;
 }
 
@@ -171,6 +171,12 @@ void TFileManager::ApplyLayout() {
     l->Flags = static_cast<uint16_t>(Layout == 2 ? l->Flags | flCompact : l->Flags & ~flCompact);
   OriginList->Changed();
   bool targetShown = !alone && bottom > 9;
+  // Its bounds from the window's height: a window made too low for it
+  // leaves its size at 0, which growing back would not restore.
+  if (targetShown) {
+    TargetList->Locate(TRect(32, 9, 75, bottom));
+    targetBar_->Locate(TRect(75, 9, 76, bottom));
+  }
   for (TView* v : {static_cast<TView*>(TargetList), static_cast<TView*>(targetBar_), separator_}) {
     if (targetShown) v->Show();
     else v->Hide();
