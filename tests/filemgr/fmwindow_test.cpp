@@ -356,4 +356,61 @@ TEST_F(FileManagerShell, HeightsAndSplitsAreKeptAndRestored) {
   app.Run();
 }
 
+TEST_F(FileManagerShell, TheTreesKeysAndClicksAskTheRightsTheyName) {
+  Write("SUB/F", "f");
+  struct Case {
+    uint16_t rights3;
+    bool origin, target;
+  } cases[] = {{0xFFFF, true, true}, {0xFFFF & ~0x0080, false, true}, {0xFFFF & ~0x0800, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rights3);
+    std::filesystem::remove(dir + "/TAV.TRE");
+    ConfigRecord.SetRights(3, c.rights3);
+    Start();
+    auto& h = UseHeadless();
+    ShellApp app;
+    int x = 0, y = 0;
+    h.Key(kbAltT);
+    FocusTree(h, "C:\\SUB");
+    h.Key(kbEnter).Check([&] {
+      TFileManager* w = Window();
+      EXPECT_EQ(w->OriginDir() == "C:\\SUB", c.origin);
+      // The D: root line, for a right double click.
+      TPoint at = w->Tree->MakeGlobal({4, w->Tree->Dirs.DriveRoot('D') - w->Tree->TopItem});
+      x = at.x;
+      y = at.y;
+    });
+    h.Check([&] {
+      TEvent e;
+      e.what = evMouseDown;
+      e.mouse.where = {x, y};
+      e.mouse.buttons = mbRightButton;
+      e.mouse.doubleClick = true;
+      Window()->Tree->HandleEvent(e);
+    });
+    h.Idle(2).Check([&] { EXPECT_EQ(Window()->TargetDir() == "D:", c.target); });
+    h.Key(kbEsc);
+    app.Run();
+  }
+}
+
+TEST_F(FileManagerShell, ExecuteLeavesTheBatchForTheLauncher) {
+  Write("AA.TXT", "not a program");
+  Write("hello.sh", "#!/bin/sh\necho hello\n");
+  std::filesystem::permissions(dir + "/hello.sh", std::filesystem::perms::owner_all);
+  Start();
+  {
+    auto& h = UseHeadless();
+    ShellApp app;
+    h.Key(kbAltT).Key(kbRight).Key(KeyWordOf('x')).Check([&] {
+      EXPECT_GE(RowWith(h, "AA.TXT is not a program"), 0) << h.Screen();
+      EXPECT_FALSE(HostExists(dir + "/TAVCPROG.BAT"));
+    });
+    h.Key(kbEnter).Key(kbDown).Key(KeyWordOf('x'));  // HELLO.SH: the program ends to run it
+    h.Check([] { ADD_FAILURE() << "Execute did not end the program"; });
+    app.Run();
+  }
+  EXPECT_EQ(ReadBytes(dir + "/TAVCPROG.BAT"), ExecuteBatch("C:\\", "HELLO.SH", "hello.sh", "C:\\"));
+}
+
 }  // namespace
