@@ -173,6 +173,21 @@ TEST_F(FileLists, LoadingLeavesOutDirectoriesAndSystemFilesKeepsHidden) {
   EXPECT_EQ(list.Count(), 0);
 }
 
+TEST_F(FileLists, AMemoryRefusalGivesAPartialList) {
+  for (int i = 0; i < 300; ++i) Write("F" + std::to_string(i), "");
+  dos::Arena& arena = dos::Arena::Instance();
+  const std::size_t reserve = arena.SafetyReserve();
+  // A reserve that leaves room for no block: every entry is refused.
+  arena.SetSafetyReserve(arena.Capacity());
+  TFileCollection list;
+  bool whole = LoadFileCollection(list, "C:", "*.*", false);
+  arena.SetSafetyReserve(reserve);
+  EXPECT_FALSE(whole) << "Too many files, only a partial list will be shown";
+  EXPECT_LT(list.Count(), 300);
+  EXPECT_TRUE(LoadFileCollection(list, "C:", "*.*", false));
+  EXPECT_EQ(list.Count(), 300);
+}
+
 TEST(FileEntries, TagStates) {
   // Single Tag, the untag of Untag & Up/Down, Untag All, Prior Tags, Tag All.
   struct Case {
