@@ -14,6 +14,7 @@
 #include "exec/ui/doswindow.h"
 #include "fileblock/fileblock.h"
 #include "fileblock/netdrive.h"
+#include "filemgr/ui/routines.h"
 #include "services/startdir.h"
 #include "services/ui/dispatch.h"
 #include "services/ui/fatalerror.h"
@@ -36,6 +37,7 @@ void PlugInModules() {
 
   RegisterUserMenuRoutines();
   RegisterDosWindowRoutines();
+  RegisterFileManagerRoutines();
   RegisterDatabaseRoutines();
 
   // The editors: 58000 with a file path (or a directory path ending in a
@@ -79,8 +81,10 @@ int main() {
   BindSwapEngine(SwapExec, &UseEmsSwap);
   SetRunBatchRoutine(RunRestartBatchFile);
   SetUseEmsSwapRoutine([](bool on) { UseEmsSwap = on; });
+  AddShutdownRoutine(StoreOpenFileManager);
   AddShutdownRoutine(PagestackRelease);
   AddLogOffRoutine(CloseDosWindow);
+  AddLogOffRoutine(CloseFileManager);
   AddLogOffRoutine(CloseEditorWindows);
   // The next user may not be allowed the databases that were open.
   AddLogOffRoutine(CloseDatabaseWindows);

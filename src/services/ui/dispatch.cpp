@@ -18,6 +18,7 @@ SessionEndRoutine SessionEnd;
 RunBatchRoutine RunBatch;
 RecordDialogRoutine RecordDialogs;
 ViewerRoutine Viewer;
+DirectoryTreeFactory DirectoryTree;
 
 void NotInThisVersion() {
   MsgBox("Not available in this version", mfInformation | mfOKButton);
@@ -40,6 +41,7 @@ void ClearCommandRoutines() {
   RunBatch = nullptr;
   RecordDialogs = nullptr;
   Viewer = nullptr;
+  DirectoryTree = nullptr;
 }
 
 bool IsDispatchedCommand(uint16_t command) {
@@ -102,4 +104,10 @@ bool RunViewer(const std::string& path) {
   if (!Viewer) return false;
   Viewer(path);
   return true;
+}
+
+void SetDirectoryTreeFactory(DirectoryTreeFactory factory) { DirectoryTree = std::move(factory); }
+
+tv::TView* NewDirectoryTree(const tv::TRect& bounds, tv::TScrollBar* vScrollBar) {
+  return DirectoryTree ? DirectoryTree(bounds, vScrollBar) : nullptr;
 }

@@ -7,9 +7,12 @@
 #include <functional>
 #include <string>
 
+#include "platform/screen/geometry.h"
+
 namespace tv {
 class TView;
 class TWindow;
+class TScrollBar;
 }  // namespace tv
 
 // What a routine is given: the command and the event's info pointer (a file
@@ -63,3 +66,12 @@ tv::TWindow* RecordDialog(uint16_t number, tv::TView* owner, const void* data, u
 using ViewerRoutine = std::function<void(const std::string& path)>;
 void SetViewerRoutine(ViewerRoutine routine);
 bool RunViewer(const std::string& path);
+
+// The directory tree control of dialogs (the user menus' entry dialog),
+// plugged in by the file manager: it answers command 59100 (select the node
+// of a path, info: const std::string*) and 59102 (the selected node's path,
+// info: std::string*), and broadcasts cmListItemSelected to its owner when
+// the user moves its selection. nullptr when none is plugged in.
+using DirectoryTreeFactory = std::function<tv::TView*(const tv::TRect& bounds, tv::TScrollBar* vScrollBar)>;
+void SetDirectoryTreeFactory(DirectoryTreeFactory factory);
+tv::TView* NewDirectoryTree(const tv::TRect& bounds, tv::TScrollBar* vScrollBar);
