@@ -10,7 +10,7 @@
 #include "services/startdir.h"
 #include "services/strings.h"
 #include "services/ui/msgbox.h"
-#include "services/ui/textlines.h"
+#include "services/ui/linesview.h"
 #include "usermenu/usermenu.h"
 #include "utilities/automenu.h"
 #include "utilities/utilities.h"
@@ -85,7 +85,7 @@ void ShowLeftOut(const AutoMenu& made) {
   auto* box = new tv::TDialog(tv::TRect(0, 0, w, h), "Left Out");
   box->Options |= tv::ofCentered;
   box->HelpCtx = hcAutoMenu;
-  auto* text = new TTextLines(tv::TRect(2, 1, w - 2, h - 4), lines);
+  auto* text = new TLinesView(tv::TRect(2, 1, w - 2, h - 4), lines);
   box->Insert(text);
   box->Insert(new tv::TButton(tv::TRect(w / 2 - 5, h - 3, w / 2 + 5, h - 1), "OK", tv::cmOK,
                               tv::bfDefault));

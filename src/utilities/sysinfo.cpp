@@ -15,7 +15,7 @@
 #include "services/printers.h"
 #include "services/startdir.h"
 #include "services/ui/broadcasts.h"
-#include "services/ui/textlines.h"
+#include "services/ui/linesview.h"
 #include "utilities/utilities.h"
 
 namespace {
@@ -124,11 +124,11 @@ class TSystemInfoWindow : public TSystemWindow {
     HelpCtx = hcSystemInfo;
     tv::TRect inner = GetExtent();
     inner.Grow(-1, -1);
-    Text = new TTextLines(inner, SystemInfoLines());
+    Text = new TLinesView(inner, SystemInfoLines());
     Insert(Text);
     Text->Select();
   }
-  TTextLines* Text;
+  TLinesView* Text;
 };
 
 }  // namespace

@@ -92,9 +92,15 @@ class TApplication : public TProgram {
   void Resume();
 };
 
-// A key that waits now (one put back, one of the BIOS ring, one from the
-// device), taken without waiting: what a long job asks between its steps.
-// Other events that wait before it are dropped.
+// Takes the keys typed ahead (the key ring and what the device holds)
+// without waiting; true when Esc was among them. Long jobs ask it between
+// their steps, so that Esc ends them; the other keys are dropped, or kept
+// for later in the key ring (without their shift state).
+bool EscapeTyped(bool keepOtherKeys);
+
+// The next key that waits (one put back, one of the key ring, one from the
+// device), taken without waiting; other events before it are dropped. What
+// the printing asks between characters: only the next key counts there.
 bool TakeWaitingKey(TEvent& event);
 
 // The one program and its parts (nullptr when not there).

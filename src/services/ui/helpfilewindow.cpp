@@ -3,7 +3,7 @@
 #include "platform/views/dialog.h"
 #include "platform/views/program.h"
 #include "services/ui/helpfile.h"
-#include "services/ui/textlines.h"
+#include "services/ui/linesview.h"
 
 std::unique_ptr<tv::TWindow> NewHelpWindow(const THelpFile& file, uint16_t helpCtx) {
   tv::TPoint desk = tv::DeskTop ? tv::DeskTop->Size
@@ -14,7 +14,7 @@ std::unique_ptr<tv::TWindow> NewHelpWindow(const THelpFile& file, uint16_t helpC
   auto window = std::make_unique<tv::TDialog>(tv::TRect(x, y, x + width, y + height), "Help");
   std::vector<std::string> lines = file.Topic(helpCtx);
   if (lines.empty()) lines.push_back("No help is available for this item.");
-  auto* text = new TTextLines(tv::TRect(2, 1, width - 2, height - 1), std::move(lines));
+  auto* text = new TLinesView(tv::TRect(2, 1, width - 2, height - 1), std::move(lines));
   window->Insert(text);
   text->Select();
   return window;

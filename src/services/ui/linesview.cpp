@@ -1,15 +1,15 @@
-#include "services/ui/textlines.h"
+#include "services/ui/linesview.h"
 
 #include <algorithm>
 
-TTextLines::TTextLines(const tv::TRect& bounds, std::vector<std::string> lines)
+TLinesView::TLinesView(const tv::TRect& bounds, std::vector<std::string> lines)
     : tv::TView(bounds), lines_(std::move(lines)) {
   Options |= tv::ofSelectable;
   GrowMode = tv::gfGrowHiX | tv::gfGrowHiY;
   EventMask |= tv::evMouseWheel;
 }
 
-void TTextLines::Draw() {
+void TLinesView::Draw() {
   uint8_t color = GetColor(static_cast<uint8_t>(6));
   for (int y = 0; y < Size.y; ++y) {
     tv::TDrawBuffer b;
@@ -20,13 +20,13 @@ void TTextLines::Draw() {
   }
 }
 
-void TTextLines::SetLines(std::vector<std::string> lines) {
+void TLinesView::SetLines(std::vector<std::string> lines) {
   lines_ = std::move(lines);
   top_ = std::clamp(top_, 0, std::max(0, static_cast<int>(lines_.size()) - Size.y));
   DrawView();
 }
 
-void TTextLines::HandleEvent(tv::TEvent& event) {
+void TLinesView::HandleEvent(tv::TEvent& event) {
   tv::TView::HandleEvent(event);
   int last = std::max(0, static_cast<int>(lines_.size()) - Size.y);
   int top = top_;
