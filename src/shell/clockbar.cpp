@@ -5,11 +5,18 @@
 #include <thread>
 
 #include "platform/bios/clock.h"
+#include "platform/views/program.h"
+#include "platform/views/window.h"
 #include "services/commands.h"
+#include "services/clockoffset.h"
 #include "services/config.h"
 #include "services/dates.h"
+#include "services/fieldtext.h"
 #include "services/helpcontexts.h"
+#include "services/real6.h"
+#include "services/startdir.h"
 #include "services/times.h"
+#include "services/ui/dispatch.h"
 #include "services/ui/msgbox.h"
 
 namespace {
@@ -109,8 +116,56 @@ void ClockMenuBar::HandleEvent(tv::TEvent& event) {
   }
 }
 
+namespace {
+
+// The date and time the dialog gave, set on the one clock (the host's clock
+// is never touched) and kept for the next start. False after telling the
+// user what is wrong with them.
+bool SetClock(const uint8_t* data) {
+  std::string date = FieldToText(data, RealSize, 10, 0, ftDate);
+  std::string time = FieldToText(data + RealSize, RealSize, 10, 0, ftTimeOfDay);
+  DateParts d = ParseDate(date);
+  TimeParts t = ParseTime(time);
+  bios::Clock& clock = bios::TheClock();
+  if (IsBlankValue(RealFromBytes(data)) || d.Year < 0 || d.Month < 1 || d.Day < 1 ||
+      !bios::ValidDate(static_cast<uint16_t>(d.Year), static_cast<uint8_t>(d.Month),
+                       static_cast<uint8_t>(d.Day))) {
+    MsgBox("Invalid date: the clock holds 1/01/1980 to 12/31/2099", mfErrorOK);
+    return false;
+  }
+  double seconds = RealFromBytes(data + RealSize);
+  if (IsBlankValue(seconds) || seconds < 0 || seconds >= 86400 || t.Hour > 23 || t.Minute > 59 ||
+      t.Second > 59) {
+    MsgBox("Invalid time", mfErrorOK);
+    return false;
+  }
+  clock.SetDate(static_cast<uint16_t>(d.Year), static_cast<uint8_t>(d.Month),
+                static_cast<uint8_t>(d.Day));
+  clock.SetTime(static_cast<uint8_t>(t.Hour), static_cast<uint8_t>(t.Minute),
+                static_cast<uint8_t>(t.Second), 0);
+  if (int e = SaveClockOffset(StartDir))
+    MsgBox("Unable to keep the date and time (DOS error %d)", {e}, mfErrorOK);
+  return true;
+}
+
+}  // namespace
+
 void ClockMenuBar::SetDateTime() {
-  if (!(ConfigRecord.Rights(1) & rightSetClock)) return;
-  // The dialog comes with the record dialogs of the databases.
+  if (!(ConfigRecord.Rights(1) & rightSetClock) || !tv::DeskTop) return;
+  uint8_t data[2 * RealSize];
+  RealToBytes(DateToDayNumber(DateText), data);
+  RealToBytes(TimeToSeconds(TimeText), data + RealSize);
+  for (;;) {
+    tv::TWindow* dialog = RecordDialog(6, nullptr, data, 3);
+    if (!dialog) return;
+    if (dialog->HelpCtx == tv::hcNoContext) dialog->HelpCtx = hcClockDialog;
+    uint16_t ended = tv::DeskTop->ExecView(dialog);
+    if (ended == tv::cmOK) dialog->GetData(data);
+    delete dialog;
+    if (ended != tv::cmOK || SetClock(data)) break;
+  }
+  // Afresh: a time set back (or over a full hour) does not chime.
+  Reset();
+  Update();
   DrawView();
 }

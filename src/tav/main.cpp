@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/ui/calculator.h"
+#include "database/ui/dbdialogs.h"
 #include "database/ui/dbroutines.h"
 #include "editor/ui/editors.h"
 #include "editor/ui/printseam.h"
@@ -15,6 +16,7 @@
 #include "exec/ui/doswindow.h"
 #include "fileblock/fileblock.h"
 #include "fileblock/netdrive.h"
+#include "filemgr/ui/printseam.h"
 #include "filemgr/ui/routines.h"
 #include "services/startdir.h"
 #include "services/ui/dispatch.h"
@@ -67,6 +69,8 @@ void PlugInModules() {
 
   // The print commands of the windows send their lines to the printer port.
   SetPrintLinesRoutine([](const std::vector<std::string>& lines) { PrintJob(lines); });
+  SetPrintRoutine([](const std::string&, const std::vector<std::string>& lines) { PrintJob(lines); });
+  SetReportPrinter(PrintJob);
 }
 
 }  // namespace

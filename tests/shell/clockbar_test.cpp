@@ -3,6 +3,7 @@
 // clock that survives a restart.
 #include <gtest/gtest.h>
 
+#include "database/ui/dbroutines.h"
 #include "platform/bios/clock.h"
 #include "platform/views/views.h"
 #include "services/clockoffset.h"
@@ -138,6 +139,65 @@ TEST_F(ClockBarTest, TheOffsetFromTheHostClockOutlivesARestart) {
     WriteBytes(dir_ / "TAV.CLK", bad);
     LoadClockOffset(StartDir);
     EXPECT_EQ(bios::TheClock().OffsetMs(), 0) << bad;
+  }
+}
+
+TEST_F(ClockBarTest, TheClockItemSetsTheDateAndTimeThroughItsDialog) {
+  // The dialog's text as typed (the form's masks), and what the bar shows
+  // afterwards. `date` names the weekday of a date set.
+  std::string julyFourth = RunTool("date -d 1990-07-04 +%a");
+  ASSERT_FALSE(julyFourth.empty());
+  julyFourth.pop_back();
+  struct Case {
+    uint16_t rights1;
+    std::string date, time;   // typed; empty: the field is cleared
+    std::string bar;          // at the bar's end afterwards
+    const char* refusal;      // the message shown (the dialog comes back, Esc leaves)
+    uint32_t beeps;
+  } cases[] = {
+      {0xFFFF, "07041990", "0130p", julyFourth + "  7/04/1990  1:30:00pm", nullptr, 0},
+      // Across the full hour forward: set, not chimed.
+      {0xFFFF, "01051992", "110005a", "Sun  1/05/1992 11:00:05am", nullptr, 0},
+      // Refused: the error box (its one beep), the clock as it was.
+      {0xFFFF, "", "0130p", "Sun  1/05/1992 10:59:58am", "Invalid date", 1},
+      {0xFFFF, "01051979", "0130p", "Sun  1/05/1992 10:59:58am", "Invalid date", 1},
+      {0xFFFF, "01051992", "", "Sun  1/05/1992 10:59:58am", "Invalid time", 1},
+      // Without the right: the item is there, nothing opens.
+      {static_cast<uint16_t>(0xFFFF & ~rightSetClock), "", "", "Sun  1/05/1992 10:59:58am",
+       nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date + " " + c.time);
+    ConfigRecord.SetDefaults();
+    ConfigRecord.SetOptions(0x0096);  // the chime on
+    ConfigRecord.SetRights(1, c.rights1);
+    auto& h = Start();
+    RegisterDatabaseRoutines();
+    ShellApp app;
+    std::string dialog, refusal, bar;
+    uint32_t beeps = 0;
+    h.Idle().Check([&] { beeps = h.Beeps(); }).Command(cmClockSet).Check([&] { dialog = h.Screen(); });
+    if (c.rights1 & rightSetClock) {
+      auto field = [&](const std::string& text) {
+        if (text.empty()) h.Key(tv::kbCtrlY);
+        else h.Text(text);
+      };
+      field(c.date);
+      h.Key(tv::kbTab);
+      field(c.time);
+      h.Key(tv::kbF2);
+      if (c.refusal) h.Check([&] { refusal = h.Screen(); }).Key(tv::kbEnter).Key(tv::kbEsc);
+    }
+    h.Idle().Check([&] {
+      bar = h.RowCp437(0);
+      beeps = h.Beeps() - beeps;
+    });
+    app.Run();
+    bool opened = dialog.find("Date and Time") != std::string::npos;
+    EXPECT_EQ(opened, (c.rights1 & rightSetClock) != 0) << dialog;
+    if (c.refusal) EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+    EXPECT_EQ(bar.substr(79 - c.bar.size()), c.bar + " ") << bar;
+    EXPECT_EQ(beeps, c.beeps);
   }
 }
 
