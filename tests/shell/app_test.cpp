@@ -394,15 +394,17 @@ TEST_F(ShellAppTest, IdleReopensOnlyOnTheDesktopItself) {
   PlugMenuOpener(opened);
   ShellApp app;
   std::string inMenu;
-  int openedInMenu = -1;
-  h.Key(tv::kbAltF).Idle(5).Check([&] {
+  int atStart = -1, openedInMenu = -1;
+  // The first frame has it; closed, it comes back only once the menu is gone.
+  h.Check([&] { atStart = opened; }).Command(tv::cmClose).Key(tv::kbAltF).Idle(5).Check([&] {
      inMenu = h.Screen();
      openedInMenu = opened;
    }).Key(tv::kbEsc).Key(tv::kbEsc).Idle(3);
   app.Run();
+  EXPECT_EQ(atStart, 1);
   EXPECT_NE(inMenu.find("Menu Manager"), std::string::npos) << inMenu;
-  EXPECT_EQ(openedInMenu, 0);
-  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(openedInMenu, 1);
+  EXPECT_EQ(opened, 2);
 }
 
 TEST_F(ShellAppTest, IdleGivesUpAfterAFailedReopen) {

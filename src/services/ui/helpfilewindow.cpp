@@ -54,7 +54,7 @@ class THelpText : public tv::TView {
 
 std::unique_ptr<tv::TWindow> NewHelpWindow(const THelpFile& file, uint16_t helpCtx) {
   tv::TPoint desk = tv::DeskTop ? tv::DeskTop->Size
-                                : tv::TPoint{tv::ScreenColumns, tv::Screen().Rows() - 2};
+                                : tv::TPoint{tv::Screen().Columns(), tv::Screen().Rows() - 2};
   int width = std::min(76, desk.x), height = std::min(18, desk.y);
   if (width < 20 || height < 5) return nullptr;
   int x = (desk.x - width) / 2, y = (desk.y - height) / 2;
