@@ -246,7 +246,10 @@ void ShellApp::KeepUserMenuOpen() {
   if (reopenFailed_ || reopenPosted_) return;
   // A dialog running modally would only swallow the command.
   if (TopView() != this) return;
-  if (!CommandAllowed(cmMenuManager) || !HasCommandRoutine(cmMenuManager)) return;
+  // For every user, the restricted one included: the user menu may be the
+  // only way to run anything. The Menu Manager right governs the menu item
+  // and the Edit-menu commands, not this.
+  if (!HasCommandRoutine(cmMenuManager)) return;
   reopenPosted_ = true;
   PostCommand(cmMenuManager);
 }

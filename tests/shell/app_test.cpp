@@ -416,7 +416,7 @@ TEST_F(ShellAppTest, IdleGivesUpAfterAFailedReopen) {
   };
   const Case cases[] = {
       {"the routine opens nothing: tried once, not on every pass", 0xFFFF, false, 1},
-      {"the command is forbidden: never tried", static_cast<uint16_t>(0xFFFF & ~0x0020), false, 0},
+      {"without the Menu Manager right: tried all the same, once", static_cast<uint16_t>(0xFFFF & ~0x0020), false, 1},
       {"no activity while the activity rule is on: not tried", 0xFFFF, true, 0},
   };
   for (const Case& c : cases) {

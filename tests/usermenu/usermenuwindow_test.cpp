@@ -581,6 +581,31 @@ TEST_F(UserMenuWindowTest, KeptOpenByTheIdlePass) {
   app.Run();
 }
 
+// The restricted user (every permission word 0) has no Menu Manager and no
+// Edit-menu commands, yet the idle pass gives them the user menu, and its
+// entries run: it is the only way they have to run anything.
+TEST_F(UserMenuWindowTest, KeptOpenForTheRestrictedUserToo) {
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "", ""}}})));
+  ConfigRecord.SetOptions(ConfigRecord.Options() | optKeepUserMenu);
+  for (int n = 1; n <= 4; ++n) ConfigRecord.SetRights(n, 0);
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  std::string fileMenu, afterEdit;
+  h.Idle().Check([&] {
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_EQ(Front()->MenuName, "TAV");
+  });
+  h.Key(kbAltF).Check([&] { fileMenu = h.Screen(); }).Key(kbEsc).Key(kbEsc);
+  h.Key(kbCtrlE).Idle().Check([&] { afterEdit = h.Screen(); });
+  h.Key(kbEsc).Idle(2).Check([&] { EXPECT_NE(Front(), nullptr) << "opened again"; });
+  h.Key(kbEnter).Idle(2);
+  app.Run();
+  EXPECT_EQ(fileMenu.find("Menu Manager"), std::string::npos) << fileMenu;
+  EXPECT_EQ(afterEdit.find("Edit Menu Item"), std::string::npos) << afterEdit;
+  EXPECT_NE(BatchCommand(Read(RestartBatchName)), "") << "the entry ran";
+}
+
 // Open Menu replaces the window after asking it; a refusal keeps it.
 TEST_F(UserMenuWindowTest, OpenMenuReplacesAfterAsking) {
   struct Case {
