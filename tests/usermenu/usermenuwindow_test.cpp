@@ -161,28 +161,40 @@ TEST_F(UserMenuWindowTest, EnterRunsFocusedEntry) {
 
 // The entry dialog: edits come back into the entry and mark the menu; the
 // password is never on the screen.
+// The entry is saved by F2 from anywhere, or by Enter once it reaches OK
+// (Enter moves from field to field, through the file list, to the buttons).
 TEST_F(UserMenuWindowTest, EditEntryMasksPasswordAndMarksModified) {
-  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Old", "", "true", "", ""}}})));
-  Start();
-  auto& h = UseHeadless();
-  ShellApp app;
-  h.Command(cmMenuManager).Key(kbCtrlE).Check([&] {
-    EXPECT_NE(RowWith(h, "Edit Menu Item"), -1) << Shot(h);
-  });
-  h.Key(kbCtrlY).Text("Mail\r").Key(kbCtrlY).Text("mail -f box\r").Text("C:\\\r")
-      .Text("Read the mail\r").Text("s3cret").Check([&] {
-        EXPECT_EQ(h.Screen().find("s3cret"), std::string::npos) << Shot(h);
-        EXPECT_NE(h.Screen().find("******"), std::string::npos) << Shot(h);
-      });
-  h.Key(kbF2).Check([&] {
-    UserMenuWindow* w = Front();
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->List->Items.At(0), (MenuItem{"Mail", "s3cret", "mail -f box", "Read the mail", "C:\\"}));
-    EXPECT_TRUE(w->Modified);
-    EXPECT_EQ(w->BottomLine().substr(0, 9), "* TAV.MNU");
-    EXPECT_NE(RowWith(h, "* TAV.MNU"), -1) << Shot(h);
-  });
-  app.Run();
+  struct Ending {
+    const char* why;
+    std::vector<uint16_t> keys;
+  };
+  const Ending endings[] = {{"F2", {kbF2}}, {"Enter on to OK, Enter on OK", {kbEnter, kbEnter, kbEnter}}};
+  for (const Ending& e : endings) {
+    SCOPED_TRACE(e.why);
+    Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Old", "", "true", "", ""}}})));
+    Start();
+    auto& h = UseHeadless();
+    ShellApp app;
+    h.Command(cmMenuManager).Key(kbCtrlE).Check([&] {
+      EXPECT_NE(RowWith(h, "Edit Menu Item"), -1) << Shot(h);
+    });
+    h.Key(kbCtrlY).Text("Mail\r").Key(kbCtrlY).Text("mail -f box\r").Text("C:\\\r")
+        .Text("Read the mail\r").Text("s3cret").Check([&] {
+          EXPECT_EQ(h.Screen().find("s3cret"), std::string::npos) << Shot(h);
+          EXPECT_NE(h.Screen().find("******"), std::string::npos) << Shot(h);
+        });
+    for (uint16_t k : e.keys) h.Key(k);
+    h.Check([&] {
+      EXPECT_EQ(RowWith(h, "Edit Menu Item"), -1) << Shot(h);
+      UserMenuWindow* w = Front();
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->List->Items.At(0), (MenuItem{"Mail", "s3cret", "mail -f box", "Read the mail", "C:\\"}));
+      EXPECT_TRUE(w->Modified);
+      EXPECT_EQ(w->BottomLine().substr(0, 9), "* TAV.MNU");
+      EXPECT_NE(RowWith(h, "* TAV.MNU"), -1) << Shot(h);
+    });
+    app.Run();
+  }
 }
 
 // Moving the window marks the menu modified ("*" on its bottom line).
