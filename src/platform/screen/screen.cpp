@@ -42,9 +42,10 @@ void TScreen::Fill(TCell cell) {
     for (int x = 0; x < columns_; ++x) Put(x, y, cell);
 }
 
-void TScreen::SetCursor(TPoint where, bool visible) {
+void TScreen::SetCursor(TPoint where, bool visible, bool block) {
   cursor_ = where;
   cursorVisible_ = visible;
+  cursorBlock_ = block;
 }
 
 void TScreen::Update() {
@@ -56,6 +57,7 @@ void TScreen::Update() {
   }
   if (backend_) {
     backend_->Flush(cells_, changed_, columns_, rows_, full_);
+    backend_->SetCursorBlock(cursorBlock_);
     backend_->SetCursor(cursor_, cursorVisible_);
   }
   changed_.assign(changed_.size(), false);

@@ -43,6 +43,8 @@ class TScreenBackend {
   virtual void Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed,
                      int columns, int rows, bool full) = 0;
   virtual void SetCursor(TPoint where, bool visible) = 0;
+  // Block cursor (overwrite mode) or the normal underline; where the device can.
+  virtual void SetCursorBlock(bool) {}
   // Waits up to timeoutMs for one event; false when none came.
   virtual bool PollEvent(TEvent& event, int timeoutMs) = 0;
   // True when the device's size changed since the last call.
@@ -70,7 +72,7 @@ class TScreen {
   TCell At(int x, int y) const;
   void Put(int x, int y, TCell cell);
   void Fill(TCell cell);
-  void SetCursor(TPoint where, bool visible);
+  void SetCursor(TPoint where, bool visible, bool block = false);
   // Sends the changed cells and the cursor to the back end.
   void Update();
   // Sends everything again on the next Update.
@@ -95,6 +97,7 @@ class TScreen {
   TPoint noticeShown_{-1, -1};  // the device size the notice was last sent for
   TPoint cursor_;
   bool cursorVisible_ = false;
+  bool cursorBlock_ = false;
 };
 
 // The screen of the program. Before StartScreen it is a grid without device.
