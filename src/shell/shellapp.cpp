@@ -92,6 +92,27 @@ ShellApp::ShellApp() {
 
 ShellApp::~ShellApp() {
   for (auto& routine : ShutdownRoutines()) routine();
+  // The windows go first, so that what they note as they close (the user
+  // menus' RecentMenus) is in the configuration that is kept.
+  if (tv::DeskTop) {
+    tv::TDeskTop* desk = tv::DeskTop;
+    Remove(desk);
+    delete desk;
+    tv::DeskTop = nullptr;
+  }
+  SaveSettings();
+}
+
+void ShellApp::SaveSettings() {
+  // What the user set up stays across the launcher's round trip and across
+  // restarts, and a later start is no first start.
+  int dosError = 0;
+  if (SaveChangedConfig(StartDir, dosError)) return;
+  try {
+    MsgBox("Unable to save configuration file (DOS error %d)", {dosError}, mfErrorOK);
+  } catch (...) {
+    // On the way out: a notice that cannot be shown is not worth a crash.
+  }
 }
 
 tv::TMenuBar* ShellApp::InitMenuBar(tv::TRect r) {

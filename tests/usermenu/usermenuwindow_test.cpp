@@ -416,20 +416,20 @@ TEST_F(UserMenuWindowTest, BadFilesAreReportedAndLeftAlone) {
   Write("GOOD.MNU", EncodeMenuFile(good));
   auto& h = UseHeadless();
   ShellApp app;
+  // The first opening comes back to the menu used last.
   h.Command(cmMenuManager).Check([&] {
+    UserMenuWindow* w = Front();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->MenuName, "GOOD");
+    EXPECT_EQ(w->List->Focused, 0);
+  });
+  h.Command(cmClose).Command(cmMenuManager).Check([&] {
     EXPECT_NE(RowWith(h, "Unable to read menu file"), -1) << Shot(h);
   });
   h.Key(kbEnter).Check([&] {
     UserMenuWindow* w = Front();
     ASSERT_NE(w, nullptr) << "a new menu instead";
     EXPECT_EQ(w->MenuName, "");
-    Message(Application, evCommand, cmUserMenuLast, nullptr);
-  });
-  h.Idle(1).Check([&] {
-    UserMenuWindow* w = Front();
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->MenuName, "GOOD");
-    EXPECT_EQ(w->List->Focused, 0);
   });
   app.Run();
   EXPECT_EQ(Read("TAV.MNU"), bad);
@@ -495,6 +495,7 @@ TEST_F(UserMenuWindowTest, SaveAs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
+    FreshConfig();
     std::error_code ec;
     for (const char* f : {"TAV.MNU", "NEWNAME.MNU", "OTHER.MNU", "SUB"})
       std::filesystem::remove_all(dir + "/" + f, ec);
@@ -618,6 +619,51 @@ TEST_F(UserMenuWindowTest, KeptOpenForTheRestrictedUserToo) {
   EXPECT_NE(BatchCommand(Read(RestartBatchName)), "") << "the entry ran";
 }
 
+// What the user set up stays when the shell ends (as it does for every
+// program it runs) and starts again: the menu used last with its focused
+// entry, and no first-start greeting once TAV.CFG has been written.
+TEST_F(UserMenuWindowTest, RecentMenusSurviveARestart) {
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "", ""}}})));
+  MenuFileData other = MenuOf({{0, {"One", "", "echo 1", "", ""}},
+                               {1, {"Two", "", "echo 2", "", ""}},
+                               {2, {"Three", "", "echo 3", "", ""}}});
+  other.MenuName = "OTHER";
+  Write("OTHER.MNU", EncodeMenuFile(other));
+  ASSERT_FALSE(Exists("TAV.CFG"));
+  StartAgain();  // a real first start: the built-in defaults, the user menu kept open
+  {
+    auto& h = UseHeadless();
+    ShellApp app;
+    EXPECT_TRUE(app.FirstStart());
+    h.Check([&] { EXPECT_NE(RowWith(h, "About"), -1) << Shot(h); }).Key(kbEnter).Idle(2);
+    h.Check([&] {
+      ASSERT_NE(Front(), nullptr);
+      EXPECT_EQ(Front()->MenuName, "TAV");
+      OpenUserMenu("OTHER");
+    });
+    h.Key(kbDown).Key(kbDown).Check([&] { EXPECT_EQ(Front()->List->Focused, 2); });
+    h.Command(cmQuit);
+    app.Run();
+  }
+  ASSERT_TRUE(Exists("TAV.CFG"));
+  std::string cfg = Read("TAV.CFG");
+  ASSERT_EQ(cfg.size(), ConfigSize);
+  EXPECT_EQ(cfg.substr(cfg::ofsRecentMenus, 6), "\x05OTHER");
+  EXPECT_EQ(cfg[cfg::ofsRecentMenus + 18], 2);  // the focus, low byte
+
+  StartAgain();  // the next start reads it
+  auto& h = UseHeadless();
+  ShellApp app;
+  EXPECT_FALSE(app.FirstStart());
+  h.Idle(2).Check([&] {
+    EXPECT_EQ(RowWith(h, "About"), -1) << Shot(h);
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_EQ(Front()->MenuName, "OTHER");
+    EXPECT_EQ(Front()->List->Focused, 2);
+  });
+  app.Run();
+}
+
 // Open Menu replaces the window after asking it; a refusal keeps it.
 TEST_F(UserMenuWindowTest, OpenMenuReplacesAfterAsking) {
   struct Case {
@@ -627,6 +673,7 @@ TEST_F(UserMenuWindowTest, OpenMenuReplacesAfterAsking) {
   } cases[] = {{KeyWordOf('n'), "OTHER", false}, {kbEsc, "TAV", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.front);
+    FreshConfig();
     Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "", ""}}})));
     MenuFileData other = MenuOf({{0, {"Other", "", "echo o", "", ""}}});
     other.MenuName = "OTHER";
