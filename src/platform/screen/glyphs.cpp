@@ -21,7 +21,7 @@ constexpr char kAscii[257] =
     "aiounNao?--?\?!<>"  // A0h
     " :#|++++++|+++++"  // B0h
     "++++-++++++++-++"  // C0h
-    "+++++++++++#####"  // D0h
+    "+++++++++++#    "  // D0h: half blocks (button shadows) are blanks
     "aBGpSsutFOOd8oen"  // E0h
     "=+><||/~o..vn2# ";  // F0h
 
@@ -46,7 +46,7 @@ char LineDrawingGlyph(uint8_t ch) {
   if (ch >= 0xB3 && ch <= 0xDA) return kBox[ch - 0xB3];
   switch (ch) {
     case 0xB0: case 0xB1: case 0xB2: return 'a';  // shades: the checker board
-    case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: case 0xFE: return '0';  // block
+    case 0xDB: case 0xFE: return '0';  // block
     case 0xF8: return 'f';  // degree
     case 0xF1: return 'g';  // plus/minus
     case 0x07: case 0xF9: case 0xFA: return '~';  // bullet

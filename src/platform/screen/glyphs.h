@@ -23,7 +23,7 @@ char LineDrawingGlyph(uint8_t ch);
 
 // A printable ASCII character that stands for a CP437 byte (the byte itself
 // for 20h..7Eh): '+' '-' '|' for the box pieces, letters without their
-// accents, '#' for blocks.
+// accents, '#' for blocks, a blank for half blocks (the shadows of buttons).
 char AsciiGlyph(uint8_t ch);
 
 }  // namespace tv
