@@ -94,12 +94,12 @@ ShellApp::~ShellApp() {
   for (auto& routine : ShutdownRoutines()) routine();
   // The windows go first, so that what they note as they close (the user
   // menus' RecentMenus) is in the configuration that is kept.
-  if (tv::DeskTop) {
-    tv::TDeskTop* desk = tv::DeskTop;
-    Remove(desk);
-    delete desk;
-    tv::DeskTop = nullptr;
-  }
+  if (tv::DeskTop)
+    for (tv::TView* v : std::vector<tv::TView*>(tv::DeskTop->Subviews()))
+      if (v != tv::DeskTop->Background) {
+        tv::DeskTop->Remove(v);
+        delete v;
+      }
   SaveSettings();
 }
 
