@@ -9,7 +9,7 @@
 namespace tv {
 
 THeadless::THeadless(int rows, int columns)
-    : rows_(rows), columns_(columns), gridColumns_(std::max(columns, ScreenColumns)),
+    : rows_(rows), columns_(columns), gridColumns_(std::clamp(columns, ScreenColumns, MaxScreenColumns)),
       gridRows_(std::max(rows, MinTerminalRows)) {
   cells_.assign(static_cast<size_t>(gridRows_) * gridColumns_, TCell{});
 }

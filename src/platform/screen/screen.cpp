@@ -67,7 +67,7 @@ void TScreen::Update() {
 void TScreen::Invalidate() { full_ = true; }
 
 void TScreen::Resize(int columns, int rows) {
-  columns_ = std::max(columns, ScreenColumns);
+  columns_ = std::clamp(columns, ScreenColumns, MaxScreenColumns);
   rows_ = std::max(rows, MinTerminalRows);
   cells_.assign(static_cast<size_t>(rows_) * columns_, TCell{});
   changed_.assign(cells_.size(), true);
@@ -81,7 +81,7 @@ void TScreen::FollowDevice() {
   if (tooSmall_ && !small) full_ = true;  // the notice goes, the grid comes back whole
   tooSmall_ = small;
   if (!small) noticeShown_ = {-1, -1};
-  if (cells_.empty() || std::max(columns, ScreenColumns) != columns_ ||
+  if (cells_.empty() || std::clamp(columns, ScreenColumns, MaxScreenColumns) != columns_ ||
       std::max(rows, MinTerminalRows) != rows_)
     Resize(columns, rows);
   else

@@ -30,6 +30,9 @@ constexpr int MinScreenRows = 25;
 // A terminal with fewer rows (80x24 is a common default) still gets a grid of
 // its own height down to this, so the status line stays on the screen.
 constexpr int MinTerminalRows = 20;
+// The widest grid (a line the views build has room for this many cells);
+// columns of a wider terminal beyond it stay blank.
+constexpr int MaxScreenColumns = 512;
 
 class TScreenBackend {
  public:

@@ -185,6 +185,14 @@ TEST(Program, DesktopFillsTheDeviceInBothDirections) {
     TApplication app;
     app.Run();
   }
+  // Wider than a line the views can build: the grid stops there.
+  THeadless& h = UseHeadless(30, 600);
+  h.Idle().Check([&] {
+    EXPECT_EQ(Screen().Columns(), MaxScreenColumns);
+    EXPECT_EQ(h.Text(MaxScreenColumns - 1, 10, 1), "░");
+  });
+  TApplication app;
+  app.Run();
 }
 
 TEST(Program, AResizeReLaysTheDesktop) {
