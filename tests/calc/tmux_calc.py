@@ -16,23 +16,12 @@ from tavpane import SKIP, Pane, config, main, make_start_dir, tmux_usable  # noq
 TAV, OVERLAY = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 
 
-def wait_until(pane, test, what, timeout=10.0):
-    """The screen once test(screen) holds: for texts that must be on one line."""
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        s = pane.screen()
-        if test(s):
-            return s
-        time.sleep(0.05)
-    raise AssertionError("%s not on the screen:\n%s" % (what, pane.screen()))
-
-
 def calculator(pane):
-    wait_until(pane, lambda s: "File" in s.split("\n")[0], "the menu bar")
+    pane.wait_until(lambda s: "File" in s.split("\n")[0], "the menu bar")
     pane.keys("M-c")
     pane.wait_for("Calculator", "Dec")
     # The window's help context gives the status line its hint.
-    wait_until(pane, lambda s: "Use calculator like a pocket calculator" in s.split("\n")[24],
+    pane.wait_until(lambda s: "Use calculator like a pocket calculator" in s.split("\n")[24],
                "the calculator's hint")
     pane.keys("1", "2", "+", "3", "0", "=")
     s = pane.wait_for("42 =")

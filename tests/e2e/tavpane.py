@@ -130,6 +130,17 @@ class Pane:
             time.sleep(0.05)
         raise AssertionError("%r not on the screen:\n%s" % (texts, self.screen()))
 
+    def wait_until(self, test, what, timeout=10.0):
+        """What the pane shows (its line-drawing cells as glyphs) once
+        test(shown) holds: for texts that must stand on one line or place."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            s = self.shown()
+            if test(s):
+                return s
+            time.sleep(0.05)
+        raise AssertionError("%s:\n%s" % (what, self.shown()))
+
     def wait_file(self, name, timeout=10.0):
         path = os.path.join(self.workdir, name)
         deadline = time.time() + timeout

@@ -20,16 +20,6 @@ def lines_of(screen, rows):
     return lines + [""] * (rows - len(lines))
 
 
-def wait_until(p, test, what, timeout=10.0):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        s = p.shown()
-        if test(s):
-            return s
-        time.sleep(0.05)
-    raise AssertionError("%s:\n%s" % (what, p.shown()))
-
-
 def desktop_fills(columns, rows):
     """The menu bar on the first row, the status line on the last, and the
     desktop's pattern in the last column of every row between."""
@@ -43,7 +33,7 @@ def desktop_fills(columns, rows):
 def case_lang_c_frames(p):
     # No UTF-8: the frames, the desktop and the bar's marks come through the
     # terminal's line-drawing set, nothing is lost or shown as '?'.
-    s = wait_until(p, lambda s: "About" in s and STATUS in s, "no About box")
+    s = p.wait_until(lambda s: "About" in s and STATUS in s, "no About box")
     lines = s.split("\n")
     top = next(l for l in lines if "About" in l)
     assert top.strip("▒").startswith("┌") and top.strip("▒").endswith("┐"), top
@@ -60,23 +50,23 @@ def case_lang_c_frames(p):
 
 def case_wide_pane(p):
     # 132 x 43: the desktop to the last column and row, the greeting centred.
-    s = wait_until(p, lambda s: "About" in s and STATUS in s, "no About box")
+    s = p.wait_until(lambda s: "About" in s and STATUS in s, "no About box")
     top = next(l for l in s.split("\n") if "About" in l)
     left = len(top) - len(top.lstrip("░"))
     right = len(top) - len(top.rstrip("░"))
     assert abs(left - right) <= 1, (left, right, top)
     p.keys("Enter")
-    wait_until(p, desktop_fills(132, 43), "the desktop does not fill 132 x 43")
+    p.wait_until(desktop_fills(132, 43), "the desktop does not fill 132 x 43")
     p.keys("M-x")
     p.clean_exit()
 
 
 def case_resize_relays(p):
-    wait_until(p, desktop_fills(80, 25), "the desktop does not fill 80 x 25")
+    p.wait_until(desktop_fills(80, 25), "the desktop does not fill 80 x 25")
     p.keys("M-d")  # the DOS window, a centred dialog
-    wait_until(p, lambda s: "Dos Shell" in s, "no DOS window")
+    p.wait_until(lambda s: "Dos Shell" in s, "no DOS window")
     p.resize(100, 30)
-    s = wait_until(p, lambda s: STATUS in lines_of(s, 30)[29] and lines_of(s, 30)[1].endswith("░")
+    s = p.wait_until(lambda s: STATUS in lines_of(s, 30)[29] and lines_of(s, 30)[1].endswith("░")
                    and len(lines_of(s, 30)[1]) == 100, "not re-laid at 100 x 30")
     top = next(l for l in s.split("\n") if "Dos Shell" in l)
     left = len(top) - len(top.lstrip("░"))
@@ -84,16 +74,16 @@ def case_resize_relays(p):
     assert abs(left - right) <= 2, (left, right, top)  # still in the middle (a shadow is 2 wide)
     # Below 80 x 20: a notice, no cut desktop; keys wait.
     p.resize(60, 15)
-    s = wait_until(p, lambda s: "needs a terminal of at least 80 x 20" in " ".join(s.split()),
+    s = p.wait_until(lambda s: "needs a terminal of at least 80 x 20" in " ".join(s.split()),
                    "no notice at 60 x 15")
     assert "░" not in s and "Dos Shell" not in s, s
     p.keys("Escape")  # would close the DOS window if it were acted on
     time.sleep(0.3)
     p.resize(80, 24)
-    s = wait_until(p, lambda s: STATUS in lines_of(s, 24)[23] and "Dos Shell" in s,
+    s = p.wait_until(lambda s: STATUS in lines_of(s, 24)[23] and "Dos Shell" in s,
                    "not back at 80 x 24 with the DOS window")
     p.keys("Escape")
-    wait_until(p, lambda s: "Dos Shell" not in s, "the DOS window did not close")
+    p.wait_until(lambda s: "Dos Shell" not in s, "the DOS window did not close")
     p.keys("M-x")
     p.clean_exit()
 
@@ -101,7 +91,7 @@ def case_resize_relays(p):
 def case_term_linux_clear(p):
     # The Linux console has no alternate screen: on the way out the screen
     # is cleared and the cursor homed, so the prompt starts on a clean one.
-    wait_until(p, lambda s: "File" in s and STATUS in s, "no desktop")
+    p.wait_until(lambda s: "File" in s and STATUS in s, "no desktop")
     p.keys("M-x")
     p.clean_exit()
     s = p.screen()
