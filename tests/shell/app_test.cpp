@@ -136,6 +136,28 @@ TEST_F(ShellAppTest, MsgBoxGeometryTitlesAndButtons) {
   }
 }
 
+// A box that is open while the terminal changes size stays in the middle of
+// the desktop; one the user dragged stays where it was put.
+TEST_F(ShellAppTest, MsgBoxStaysInTheMiddleOfAResizedDesktop) {
+  WriteConfig();
+  auto& h = Start();
+  ShellApp app;
+  SetCommandRoutine(cmColorSelect, [&](uint16_t, void*) { MsgBox("Message text", 0x0401); });
+  SetCommandRoutine(cmEnvironment, [&](uint16_t, void*) { MsgBox("Dragged box", 0x0401); });
+  h.Command(cmColorSelect).Resize(30, 100).Idle().Check([&] {
+    // (100 - 40) / 2 and (28 - 9) / 2 of the desktop, in the application.
+    EXPECT_NE(h.Text(30, 9, 40).find("Error"), std::string::npos) << h.Screen();
+    EXPECT_NE(h.Text(33, 11, 35).find("Message text"), std::string::npos) << h.Screen();
+  });
+  h.Key(tv::kbEsc).Resize(25, 80).Idle();
+  h.Command(cmEnvironment).MouseDown(30, 7).MouseMove(10, 3, tv::mbLeftButton).MouseUp(10, 3);
+  h.Resize(30, 100).Idle().Check([&] {
+    EXPECT_NE(h.Text(0, 3, 40).find("Error"), std::string::npos) << h.Screen();
+  });
+  h.Key(tv::kbEsc);
+  app.Run();
+}
+
 struct AnswerCase {
   uint16_t flags;
   uint16_t key;

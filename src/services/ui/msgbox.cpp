@@ -4,11 +4,10 @@
 #include "platform/stream/stream.h"
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
-#include "platform/views/menu.h"
-#include "platform/views/statusline.h"
 #include "platform/views/program.h"
 #include "services/config.h"
 #include "services/ui/broadcasts.h"
+#include "services/ui/deskdialog.h"
 
 namespace {
 
@@ -27,28 +26,6 @@ constexpr ButtonDef Buttons[5] = {
     {mfCancelButton, "Cancel", tv::cmCancel},
 };
 constexpr int ButtonWidth = 10, ButtonHeight = 2, ButtonGap = 2;
-
-// The desktop's size (the screen's less the menu bar and the status line
-// while there is no desktop).
-tv::TPoint DeskSize() {
-  return tv::DeskTop ? tv::DeskTop->Size
-                     : tv::TPoint{tv::Screen().Columns(), tv::Screen().Rows() - 2};
-}
-
-// The box keeps its place in the middle of the desktop when the terminal
-// changes size while it is open (it runs in the application, above the
-// desktop, which follows only after it).
-class TMsgBoxDialog : public tv::TDialog {
- public:
-  using tv::TDialog::TDialog;
-  void CalcBounds(tv::TRect& bounds, tv::TPoint delta) override {
-    tv::TDialog::CalcBounds(bounds, delta);
-    if (Owner != tv::Application || !Owner) return;
-    int bars = (tv::MenuBar ? tv::MenuBar->Size.y : 0) + (tv::StatusLine ? tv::StatusLine->Size.y : 0);
-    MsgBoxLayout l = LayoutMsgBox(Owner->Size.x, Owner->Size.y - bars, 0);
-    bounds.Move(l.BoxX - bounds.a.x, l.BoxY - bounds.a.y);
-  }
-};
 
 }  // namespace
 
@@ -71,9 +48,9 @@ void Beep() { bios::Beep(); }
 uint16_t MsgBox(MsgFormat format, uint16_t flags) { return MsgBox(format, {}, flags); }
 
 uint16_t MsgBox(MsgFormat format, const tv::TFormatArgs& args, uint16_t flags) {
-  tv::TPoint desk = DeskSize();
+  tv::TPoint desk = DesktopSize();
   MsgBoxLayout l = LayoutMsgBox(desk.x, desk.y, flags);
-  auto* box = new TMsgBoxDialog(
+  auto* box = new TDeskCentredDialog(
       tv::TRect(l.BoxX, l.BoxY, l.BoxX + MsgBoxLayout::Width, l.BoxY + MsgBoxLayout::Height),
       MsgBoxTitle(flags));
   box->Insert(new tv::TStaticText(
