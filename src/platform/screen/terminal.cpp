@@ -81,10 +81,18 @@ void EmergencyRestore() {
 void NoteAlternateScreen() {
   const char* smcup = tigetstr(const_cast<char*>("smcup"));
   bool alternate = smcup && smcup != reinterpret_cast<char*>(-1) && *smcup;
+  // The terminal's own sequence, without its padding ("$<50>"), which only
+  // curses' output routines understand.
   const char* clear = tigetstr(const_cast<char*>("clear"));
-  if (clear && clear != reinterpret_cast<char*>(-1) && *clear &&
-      std::strlen(clear) < sizeof clearSequence)
-    std::strcpy(clearSequence, clear);
+  if (clear && clear != reinterpret_cast<char*>(-1) && *clear) {
+    std::string plain;
+    for (const char* c = clear; *c; ++c) {
+      if (c[0] == '$' && c[1] == '<' && std::strchr(c, '>')) c = std::strchr(c, '>');
+      else plain += *c;
+    }
+    if (!plain.empty() && plain.size() < sizeof clearSequence)
+      std::memcpy(clearSequence, plain.c_str(), plain.size() + 1);
+  }
   clearOnLeave = alternate ? 0 : 1;
 }
 
@@ -268,7 +276,9 @@ void TTerminal::ChooseGlyphs() {
     // Latin locale) is kept; in plain ASCII mode nothing beyond ASCII is.
     char mb[MB_LEN_MAX];
     std::mbstate_t state{};
-    if (glyphs_ == TGlyphSet::LineDrawing && u >= 0xA0 && wcrtomb(mb, static_cast<wchar_t>(u), &state) != static_cast<size_t>(-1))
+    bool inLocale = u >= 0xA0 && std::wcrtomb(mb, static_cast<wchar_t>(u), &state) !=
+                                     static_cast<size_t>(-1);
+    if (glyphs_ == TGlyphSet::LineDrawing && inLocale)
       wide_[b] = u;
     else
       narrow_[b] = static_cast<unsigned char>(AsciiGlyph(ch));
