@@ -107,7 +107,7 @@ void ShellApp::SaveSettings() {
   // What the user set up stays across the launcher's round trip and across
   // restarts, and a later start is no first start.
   int dosError = 0;
-  if (SaveChangedConfig(StartDir, dosError)) return;
+  if (StartDir.empty() || SaveChangedConfig(StartDir, dosError)) return;
   try {
     MsgBox("Unable to save configuration file (DOS error %d)", {dosError}, mfErrorOK);
   } catch (...) {
