@@ -204,7 +204,8 @@ def entry_dialog_enter_saves(pane, work):
     pane.wait_for("Edit Menu Item", "F2 OK")
     pane.keys("C-y")
     pane.keys("-l", "Saved entry")
-    pane.keys("Enter", "Enter", "C-j", "Enter", "Enter", "Enter")  # to the file list, to OK
+    # Title, command, folder, hint, password, tree, files: seven steps to OK.
+    pane.keys("Enter", "Enter", "C-j", "Enter", "Enter", "Enter", "Enter")
     time.sleep(0.3)
     assert "Edit Menu Item" in pane.screen(), "left the dialog before OK:\n" + pane.screen()
     pane.keys("Enter")  # on OK
