@@ -11,17 +11,17 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from tavpane import SKIP, Pane, config, main, make_start_dir, tmux_usable  # noqa: E402
+from tavpane import SKIP, Pane, config, main, make_start_dir, tmux_usable, wait_until  # noqa: E402
 
 TAV, OVERLAY = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 
 
 def calculator(pane):
-    pane.wait_until(lambda s: "File" in s.split("\n")[0], "the menu bar")
+    wait_until(pane, lambda s: "File" in s.split("\n")[0], "the menu bar")
     pane.keys("M-c")
     pane.wait_for("Calculator", "Dec")
     # The window's help context gives the status line its hint.
-    pane.wait_until(lambda s: "Use calculator like a pocket calculator" in s.split("\n")[24],
+    wait_until(pane, lambda s: "Use calculator like a pocket calculator" in s.split("\n")[24],
                "the calculator's hint")
     pane.keys("1", "2", "+", "3", "0", "=")
     s = pane.wait_for("42 =")

@@ -44,6 +44,20 @@ def config(options=0x009E, options2=0, rights=(0xFFFF,) * 4):
     return bytes(cfg)
 
 
+def wait_until(pane, test, what, timeout=10.0, read=None):
+    """The screen (or what read() gives, such as pane.shown) once test(screen)
+    holds: for what wait_for's texts cannot say (two texts on one line, a
+    text gone)."""
+    read = read or pane.screen
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        s = read()
+        if test(s):
+            return s
+        time.sleep(0.05)
+    raise AssertionError("%s not on the screen:\n%s" % (what, read()))
+
+
 def make_start_dir(overlay, cfg=None, prefix="tav-e2e-"):
     """A fresh start directory with TAV.OVR and, when given, TAV.CFG."""
     work = os.path.realpath(tempfile.mkdtemp(prefix=prefix))
@@ -83,17 +97,21 @@ def decode_line_drawing(text):
 
 
 class Pane:
-    def __init__(self, tav, workdir, tag, env="", size=(80, 25)):
+    def __init__(self, tav, workdir, tag, env="", startdir=None, size=(80, 25)):
+        """startdir: where tav runs (drive C), when not workdir, which keeps
+        the wrapper's files; so two panes can share one start directory."""
         self.socket = "tav-%s-%d" % (tag, os.getpid())
         self.workdir = workdir
+        startdir = startdir or workdir
         script = os.path.join(workdir, "run.sh")
         with open(script, "w") as f:
             f.write("cd '%s'\n"
-                    "stty -g > stty.before\n"
-                    "TAV_DRIVES='C=%s' LC_ALL=C.UTF-8 %s '%s' 2> stderr.txt\n"
-                    "echo $? > rc.txt\n"
-                    "stty -g > stty.after\n"
-                    "sleep 30\n" % (workdir, workdir, env, os.path.abspath(tav)))
+                    "stty -g > '%s/stty.before'\n"
+                    "TAV_DRIVES='C=%s' LC_ALL=C.UTF-8 %s '%s' 2> '%s/stderr.txt'\n"
+                    "echo $? > '%s/rc.txt'\n"
+                    "stty -g > '%s/stty.after'\n"
+                    "sleep 30\n" % (startdir, workdir, startdir, env, os.path.abspath(tav), workdir,
+                                     workdir, workdir))
         self.tmux("new-session", "-d", "-x", str(size[0]), "-y", str(size[1]), "sh " + script)
 
     def tmux(self, *args, check=True):
@@ -129,17 +147,6 @@ class Pane:
                 return s
             time.sleep(0.05)
         raise AssertionError("%r not on the screen:\n%s" % (texts, self.screen()))
-
-    def wait_until(self, test, what, timeout=10.0):
-        """What the pane shows (its line-drawing cells as glyphs) once
-        test(shown) holds: for texts that must stand on one line or place."""
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            s = self.shown()
-            if test(s):
-                return s
-            time.sleep(0.05)
-        raise AssertionError("%s:\n%s" % (what, self.shown()))
 
     def wait_file(self, name, timeout=10.0):
         path = os.path.join(self.workdir, name)

@@ -9,7 +9,7 @@ Exit code 77 (skipped) when tmux cannot run here.
 import sys
 import time
 
-from tavpane import SKIP, Pane, config, main, make_start_dir, tmux_usable
+from tavpane import SKIP, Pane, config, main, make_start_dir, tmux_usable, wait_until
 
 TAV, OVERLAY, CASE = sys.argv[1], sys.argv[2], sys.argv[3]
 STATUS = "F1 Help  F10 Menu"
@@ -33,7 +33,7 @@ def desktop_fills(columns, rows):
 def case_lang_c_frames(p):
     # No UTF-8: the frames, the desktop and the bar's marks come through the
     # terminal's line-drawing set, nothing is lost or shown as '?'.
-    s = p.wait_until(lambda s: "About" in s and STATUS in s, "no About box")
+    s = wait_until(p, lambda s: "About" in s and STATUS in s, "no About box", read=p.shown)
     lines = s.split("\n")
     top = next(l for l in lines if "About" in l)
     assert top.strip("▒").startswith("┌") and top.strip("▒").endswith("┐"), top
@@ -50,40 +50,40 @@ def case_lang_c_frames(p):
 
 def case_wide_pane(p):
     # 132 x 43: the desktop to the last column and row, the greeting centred.
-    s = p.wait_until(lambda s: "About" in s and STATUS in s, "no About box")
+    s = wait_until(p, lambda s: "About" in s and STATUS in s, "no About box", read=p.shown)
     top = next(l for l in s.split("\n") if "About" in l)
     left = len(top) - len(top.lstrip("░"))
     right = len(top) - len(top.rstrip("░"))
     assert abs(left - right) <= 1, (left, right, top)
     p.keys("Enter")
-    p.wait_until(desktop_fills(132, 43), "the desktop does not fill 132 x 43")
+    wait_until(p, desktop_fills(132, 43), "the desktop does not fill 132 x 43", read=p.shown)
     p.keys("M-x")
     p.clean_exit()
 
 
 def case_resize_relays(p):
-    p.wait_until(desktop_fills(80, 25), "the desktop does not fill 80 x 25")
+    wait_until(p, desktop_fills(80, 25), "the desktop does not fill 80 x 25", read=p.shown)
     p.keys("M-d")  # the DOS window, a centred dialog
-    p.wait_until(lambda s: "Dos Shell" in s, "no DOS window")
+    wait_until(p, lambda s: "Dos Shell" in s, "no DOS window", read=p.shown)
     p.resize(100, 30)
-    s = p.wait_until(lambda s: STATUS in lines_of(s, 30)[29] and lines_of(s, 30)[1].endswith("░")
-                   and len(lines_of(s, 30)[1]) == 100, "not re-laid at 100 x 30")
+    s = wait_until(p, lambda s: STATUS in lines_of(s, 30)[29] and lines_of(s, 30)[1].endswith("░")
+                   and len(lines_of(s, 30)[1]) == 100, "not re-laid at 100 x 30", read=p.shown)
     top = next(l for l in s.split("\n") if "Dos Shell" in l)
     left = len(top) - len(top.lstrip("░"))
     right = len(top) - len(top.rstrip("░"))
     assert abs(left - right) <= 2, (left, right, top)  # still in the middle (a shadow is 2 wide)
     # Below 80 x 20: a notice, no cut desktop; keys wait.
     p.resize(60, 15)
-    s = p.wait_until(lambda s: "needs a terminal of at least 80 x 20" in " ".join(s.split()),
-                   "no notice at 60 x 15")
+    s = wait_until(p, lambda s: "needs a terminal of at least 80 x 20" in " ".join(s.split()),
+                   "no notice at 60 x 15", read=p.shown)
     assert "░" not in s and "Dos Shell" not in s, s
     p.keys("Escape")  # would close the DOS window if it were acted on
     time.sleep(0.3)
     p.resize(80, 24)
-    s = p.wait_until(lambda s: STATUS in lines_of(s, 24)[23] and "Dos Shell" in s,
-                   "not back at 80 x 24 with the DOS window")
+    s = wait_until(p, lambda s: STATUS in lines_of(s, 24)[23] and "Dos Shell" in s,
+                   "not back at 80 x 24 with the DOS window", read=p.shown)
     p.keys("Escape")
-    p.wait_until(lambda s: "Dos Shell" not in s, "the DOS window did not close")
+    wait_until(p, lambda s: "Dos Shell" not in s, "the DOS window did not close", read=p.shown)
     p.keys("M-x")
     p.clean_exit()
 
@@ -91,7 +91,7 @@ def case_resize_relays(p):
 def case_term_linux_clear(p):
     # The Linux console has no alternate screen: on the way out the screen
     # is cleared and the cursor homed, so the prompt starts on a clean one.
-    p.wait_until(lambda s: "File" in s and STATUS in s, "no desktop")
+    wait_until(p, lambda s: "File" in s and STATUS in s, "no desktop", read=p.shown)
     p.keys("M-x")
     p.clean_exit()
     s = p.screen()
