@@ -74,21 +74,6 @@ std::string ShrinkBytes(const std::string& data) {
     freeCode = nextFree(freeCode + 1);
   };
 
-  // A partial clear frees every entry that is no other's prefix, exactly as
-  // the reader does on 256,2.
-  auto partialClear = [&] {
-    markPrefixes();
-    out.Put(256, codeSize);
-    out.Put(2, codeSize);
-    for (uint32_t c = FirstFree; c < TableSize; ++c) {
-      if (prefix[c] != Free && !isPrefix[c]) {
-        table.erase(uint32_t(prefix[c]) << 8 | suffix[c]);
-        prefix[c] = Free;
-      }
-    }
-    freeCode = nextFree(FirstFree);
-  };
-
   uint32_t current = static_cast<unsigned char>(data[0]);
   for (size_t i = 1; i < data.size(); ++i) {
     uint32_t byte = static_cast<unsigned char>(data[i]);
@@ -97,34 +82,38 @@ std::string ShrinkBytes(const std::string& data) {
       current = found->second;
       continue;
     }
-    if (freeCode >= TableSize) {
-      // The table is full: the clear comes right after this code, as readers
-      // expect it (they never get a code while their table is full). The
-      // entry added after the clear has the code just sent as its prefix, so
-      // that code must survive the clear. A freed one would leave the entry
-      // pointing at a free slot; once the slot is filled again, a string
-      // could run through it within one code, before the reader has filled
-      // it. A leaf is therefore sent one byte short, as its prefix (which the
-      // clear keeps), and its last byte starts the next string.
-      markPrefixes();
-      if (current >= FirstFree && !isPrefix[current]) {
-        uint32_t head = prefix[current], last = suffix[current];
-        emit(head);
-        partialClear();
-        add(head, last);
-        current = last;
-        --i;  // this byte again, after the last one
-        continue;
-      }
-      emit(current);
-      partialClear();
-    } else {
-      emit(current);
-    }
-    // The entry for this string and the next byte takes the lowest free
+    // The table is full: a partial clear comes now (readers expect it here
+    // rather than codes sent on with a full table). It frees every entry
+    // that is no other's prefix, exactly as the reader does on 256,2, and
+    // the entry for the code sent and the next byte takes the lowest free
     // code, as the reader adds it on the next code.
-    if (freeCode < TableSize) add(current, byte);
-    current = byte;
+    bool clear = freeCode >= TableSize;
+    if (clear) markPrefixes();
+    uint32_t sent = current, next = byte;
+    if (clear && current >= FirstFree && !isPrefix[current]) {
+      // The string is an entry the clear frees, so the next entry would be
+      // made on a freed code, which readers (this installer's and unzip)
+      // do not follow alike: its prefix goes instead, which the clear
+      // keeps, and its last byte starts the next string; this byte is
+      // taken again after it.
+      sent = prefix[current];
+      next = suffix[current];
+      --i;
+    }
+    emit(sent);
+    if (clear) {
+      out.Put(256, codeSize);
+      out.Put(2, codeSize);
+      for (uint32_t c = FirstFree; c < TableSize; ++c) {
+        if (prefix[c] != Free && !isPrefix[c]) {
+          table.erase(uint32_t(prefix[c]) << 8 | suffix[c]);
+          prefix[c] = Free;
+        }
+      }
+      freeCode = nextFree(FirstFree);
+    }
+    if (freeCode < TableSize) add(sent, next);
+    current = next;
   }
   emit(current);
   return out.Finish();
