@@ -131,7 +131,7 @@ class TColorSample : public tv::TView {
 
 class TColorDialog : public tv::TDialog {
  public:
-  TColorDialog() : tv::TDialog(tv::TRect(0, 0, 56, 19), "Colors"), Palette(tv::AppPalette()) {
+  TColorDialog() : tv::TDialog(tv::TRect(0, 0, 56, 20), "Colors"), Palette(tv::AppPalette()) {
     Options |= tv::ofCentered;
     HelpCtx = hcColorSelect;
     std::vector<std::string> names;
@@ -152,10 +152,10 @@ class TColorDialog : public tv::TDialog {
     Insert(Back);
     Insert(new tv::TLabel(tv::TRect(23, 12, 36, 13), "~B~ackground", Back));
     Insert(Sample);
-    Insert(new tv::TButton(tv::TRect(38, 15, 48, 17), "O~K~", tv::cmOK, tv::bfDefault));
-    Insert(new tv::TButton(tv::TRect(38, 17, 48, 19), "Cancel", tv::cmCancel, tv::bfNormal));
-    Insert(new tv::TButton(tv::TRect(24, 16, 36, 18), "~D~efault", cmColorDefaults,
+    Insert(new tv::TButton(tv::TRect(10, 17, 20, 19), "O~K~", tv::cmOK, tv::bfDefault));
+    Insert(new tv::TButton(tv::TRect(23, 17, 35, 19), "~D~efault", cmColorDefaults,
                            tv::bfNormal));
+    Insert(new tv::TButton(tv::TRect(38, 17, 48, 19), "Cancel", tv::cmCancel, tv::bfNormal));
     GroupList->NewList(names);
     GroupList->Select();
   }
