@@ -10,16 +10,15 @@
 #include "platform/dos/batch.h"
 #include "platform/dos/paths.h"
 #include "platform/views/views.h"
-#include "support/shellwithmenus.h"
 #include "usermenu/menufile.h"
 #include "utilities/automenu.h"
-#include "utilities/utilities.h"
+#include "utilityshell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class AutoMenuTest : public ShellWithMenus {
+class AutoMenuTest : public UtilityShell {
  protected:
   // A program that leaves its own name in ran.txt beside the start directory.
   void Program(const std::string& folder, const std::string& name, mode_t mode = 0755) {
@@ -117,9 +116,7 @@ TEST_F(AutoMenuTest, SavedAfterTheQuestionAndNeverOverAnOpenMenu) {
   } cases[] = {{bios::KeyWordOf('n'), false}, {tv::kbEsc, false}, {bios::KeyWordOf('y'), true}};
   for (const Case& c : cases) {
     Write("AUTO.MNU", oldBytes);
-    auto& h = tv::UseHeadless();
-    Start();
-    RegisterUtilityRoutines();
+    auto& h = Open();
     ShellApp app;
     std::string question, after;
     h.Command(cmAutoMenu).Text("C:\\BIN").Key(tv::kbEnter).Check([&] { question = h.Screen(); });
@@ -141,9 +138,7 @@ TEST_F(AutoMenuTest, SavedAfterTheQuestionAndNeverOverAnOpenMenu) {
 
   // The menu open in a window: named in use, nothing written.
   Write("AUTO.MNU", oldBytes);
-  auto& h = tv::UseHeadless();
-  Start();
-  RegisterUtilityRoutines();
+  auto& h = Open();
   ShellApp app;
   std::string box;
   h.Check([] { OpenUserMenu("AUTO"); });

@@ -5,29 +5,14 @@
 
 #include <random>
 
-#include "exec/swapexec.h"
 #include "platform/bios/mouse.h"
 #include "platform/views/views.h"
-#include "services/printers.h"
-#include "support/shellwithmenus.h"
-#include "utilities/utilities.h"
+#include "utilityshell.h"
 
 namespace {
 
-class EnvironmentTest : public ShellWithMenus {
+class EnvironmentTest : public UtilityShell {
  protected:
-  void TearDown() override {
-    std::string why;
-    for (int port = 0; port < PrinterPorts; ++port) SetPrinterTargetText(port, "", why);
-    UseEmsSwap = true;
-    ShellWithMenus::TearDown();
-  }
-  tv::THeadless& Open() {
-    tv::THeadless& h = tv::UseHeadless();
-    Start();
-    RegisterUtilityRoutines();
-    return h;
-  }
   // Bytes that belong to others, bits nobody tests, and what lies behind
   // each string's length: all of it must come back as it was.
   static void Scramble(TConfigRecord& c) {

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/views/views.h"
-#include "support/shellwithmenus.h"
-#include "utilities/utilities.h"
+#include "utilityshell.h"
 
 namespace {
 
-class HelpTest : public ShellWithMenus {};
+using HelpTest = UtilityShell;
 
 TEST_F(HelpTest, F1ShowsTheTopicOfWhatIsInFront) {
   struct Case {
@@ -27,9 +26,7 @@ TEST_F(HelpTest, F1ShowsTheTopicOfWhatIsInFront) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.topic);
     Write("TAV.HLP", ReadBytes(std::string(TAV_SOURCE_DIR) + "/src/tav/TAV.HLP"));
-    auto& h = tv::UseHeadless();
-    Start();
-    RegisterUtilityRoutines();
+    auto& h = Open();
     ShellApp app;
     std::string screen;
     for (uint16_t k : c.keys) h.Key(k);

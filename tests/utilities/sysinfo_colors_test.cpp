@@ -4,28 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/views/views.h"
-#include "services/printers.h"
-#include "support/shellwithmenus.h"
-#include "utilities/utilities.h"
+#include "utilityshell.h"
 
 namespace {
 
-class UtilityWindowsTest : public ShellWithMenus {
- protected:
-  void TearDown() override {
-    tv::ResetPalette();
-    SetSystemInfoSources({});
-    std::string why;
-    SetPrinterTargetText(1, "", why);
-    ShellWithMenus::TearDown();
-  }
-  tv::THeadless& Open() {
-    tv::THeadless& h = tv::UseHeadless();
-    Start();
-    RegisterUtilityRoutines();
-    return h;
-  }
-};
+using UtilityWindowsTest = UtilityShell;
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& label,
              const std::string& value) {
