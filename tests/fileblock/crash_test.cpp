@@ -57,9 +57,35 @@ bool DeleteOne(Fileblock fb, const std::string& key) {
   return ok && FbOk;
 }
 
+// Records 2 and 4 with their keys deleted, then three records added, in one
+// change: the slots come from the chain, the third from its older part.
+bool DeleteTwoAddThree(Fileblock fb) {
+  FbBeginChange(fb);
+  for (std::int32_t rec : {2, 4}) {
+    std::vector<unsigned char> body(RecLen);
+    FbReadRecord(fb, rec, body.data());
+    if (FbOk) FbRemoveKey(fb, 1, rec, Key1(body[0]));
+    if (FbOk) FbRemoveKey(fb, 2, rec, Key2(body[0]));
+    if (FbOk) FbDeleteRecord(fb, rec);
+  }
+  for (int i = 90; FbOk && i < 93; ++i) {
+    std::int32_t rec = 0;
+    std::vector<unsigned char> body(RecLen, static_cast<unsigned char>(i));
+    FbAddRecord(fb, rec, body.data());
+    if (FbOk) FbInsertKey(fb, 1, rec, Key1(i));
+    if (FbOk) FbInsertKey(fb, 2, rec, Key2(i));
+  }
+  const bool ok = FbOk;
+  FbEndChange(fb, ok);
+  return ok && FbOk;
+}
+
+// Without a journal, or with an undo journal, a change counts once flushed.
+enum class Journal { None, Durable, Undo };
+
 struct CrashCase {
   const char* Name;
-  bool Journal;
+  Journal Kind;
   fb::FaultMode Mode;
 };
 
@@ -89,12 +115,15 @@ class CrashTest : public Scratch, public ::testing::WithParamInterface<CrashCase
     FbOpen(fb, "CR");
     if (!FbOk) return -1;
     if (states) states->push_back(Capture(fb));
-    if (GetParam().Journal) FbSetJournalMode(fb, true);
+    if (GetParam().Kind == Journal::Durable) FbSetJournalMode(fb, true);
+    if (GetParam().Kind == Journal::Undo) FbSetUndoJournal(fb, true);
     int committed = 0;
-    for (int i = 70; i < 84; ++i) {
-      const bool ok = i % 3 == 2 ? DeleteOne(fb, Key1(i - 60)) : AddOne(fb, i);
+    for (int i = 70; i < 85; ++i) {
+      const bool ok = i == 84 ? DeleteTwoAddThree(fb)
+                    : i % 3 == 2 ? DeleteOne(fb, Key1(i - 60))
+                                 : AddOne(fb, i);
       if (!ok) break;
-      if (!GetParam().Journal) {
+      if (GetParam().Kind != Journal::Durable) {
         FbFlush(fb);
         if (!FbOk) break;
       }
@@ -113,7 +142,7 @@ TEST_P(CrashTest, EveryCrashPointLeavesSoundFiles) {
   std::vector<State> full;
   fb::FaultPlan count;
   fb::Faults = &count;
-  ASSERT_EQ(Run(&full), 14);
+  ASSERT_EQ(Run(&full), 15);
   fb::Faults = nullptr;
   const long points = count.Count;
   ASSERT_GT(points, 14);
@@ -128,9 +157,9 @@ TEST_P(CrashTest, EveryCrashPointLeavesSoundFiles) {
     ASSERT_GE(committed, 0);
     Fileblock fb = nullptr;
     FbOpen(fb, "CR");
-    if (!GetParam().Journal && !FbOk) {
-      // Without the journal a change under way leaves the in-use mark (or a
-      // header the open rejects): refused, never opened half-done.
+    if (GetParam().Kind != Journal::Durable && !FbOk) {
+      // Without a durable journal a change under way leaves the in-use mark
+      // (or a header the open rejects): refused, never opened half-done.
       EXPECT_NE(FbErrorCode, 0);
       continue;
     }
@@ -145,12 +174,15 @@ TEST_P(CrashTest, EveryCrashPointLeavesSoundFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CrashTest,
-                         ::testing::Values(CrashCase{"JournalDrop", true, fb::FaultMode::Drop},
-                                           CrashCase{"JournalKeep", true, fb::FaultMode::Keep},
-                                           CrashCase{"JournalGarble", true, fb::FaultMode::Garble},
-                                           CrashCase{"PlainDrop", false, fb::FaultMode::Drop},
-                                           CrashCase{"PlainKeep", false, fb::FaultMode::Keep},
-                                           CrashCase{"PlainGarble", false, fb::FaultMode::Garble}),
+                         ::testing::Values(
+                             CrashCase{"JournalDrop", Journal::Durable, fb::FaultMode::Drop},
+                             CrashCase{"JournalKeep", Journal::Durable, fb::FaultMode::Keep},
+                             CrashCase{"JournalGarble", Journal::Durable, fb::FaultMode::Garble},
+                             CrashCase{"PlainDrop", Journal::None, fb::FaultMode::Drop},
+                             CrashCase{"PlainKeep", Journal::None, fb::FaultMode::Keep},
+                             CrashCase{"PlainGarble", Journal::None, fb::FaultMode::Garble},
+                             CrashCase{"UndoDrop", Journal::Undo, fb::FaultMode::Drop},
+                             CrashCase{"UndoGarble", Journal::Undo, fb::FaultMode::Garble}),
                          [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace
