@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "fileblock/check.h"
@@ -481,19 +482,28 @@ void Delete(const std::string& base, const std::string& n, bool journal) {
 // The library's checks and those of the tavdb layout: every live record's
 // keys in every index, and nothing else there. All well: one line that
 // says what was checked.
+TavdbKeysOf KeysOf;
+
 bool CheckAll(const std::string& base, std::ostream& out) {
   Session s(base, Journal::None);
   Fileblock fb = s.Fb();
   std::vector<std::string> problems = FbCheck(fb);
-  const Layout lay(fb);
+  const std::string baseName = std::filesystem::path(base).filename().string();
+  std::optional<Layout> lay;
   if (problems.empty()) {
     for (std::int32_t r = 1; r <= fb->Areas[0].Allocated; ++r) {
       if (FbSlotIsFree(fb, r)) continue;
-      std::string rec(static_cast<std::size_t>(lay.RecLen), '\0');
+      std::string rec(static_cast<std::size_t>(fb->Areas[0].SlotSize), '\0');
       FbReadRecord(fb, r, rec.data());
       Check();
+      std::vector<std::string> keys;
+      std::string problem;
+      const bool own = KeysOf && KeysOf(baseName, rec, keys, problem);
+      if (!problem.empty()) problems.push_back("record " + std::to_string(r) + ": " + problem);
+      if (!own && !lay) lay.emplace(fb);
       for (int k = 1; k <= fb->KeyCount; ++k) {
-        const std::string key(lay.Key(rec, k));
+        const std::string key =
+            own ? keys.at(static_cast<std::size_t>(k - 1)) : std::string(lay->Key(rec, k));
         std::int32_t found = 0;
         std::string at = key;
         FbSearchKey(fb, k, found, at);
@@ -530,6 +540,8 @@ void Report(std::ostream& err, const Failure& f) {
 }
 
 }  // namespace
+
+void SetTavdbKeysOf(TavdbKeysOf keysOf) { KeysOf = std::move(keysOf); }
 
 int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err) {
