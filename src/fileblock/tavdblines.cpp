@@ -7,8 +7,6 @@ namespace tavdb {
 
 namespace {
 
-constexpr std::size_t BlockSize = 1 << 16;
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -36,8 +34,8 @@ std::string Unescape(std::string_view text) {
   return out;
 }
 
-LineReader::LineReader(std::istream& in, std::size_t maxLength)
-    : in_(in), max_(maxLength), block_(BlockSize) {}
+LineReader::LineReader(std::istream& in, std::size_t maxLength, std::size_t blockSize)
+    : in_(in), max_(maxLength), block_(blockSize) {}
 
 bool LineReader::Fill() {
   if (eof_) return false;
@@ -49,11 +47,12 @@ bool LineReader::Fill() {
 }
 
 bool LineReader::Next(std::string_view& line) {
-  // The line without its CR, cut to max_ + 1 bytes: enough to tell it is
-  // too long.
+  // The line without its CR; one longer than max_ cut to max_ + 1 bytes,
+  // enough to tell that it is too long.
+  bool dropped = false;  // bytes of the line not kept
   auto hand = [&](std::string_view l) {
-    if (l.size() > max_) l = l.substr(0, max_ + 1);
-    else if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    if (!dropped && !l.empty() && l.back() == '\r') l.remove_suffix(1);
+    if (dropped || l.size() > max_) l = l.substr(0, max_ + 1);
     line = l;
     ++number_;
     return true;
@@ -71,8 +70,10 @@ bool LineReader::Next(std::string_view& line) {
     const std::size_t n =
         nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : end_ - pos_;
     pos_ += n + (nl ? 1 : 0);
-    if (nl && long_.empty()) return hand(std::string_view(start, n));  // in the block: no copy
-    if (long_.size() <= max_) long_.append(start, std::min(n, max_ + 1 - long_.size()));
+    if (nl && long_.empty() && !dropped) return hand(std::string_view(start, n));  // no copy
+    const std::size_t room = max_ + 1 - std::min(long_.size(), max_ + 1);
+    long_.append(start, std::min(n, room));
+    dropped = dropped || n > room;
     if (nl) return hand(long_);
   }
 }

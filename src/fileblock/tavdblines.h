@@ -20,7 +20,7 @@ std::string Unescape(std::string_view text);
 // stays bounded whatever the input.
 class LineReader {
  public:
-  LineReader(std::istream& in, std::size_t maxLength);
+  LineReader(std::istream& in, std::size_t maxLength, std::size_t blockSize = 1 << 16);
   // The next line (valid until the next call); false at the end.
   bool Next(std::string_view& line);
   long Number() const { return number_; }  // of the line last handed out, from 1

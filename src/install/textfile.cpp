@@ -91,17 +91,29 @@ bool FileOrLinkExists(const std::string& path) {
 bool ReadTextFile(const std::string& path, TextFile& file) {
   std::string bytes;
   if (!ReadAll(path, bytes)) return false;
+  ParseTextFile(std::move(bytes), file);
+  return true;
+}
+
+void ParseTextFile(std::string bytes, TextFile& file) {
   size_t eof = bytes.find('\x1A');
   if (eof != std::string::npos) bytes.resize(eof);
   file.Crlf = bytes.find('\n') == std::string::npos || bytes.find("\r\n") != std::string::npos;
   file.Lines = SplitLines(bytes);
-  return true;
+  // Carriage returns that end a file of LF lines are its last line end: a
+  // line ending in one could not be written back as an LF line.
+  if (!file.Crlf && !file.Lines.empty())
+    while (!file.Lines.back().empty() && file.Lines.back().back() == '\r') file.Lines.back().pop_back();
+}
+
+std::string RenderTextFile(const TextFile& file) {
+  std::string bytes;
+  for (const std::string& line : file.Lines) bytes += line + (file.Crlf ? "\r\n" : "\n");
+  return bytes;
 }
 
 bool WriteTextFile(const std::string& path, const TextFile& file) {
-  std::string bytes;
-  for (const std::string& line : file.Lines) bytes += line + (file.Crlf ? "\r\n" : "\n");
-  return ReplaceWith(path, bytes, ModeOf(path));
+  return ReplaceWith(path, RenderTextFile(file), ModeOf(path));
 }
 
 bool CopyFileBytes(const std::string& from, const std::string& to) {

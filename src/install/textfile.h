@@ -18,8 +18,11 @@ bool IsRegularFile(const std::string& path);
 // True when anything (a symbolic link included) has that name.
 bool FileOrLinkExists(const std::string& path);
 
-// Reads the lines of a text file (CR LF or LF ends, a final Ctrl-Z ends it).
+// Reads the lines of a text file (CR LF or LF ends, a Ctrl-Z ends it).
 bool ReadTextFile(const std::string& path, TextFile& file);
+// The same on the file's bytes, and the bytes the lines are written as.
+void ParseTextFile(std::string bytes, TextFile& file);
+std::string RenderTextFile(const TextFile& file);
 
 // Writes the lines to a new file beside path, flushes it and renames it over
 // path, so that a failure leaves the old file as it was.
