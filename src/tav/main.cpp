@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/ui/calculator.h"
+#include "calendar/ui/calendardialog.h"
 #include "editor/ui/editors.h"
 #include "exec/launcher.h"
 #include "exec/rundos.h"
@@ -29,6 +30,7 @@ void PlugInModules() {
 
   RegisterCalculatorStream();
   SetCommandRoutine(cmCalculator, [](uint16_t, void*) { OpenCalculator(); });
+  RegisterCalendarRoutines();
 
   // The start-up check: coming back from a run through the launcher is no
   // first start, whether or not a TAV.CFG exists.
