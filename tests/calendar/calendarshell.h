@@ -8,6 +8,7 @@
 
 #include "calendar/ui/calendardialog.h"
 #include "calendar/ui/todowindow.h"
+#include "database/database.h"
 #include "editor/ui/editors.h"
 #include "platform/bios/clock.h"
 #include "platform/views/views.h"
@@ -21,6 +22,15 @@ class CalendarShell : public shelltest::StartDirTest {
     StartDirTest::SetUp();
     dir = dir_.string();
     ConfigRecord.SetOptions(ConfigRecord.Options() & ~optKeepUserMenu);
+    // The record manager as main starts it, for the appointment book.
+    FbInit();
+    PagestackInit();
+    LockWaitPauseMs = 1;
+  }
+  void TearDown() override {
+    FbCloseAll();
+    PagestackRelease();
+    StartDirTest::TearDown();
   }
   // After the test has set ConfigRecord: the start-up, the routines.
   void Start() {
@@ -43,6 +53,10 @@ class CalendarShell : public shelltest::StartDirTest {
     return h;
   }
 
+  // The built tavdb run in the start folder: what it printed.
+  std::string Tavdb(const std::string& args) const {
+    return RunTool("cd '" + dir + "' && '" TAV_BINARY_DIR "/tavdb' " + args + " 2>&1");
+  }
   std::string Read(const std::string& n) const { return ReadBytes(dir + "/" + n); }
   void Write(const std::string& n, const std::string& bytes) const { WriteBytes(dir + "/" + n, bytes); }
   bool Exists(const std::string& n) const { return HostExists(dir + "/" + n); }
