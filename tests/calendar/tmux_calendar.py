@@ -58,13 +58,20 @@ def grid(screen):
 
 
 def shows_month(pane, year, month):
+    """Waits for the month's heading and its six weeks (the screen comes in
+    pieces); the weekday line's column and row."""
     name = "%s %4d" % (calendar.month_name[month], year)
-    s = wait_until(pane, lambda s: name in s and " Sun Mon" in s, name)
-    col, row, heading, weeks = grid(s)
-    expected = six_weeks(year, month)
-    assert weeks == [w.rstrip() for w in expected], "%s:\n%s\nexpected\n%s" % (
-        name, "\n".join(weeks), "\n".join(expected))
-    return col, row
+    expected = [w.rstrip() for w in six_weeks(year, month)]
+    deadline = time.time() + 10
+    while True:
+        s = pane.screen()
+        if name in s and " Sun Mon" in s:
+            col, row, heading, weeks = grid(s)
+            if name in heading and weeks == expected:
+                return col, row
+        if time.time() > deadline:
+            raise AssertionError("%s not shown as\n%s\n%s" % (name, "\n".join(expected), s))
+        time.sleep(0.05)
 
 
 def selected_days(pane, row, col):
@@ -86,6 +93,15 @@ def selected_days(pane, row, col):
     return blue.split()
 
 
+def wait_selected(pane, row, col, day):
+    """Waits until the day is the one selected in that row (the screen comes
+    in pieces)."""
+    deadline = time.time() + 10
+    while selected_days(pane, row, col) != [day]:
+        assert time.time() < deadline, "the %s not selected:\n%s" % (day, pane.attributes())
+        time.sleep(0.05)
+
+
 def calendar_case(pane):
     wait_until(pane, lambda s: "File" in s.split("\n")[0], "the menu bar")
     today = datetime.date.today()
@@ -103,10 +119,7 @@ def calendar_case(pane):
     cell = weeks[week].split().index("15")
     x, y = col + cell * 4 + 2, row + 2 + week
     pane.keys("-l", "\x1b[<0;%d;%dM\x1b[<0;%d;%dm" % (x + 1, y + 1, x + 1, y + 1))
-    deadline = time.time() + 10
-    while selected_days(pane, y, col) != ["15"]:
-        assert time.time() < deadline, "the 15th not selected:\n%s" % pane.attributes()
-        time.sleep(0.05)
+    wait_selected(pane, y, col, "15")
     pane.keys("C-Home")
     shows_month(pane, today.year, today.month)
     pane.keys("Escape")
@@ -138,7 +151,7 @@ def swap_case(pane):
     # The first 2 of the grid is the month's (the month before shows 23rd and later).
     weeks = six_weeks(today.year + 2, today.month)
     week = next(w for w in range(6) if "2" in weeks[w].split())
-    assert selected_days(pane, row + 2 + week, col) == ["2"], pane.attributes()
+    wait_selected(pane, row + 2 + week, col, "2")
     pane.keys("M-x")
     rc = pane.ended()
     assert rc == 0, "exit code %d" % rc
