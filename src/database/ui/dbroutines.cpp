@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "services/ui/deskdialog.h"
 #include "services/ui/broadcasts.h"
 #include "services/strings.h"
 #include "services/commands.h"
@@ -65,7 +66,7 @@ TWindow* NewRecordDialog(std::uint16_t number, TView*, const void* data, std::ui
   if (!RecordDialogForm(number, &title)) return nullptr;
   const DatabaseKind& kind = DialogKind(number);
   const FormSpec& form = *kind.Form;
-  TPoint desk = DeskTop ? DeskTop->Size : TPoint{ScreenColumns, Screen().Rows() - 2};
+  TPoint desk = DesktopSize();
   const int w = form.Columns + 2, h = form.Rows + 5;
   const int x = std::max(0, (desk.x - w) / 2), y = std::max(0, (desk.y - h) / 2);
   auto* window = new DatabaseWindow(TRect(x, y, x + w, y + h), TRect(1, 1, w - 1, 1 + form.Rows), kind.Title,
