@@ -72,12 +72,6 @@ class CalendarShell : public shelltest::StartDirTest {
     tv::TPoint at = GridPoint(0, y);
     return h.RowCp437(at.y).substr(static_cast<std::size_t>(at.x), GridWidth);
   }
-  static std::string Shot(tv::THeadless& h) { return "\n" + h.Screen(); }
-  static int RowWith(tv::THeadless& h, const std::string& text) {
-    for (int y = 0; y < 25; ++y)
-      if (h.Row(y).find(text) != std::string::npos) return y;
-    return -1;
-  }
   std::string dir;  // the start directory, drive C:
 };
 
