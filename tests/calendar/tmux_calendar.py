@@ -4,7 +4,7 @@ calendar gives them, PgDn the next month's; a click on a day selects it.
 
     tmux_calendar.py TAV OVERLAY [utf8 | plain | swap]
 
-plain runs with LANG=C and TERM=linux in a 132x43 terminal; swap runs a
+utf8 runs at 80x24, plain with LANG=C and TERM=linux at 132x43; swap runs a
 command from the DOS window in swap mode and finds the calendar where it
 was. Exit code 77 (skipped) when tmux cannot run here.
 """
@@ -16,7 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from tavpane import SKIP, Pane, config, main, make_start_dir, tmux_usable  # noqa: E402
+from tavpane import SKIP, Pane, config, main, make_start_dir, tmux_usable, wait_until  # noqa: E402
 
 TAV, OVERLAY = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 MODE = sys.argv[3] if len(sys.argv) > 3 else "utf8"
@@ -35,16 +35,6 @@ def six_weeks(year, month):
         nxt = datetime.date(y, m, d) + datetime.timedelta(days=1)
         days.append(nxt.timetuple()[:3])
     return [" ".join("%3d" % d for _, _, d in days[w * 7:w * 7 + 7]) for w in range(6)]
-
-
-def wait_until(pane, test, what, timeout=10.0):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        s = pane.screen()
-        if test(s):
-            return s
-        time.sleep(0.05)
-    raise AssertionError("%s not on the screen:\n%s" % (what, pane.screen()))
 
 
 def grid(screen):
@@ -165,7 +155,5 @@ if __name__ == "__main__":
     env = "ASAN_OPTIONS=detect_leaks=0"
     if PLAIN:
         env = "LANG=C LC_ALL=C TERM=linux " + env
-    pane = Pane(TAV, work, "cal", env=env)
-    if PLAIN:
-        pane.tmux("resize-window", "-t", "0", "-x", "132", "-y", "43", check=False)
+    pane = Pane(TAV, work, "cal", env=env, size=(132, 43) if PLAIN else (80, 24))
     sys.exit(main(swap_case if MODE == "swap" else calendar_case, work, pane))
