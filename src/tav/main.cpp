@@ -52,7 +52,7 @@ void PlugInModules() {
   SetViewerRoutine(RunFileViewer);
   // A log-off asks the windows with unsaved work, as leaving the program does.
   SetSessionEndCheck([](uint16_t command) {
-    return EditorsAgreeToEnd(command) && DatabasesAgreeToEnd(command);
+    return EditorsAgreeToEnd(command) && DatabasesAgreeToEnd(command) && CalendarAgreesToEnd(command);
   });
 }
 
@@ -90,6 +90,7 @@ int main() {
   AddLogOffRoutine(CloseEditorWindows);
   // The next user may not be allowed the databases that were open.
   AddLogOffRoutine(CloseDatabaseWindows);
+  AddLogOffRoutine(CloseCalendarWindows);
 
   {
     ShellApp app;

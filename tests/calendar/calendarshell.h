@@ -36,6 +36,8 @@ class CalendarShell : public shelltest::StartDirTest {
   void Start() {
     StartWithConfig();
     RegisterCalendarRoutines();
+    SetSessionEndCheck(CalendarAgreesToEnd);
+    AddLogOffRoutine(CloseCalendarWindows);
     InstallEditors();
     SetCommandRoutine(cmTextEditor, [](uint16_t, void* info) {
       OpenTextEditor(*static_cast<const std::string*>(info));

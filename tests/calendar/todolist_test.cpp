@@ -92,6 +92,28 @@ TEST_F(TodoListTest, LeavingChangesAsks) {
   app.Run();
 }
 
+// A log-off asks about a changed list; the next user finds neither the list
+// nor the calendar (the calendar may not be allowed to them).
+TEST_F(TodoListTest, LogOffAsksThenClosesTheCalendarAndTheList) {
+  ConfigRecord.SetRights(1, ConfigRecord.Rights(1) & ~rightExitToDos);
+  Start();
+  auto& h = Screen();
+  ShellApp app;
+  h.Key(kbAltL).Text("t").Text("call").Key(kbAltX).Check([&] {
+    EXPECT_NE(RowWith(h, "Save changes made to TAVTODO.TXT?"), -1) << Shot(h);
+  });
+  h.Key(kbEsc).Check([&] {
+    EXPECT_NE(Todo(), nullptr) << "Cancel: no log-off";
+    EXPECT_NE(Calendar(), nullptr);
+  });
+  h.Key(kbAltX).Text("y").Check([&] {
+    EXPECT_EQ(Read("TAVTODO.TXT"), "call");
+    EXPECT_EQ(Todo(), nullptr);
+    EXPECT_EQ(Calendar(), nullptr);
+  });
+  app.Run();
+}
+
 // A save that cannot replace the file says so and keeps the changes; a file
 // too large for the list is not opened.
 TEST_F(TodoListTest, FailuresKeepTheFileAndTheChanges) {

@@ -7,6 +7,7 @@
 #include "platform/views/controls.h"
 #include "platform/views/program.h"
 #include "services/helpcontexts.h"
+#include "services/permission.h"
 #include "services/ui/broadcasts.h"
 #include "services/ui/dispatch.h"
 
@@ -59,6 +60,17 @@ void CalendarDialog::SizeLimits(tv::TPoint& min, tv::TPoint& max) {
 void OpenCalendar() {
   if (SelectPresentWindow(cmCalendarPresent)) return;
   if (tv::Application) tv::Application->InsertWindow(new CalendarDialog());
+}
+
+bool CalendarAgreesToEnd(std::uint16_t command) {
+  if (!CommandLogsOff(command)) return true;
+  tv::TWindow* todo = PresentWindow(cmTodoListPresent);
+  return !todo || todo->Valid(tv::cmQuit);
+}
+
+void CloseCalendarWindows() {
+  for (std::uint16_t presence : {cmTodoListPresent, cmCalendarPresent})
+    if (tv::TWindow* w = PresentWindow(presence)) w->Close();
 }
 
 void RegisterCalendarRoutines() {

@@ -16,6 +16,12 @@
 void RegisterCalendarRoutines();
 // Selects the calendar, or opens one (at most one exists).
 void OpenCalendar();
+// The session-end check: a log-off asks a changed todo list as leaving the
+// program does (Valid(cmQuit)); false when it refuses.
+bool CalendarAgreesToEnd(std::uint16_t command);
+// Closes the calendar and the todo list (after log-off: the next user may
+// not be allowed the calendar).
+void CloseCalendarWindows();
 void RegisterCalendarStreams();
 
 // Today from the system clock.
