@@ -31,9 +31,9 @@ inline constexpr int PrevMonthColumn = 1, NextMonthColumn = 3;
 inline constexpr int PrevYearColumn = 25, NextYearColumn = 27;
 
 struct GridCell {
-  long Serial = 0;      // day number
-  int DayShown = 0;     // its day of the month
-  bool InMonth = false; // a day of the shown month (else of a neighbour)
+  long Serial = 0;       // day number
+  int DayShown = 0;      // its day of the month
+  bool InMonth = false;  // a day of the shown month (else of a neighbour)
 };
 
 // The layout of one month: a pure function of year and month, used by the

@@ -41,12 +41,16 @@ bool MoveGrid(GridDay& day, GridMove move, const GridDay& today) {
   const GridDay before = day;
   switch (move) {
     case GridMove::PrevMonth:
-      if (day.Month > 1) SetMonth(day, day.Year, day.Month - 1);
-      else if (day.Year > FirstCalendarYear) SetMonth(day, day.Year - 1, 12);
+      if (day.Month > 1)
+        SetMonth(day, day.Year, day.Month - 1);
+      else if (day.Year > FirstCalendarYear)
+        SetMonth(day, day.Year - 1, 12);
       break;
     case GridMove::NextMonth:
-      if (day.Month < 12) SetMonth(day, day.Year, day.Month + 1);
-      else if (day.Year < LastCalendarYear) SetMonth(day, day.Year + 1, 1);
+      if (day.Month < 12)
+        SetMonth(day, day.Year, day.Month + 1);
+      else if (day.Year < LastCalendarYear)
+        SetMonth(day, day.Year + 1, 1);
       break;
     case GridMove::PrevYear:
       if (day.Year > FirstCalendarYear) SetMonth(day, day.Year - 1, day.Month);
@@ -54,12 +58,8 @@ bool MoveGrid(GridDay& day, GridMove move, const GridDay& today) {
     case GridMove::NextYear:
       if (day.Year < LastCalendarYear) SetMonth(day, day.Year + 1, day.Month);
       break;
-    case GridMove::FirstDay:
-      day.Day = 1;
-      break;
-    case GridMove::LastDay:
-      day.Day = DaysInMonth(day.Month, day.Year);
-      break;
+    case GridMove::FirstDay: day.Day = 1; break;
+    case GridMove::LastDay: day.Day = DaysInMonth(day.Month, day.Year); break;
     case GridMove::PrevDay:
       if (int d = DayAway(day, -1)) day.Day = d;
       break;
@@ -78,7 +78,8 @@ bool MoveGrid(GridDay& day, GridMove move, const GridDay& today) {
     }
     case GridMove::Today:
       day = today;
-      if (day.Year < FirstCalendarYear || day.Year > LastCalendarYear || day.Month < 1 || day.Month > 12) {
+      if (day.Year < FirstCalendarYear || day.Year > LastCalendarYear || day.Month < 1 ||
+          day.Month > 12) {
         day = before;
       } else {
         day.Day = ClampDay(day.Year, day.Month, day.Day);

@@ -44,7 +44,8 @@ MonthLayout LayoutMonth(int year, int month) {
 }
 
 const GridCell* MonthLayout::CellAt(int x, int y) const {
-  if (y < FirstWeekRow || y >= FirstWeekRow + WeekRows || x < 0 || x >= 7 * CellWidth) return nullptr;
+  if (y < FirstWeekRow || y >= FirstWeekRow + WeekRows || x < 0 || x >= 7 * CellWidth)
+    return nullptr;
   return &Cells[(y - FirstWeekRow) * 7 + x / CellWidth];
 }
 

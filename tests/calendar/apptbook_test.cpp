@@ -22,9 +22,9 @@ class ApptBookTest : public CalendarShell {
   // 1000000 right-aligned in ten (python gives the day number), a tab, the
   // record number.
   static std::string DayKey(int year, int month, int day) {
-    const std::string number = RunTool("python3 -c 'import datetime; print(datetime.date(" + std::to_string(year) +
-                                       "," + std::to_string(month) + "," + std::to_string(day) +
-                                       ").toordinal() - 722814 + 1000000)'");
+    const std::string number = RunTool("python3 -c 'import datetime; print(datetime.date(" +
+                                       std::to_string(year) + "," + std::to_string(month) + "," +
+                                       std::to_string(day) + ").toordinal() - 722814 + 1000000)'");
     std::string key = number.substr(0, number.find('\n'));
     std::string shown;
     for (std::size_t i = key.size(); i < 10; ++i) shown += "\\x20";
@@ -41,7 +41,9 @@ class ApptBookTest : public CalendarShell {
     }
     return lines;
   }
-  static bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+  static bool StartsWith(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+  }
 };
 
 TEST_F(ApptBookTest, OnePagePerDay) {
@@ -54,7 +56,8 @@ TEST_F(ApptBookTest, OnePagePerDay) {
     EXPECT_TRUE(b->GetState(sfModal));
     EXPECT_EQ(b->Title, "Appointment Book (Edit Mode)");
     EXPECT_NE(RowWith(h, " 3/17/2026"), -1) << Shot(h);
-    EXPECT_NE(h.Row(24).find("Appointment book stores information for one day"), std::string::npos) << Shot(h);
+    EXPECT_NE(h.Row(24).find("Appointment book stores information for one day"), std::string::npos)
+        << Shot(h);
     EXPECT_EQ(b->Db.RecordCount(), 1) << "the page is there at once";
   });
   h.Text("Dentist").Key(kbF2).Check([&] {
@@ -157,9 +160,8 @@ TEST_F(ApptBookTest, FailuresAreReportedAndAddNothing) {
   Start();
   auto& h = Screen(2026, 3, 18);
   ShellApp app;
-  h.Key(kbAltL).Key(kbEnter).Check([&] {
-    EXPECT_NE(RowWith(h, "Index file probably corrupt"), -1) << Shot(h);
-  });
+  h.Key(kbAltL).Key(kbEnter).Check(
+      [&] { EXPECT_NE(RowWith(h, "Index file probably corrupt"), -1) << Shot(h); });
   h.Key(kbEnter).Check([&] {
     EXPECT_EQ(Book(), nullptr);
     EXPECT_TRUE(Read("TAVAPPT.DB3") == data) << "no page added";

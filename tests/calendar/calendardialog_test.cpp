@@ -2,8 +2,8 @@
 // Alt+L, the one instance, closing, the desktop's broadcasts, the window
 // commands, and its stored form.
 #include "calendarshell.h"
-#include "platform/stream/stream.h"
 #include "platform/base/littleendian.h"
+#include "platform/stream/stream.h"
 
 using namespace tv;
 
@@ -25,7 +25,8 @@ TEST_F(CalendarDialogTest, AltLOpensTodaysMonthCentredOnce) {
     EXPECT_EQ(c->Grid->Date, GridDay({2026, 3, 17}));
     EXPECT_TRUE(c->Grid->GetState(sfSelected));
     EXPECT_NE(h.Row(c->Origin.y + 1).find("Calendar"), std::string::npos) << Shot(h);
-    EXPECT_NE(h.Row(24).find("Use PgUp/PgDn and Ctrl-PgUp/Ctrl-PgDn to view dates"), std::string::npos)
+    EXPECT_NE(h.Row(24).find("Use PgUp/PgDn and Ctrl-PgUp/Ctrl-PgDn to view dates"),
+              std::string::npos)
         << Shot(h);
     struct Button {
       const char *title, *shown;
@@ -43,7 +44,8 @@ TEST_F(CalendarDialogTest, AltLOpensTodaysMonthCentredOnce) {
       EXPECT_EQ(RowWith(h, b.shown), c->Origin.y + 1 + b.bounds.a.y) << Shot(h);
     }
     // Active: the window commands are on, tiling too.
-    for (std::uint16_t command : {251, 252, 253, 254}) EXPECT_TRUE(TView::CommandEnabled(command)) << command;
+    for (std::uint16_t command : {251, 252, 253, 254})
+      EXPECT_TRUE(TView::CommandEnabled(command)) << command;
     // Fixed size.
     TPoint min, max;
     c->SizeLimits(min, max);
@@ -140,8 +142,8 @@ TEST_F(CalendarDialogTest, LoadingClampsTheDayAndRefusesWhatCannotBeShown) {
       bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
       bytes.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
     };
-    for (int v : {53000, 4, 2, c.dialogWidth, 13, 53001, 2, 2, 29, 9, int{c.year}, int{c.month}, int{c.day}, 28, 0,
-                  2})
+    for (int v : {53000, 4, 2, c.dialogWidth, 13, 53001, 2, 2, 29, 9, int{c.year}, int{c.month},
+                  int{c.day}, 28, 0, 2})
       word(v);
     TMemoryStream s(bytes);
     std::unique_ptr<TStreamable> loaded(s.Get());

@@ -60,7 +60,9 @@ class CalendarShell : public shelltest::StartDirTest {
     return RunTool("cd '" + dir + "' && '" TAV_BINARY_DIR "/tavdb' " + args + " 2>&1");
   }
   std::string Read(const std::string& n) const { return ReadBytes(dir + "/" + n); }
-  void Write(const std::string& n, const std::string& bytes) const { WriteBytes(dir + "/" + n, bytes); }
+  void Write(const std::string& n, const std::string& bytes) const {
+    WriteBytes(dir + "/" + n, bytes);
+  }
   bool Exists(const std::string& n) const { return HostExists(dir + "/" + n); }
 
   static CalendarDialog* Calendar() {

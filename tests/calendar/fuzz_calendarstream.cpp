@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!DayExists(grid->Date.Year, grid->Date.Month, grid->Date.Day)) __builtin_trap();
   } else if (auto* dialog = dynamic_cast<CalendarDialog*>(loaded.get())) {
     const GridDay d = dialog->Grid->Date;
-    if (d.Year < FirstCalendarYear || d.Year > LastCalendarYear || !DayExists(d.Year, d.Month, d.Day))
+    if (d.Year < FirstCalendarYear || d.Year > LastCalendarYear ||
+        !DayExists(d.Year, d.Month, d.Day))
       __builtin_trap();
   }
   return 0;

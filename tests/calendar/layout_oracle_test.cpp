@@ -28,7 +28,8 @@ std::string Mismatch(const MonthLayout& layout, long serial, const int (&days)[G
   auto note = [&](auto... parts) {
     if (++notes <= 3) ((why << " " << parts), ...);
   };
-  if (layout.Cells[0].Serial != serial) note("first cell day number", layout.Cells[0].Serial, "for", serial);
+  if (layout.Cells[0].Serial != serial)
+    note("first cell day number", layout.Cells[0].Serial, "for", serial);
   int last = 0;
   for (int i = 0; i < GridCells; ++i) {
     const GridCell& cell = layout.Cells[i];
@@ -48,7 +49,8 @@ std::string Mismatch(const MonthLayout& layout, long serial, const int (&days)[G
         const int d = days[(y - FirstWeekRow) * 7 + x / CellWidth];
         expected = d > 0 ? d : 0;
       }
-      if (layout.DayAt(x, y) != expected) note("the mouse at", x, y, "finds", layout.DayAt(x, y), "for", expected);
+      if (layout.DayAt(x, y) != expected)
+        note("the mouse at", x, y, "finds", layout.DayAt(x, y), "for", expected);
     }
   if (notes > 3) why << " (" << notes - 3 << " more)";
   return why.str();

@@ -116,7 +116,8 @@ TEST_F(MonthGridTest, DrawsTheMonth) {
       return h.Attr(at.x, at.y);
     };
     const std::uint8_t day = c->GetColor(std::uint8_t{2}), heading = c->GetColor(std::uint8_t{6}),
-                       selected = c->GetColor(std::uint8_t{19}), arrow = c->GetColor(std::uint8_t{10});
+                       selected = c->GetColor(std::uint8_t{19}),
+                       arrow = c->GetColor(std::uint8_t{10});
     EXPECT_NE(day, heading);
     EXPECT_NE(day, selected);
     EXPECT_EQ(attr(1, 0), arrow);
@@ -124,21 +125,27 @@ TEST_F(MonthGridTest, DrawsTheMonth) {
     EXPECT_EQ(attr(10, 0), heading);  // "February"
     EXPECT_EQ(attr(5, 1), heading);
     EXPECT_EQ(attr(0, 2), heading);
-    EXPECT_EQ(attr(2, 3), heading);   // 25 January
-    EXPECT_EQ(attr(2, 4), day);       // 1 February
+    EXPECT_EQ(attr(2, 3), heading);    // 25 January
+    EXPECT_EQ(attr(2, 4), day);        // 1 February
     EXPECT_EQ(attr(14, 5), selected);  // the 11th, a Wednesday
-    EXPECT_EQ(attr(28, 5), day);      // the blank column
-    EXPECT_EQ(attr(2, 8), heading);   // 1 March
+    EXPECT_EQ(attr(28, 5), day);       // the blank column
+    EXPECT_EQ(attr(2, 8), heading);    // 1 March
   });
-  h.Check([&] { Show({1980, 1, 1}); }).Check([&] {
+  h.Check([&] {
+     Show({1980, 1, 1});
+   }).Check([&] {
     EXPECT_EQ(GridRow(h, 3), " 30  31   1   2   3   4   5  ") << "1 January 1980 was a Tuesday";
   });
-  h.Check([&] { Show({1582, 10, 4}); }).Check([&] {
+  h.Check([&] {
+     Show({1582, 10, 4});
+   }).Check([&] {
     EXPECT_EQ(GridRow(h, 0).substr(5, 19), "   October 1582    ");
     EXPECT_EQ(GridRow(h, 3), " 30   1   2   3   4  15  16  ") << "the month as it was";
     EXPECT_EQ(GridRow(h, 6), " 31   1   2   3   4   5   6  ");
   });
-  h.Check([&] { Show({1, 1, 1}); }).Check([&] {
+  h.Check([&] {
+     Show({1, 1, 1});
+   }).Check([&] {
     EXPECT_EQ(GridRow(h, 0).substr(5, 19), "   January    1    ") << "the year four wide";
     EXPECT_EQ(GridRow(h, 3), " 26  27  28  29  30  31   1  ");
   });

@@ -30,7 +30,8 @@ TEST_F(TodoListTest, SavedAndReadBack) {
     EXPECT_EQ(Read("TAVTODO.TXT"), "Buy milk\r\nCall Bob");
     EXPECT_FALSE(Todo()->Editor->Modified);
   });
-  h.Key(kbEsc).Check([&] { EXPECT_EQ(Todo(), nullptr) << "saved: closes without asking" << Shot(h); });
+  h.Key(kbEsc).Check(
+      [&] { EXPECT_EQ(Todo(), nullptr) << "saved: closes without asking" << Shot(h); });
   h.Check(Request).Check([&] {
     ASSERT_NE(Todo(), nullptr);
     EXPECT_EQ(Todo()->Editor->Text(), "Buy milk\r\nCall Bob");
@@ -44,7 +45,8 @@ TEST_F(TodoListTest, AFileWrittenElsewhereKeepsItsLineEnds) {
   Start();
   auto& h = Screen();
   ShellApp app;
-  h.Check(Request).Text("x").Key(kbF2).Check([&] { EXPECT_EQ(Read("TAVTODO.TXT"), "xone\ntwo\n"); });
+  h.Check(Request).Text("x").Key(kbF2).Check(
+      [&] { EXPECT_EQ(Read("TAVTODO.TXT"), "xone\ntwo\n"); });
   app.Run();
 }
 
@@ -65,9 +67,8 @@ TEST_F(TodoListTest, OneInstanceThatAnswersTheInUseQuestion) {
     EXPECT_EQ(Todo(), nullptr);
     ASSERT_EQ(WindowCensus().size(), 1u) << Shot(h);
   });
-  h.Check(Request).Check([&] {
-    EXPECT_NE(RowWith(h, "TAVTODO.TXT in use by Edit window"), -1) << Shot(h);
-  });
+  h.Check(Request).Check(
+      [&] { EXPECT_NE(RowWith(h, "TAVTODO.TXT in use by Edit window"), -1) << Shot(h); });
   h.Key(kbEnter).Check([&] { EXPECT_EQ(Todo(), nullptr) << "the editor keeps the file"; });
   app.Run();
 }
@@ -77,9 +78,8 @@ TEST_F(TodoListTest, LeavingChangesAsks) {
   Start();
   auto& h = Screen();
   ShellApp app;
-  h.Check(Request).Text("a").Key(kbEsc).Check([&] {
-    EXPECT_NE(RowWith(h, "Save changes made to TAVTODO.TXT?"), -1) << Shot(h);
-  });
+  h.Check(Request).Text("a").Key(kbEsc).Check(
+      [&] { EXPECT_NE(RowWith(h, "Save changes made to TAVTODO.TXT?"), -1) << Shot(h); });
   h.Key(kbEsc).Check([&] { ASSERT_NE(Todo(), nullptr) << "Cancel keeps the list"; });
   h.Key(kbEsc).Text("n").Check([&] {
     EXPECT_EQ(Todo(), nullptr);
@@ -99,9 +99,8 @@ TEST_F(TodoListTest, LogOffAsksThenClosesTheCalendarAndTheList) {
   Start();
   auto& h = Screen();
   ShellApp app;
-  h.Key(kbAltL).Text("t").Text("call").Key(kbAltX).Check([&] {
-    EXPECT_NE(RowWith(h, "Save changes made to TAVTODO.TXT?"), -1) << Shot(h);
-  });
+  h.Key(kbAltL).Text("t").Text("call").Key(kbAltX).Check(
+      [&] { EXPECT_NE(RowWith(h, "Save changes made to TAVTODO.TXT?"), -1) << Shot(h); });
   h.Key(kbEsc).Check([&] {
     EXPECT_NE(Todo(), nullptr) << "Cancel: no log-off";
     EXPECT_NE(Calendar(), nullptr);
@@ -121,25 +120,21 @@ TEST_F(TodoListTest, FailuresKeepTheFileAndTheChanges) {
   Start();
   auto& h = Screen();
   ShellApp app;
-  h.Check(Request).Text("note").Key(kbF2).Check([&] {
-    EXPECT_NE(RowWith(h, "Unable to save C:\\TAVTODO.TXT"), -1) << Shot(h);
-  });
+  h.Check(Request).Text("note").Key(kbF2).Check(
+      [&] { EXPECT_NE(RowWith(h, "Unable to save C:\\TAVTODO.TXT"), -1) << Shot(h); });
   h.Key(kbEnter).Check([&] {
     ASSERT_NE(Todo(), nullptr);
     EXPECT_TRUE(Todo()->Editor->Modified);
   });
-  h.Key(kbEsc).Text("y").Check([&] {
-    EXPECT_NE(RowWith(h, "Unable to save"), -1) << Shot(h);
-  });
+  h.Key(kbEsc).Text("y").Check([&] { EXPECT_NE(RowWith(h, "Unable to save"), -1) << Shot(h); });
   h.Key(kbEnter).Check([&] { EXPECT_NE(Todo(), nullptr) << "a failed save keeps the list open"; });
   h.Key(kbEsc).Text("n").Check([&] {
     EXPECT_EQ(Todo(), nullptr);
     std::filesystem::remove(dir + "/TAVTODO.TXT");
     Write("TAVTODO.TXT", std::string(MaxTodoFile + 1, 'x'));
   });
-  h.Check(Request).Check([&] {
-    EXPECT_NE(RowWith(h, "TAVTODO.TXT is too large for the"), -1) << Shot(h);
-  });
+  h.Check(Request).Check(
+      [&] { EXPECT_NE(RowWith(h, "TAVTODO.TXT is too large for the"), -1) << Shot(h); });
   h.Key(kbEnter).Check([&] { EXPECT_EQ(Todo(), nullptr); });
   app.Run();
 }

@@ -38,7 +38,9 @@ bool OnlyTheDate(const Database& db, const std::vector<std::uint8_t>& record, in
 void RemoveEmptyPage(Database& db, int dateField, const std::vector<std::uint8_t>& page) {
   std::int32_t found = 0;
   std::vector<std::uint8_t> stored;
-  if (db.FindExact(dateField, page, found) != 1 || !db.Read(found, stored) || !Database::IsLive(stored)) return;
+  if (db.FindExact(dateField, page, found) != 1 || !db.Read(found, stored) ||
+      !Database::IsLive(stored))
+    return;
   if (!OnlyTheDate(db, stored, dateField)) return;
   if (!db.GoTo(found) || !db.DeleteCurrent()) ReportFailure(db);
 }
@@ -58,9 +60,7 @@ void OpenAppointmentBook(const GridDay& day) {
   RealToBytes(static_cast<double>(SerialOf(day)), db.Layout.ValueIn(page, date));
   std::int32_t found = 0;
   switch (db.FindExact(date, page, found)) {
-    case 1:
-      db.GoTo(found);
-      break;
+    case 1: db.GoTo(found); break;
     case 0:
       db.CurrentRecord = page;
       if (!db.AddCurrent()) {

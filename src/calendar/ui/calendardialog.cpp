@@ -40,8 +40,7 @@ void CalendarDialog::HandleEvent(tv::TEvent& event) {
         ClearEvent(event);
         OpenTodoList();
         return;
-      default:
-        break;
+      default: break;
     }
   }
   AnswerDesktopBroadcast(*this, event, cmCalendarPresent);

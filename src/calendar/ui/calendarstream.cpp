@@ -83,9 +83,10 @@ tv::TStreamable* MonthGrid::Load(tv::TStream& s) {
   date.Day = s.ReadWord();
   s.ReadWord();  // DaysInMonth
   s.ReadWord();  // FirstCellBase
-  const bool ok = s.Ok() && b.X == grid->Origin.x && b.Y == grid->Origin.y && b.Width == grid->Size.x &&
-                  b.Height == grid->Size.y && date.Year >= FirstCalendarYear &&
-                  date.Year <= LastCalendarYear && date.Month >= 1 && date.Month <= 12;
+  const bool ok = s.Ok() && b.X == grid->Origin.x && b.Y == grid->Origin.y &&
+                  b.Width == grid->Size.x && b.Height == grid->Size.y &&
+                  date.Year >= FirstCalendarYear && date.Year <= LastCalendarYear &&
+                  date.Month >= 1 && date.Month <= 12;
   if (!ok) return Refuse(s, grid);
   date.Day = ClampDay(date.Year, date.Month, date.Day);
   grid->Date = date;

@@ -11,7 +11,7 @@
 namespace {
 
 // Colours, as indices of the dialog's palette.
-constexpr std::uint8_t DayColor = 2;  // days of the month, the blank background
+constexpr std::uint8_t DayColor = 2;      // days of the month, the blank background
 constexpr std::uint8_t HeadingColor = 6;  // heading, weekdays, rule, neighbouring days
 constexpr std::uint8_t SelectedColor = 19;
 constexpr std::uint8_t ArrowColor = 10;
@@ -23,11 +23,11 @@ struct KeyMove {
   GridMove Move;
 };
 constexpr KeyMove KeyMoves[] = {
-    {bios::kbPgUp, GridMove::PrevMonth},     {bios::kbPgDn, GridMove::NextMonth},
-    {bios::kbCtrlPgUp, GridMove::PrevYear},  {bios::kbCtrlPgDn, GridMove::NextYear},
-    {bios::kbHome, GridMove::FirstDay},      {bios::kbEnd, GridMove::LastDay},
-    {bios::kbRight, GridMove::NextDay},      {bios::kbLeft, GridMove::PrevDay},
-    {bios::kbUp, GridMove::WeekUp},          {bios::kbDown, GridMove::WeekDown},
+    {bios::kbPgUp, GridMove::PrevMonth},    {bios::kbPgDn, GridMove::NextMonth},
+    {bios::kbCtrlPgUp, GridMove::PrevYear}, {bios::kbCtrlPgDn, GridMove::NextYear},
+    {bios::kbHome, GridMove::FirstDay},     {bios::kbEnd, GridMove::LastDay},
+    {bios::kbRight, GridMove::NextDay},     {bios::kbLeft, GridMove::PrevDay},
+    {bios::kbUp, GridMove::WeekUp},         {bios::kbDown, GridMove::WeekDown},
     {bios::kbCtrlHome, GridMove::Today},
 };
 
@@ -83,7 +83,9 @@ void MonthGrid::Draw() {
     b.MoveChar(0, ' ', day, GridWidth);
     for (int column = 0; column < 7; ++column) {
       const GridCell& cell = layout.Cells[row * 7 + column];
-      const std::uint8_t color = !cell.InMonth ? heading : cell.DayShown == Date.Day ? selected : day;
+      const std::uint8_t color = !cell.InMonth               ? heading
+                                 : cell.DayShown == Date.Day ? selected
+                                                             : day;
       char text[8];
       std::snprintf(text, sizeof text, "%3d", cell.DayShown);
       b.MoveStr(column * CellWidth, text, color);

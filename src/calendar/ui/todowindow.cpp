@@ -30,13 +30,16 @@ TodoWindow::TodoWindow(const tv::TRect& bounds, std::string path, const std::str
   tv::TScrollBar* h = StandardScrollBar(tv::sbHorizontal | tv::sbHandleKeyboard);
   h->Locate(tv::TRect(18, Size.y - 1, Size.x - 2, Size.y));
   tv::TScrollBar* v = StandardScrollBar(tv::sbVertical | tv::sbHandleKeyboard);
-  auto* indicator = new TLineIndicator(tv::TRect(2, Size.y - 1, 16, Size.y), TLineIndicator::WindowStyle);
+  auto* indicator =
+      new TLineIndicator(tv::TRect(2, Size.y - 1, 16, Size.y), TLineIndicator::WindowStyle);
   Insert(indicator);
-  Editor = new TTextEditor(tv::TRect(1, 1, Size.x - 1, Size.y - 1), h, v, indicator, textLength + TodoRoom);
+  Editor = new TTextEditor(tv::TRect(1, 1, Size.x - 1, Size.y - 1), h, v, indicator,
+                           textLength + TodoRoom);
   Editor->HelpCtx = hcTodoList;
   Insert(Editor);
   if (Editor->IsValid) {
-    ToEditorText(fileBytes, LineEnds, reinterpret_cast<char*>(Editor->Buffer) + Editor->BufSize - textLength);
+    ToEditorText(fileBytes, LineEnds,
+                 reinterpret_cast<char*>(Editor->Buffer) + Editor->BufSize - textLength);
     Editor->SetText(textLength);
   }
   Editor->Select();
