@@ -150,7 +150,9 @@ TEST_F(CalendarDialogTest, LoadingClampsTheDayAndRefusesWhatCannotBeShown) {
     auto* dialog = dynamic_cast<CalendarDialog*>(loaded.get());
     EXPECT_EQ(dialog != nullptr, c.loads);
     EXPECT_EQ(s.Ok(), c.loads);
-    if (dialog) EXPECT_EQ(dialog->Grid->Date, c.shown);
+    if (dialog) {
+      EXPECT_EQ(dialog->Grid->Date, c.shown);
+    }
   }
 }
 
