@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/dos/signals.h"
+
 namespace {
 
 constexpr int Signals[] = {SIGHUP, SIGTERM, SIGINT};
@@ -27,19 +29,10 @@ int SlotOf(int sig) {
   return 0;
 }
 
-// Removes the partial file, then goes the way the signal went before (the
-// screen's handler puts the terminal back), else dies of it.
+// Removes the partial file, then goes the way the signal went before.
 void OnSignal(int sig) {
   if (PartialActive) ::unlink(PartialPath);
-  const struct sigaction& old = Previous[SlotOf(sig)];
-  if (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN && !(old.sa_flags & SA_SIGINFO) &&
-      old.sa_handler != OnSignal)
-    old.sa_handler(sig);
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(sig, &dfl, nullptr);
-  ::raise(sig);
+  dos::PassSignalOn(sig, Previous[SlotOf(sig)], OnSignal);
 }
 
 // Once, at the first partial file: the handlers that were there stay behind

@@ -28,56 +28,51 @@ State Capture(Fileblock fb) {
 std::string Key1(int i) { return "K" + std::to_string(1000 + i * 7 % 500); }
 std::string Key2(int i) { return std::string(1, static_cast<char>('a' + i % 3)); }
 
-// One change: a record with its two keys, or a record and its keys removed.
-bool AddOne(Fileblock fb, int i) {
-  FbBeginChange(fb);
+// A record with its two keys, and a record and its keys removed.
+bool AddWithKeys(Fileblock fb, int i) {
   std::int32_t rec = 0;
   std::vector<unsigned char> body(RecLen, static_cast<unsigned char>(i));
   FbAddRecord(fb, rec, body.data());
   if (FbOk) FbInsertKey(fb, 1, rec, Key1(i));
   if (FbOk) FbInsertKey(fb, 2, rec, Key2(i));
-  const bool ok = FbOk;
+  return FbOk;
+}
+
+bool RemoveWithKeys(Fileblock fb, std::int32_t rec) {
+  std::vector<unsigned char> body(RecLen);
+  FbReadRecord(fb, rec, body.data());
+  if (FbOk) FbRemoveKey(fb, 1, rec, Key1(body[0]));
+  if (FbOk) FbRemoveKey(fb, 2, rec, Key2(body[0]));
+  if (FbOk) FbDeleteRecord(fb, rec);
+  return FbOk;
+}
+
+// One change made of steps, committed when all of them worked.
+template <typename Steps>
+bool Change(Fileblock fb, Steps steps) {
+  FbBeginChange(fb);
+  const bool ok = steps();
   FbEndChange(fb, ok);
   return ok && FbOk;
+}
+
+bool AddOne(Fileblock fb, int i) {
+  return Change(fb, [&] { return AddWithKeys(fb, i); });
 }
 
 bool DeleteOne(Fileblock fb, const std::string& key) {
   std::int32_t rec = 0;
   FbFindKey(fb, 1, rec, key);
-  if (!FbOk) return false;
-  std::vector<unsigned char> body(RecLen);
-  FbReadRecord(fb, rec, body.data());
-  if (!FbOk) return false;
-  FbBeginChange(fb);
-  FbRemoveKey(fb, 1, rec, key);
-  if (FbOk) FbRemoveKey(fb, 2, rec, Key2(body[0]));
-  if (FbOk) FbDeleteRecord(fb, rec);
-  const bool ok = FbOk;
-  FbEndChange(fb, ok);
-  return ok && FbOk;
+  return FbOk && Change(fb, [&] { return RemoveWithKeys(fb, rec); });
 }
 
-// Records 2 and 4 with their keys deleted, then three records added, in one
-// change: the slots come from the chain, the third from its older part.
+// Records 2 and 4 deleted, then three records added, in one change: the
+// slots come from the chain, the third from its older part.
 bool DeleteTwoAddThree(Fileblock fb) {
-  FbBeginChange(fb);
-  for (std::int32_t rec : {2, 4}) {
-    std::vector<unsigned char> body(RecLen);
-    FbReadRecord(fb, rec, body.data());
-    if (FbOk) FbRemoveKey(fb, 1, rec, Key1(body[0]));
-    if (FbOk) FbRemoveKey(fb, 2, rec, Key2(body[0]));
-    if (FbOk) FbDeleteRecord(fb, rec);
-  }
-  for (int i = 90; FbOk && i < 93; ++i) {
-    std::int32_t rec = 0;
-    std::vector<unsigned char> body(RecLen, static_cast<unsigned char>(i));
-    FbAddRecord(fb, rec, body.data());
-    if (FbOk) FbInsertKey(fb, 1, rec, Key1(i));
-    if (FbOk) FbInsertKey(fb, 2, rec, Key2(i));
-  }
-  const bool ok = FbOk;
-  FbEndChange(fb, ok);
-  return ok && FbOk;
+  return Change(fb, [&] {
+    return RemoveWithKeys(fb, 2) && RemoveWithKeys(fb, 4) && AddWithKeys(fb, 90) &&
+           AddWithKeys(fb, 91) && AddWithKeys(fb, 92);
+  });
 }
 
 // Without a journal, or with an undo journal, a change counts once flushed.
