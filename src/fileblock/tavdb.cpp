@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <istream>
@@ -52,8 +53,17 @@ const char* Usage =
 
 constexpr int DefaultBuffers = 2048;
 
+// What the record manager's number leaves out: the DOS error behind 10140.
+std::string DosDetail() {
+  if (FbErrorCode != FbErrDos) return "";
+  char b[48];
+  std::snprintf(b, sizeof b, "DOS error %u in function %02Xh", unsigned{FbDosError},
+                unsigned{FbDosFunction});
+  return b;
+}
+
 void Check() {
-  if (!FbOk) throw Failure{FbErrorCode, "", ""};
+  if (!FbOk) throw Failure{FbErrorCode, "", DosDetail()};
 }
 
 // "1 record", "2 records".
@@ -141,7 +151,12 @@ class Session {
     Check();
     if (journal == Journal::Durable) FbSetJournalMode(fb_, true);
     if (journal == Journal::Undo) FbSetUndoJournal(fb_, true);
-    Check();
+    // The journal lies beside the files: their folder must take a new file.
+    if (!FbOk) {
+      const std::string dos = DosDetail();
+      throw Failure{FbErrorCode, "", (dos.empty() ? "" : dos + ": ") + "the journal " +
+                                         fb_->JournalFile.Path + " cannot be made"};
+    }
   }
   ~Session() {
     if (fb_) FbClose(fb_);
@@ -276,7 +291,7 @@ class KeyBatch {
         if (FbOk) continue;
         if (FbErrorCode != FbErrDuplicate) {
           line = e.Line;
-          f = {FbErrorCode, "", ""};
+          f = {FbErrorCode, "", DosDetail()};
           hard = true;
           return false;
         }
@@ -358,7 +373,7 @@ void Load(const std::string& base, bool journal, std::istream& in, std::ostream&
     std::int32_t recNo = 0;
     FbAddRecord(fb, recNo, rec.data());
     if (!FbOk) {
-      failure = {FbErrorCode, "", ""};
+      failure = {FbErrorCode, "", DosDetail()};
       failedLine = lines.Number();
       hard = true;
       break;
@@ -470,9 +485,9 @@ void Delete(const std::string& base, const std::string& n, bool journal) {
   for (int k = 1; FbOk && k <= fb->KeyCount; ++k) FbRemoveKey(fb, k, recNo, lay.Key(rec, k));
   if (FbOk) FbDeleteRecord(fb, recNo);
   if (!FbOk) {
-    const auto code = FbErrorCode;
+    const Failure failed{FbErrorCode, "record " + n, DosDetail()};
     FbEndChange(fb, false);
-    throw Failure{code, "record " + n, ""};
+    throw failed;
   }
   FbEndChange(fb, true);
   Check();

@@ -6,6 +6,7 @@
 
 #include "fileblock/tavdb.h"
 #include "scratch.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -193,6 +194,26 @@ TEST_F(TavdbProgram, BulkFindAgreesWithSqlite) {
   EXPECT_EQ(ours, Text("theirs"));
   EXPECT_EQ(std::count(ours.begin(), ours.end(), '\n'), 700);
   EXPECT_NE(ours.find("\n\n"), std::string::npos) << "some probes lie after every key";
+}
+
+// A folder the user may not write: the DOS error behind 10140 is said, and
+// a load that needs its journal beside the files says so.
+TEST_F(TavdbProgram, AFolderWithoutWriteRightsIsNamedInTheError) {
+  ASSERT_EQ(Shell("$T create K 40 6 >/dev/null && mkdir ro && chmod 555 ro && chmod 555 ."), 0);
+  const std::string err1 = Base + "/err1", err2 = Base + "/err2";
+  const std::optional<int> rc = support::WithoutPrivileges([&] {
+    const int create = Shell("$T create ro/N 40 6 2>" + err1);
+    const int load = Shell("printf 'a\\tx\\n' | $T load K >/dev/null 2>" + err2);
+    return create * 16 + load;
+  });
+  Shell("chmod 755 . ro");
+  if (!rc) GTEST_SKIP() << support::NoUnprivilegedChild;
+  EXPECT_EQ(*rc, 1 * 16 + 1);
+  EXPECT_EQ(Text(err1.c_str()), "10140 Unexpected DOS error, probably a lock violation (DOS error 5 in function 3Ch)\n");
+  EXPECT_EQ(Text(err2.c_str()),
+            "10140 Unexpected DOS error, probably a lock violation (DOS error 5 in function 3Ch: the "
+            "journal K.DIA cannot be made)\n");
+  EXPECT_EQ(Shell("$T check K >/dev/null"), 0);
 }
 
 TEST_F(TavdbProgram, TakesHostPathsOfAnyFolder) {
