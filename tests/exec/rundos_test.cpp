@@ -65,7 +65,7 @@ TEST_F(RunDos, PauseWaitsForAKeyAndNeverSwaps) {
         StdoutCapture cap(Base + "/stdout");
         RunDosCommand("test -e TAV.SWP && touch \"$OUT/swapped\"; printf ran", true);
     }
-    EXPECT_EQ(ReadBytes(Base + "/stdout"), "ran\r\nPress any key...");
+    EXPECT_EQ(ReadBytes(Base + "/stdout"), "ran\r\nPress any key...\r\n");   // what follows starts a line
     EXPECT_FALSE(HostExists(Base + "/swapped"));
     EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "key", "resume"}));
 }
@@ -78,23 +78,29 @@ TEST_F(RunDos, PauseWithAnEmptyLineRunsTheShellOnIt) {
         RunDosCommand("", true);
     }
     EXPECT_EQ(ReadBytes(Base + "/args"), "-c||");   // not the interactive shell
-    EXPECT_EQ(ReadBytes(Base + "/stdout"), "\r\nPress any key...");
+    EXPECT_EQ(ReadBytes(Base + "/stdout"), "\r\nPress any key...\r\n");
     EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "key", "resume"}));
 }
 
-// CD, a drive change, SET and PATH move the shell itself, as they moved the
-// whole machine on DOS; anything with a pipe or redirection is the shell's.
+// The DOS window's lines run in the shell: CD, a drive change, SET and PATH
+// move it, as they moved the whole machine on DOS, and so do the CDs of a
+// batch file it runs; a line for the host shell runs in a child.
 TEST_F(RunDos, DirectoryCommandsActOnTheShell) {
     ::mkdir((Root + "/sub").c_str(), 0755);
+    ::mkdir((Other + "/data").c_str(), 0755);
+    std::ofstream(Root + "/sub/GO.BAT", std::ios::binary) << "@ECHO OFF\r\nD:\r\nCD \\DATA\r\n";
     RunDosCommand("cd \\sub", true);
     EXPECT_EQ(dos::CurrentDir(), "C:\\SUB");
+    RunDosCommand("go", true);
+    EXPECT_EQ(dos::CurrentDir(), "D:\\DATA");
+    ASSERT_TRUE(dos::SetCurrentDrive('C'));
     {
         StdoutCapture cap(Base + "/stdout");
         RunDosCommand("CD \\NOWHERE", true);
     }
-    EXPECT_EQ(ReadBytes(Base + "/stdout"), "Invalid directory\n\r\nPress any key...");
+    EXPECT_EQ(ReadBytes(Base + "/stdout"), "Invalid directory\n\r\nPress any key...\r\n");
     EXPECT_EQ(dos::CurrentDir(), "C:\\SUB");
-    RunDosCommand("SET TAVTEST=on", false);
+    RunDosCommand("SET TAVTEST=on", true);
     EXPECT_STREQ(std::getenv("TAVTEST"), "on");
     ::unsetenv("TAVTEST");
     RunDosCommand("cd / && touch \"$OUT/shell\"", false);   // a shell line: run by the shell
