@@ -301,7 +301,7 @@ int GetFileId(int handle, FileId& id) {
 
 int CommitDirEntry(std::string_view dosPath) {
     std::string host;
-    if (!Resolve(dosPath, host)) return dePathNotFound;
+    if (int err = Resolve(dosPath, host)) return err;
     std::size_t cut = host.rfind('/');
     std::string dir = cut == std::string::npos ? "." : cut == 0 ? "/" : host.substr(0, cut);
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
