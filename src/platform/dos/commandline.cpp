@@ -260,13 +260,12 @@ public:
         FileSeek(handle_, 0, 2, end);
         return deOk;
     }
-    void Write(std::string_view text) {
+    void Write(std::string_view text, bool raw) {
         std::string out;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\n' && (i == 0 ? lastCr_ : text[i - 1] != '\r')) out += '\r';
-            out += text[i];
+        for (char c : text) {
+            if (c == '\n' && !raw) out += '\r';
+            out += c;
         }
-        if (!text.empty()) lastCr_ = text.back() == '\r';
         std::size_t done;
         FileWrite(handle_, out.data(), out.size(), done);
     }
@@ -276,7 +275,6 @@ public:
 
 private:
     int handle_ = -1;
-    bool lastCr_ = false;
 };
 
 int RunInternal(const interp::InternalCommand& cmd, const Line& line, std::size_t argsAt, Run& run) {
@@ -303,9 +301,9 @@ int RunInternal(const interp::InternalCommand& cmd, const Line& line, std::size_
             Say(run, "File creation error\n");
             return 1;
         }
-        run.Out = [&](std::string_view t) { file.Write(t); };
+        run.Out = [&](std::string_view t, bool raw) { file.Write(t, raw); };
     } else if (pipe != std::string::npos) {
-        run.Out = [&](std::string_view t) { captured += t; };
+        run.Out = [&](std::string_view t, bool) { captured += t; };
     }
     int status = cmd.Run(run, args);
     run.Out = saved;
@@ -345,14 +343,19 @@ Line Line::Sub(std::size_t at, std::size_t count) const {
     return Line{Text.substr(at, count), Written.substr(at, count)};
 }
 
-void Say(Run& run, std::string_view text) {
-    if (run.Out) run.Out(text);
+namespace {
+void Put(Run& run, std::string_view text, bool raw) {
+    if (run.Out) run.Out(text, raw);
     else if (run.Options.Echo) run.Options.Echo(text);
     else {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
     }
 }
+}  // namespace
+
+void Say(Run& run, std::string_view text) { Put(run, text, false); }
+void SayBytes(Run& run, std::string_view bytes) { Put(run, bytes, true); }
 
 char Key(Run& run) {
     ++run.Activity;

@@ -96,14 +96,34 @@ std::vector<Match> Matching(const std::string& spec, uint8_t attr) {
     return out;
 }
 
+// The name a pattern gives a file (COPY's and REN's target). A pattern
+// without wildcards is taken as written (its case, a long name); "*.*" and
+// "*.EXT" keep the host name's own base, so a long name stays long; any
+// other pattern works on the 8.3 name, as on DOS.
+std::string NewName(const SearchRec& rec, std::string_view pattern) {
+    if (!HasWildcard(pattern)) return std::string(pattern);
+    std::size_t dot = pattern.find('.');
+    std::string_view base = pattern.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? std::string_view() : pattern.substr(dot + 1);
+    if (base == "*" && (ext == "*" || !HasWildcard(ext))) {
+        if (ext == "*") return rec.HostName;
+        std::size_t hostDot = rec.HostName.rfind('.');
+        std::string hostBase = hostDot == std::string::npos || hostDot == 0 ? rec.HostName : rec.HostName.substr(0, hostDot);
+        return ext.empty() ? hostBase : hostBase + "." + std::string(ext);
+    }
+    return WildcardName(rec.Name, pattern);
+}
+
 int Fail(Run& run, const std::string& text) {
     Say(run, text);
     return 1;
 }
 
-std::string ErrorText(int e, const std::string& path, const char* otherwise) {
+// DOS's message for a failed call: the drive's, "Access denied" where a
+// command has no message of its own for it, else the command's.
+std::string ErrorText(int e, const std::string& path, const char* otherwise, bool ownForAccess = false) {
     if (e == deDriveNotReady || e == deInvalidDrive) return DriveMessage(e, FExpand(path)[0]);
-    if (e == deAccessDenied) return "Access denied\n";
+    if (e == deAccessDenied && !ownForAccess) return "Access denied\n";
     return otherwise;
 }
 
@@ -224,7 +244,7 @@ int CmdType(Run& run, const Line& text) {
     while (FileRead(h, buf, sizeof buf, got) == deOk && got > 0) bytes.append(buf, got);
     FileClose(h);
     if (std::size_t eof = bytes.find('\x1a'); eof != std::string::npos) bytes.resize(eof);
-    Say(run, bytes);
+    SayBytes(run, bytes);
     return 0;
 }
 
@@ -271,7 +291,7 @@ int CmdCopy(Run& run, const Line& text) {
             bool makeable = m.Rec.HostName.find_first_of("*?\"<>|+,;=[]") == std::string::npos;
             return JoinPath(targetFull, makeable ? m.Rec.HostName : m.Rec.Name);
         }
-        if (HasWildcard(target)) return JoinPath(DirOf(targetFull), WildcardName(m.Rec.Name, NameOf(targetFull)));
+        if (HasWildcard(target)) return JoinPath(DirOf(targetFull), NewName(m.Rec, NameOf(targetFull)));
         return targetFull;
     };
     int count = 0;
@@ -330,9 +350,7 @@ int CmdRen(Run& run, const Line& text) {
     if (files.empty()) return Fail(run, "Duplicate file name or File not found\n");
     int status = 0;
     for (const Match& m : files) {
-        // A new name without wildcards is taken as written (its case, a long name).
-        std::string name = HasWildcard(to) ? WildcardName(m.Rec.Name, to) : to;
-        if (RenameFile(m.Path, JoinPath(DirOf(FExpandKeepCase(m.Path)), name)) != deOk) {
+        if (RenameFile(m.Path, JoinPath(DirOf(FExpandKeepCase(m.Path)), NewName(m.Rec, to))) != deOk) {
             Say(run, "Duplicate file name or File not found\n");
             status = 1;
         }
@@ -344,7 +362,7 @@ int CmdMd(Run& run, const Line& text) {
     Args a = Split(text.Text);
     if (a.Words.empty()) return Fail(run, "Required parameter missing\n");
     int e = MkDir(a.Words[0]);
-    return e ? Fail(run, ErrorText(e, a.Words[0], "Unable to create directory\n")) : 0;
+    return e ? Fail(run, ErrorText(e, a.Words[0], "Unable to create directory\n", true)) : 0;
 }
 
 int CmdRd(Run& run, const Line& text) {
@@ -352,7 +370,7 @@ int CmdRd(Run& run, const Line& text) {
     if (a.Words.empty()) return Fail(run, "Required parameter missing\n");
     int e = RmDir(a.Words[0]);
     if (e == deCurrentDirectory) return Fail(run, "Attempt to remove current directory\n");
-    return e ? Fail(run, ErrorText(e, a.Words[0], "Invalid path, not directory,\nor directory not empty\n")) : 0;
+    return e ? Fail(run, ErrorText(e, a.Words[0], "Invalid path, not directory,\nor directory not empty\n", true)) : 0;
 }
 
 }  // namespace dos::interp

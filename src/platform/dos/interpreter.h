@@ -46,13 +46,15 @@ struct Run {
     std::vector<std::string> ChainArgs;
     bool Goto = false;
     std::string GotoLabel;
-    // Where the internal commands write; empty: Options.Echo, else standard output.
-    std::function<void(std::string_view)> Out;
+    // Where the internal commands write (raw: a file's own bytes, which a
+    // redirection copies as they are); empty: Options.Echo, else standard output.
+    std::function<void(std::string_view, bool raw)> Out;
     std::string StdinHost;           // a pipe's input for the host line that follows
     long Activity = 0;               // programs run and keys read (chains that do neither loop)
 };
 
-void Say(Run& run, std::string_view text);
+void Say(Run& run, std::string_view text);        // the commands' own text, lines ending in \n
+void SayBytes(Run& run, std::string_view bytes);  // a file's bytes (TYPE)
 char Key(Run& run);
 
 // %0-%9 (from args, after shift; kept as written without args), %NAME% from
