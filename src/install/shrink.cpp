@@ -67,22 +67,29 @@ std::string ShrinkBytes(const std::string& data) {
     for (uint32_t c = FirstFree; c < TableSize; ++c)
       if (prefix[c] != Free && prefix[c] >= FirstFree) isPrefix[prefix[c]] = 1;
   };
+  // The entry added last: the reader makes it only when it reads the next
+  // code. Sending that entry itself is the reader's known case (the string
+  // just defined); a string that goes on from it is not: a lookup key may
+  // name it as prefix from before its slot was freed and taken again.
+  uint32_t justAdded = TableSize;
   auto add = [&](uint32_t code, uint32_t byte) {
     prefix[freeCode] = uint16_t(code);
     suffix[freeCode] = uint8_t(byte);
     table.emplace(code << 8 | byte, uint16_t(freeCode));
+    justAdded = freeCode;
     freeCode = nextFree(freeCode + 1);
   };
 
   uint32_t current = static_cast<unsigned char>(data[0]);
   for (size_t i = 1; i < data.size(); ++i) {
     uint32_t byte = static_cast<unsigned char>(data[i]);
-    auto found = table.find(current << 8 | byte);
+    auto found = current == justAdded ? table.end() : table.find(current << 8 | byte);
     if (found != table.end()) {
       current = found->second;
       continue;
     }
     emit(current);
+    justAdded = TableSize;
     if (freeCode >= TableSize) {
       // The table is full: a partial clear frees every entry that is no
       // other's prefix, exactly as the reader does on 256,2, and the entry

@@ -89,6 +89,22 @@ TEST(WriteZipArchive, RoundTripsThroughUnzipAndOurReader) {
   }
 }
 
+// The shell itself, as the distribution packs it: in a large program the
+// string the reader is about to define now and then begins a longer one the
+// writer knows from an earlier use of the same slot; such a code would name
+// an entry the reader cannot spell yet, and the member failed its CRC.
+TEST(WriteZipArchive, TheShellProgramComesBack) {
+  const std::string shell = std::string(TAV_BINARY_DIR) + "/tav";
+  std::string data = ReadBytes(shell);
+  if (data.empty()) GTEST_SKIP() << "tav is not built";
+  ScratchDir work, out;
+  std::string error;
+  ASSERT_TRUE(WriteZipArchive(work / "T.ZIP", {{"TAV", data, 0755, 1615552496}}, error)) << error;
+  ArchiveHooks h;
+  ASSERT_EQ(ExtractArchive(work / "T.ZIP", out.Path(), h), 0);
+  EXPECT_TRUE(ReadBytes(out / "TAV") == data);
+}
+
 TEST(WriteZipArchive, KeepsTheExecutableBitAndTheTime) {
   ScratchDir work, out;
   std::string error;
