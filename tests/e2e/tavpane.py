@@ -1,6 +1,6 @@
 """Running the real tav in a tmux pane at 80x25, for the end-to-end tests.
 
-    from tavpane import Pane, config, main
+    from tavpane import Pane, config, main, menu
 
 A Pane starts tav through a small wrapper in its start directory (drive C)
 that keeps the terminal settings before and after, stderr and the exit code,
@@ -42,6 +42,22 @@ def config(options=0x009E, options2=0, rights=(0xFFFF,) * 4):
     return bytes(cfg)
 
 
+def menu(entries, shift=23, title=b"E2E"):
+    """A menu file: the window, its list with the 30 entries, its names."""
+    def room(s, n, sh=0):
+        s = bytes((c - sh) % 256 for c in s)
+        return bytes([len(s)]) + s + bytes(n - len(s))
+
+    out = struct.pack("<7H", 61000, 3, 4, 73, 14, 3, 201) + bytes([len(title)]) + title
+    out += struct.pack("<6H", 61001, 0, 61002, 30, 30, 0)
+    entries = entries + [(b"", b"", b"", b"", b"")] * (30 - len(entries))
+    for title, password, command, hint, folder in entries:
+        out += room(title, 20) + room(password, 10, shift) + room(command, 128)
+        out += room(hint, 50) + room(folder, 53)
+    out += b"\0" + room(b"", 8) + room(b"TAV", 8) + struct.pack("<H", 1)
+    return out
+
+
 def make_start_dir(overlay, cfg=None, prefix="tav-e2e-"):
     """A fresh start directory with TAV.OVR and, when given, TAV.CFG."""
     work = os.path.realpath(tempfile.mkdtemp(prefix=prefix))
@@ -53,17 +69,18 @@ def make_start_dir(overlay, cfg=None, prefix="tav-e2e-"):
 
 
 class Pane:
-    def __init__(self, tav, workdir, tag, env=""):
+    def __init__(self, tav, workdir, tag, env="", drives=""):
         self.socket = "tav-%s-%d" % (tag, os.getpid())
         self.workdir = workdir
         script = os.path.join(workdir, "run.sh")
         with open(script, "w") as f:
             f.write("cd '%s'\n"
                     "stty -g > stty.before\n"
-                    "TAV_DRIVES='C=%s' %s '%s' 2> stderr.txt\n"
+                    "TAV_DRIVES='C=%s%s' %s '%s' 2> stderr.txt\n"
                     "echo $? > rc.txt\n"
                     "stty -g > stty.after\n"
-                    "sleep 30\n" % (workdir, workdir, env, os.path.abspath(tav)))
+                    "sleep 30\n" % (workdir, workdir, ";" + drives if drives else "", env,
+                                     os.path.abspath(tav)))
         self.tmux("new-session", "-d", "-x", "80", "-y", "25", "sh " + script)
 
     def tmux(self, *args, check=True):
