@@ -67,36 +67,41 @@ std::string ShrinkBytes(const std::string& data) {
     for (uint32_t c = FirstFree; c < TableSize; ++c)
       if (prefix[c] != Free && prefix[c] >= FirstFree) isPrefix[prefix[c]] = 1;
   };
-  // The entry added last: the reader makes it only when it reads the next
-  // code. Sending that entry itself is the reader's known case (the string
-  // just defined); a string that goes on from it is not: a lookup key may
-  // name it as prefix from before its slot was freed and taken again.
-  uint32_t justAdded = TableSize;
   auto add = [&](uint32_t code, uint32_t byte) {
     prefix[freeCode] = uint16_t(code);
     suffix[freeCode] = uint8_t(byte);
     table.emplace(code << 8 | byte, uint16_t(freeCode));
-    justAdded = freeCode;
     freeCode = nextFree(freeCode + 1);
   };
 
   uint32_t current = static_cast<unsigned char>(data[0]);
   for (size_t i = 1; i < data.size(); ++i) {
     uint32_t byte = static_cast<unsigned char>(data[i]);
-    auto found = current == justAdded ? table.end() : table.find(current << 8 | byte);
+    auto found = table.find(current << 8 | byte);
     if (found != table.end()) {
       current = found->second;
       continue;
     }
-    emit(current);
-    justAdded = TableSize;
-    if (freeCode >= TableSize) {
-      // The table is full: a partial clear frees every entry that is no
-      // other's prefix, exactly as the reader does on 256,2, and the entry
-      // for this string and the next byte takes the lowest free code, as the
-      // reader adds it on the next code. Readers expect the clear at this
-      // point rather than codes sent on with a full table.
-      markPrefixes();
+    // The table is full: a partial clear comes now (readers expect it here
+    // rather than codes sent on with a full table). It frees every entry
+    // that is no other's prefix, exactly as the reader does on 256,2, and
+    // the entry for the code sent and the next byte takes the lowest free
+    // code, as the reader adds it on the next code.
+    bool clear = freeCode >= TableSize;
+    if (clear) markPrefixes();
+    uint32_t sent = current, next = byte;
+    if (clear && current >= FirstFree && !isPrefix[current]) {
+      // The string is an entry the clear frees, so the next entry would be
+      // made on a freed code, which readers (this installer's and unzip)
+      // do not follow alike: its prefix goes instead, which the clear
+      // keeps, and its last byte starts the next string; this byte is
+      // taken again after it.
+      sent = prefix[current];
+      next = suffix[current];
+      --i;
+    }
+    emit(sent);
+    if (clear) {
       out.Put(256, codeSize);
       out.Put(2, codeSize);
       for (uint32_t c = FirstFree; c < TableSize; ++c) {
@@ -107,8 +112,8 @@ std::string ShrinkBytes(const std::string& data) {
       }
       freeCode = nextFree(FirstFree);
     }
-    if (freeCode < TableSize) add(current, byte);
-    current = byte;
+    if (freeCode < TableSize) add(sent, next);
+    current = next;
   }
   emit(current);
   return out.Finish();

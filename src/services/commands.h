@@ -80,11 +80,49 @@ constexpr uint16_t cmDosWindowPresent = 55001;  // presence broadcast
 constexpr uint16_t cmDosShellRun = 55002;       // the Shell (F2) button
 
 // --- Databases ---------------------------------------------------------------
+// Opening a database window (the File menu).
 constexpr uint16_t cmGenericDb = 57100;
 constexpr uint16_t cmProjectsDb = 57101;
 constexpr uint16_t cmTimelogDb = 57102;
 constexpr uint16_t cmUserDb = 57103;
-constexpr uint16_t cmApptDb = 57104;
+constexpr uint16_t cmMenuListDb = 57104;  // no menu item: a status-line key
+// The database window's commands, enabled and disabled as one set.
+constexpr uint16_t cmDbAdd = 224;
+constexpr uint16_t cmDbBrowse = 225;
+constexpr uint16_t cmDbDelete = 226;
+constexpr uint16_t cmDbEdit = 227;
+constexpr uint16_t cmDbFind = 228;
+constexpr uint16_t cmDbLookup = 229;
+constexpr uint16_t cmDbOrder = 230;
+constexpr uint16_t cmDbFirst = 231;
+constexpr uint16_t cmDbLast = 232;
+constexpr uint16_t cmDbPrev = 233;
+constexpr uint16_t cmDbNext = 234;
+constexpr uint16_t cmDbReport = 235;
+constexpr uint16_t cmDbSave = 236;
+// The field protocol: private commands of the window and the form to the
+// entry fields (database/ui/fieldviews.h says what travels with each).
+constexpr uint16_t cmFieldValidate = 57200;
+constexpr uint16_t cmFieldRequired = 57201;
+constexpr uint16_t cmFieldIsView = 57202;
+constexpr uint16_t cmFieldSelectable = 57203;
+constexpr uint16_t cmFieldUnselectable = 57204;
+constexpr uint16_t cmFieldTextChanged = 57205;  // broadcast to the form [the field]
+constexpr uint16_t cmFormPageUp = 57206;
+constexpr uint16_t cmFormPageDown = 57207;
+constexpr uint16_t cmReportCurrentKey = 57208;  // F9 in a modal window: the current entry
+constexpr uint16_t cmFieldFlags = 57209;
+constexpr uint16_t cmFieldDescriptor = 57210;
+constexpr uint16_t cmFieldEmpty = 57211;
+// The Reports submenu.
+constexpr uint16_t cmReportAllEntries = 57300;
+constexpr uint16_t cmReportCurrentEntry = 57301;
+constexpr uint16_t cmReportKeywordMatch = 57302;
+constexpr uint16_t cmReportSingleCategory = 57303;
+constexpr uint16_t cmReportProjectSummary = 57304;
+constexpr uint16_t cmReportUserSummary = 57305;
+constexpr uint16_t cmReportActivitySummary = 57306;
+constexpr uint16_t cmReportUserList = 57307;
 
 // --- Text editor -------------------------------------------------------------
 // What an editor serves; its key maps turn keys into them.
@@ -131,6 +169,127 @@ constexpr uint16_t cmOriginDir = 59013;           // broadcast [std::string*] th
 constexpr uint16_t cmBuildTree = 59021;           // also broadcast: rebuild the directory tree
 constexpr uint16_t cmFileTextEditor = 59053;      // the file list's Text Editor (its Rights2 bit
 constexpr uint16_t cmFileHexEditor = 59055;       // 0008h governs both editors) and Hex Editor
+// Broadcasts the window answers besides its presence, 59013 and 59021.
+constexpr uint16_t cmFmCollection = 59002;   // [TDirCollection**] the tree's nodes
+constexpr uint16_t cmFmRefresh = 59011;      // both lists reloaded, status recomputed
+constexpr uint16_t cmFmFocusedFile = 59012;  // [std::string*] the focused file's full path
+
+// Tagging commands of the local menu (origin list selected).
+enum : uint16_t {
+  cmFmSingleTag = 59003,
+  cmFmTagAll = 59004,
+  cmFmUntagAll = 59005,
+  cmFmPriorTags = 59006,
+  cmFmTagUp = 59007,
+  cmFmTagDown = 59008,
+  cmFmUntagUp = 59009,
+  cmFmUntagDown = 59010,
+};
+
+// The tree's local menu.
+enum : uint16_t {
+  cmFmAddFloppy = 59020,
+  cmFmDeleteDir = 59022,
+  cmFmEditDisk = 59023,
+  cmFmFileList = 59024,
+  cmFmGotoDir = 59025,
+  cmFmHideDir = 59026,
+  cmFmMakeDir = 59027,
+  cmFmOrigin = 59028,
+  cmFmPrintTreeOnly = 59029,
+  cmFmPrintTreeExpanded = 59030,
+  cmFmPrintTreeNames = 59031,
+  cmFmRenameDir = 59032,
+  cmFmSwapOT = 59033,
+  cmFmTarget = 59034,
+  cmFmUndelete = 59035,
+  cmFmVerifyDisk = 59036,
+};
+
+// The file lists' local menu (59053 and 59055 are cmFileTextEditor and
+// cmFileHexEditor above).
+enum : uint16_t {
+  cmFmAttributes = 59050,
+  cmFmCopyFile = 59051,
+  cmFmDeleteFile = 59052,
+  cmFmNewText = 59054,
+  cmFmFilter = 59056,
+  cmFmGather = 59057,
+  cmFmCompress = 59062,
+  cmFmDecompress = 59063,
+  cmFmSelectedDecompress = 59064,
+  cmFmLocate = 59066,
+  cmFmMoveFile = 59067,
+  cmFmNewerCopy = 59068,
+  cmFmPrintListExpanded = 59069,
+  cmFmPrintListNames = 59070,
+  cmFmPrintHex = 59071,
+  cmFmPrintTwoColumn = 59072,
+  cmFmPrintPlain = 59073,
+  cmFmRenameFile = 59074,
+  cmFmSortFiles = 59075,
+  cmFmTreeList = 59076,
+  cmFmViewFile = 59077,
+  cmFmWindowSplit = 59078,
+  cmFmExecute = 59079,
+  cmFmZeroOut = 59080,
+};
+
+// The block commands, below 256 so that they are enabled and disabled as a
+// set: enabled exactly while the origin list has a tagged file.
+enum : uint16_t {
+  cmFmBlockAttributes = 237,
+  cmFmBlockCopy = 238,
+  cmFmBlockDelete = 239,
+  cmFmBlockMove = 240,
+  cmFmBlockNewer = 241,
+  cmFmBlockRename = 242,
+  cmFmBlockZeroOut = 243,
+};
+
+// The tree view's commands (the info field carries the argument).
+enum : uint16_t {
+  cmTreeSelectPath = 59100,   // [const std::string*] origin := that node (else home)
+  cmTreeFocusHome = 59101,
+  cmTreeFocusedPath = 59102,  // [std::string*] the focused node's path
+  cmTreeOriginPath = 59103,   // [std::string*]
+  cmTreeTargetPath = 59104,   // [std::string*]
+  cmTreeAddFloppy = 59105,
+  cmTreeBuild = 59106,
+  cmTreeDeleteDir = 59107,
+  cmTreeHideDir = 59108,
+  cmTreeMakeDir = 59109,
+  cmTreeSetOrigin = 59110,
+  cmTreeRenameDir = 59111,
+  cmTreeSwap = 59112,
+  cmTreeSetTarget = 59113,
+};
+
+// The file list's commands.
+enum : uint16_t {
+  cmListLoad = 59200,         // [const std::string*] directory path
+  cmListSingleTag = 59201,
+  cmListTagAll = 59203,
+  cmListUntagAll = 59204,
+  cmListPriorTags = 59205,
+  cmListTagUp = 59206,
+  cmListTagDown = 59207,
+  cmListUntagUp = 59208,
+  cmListUntagDown = 59209,
+  cmListMarkDone = 59210,     // focused entry := state 2
+  cmListTotalSize = 59211,    // [int64_t*]
+  cmListTaggedCount = 59212,  // [int32_t*]
+  cmListTaggedSize = 59213,   // [int64_t*]
+  cmListGetSort = 59214,      // [uint16_t*]
+  cmListSetSort = 59215,      // [const uint16_t*]
+  cmListGetFilter = 59216,    // [std::string*]
+  cmListSetFilter = 59217,    // [const std::string*]
+  cmListFocusedEntry = 59218, // [const TFileEntry**]
+  cmListFocusEntry = 59219,   // [const TFileEntry*] focus the entry of that name and directory
+  cmListFirstTagged = 59220,  // [const TFileEntry**]
+  cmListRemoveEntry = 59221,  // [const TFileEntry*]
+  cmListInsertEntry = 59222,  // [const TFileEntry*] a copy is inserted
+};
 
 // --- User menus --------------------------------------------------------------
 constexpr uint16_t cmMenuManager = 61000;  // select or open the user menu window

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/ui/calculator.h"
+#include "database/ui/dbroutines.h"
 #include "editor/ui/editors.h"
 #include "exec/launcher.h"
 #include "exec/rundos.h"
@@ -13,6 +14,7 @@
 #include "exec/ui/doswindow.h"
 #include "fileblock/fileblock.h"
 #include "fileblock/netdrive.h"
+#include "filemgr/ui/routines.h"
 #include "services/startdir.h"
 #include "services/ui/dispatch.h"
 #include "services/ui/fatalerror.h"
@@ -35,6 +37,8 @@ void PlugInModules() {
 
   RegisterUserMenuRoutines();
   RegisterDosWindowRoutines();
+  RegisterFileManagerRoutines();
+  RegisterDatabaseRoutines();
 
   // The editors: 58000 with a file path (or a directory path ending in a
   // backslash for a new text), 62000 with a file path, and the viewer of
@@ -44,7 +48,10 @@ void PlugInModules() {
   SetCommandRoutine(cmTextEditor, [pathOf](uint16_t, void* info) { OpenTextEditor(pathOf(info)); });
   SetCommandRoutine(cmHexEditor, [pathOf](uint16_t, void* info) { OpenHexEditor(pathOf(info)); });
   SetViewerRoutine(RunFileViewer);
-  SetSessionEndCheck(EditorsAgreeToEnd);
+  // A log-off asks the windows with unsaved work, as leaving the program does.
+  SetSessionEndCheck([](uint16_t command) {
+    return EditorsAgreeToEnd(command) && DatabasesAgreeToEnd(command);
+  });
 }
 
 }  // namespace
@@ -74,9 +81,13 @@ int main() {
   BindSwapEngine(SwapExec, &UseEmsSwap);
   SetRunBatchRoutine(RunRestartBatchFile);
   SetUseEmsSwapRoutine([](bool on) { UseEmsSwap = on; });
+  AddShutdownRoutine(StoreOpenFileManager);
   AddShutdownRoutine(PagestackRelease);
   AddLogOffRoutine(CloseDosWindow);
+  AddLogOffRoutine(CloseFileManager);
   AddLogOffRoutine(CloseEditorWindows);
+  // The next user may not be allowed the databases that were open.
+  AddLogOffRoutine(CloseDatabaseWindows);
 
   {
     ShellApp app;

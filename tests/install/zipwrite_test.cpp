@@ -89,10 +89,9 @@ TEST(WriteZipArchive, RoundTripsThroughUnzipAndOurReader) {
   }
 }
 
-// The shell itself, as the distribution packs it: in a large program the
-// string the reader is about to define now and then begins a longer one the
-// writer knows from an earlier use of the same slot; such a code would name
-// an entry the reader cannot spell yet, and the member failed its CRC.
+// The shell itself, as the distribution packs it: a large program fills
+// and clears the table over a thousand times, and a writer and reader that
+// part ways once at a partial clear leave the member failing its CRC.
 TEST(WriteZipArchive, TheShellProgramComesBack) {
   const std::string shell = std::string(TAV_BINARY_DIR) + "/tav";
   std::string data = ReadBytes(shell);

@@ -56,6 +56,13 @@ class StartDirTest : public ::testing::Test {
   // away), the shell's globals afresh, then the common services' start-up.
   void StartWithConfig() {
     WriteBytes(dir_ / "TAV.CFG", std::string(ConfigRecord.Image.begin(), ConfigRecord.Image.end()));
+    StartFromDisk();
+  }
+  // A new start of the program on what the start directory holds: the
+  // record back at its defaults and the shell's globals afresh, then the
+  // common services' start-up (which reads TAV.CFG when there is one).
+  void StartFromDisk() {
+    ConfigRecord.SetDefaults();
     ClearCommandRoutines();
     ClearShellRoutines();
     OvrDone();

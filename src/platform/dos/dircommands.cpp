@@ -215,8 +215,8 @@ int CmdDir(Run& run, const Line& text) {
             }
             continue;
         }
-        char size[16];
-        std::snprintf(size, sizeof size, "%9u", rec.Size);
+        char size[24];
+        std::snprintf(size, sizeof size, "%9llu", static_cast<unsigned long long>(rec.Size));
         entry += (rec.Attr & faDirectory) ? std::string("  <DIR>  ") : std::string(size);
         entry += "  " + DosDate(rec.Time);
         if (!base::EqualNoCase(rec.HostName, rec.Name)) entry += "  " + rec.HostName;

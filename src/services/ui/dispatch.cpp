@@ -16,7 +16,9 @@ SessionStartRoutine SessionStart;
 StartupCheckRoutine StartupCheck;
 SessionEndRoutine SessionEnd;
 RunBatchRoutine RunBatch;
+RecordDialogRoutine RecordDialogs;
 ViewerRoutine Viewer;
+DirectoryTreeFactory DirectoryTree;
 
 void NotInThisVersion() {
   MsgBox("Not available in this version", mfInformation | mfOKButton);
@@ -37,7 +39,9 @@ void ClearCommandRoutines() {
   StartupCheck = nullptr;
   SessionEnd = nullptr;
   RunBatch = nullptr;
+  RecordDialogs = nullptr;
   Viewer = nullptr;
+  DirectoryTree = nullptr;
 }
 
 bool IsDispatchedCommand(uint16_t command) {
@@ -52,7 +56,7 @@ bool IsDispatchedCommand(uint16_t command) {
     case cmCascade: case cmTile: case cmEraseAll: case cmWindowList:
       return true;
     default:
-      return command >= cmGenericDb && command <= cmApptDb;
+      return command >= cmGenericDb && command <= cmMenuListDb;
   }
 }
 
@@ -88,10 +92,22 @@ bool RunRestartBatch(const std::string& batchPath) {
   return true;
 }
 
+void SetRecordDialogRoutine(RecordDialogRoutine routine) { RecordDialogs = std::move(routine); }
+
+tv::TWindow* RecordDialog(uint16_t number, tv::TView* owner, const void* data, uint8_t mode) {
+  return RecordDialogs ? RecordDialogs(number, owner, data, mode) : nullptr;
+}
+
 void SetViewerRoutine(ViewerRoutine routine) { Viewer = std::move(routine); }
 
 bool RunViewer(const std::string& path) {
   if (!Viewer) return false;
   Viewer(path);
   return true;
+}
+
+void SetDirectoryTreeFactory(DirectoryTreeFactory factory) { DirectoryTree = std::move(factory); }
+
+tv::TView* NewDirectoryTree(const tv::TRect& bounds, tv::TScrollBar* vScrollBar) {
+  return DirectoryTree ? DirectoryTree(bounds, vScrollBar) : nullptr;
 }

@@ -7,6 +7,14 @@
 #include <functional>
 #include <string>
 
+#include "platform/screen/geometry.h"
+
+namespace tv {
+class TView;
+class TWindow;
+class TScrollBar;
+}  // namespace tv
+
 // What a routine is given: the command and the event's info pointer (a file
 // path for 58000, 62000, 63000; the floppy list string for 65034).
 using CommandRoutine = std::function<void(uint16_t command, void* info)>;
@@ -44,8 +52,26 @@ using RunBatchRoutine = std::function<void(const std::string& batchPath)>;
 void SetRunBatchRoutine(RunBatchRoutine routine);
 bool RunRestartBatch(const std::string& batchPath);
 
+// The record-dialog routine: a form of the database windows by number (6:
+// a date value then a time value, 6-byte reals) with its data record set
+// from data and switched to mode (3: form only). Run it with ExecView: it
+// ends with 10 when accepted, and GetData gives the record back. nullptr
+// when there is no such dialog (or no routine).
+using RecordDialogRoutine =
+    std::function<tv::TWindow*(uint16_t number, tv::TView* owner, const void* data, uint8_t mode)>;
+void SetRecordDialogRoutine(RecordDialogRoutine routine);
+tv::TWindow* RecordDialog(uint16_t number, tv::TView* owner, const void* data, uint8_t mode);
 // The file viewer (the file manager's View File); the editor module plugs it
 // in. RunViewer is false when none is plugged in.
 using ViewerRoutine = std::function<void(const std::string& path)>;
 void SetViewerRoutine(ViewerRoutine routine);
 bool RunViewer(const std::string& path);
+
+// The directory tree control of dialogs (the user menus' entry dialog),
+// plugged in by the file manager: it answers command 59100 (select the node
+// of a path, info: const std::string*) and 59102 (the selected node's path,
+// info: std::string*), and broadcasts cmListItemSelected to its owner when
+// the user moves its selection. nullptr when none is plugged in.
+using DirectoryTreeFactory = std::function<tv::TView*(const tv::TRect& bounds, tv::TScrollBar* vScrollBar)>;
+void SetDirectoryTreeFactory(DirectoryTreeFactory factory);
+tv::TView* NewDirectoryTree(const tv::TRect& bounds, tv::TScrollBar* vScrollBar);

@@ -7,6 +7,7 @@
 #include "platform/views/program.h"
 #include "services/config.h"
 #include "services/ui/broadcasts.h"
+#include "services/ui/deskdialog.h"
 
 namespace {
 
@@ -47,10 +48,9 @@ void Beep() { bios::Beep(); }
 uint16_t MsgBox(MsgFormat format, uint16_t flags) { return MsgBox(format, {}, flags); }
 
 uint16_t MsgBox(MsgFormat format, const tv::TFormatArgs& args, uint16_t flags) {
-  tv::TPoint desk = tv::DeskTop ? tv::DeskTop->Size
-                                : tv::TPoint{tv::ScreenColumns, tv::Screen().Rows() - 2};
+  tv::TPoint desk = DesktopSize();
   MsgBoxLayout l = LayoutMsgBox(desk.x, desk.y, flags);
-  auto* box = new tv::TDialog(
+  auto* box = new TDeskCentredDialog(
       tv::TRect(l.BoxX, l.BoxY, l.BoxX + MsgBoxLayout::Width, l.BoxY + MsgBoxLayout::Height),
       MsgBoxTitle(flags));
   box->Insert(new tv::TStaticText(
