@@ -112,6 +112,26 @@ def decode_line_drawing(text):
     return "".join(out)
 
 
+# Runs a program between two `stty -a`, the form an entry's child writes too;
+# exec is not used so that the second one sees the terminal it left.
+STTY_A = """\
+stty -a > stty-a.before
+'%s'
+rc=$?
+stty -a > stty-a.after
+exit $rc
+"""
+
+
+def stty_a_wrapper(work, program):
+    """The wrapper script in work that runs program between two `stty -a`."""
+    wrapper = os.path.join(work, "stty-a.sh")
+    with open(wrapper, "w") as f:
+        f.write(STTY_A % program)
+    os.chmod(wrapper, 0o755)
+    return wrapper
+
+
 class Pane:
     def __init__(self, tav, workdir, tag, env="", startdir=None, size=(80, 25), drives=""):
         """startdir: where tav runs (drive C), when not workdir, which keeps

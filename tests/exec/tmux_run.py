@@ -16,21 +16,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from tavpane import SKIP, Pane, config, main, make_start_dir, menu, tmux_usable  # noqa: E402
+from tavpane import SKIP, Pane, config, main, make_start_dir, menu, stty_a_wrapper, tmux_usable  # noqa: E402
 
 TAV, OVERLAY, CASE = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
 LAUNCH = os.path.join(os.path.dirname(TAV), "tav-launch")
 BAR = "TAV │ ≡  File"
 SWAP = 0x0200
-
-WRAPPER = """\
-stty -a > stty-a.before
-'%s'
-rc=$?
-stty -a > stty-a.after
-exit $rc
-"""
-
 
 def entry(title, command, folder=b"C:\\"):
     return (title, b"", command, b"", folder)
@@ -46,12 +37,8 @@ def start(program, cfg, entries, drives="", shell="/bin/sh"):
         f.write(menu(entries))
     with open(os.path.join(work, "TOOLS.MNU"), "wb") as f:
         f.write(menu([entry(b"Back", b"TAV.MNU"), entry(b"Nothing", b"")], title=b"Tools"))
-    wrapper = os.path.join(work, "stty-a.sh")
-    with open(wrapper, "w") as f:
-        f.write(WRAPPER % program)
-    os.chmod(wrapper, 0o755)
     env = "ASAN_OPTIONS=detect_leaks=0 SHELL=%s" % shell
-    return work, Pane(wrapper, work, "run-" + CASE, env=env, drives=drives)
+    return work, Pane(stty_a_wrapper(work, program), work, "run-" + CASE, env=env, drives=drives)
 
 
 def wait_path(path, timeout=10.0):
