@@ -5,9 +5,10 @@
 // A line is a DOS command when its first word, in any case, is one of the
 // internal commands (CALL CD CHDIR CLS COPY DEL DIR ECHO ERASE EXIT FOR GOTO
 // IF MD MKDIR PATH PAUSE PROMPT RD REM REN RENAME RMDIR SET SHIFT TYPE VER)
-// or a drive change ("D:"), and it holds none of the host shell's own
-// syntax outside double quotes: ';', '&', '$', '`', '<', or a pair of single
-// quotes. REM, SET, PATH and PROMPT keep their text as DOS data (PATH's ';',
+// or a drive change ("D:"), and either that word is not all lower case (the
+// host shell has no ECHO or DIR in capitals) or the line holds none of the
+// host shell's own syntax outside double quotes: ';', '&', '$', '`', '<', or
+// a pair of single quotes. REM, SET, PATH and PROMPT keep their text as DOS data (PATH's ';',
 // PROMPT's '$'); IF, FOR and CALL are judged on their own part, and the
 // command they run on its own. Characters that %-expansion put in never
 // count. A DOS command runs here, with DOS's redirection (> and >>) and pipe

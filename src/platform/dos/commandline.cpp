@@ -430,6 +430,11 @@ bool IsDosLine(const Line& line) {
     const InternalCommand* cmd = InternalOf(t, argsAt);
     if (!cmd) return false;
     if (cmd->Is == InternalCommand::Data) return true;
+    // The host shell has no ECHO or DIR in capitals: such a line is DOS's
+    // whatever it holds ("ECHO Save; then quit").
+    std::string_view name = base::TrimLeft(t).substr(0, std::strlen(cmd->Name));
+    for (char c : name)
+        if (!std::islower(static_cast<unsigned char>(c))) return true;
     if (cmd->Is == InternalCommand::Command) {
         // FOR %V IN (...) DO is nothing but DOS (its set may hold ';'); IF's
         // own part is checked; either judges the command it runs by itself.

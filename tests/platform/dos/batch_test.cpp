@@ -324,6 +324,9 @@ TEST(DosCommandLine, WhichLinesAreDos) {
         {"echo $HOME", false},
         {"echo 'two words'", false},           // a pair of single quotes
         {"ECHO Don't panic", true},            // one apostrophe is text
+        {"ECHO Save; then quit", true},        // no host shell has ECHO in capitals
+        {"Echo $HOME", true},
+        {"IF ==x GOTO END", true},             // DOS's syntax error, not a host line
         {"echo `id`", false},
         {"cd / && touch x", false},
         {"sort < in", false},
