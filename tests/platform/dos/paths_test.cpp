@@ -192,6 +192,25 @@ TEST_F(Paths, CurrentDirectoryPerDrive) {
     EXPECT_EQ(std::string(cwd), Other + "/b");   // children start where DOS is
 }
 
+// A folder reached by any spelling is kept as DOS names it, so the DOS
+// window's directory line shows it one way.
+TEST_F(Paths, ChDirKeepsTheDosName) {
+    MakeDir("My Long Folder");
+    MakeDir("My Long Folder/work");
+    struct Case {
+        const char* given;
+        const char* current;
+    } cases[] = {
+        {"C:\\my long folder", "C:\\MYLONG~1"},
+        {"\\MYLONG~1\\Work", "C:\\MYLONG~1\\WORK"},
+        {"\\My Long Folder\\WORK\\..", "C:\\MYLONG~1"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(ChDir(c.given), 0) << c.given;
+        EXPECT_EQ(CurrentDir(), c.current) << c.given;
+    }
+}
+
 TEST_F(Paths, StartDirOutsideEveryDriveIsRefused) {
     MakeDir("start");
     ASSERT_EQ(::chdir((Root + "/start").c_str()), 0);
