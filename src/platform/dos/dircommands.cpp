@@ -85,13 +85,13 @@ struct Match {
     SearchRec Rec;
 };
 
-std::vector<Match> Matching(const std::string& spec, uint8_t attr) {
+std::vector<Match> Matching(const std::string& names, uint8_t attr) {
     std::vector<Match> out;
-    std::size_t cut = spec.find_last_of("\\:");
-    std::string folder = cut == std::string::npos ? std::string() : spec.substr(0, cut + 1);
+    std::size_t cut = names.find_last_of("\\:");
+    std::string folder = cut == std::string::npos ? std::string() : names.substr(0, cut + 1);
     FindFiles find;
     SearchRec rec;
-    for (int e = find.First(spec, attr, rec); e == deOk; e = find.Next(rec))
+    for (int e = find.First(names, attr, rec); e == deOk; e = find.Next(rec))
         if (rec.Name != "." && rec.Name != "..") out.push_back({folder + rec.Name, rec});
     return out;
 }
@@ -269,9 +269,9 @@ int CmdCopy(Run& run, const Line& text) {
     bool many = parts.size() > 1;
     for (const std::string& part : parts) {
         if (std::string p = DriveProblem(FExpand(part)); !p.empty()) return Fail(run, p);
-        std::string spec = IsDir(part) ? JoinPath(part, "*.*") : part;
-        many = many || HasWildcard(spec) || spec != part;
-        for (Match& m : Matching(spec, kFiles)) sources.push_back(std::move(m));
+        std::string names = IsDir(part) ? JoinPath(part, "*.*") : part;
+        many = many || HasWildcard(names) || names != part;
+        for (Match& m : Matching(names, kFiles)) sources.push_back(std::move(m));
     }
     if (sources.empty()) {
         Say(run, "File not found\n");
@@ -320,16 +320,16 @@ int CmdCopy(Run& run, const Line& text) {
 int CmdDel(Run& run, const Line& text) {
     Args a = Split(text.Text);
     if (a.Words.empty()) return Fail(run, "Required parameter missing\n");
-    std::string spec = a.Words[0];
-    if (std::string p = DriveProblem(FExpand(spec)); !p.empty()) return Fail(run, p);
-    if (IsDir(spec)) spec = JoinPath(spec, "*.*");   // DEL FOLDER is every file in it
-    if (MatchesAll(NameOf(spec))) {
+    std::string names = a.Words[0];
+    if (std::string p = DriveProblem(FExpand(names)); !p.empty()) return Fail(run, p);
+    if (IsDir(names)) names = JoinPath(names, "*.*");   // DEL FOLDER is every file in it
+    if (MatchesAll(NameOf(names))) {
         Say(run, "Are you sure (Y/N)?");
         char c = Key(run);
         Say(run, std::string(c >= ' ' ? 1 : 0, c) + "\n");
         if (base::UpCase(c) != 'Y') return 0;
     }
-    std::vector<Match> files = Matching(spec, kFiles);
+    std::vector<Match> files = Matching(names, kFiles);
     if (files.empty()) return Fail(run, "File not found\n");
     int status = 0;
     for (const Match& m : files)

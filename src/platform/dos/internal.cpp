@@ -116,8 +116,8 @@ bool ParseFor(std::string_view s, ForParts& p) {
 bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
 // A file of that name or pattern exists (DIR\NUL: the directory exists).
-bool Exists(const std::string& spec) {
-    std::string name = Unquote(spec);
+bool Exists(const std::string& names) {
+    std::string name = Unquote(names);
     if (base::UpperCase(NameOf(name)) == "NUL") return IsDir(DirOf(FExpand(name)));
     FindFiles find;
     SearchRec rec;
