@@ -4,7 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <vector>
+
+#include "platform/dos/env.h"
 
 namespace {
 
@@ -17,12 +18,9 @@ constexpr char kScript[] =
 }  // namespace
 
 ReturnCommands::ReturnCommands() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tav-return-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back(0);
-    if (!::mkdtemp(buf.data())) return;
-    folder_ = buf.data();
+    std::string pattern = dos::HostTempPattern("tav-return-");
+    if (!::mkdtemp(pattern.data())) return;
+    folder_ = pattern;
     for (const char* name : kNames) {
         std::string path = folder_ + "/" + name;
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);

@@ -27,12 +27,8 @@ int gErrorLevel = 0;
 using interp::Line;
 using interp::Run;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::size_t SkipBlanks(std::string_view s, std::size_t at) {
-    while (at < s.size() && IsBlank(s[at])) ++at;
-    return at;
-}
+using interp::IsBlank;
+using interp::SkipBlanks;
 
 // The name of an internal command ends where a letter is followed by one of
 // these (ECHO. CD\ CD.. DIR/W SET=...).
@@ -66,14 +62,14 @@ std::size_t PipeAt(const Line& line) {
     return std::string::npos;
 }
 
-// Host-shell syntax written in [from, to) outside double quotes.
-bool HasHostSyntax(const Line& line, std::size_t from, std::size_t to) {
+// Host-shell syntax written before `to`, outside double quotes.
+bool HasHostSyntax(const Line& line, std::size_t to) {
     bool quoted = false;
     int singles = 0;
     for (std::size_t i = 0; i < line.Text.size() && i < to; ++i) {
         char c = line.Text[i];
         if (c == '"') quoted = !quoted;
-        if (i < from || quoted || line.Written[i] != '1') continue;
+        if (quoted || line.Written[i] != '1' || c == 0) continue;
         if (std::strchr(";&$`<", c)) return true;
         if (c == '\'') ++singles;
     }
@@ -309,11 +305,8 @@ int RunInternal(const interp::InternalCommand& cmd, const Line& line, std::size_
     run.Out = saved;
     if (pipe == std::string::npos) return status;
 
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tav-pipe-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back(0);
-    int fd = ::mkstemp(buf.data());
+    std::string name = HostTempPattern("tav-pipe-");
+    int fd = ::mkstemp(name.data());
     if (fd < 0) {
         Say(run, "Intermediate file error during pipe\n");
         return 1;
@@ -325,10 +318,10 @@ int RunInternal(const interp::InternalCommand& cmd, const Line& line, std::size_
     }
     ::close(fd);
     std::string savedIn = run.StdinHost;
-    run.StdinHost = buf.data();
+    run.StdinHost = name;
     status = Execute(rest, run);
     run.StdinHost = savedIn;
-    ::unlink(buf.data());
+    ::unlink(name.c_str());
     return status;
 }
 
@@ -439,10 +432,10 @@ bool IsDosLine(const Line& line) {
         // FOR %V IN (...) DO is nothing but DOS (its set may hold ';'); IF's
         // own part is checked; either judges the command it runs by itself.
         std::size_t start = CommandStart(*cmd, t.substr(argsAt));
-        if (start == std::string::npos) return !HasHostSyntax(line, 0, t.size());
-        return cmd->Name == std::string_view("FOR") || !HasHostSyntax(line, 0, argsAt + start);
+        if (start == std::string::npos) return !HasHostSyntax(line, t.size());
+        return cmd->Name == std::string_view("FOR") || !HasHostSyntax(line, argsAt + start);
     }
-    return !HasHostSyntax(line, 0, PipeAt(line));
+    return !HasHostSyntax(line, PipeAt(line));
 }
 
 int Execute(const Line& line0, Run& run) {

@@ -20,11 +20,6 @@ namespace dos::interp {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-std::size_t SkipBlanks(std::string_view s, std::size_t at) {
-    while (at < s.size() && IsBlank(s[at])) ++at;
-    return at;
-}
 
 // The word at `at` when it is `keyword` (any case) followed by a blank or,
 // with `open`, by that character; gives the position after it.

@@ -53,6 +53,12 @@ struct Run {
     long Activity = 0;               // programs run and keys read (chains that do neither loop)
 };
 
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline std::size_t SkipBlanks(std::string_view s, std::size_t at) {
+    while (at < s.size() && IsBlank(s[at])) ++at;
+    return at;
+}
+
 void Say(Run& run, std::string_view text);        // the commands' own text, lines ending in \n
 void SayBytes(Run& run, std::string_view bytes);  // a file's bytes (TYPE)
 char Key(Run& run);

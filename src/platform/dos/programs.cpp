@@ -19,7 +19,8 @@ bool PlausibleWord(std::string_view word) {
         auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || std::strchr("/*?\"<>|+,;=[] \t", c)) return false;
     }
-    std::string_view name = word.substr(word.find_last_of("\\:") == std::string_view::npos ? 0 : word.find_last_of("\\:") + 1);
+    std::size_t cut = word.find_last_of("\\:");
+    std::string_view name = cut == std::string_view::npos ? word : word.substr(cut + 1);
     return !name.empty() && name != "." && name != "..";
 }
 
