@@ -477,8 +477,7 @@ std::string HostShellLine(std::string_view line) {
 bool IsDosCommandLine(std::string_view line) { return interp::IsDosLine(Line::AsWritten(line)); }
 
 int RunCommandLine(std::string_view line, const BatchOptions& options) {
-    Run run(options);
-    run.EchoOn = false;
+    Run run(options);   // a batch file it runs starts with ECHO on, as on DOS
     Line as = Line::AsWritten(line);
     // What goes to the host shell goes as typed; a DOS command sees %NAME%.
     return interp::Execute(interp::IsDosLine(as) ? interp::Expand(line, nullptr, 0) : as, run);
