@@ -1,6 +1,7 @@
 // The drive table from any bytes, as TAV_DRIVES or as the drives file: a
 // table is refused with a message or holds distinct letters A..Z, each for
-// an absolute host path that exists; the file gives the table the text does.
+// an absolute host path (one that is not there is a drive not ready); the
+// file gives the table the text does.
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "platform/dos/drives.h"
@@ -30,9 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (!parsed && error.empty()) std::abort();
   std::set<char> letters;
   for (const dos::Drive& d : drives) {
-    struct stat st;
     if (d.Letter < 'A' || d.Letter > 'Z' || !letters.insert(d.Letter).second) std::abort();
-    if (d.Host.empty() || d.Host[0] != '/' || ::stat(d.Host.c_str(), &st) != 0) std::abort();
+    if (d.Host.empty() || d.Host[0] != '/') std::abort();
   }
   // A NUL ends the file's text no sooner than the variable's would.
   if (text.find('\0') != std::string::npos) return 0;
