@@ -19,7 +19,8 @@ void CompareFatCopies(const TDisk& disk, CheckReport& report) {
     }
     if (differ)
       report.Problems.push_back("FAT copy " + std::to_string(copy) + " differs from copy 1 in " +
-                                std::to_string(differ) + " entries, the first for cluster " +
+                                std::to_string(differ) + (differ == 1 ? " entry" : " entries") +
+                                ", the first for cluster " +
                                 std::to_string(firstAt));
   }
 }
@@ -78,7 +79,8 @@ void CountClusters(const TDisk& disk, const OwnerTable& table, CheckReport& repo
   // A lost chain that closes on itself has no head.
   if (report.LostClusters && !report.LostChains) report.LostChains = 1;
   if (report.LostClusters)
-    report.Problems.push_back(std::to_string(report.LostClusters) + " lost clusters in " +
+    report.Problems.push_back(std::to_string(report.LostClusters) +
+                              (report.LostClusters == 1 ? " lost cluster in " : " lost clusters in ") +
                               std::to_string(report.LostChains) +
                               (report.LostChains == 1 ? " chain" : " chains"));
 }

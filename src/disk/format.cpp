@@ -67,7 +67,7 @@ const std::vector<FloppyFormat>& FloppyFormats() {
       {"720 KB", {512, 2, 1, 2, 112, 1440, 0xF9, 3, 9, 2}},
       {"1.2 MB", {512, 1, 1, 2, 224, 2400, 0xF9, 7, 15, 2}},
       {"1.44 MB", {512, 1, 1, 2, 224, 2880, 0xF0, 9, 18, 2}},
-      {"2.88 MB", {512, 2, 1, 2, 240, 5760, 0xF0, 9, 36, 2}},
+      {"2.88 MB", {512, 2, 1, 2, 224, 5760, 0xF0, 9, 36, 2}},
   };
   return formats;
 }
@@ -80,12 +80,18 @@ bool ValidVolumeLabel(const std::string& label) {
 }
 
 std::vector<uint8_t> BuildFileSystem(const FatGeometry& g, const std::string& label, uint32_t serial) {
+  std::vector<uint8_t> disk = BuildSystemArea(g, label, serial);
+  disk.resize(std::size_t{g.TotalSectors} * g.BytesPerSector);
+  return disk;
+}
+
+std::vector<uint8_t> BuildSystemArea(const FatGeometry& g, const std::string& label, uint32_t serial) {
   const std::size_t bps = g.BytesPerSector;
-  std::vector<uint8_t> disk(std::size_t{g.TotalSectors} * bps);
-  uint8_t* b = disk.data();
   const uint32_t rootSectors = (uint32_t{g.RootEntries} * 32 + bps - 1) / bps;
   const uint32_t firstData = g.ReservedSectors + uint32_t{g.Fats} * g.SectorsPerFat + rootSectors;
   const uint32_t clusters = (g.TotalSectors - firstData) / g.SectorsPerCluster;
+  std::vector<uint8_t> disk(std::size_t{firstData} * bps);
+  uint8_t* b = disk.data();
   const bool fat12 = clusters <= 4084;
 
   b[0] = 0xEB;
