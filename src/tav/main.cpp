@@ -7,6 +7,7 @@
 
 #include "calc/calculator.h"
 #include "common/fatalerror.h"
+#include "disk/ui/diskeditor.h"
 #include "exec/doswindow.h"
 #include "exec/launcher.h"
 #include "exec/rundos.h"
@@ -33,6 +34,7 @@ void PlugInModules() {
 
   RegisterUserMenuRoutines();
   RegisterDosWindowRoutines();
+  RegisterDiskRoutines();
 }
 
 }  // namespace
