@@ -38,7 +38,7 @@ function(tav_add_subfolders)
 endfunction()
 
 # tav_test(NAME [DEPS target...]): one GoogleTest executable test_NAME from the
-# *.cpp of the calling folder, its cases registered with CTest. Tests run with
+# *.cpp of the calling folder (with tests/support), its cases registered with CTest. Tests run with
 # TAV_SOURCE_DIR and TAV_BINARY_DIR in the environment, for fixtures and tools.
 function(tav_test name)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
@@ -50,18 +50,42 @@ function(tav_test name)
     return()
   endif()
   add_executable(test_${name} ${srcs})
-  target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} tav_test_support GTest::gtest GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
     TAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "TAV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TAV_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
+# tav_skipped_test(NAME REASON): a test that CTest reports skipped (exit code 77),
+# its output the reason, where a test cannot be built or run here.
+function(tav_skipped_test name reason)
+  add_test(NAME ${name} COMMAND sh -c "echo '${name}: ${reason}'; exit 77")
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+endfunction()
+
+# tav_tmux_test(NAME SCRIPT [ARGS...]): the real tav in tmux, driven by the
+# python SCRIPT with tav, TAV.OVR and ARGS; the script exits 77 (skipped) where
+# tmux cannot run, and without python the test is reported skipped as well.
+function(tav_tmux_test name script)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(NOT Python3_Interpreter_FOUND)
+    tav_skipped_test(${name} "needs python3, which was not found")
+    return()
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${Python3_EXECUTABLE} ${script} $<TARGET_FILE:tav> ${PROJECT_BINARY_DIR}/TAV.OVR ${ARGN})
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+endfunction()
+
 # tav_fuzz(NAME SOURCE [DEPS target...] [RUNS n]): a libFuzzer target fuzz_NAME,
 # built only with TAV_FUZZ; CTest runs it for RUNS inputs from the seed corpus
-# in corpus/NAME beside the source, when there is one.
+# in corpus/NAME beside the source, when there is one. Without TAV_FUZZ the
+# test is still there, and CTest reports it skipped with the reason.
 function(tav_fuzz name source)
   if(NOT TAV_FUZZ)
+    tav_skipped_test(fuzz_${name}
+      "not built: configure with -DTAV_FUZZ=ON, which needs clang and its libFuzzer runtime")
     return()
   endif()
   cmake_parse_arguments(F "" "RUNS" "DEPS" ${ARGN})

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/dates.h"
-#include "common/numbers.h"
-#include "common/real6.h"
+#include "services/dates.h"
+#include "services/numbers.h"
+#include "services/real6.h"
 
 namespace {
 

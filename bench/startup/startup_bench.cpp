@@ -23,11 +23,12 @@
 #include <fstream>
 #include <string>
 
-#include "common/config.h"
 #include "platform/screen/headless.h"
+#include "services/config.h"
+#include "services/startdir.h"
 #include "shell/overlay.h"
 #include "shell/shellapp.h"
-#include "shell/startdir.h"
+#include "shell/startup.h"
 
 namespace {
 

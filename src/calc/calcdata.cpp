@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "common/strings.h"
+#include "services/strings.h"
 
 namespace {
 

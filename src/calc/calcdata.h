@@ -10,29 +10,11 @@
 #include <string>
 
 #include "calc/bcdreal.h"
+#include "services/commands.h"
 
 namespace tv {
 class TStream;
 }
-
-// Command numbers of the calculator.
-enum : std::uint16_t {
-  cmCalculator = 52000,
-  cmCalcBackspace = 52002,
-  cmCalcDigit0 = 52003,  // 52003..52018: digits 0..15
-  cmCalcPoint = 52019,
-  cmCalcEquals = 52020,
-  cmCalcAdd = 52021,
-  cmCalcMinus = 52022,
-  cmCalcMultiply = 52023,
-  cmCalcDivide = 52024,
-  cmCalcClearAll = 52025,
-  cmCalcClearEntry = 52026,
-  cmCalcSave = 52027,
-  cmCalcRecall = 52028,
-  cmCalcMode = 52029,
-  cmCalcExportButton = 52030,
-};
 
 enum CalcOperator : std::uint8_t { OpNone = 0, OpAdd = 1, OpSubtract = 2, OpMultiply = 3, OpDivide = 4 };
 enum CalcMode : std::uint8_t { ModeDec = 0, ModeHex = 1 };

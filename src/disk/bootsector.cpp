@@ -25,10 +25,10 @@
 
 #include "disk/disk.h"
 #include "platform/dos/drives.h"
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
 
-using tv::GetLong;
-using tv::GetWord;
+using base::GetLong;
+using base::GetWord;
 
 const char* const MsgInvalidDrive = "Invalid drive";
 const char* const MsgUnrecognizedFormat = "Unrecognized disk format";

@@ -12,7 +12,7 @@
 // | 26     | 2    | first cluster                                      |
 // | 28     | 4    | size in bytes (0 for a directory)                  |
 #include "disk/disk.h"
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
 
 namespace {
 constexpr std::size_t ofsExt = 8, ofsAttr = 11, ofsFirstCluster = 26, ofsSize = 28;
@@ -33,8 +33,8 @@ bool NameChar(uint8_t b) {
 }
 }  // namespace
 
-uint16_t DirEntry::FirstCluster() const { return tv::GetWord(Raw + ofsFirstCluster); }
-uint32_t DirEntry::Size() const { return tv::GetLong(Raw + ofsSize); }
+uint16_t DirEntry::FirstCluster() const { return base::GetWord(Raw + ofsFirstCluster); }
+uint32_t DirEntry::Size() const { return base::GetLong(Raw + ofsSize); }
 
 std::string DirEntry::Name() const {
   std::string name = Trimmed(Raw, ofsExt);

@@ -16,21 +16,6 @@
 
 #include "platform/dos/arena.h"
 
-// ---- numbers of the disk editor (to move to the services' number headers)
-constexpr uint16_t cmDiskEditor = 63000;         // [std::string* path] open an editor on its drive
-constexpr uint16_t cmDiskInUse = 63001;          // [char* letter] an editor with that drive answers
-constexpr uint16_t cmDiskSectorsWritten = 63002; // [DiskWriteNotice*] every editor sees it
-constexpr uint16_t cmFormatDisks = 65034;        // [std::string* floppy list]
-constexpr uint16_t cmFileManagerFocusedFile = 59012;  // [std::string*] origin list's file
-constexpr uint16_t cmBuildTreeBroadcast = 59021;      // the file manager rebuilds its tree
-constexpr uint16_t hcDiskEditor = 650, hcDiskEditMenu = 651, hcDiskReread = 652,
-                   hcDiskSave = 653, hcDiskSaveClose = 654, hcDiskFind = 655,
-                   hcDiskFindAgain = 656, hcDiskPrint = 657, hcDiskGoto = 658,
-                   hcDiskGotoBoot = 659, hcDiskGotoFat = 660, hcDiskGotoRoot = 661,
-                   hcDiskGotoData = 662, hcDiskGotoCluster = 663, hcDiskInfo = 664,
-                   hcDiskMap = 665, hcDiskOwner = 666, hcFileMap = 667, hcFormatDisks = 736;
-// ---- end of the numbers to move
-
 // Sector copies and the FAT come from the reserve-protected arena: a refused
 // block throws std::bad_alloc, the caller's "Insufficient memory".
 using SectorBlock = std::vector<uint8_t, dos::ReserveArenaAllocator<uint8_t>>;

@@ -5,7 +5,7 @@
 // 12 bits for an odd one. A 16-bit FAT holds entry c as the word at c * 2.
 #include "disk/disk.h"
 #include "platform/dos/disk.h"
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
 
 bool ReadSectors(char letter, uint32_t first, uint16_t count, void* buffer) {
   return dos::ReadSectors(letter, first, count, buffer) == 0;
@@ -44,7 +44,7 @@ uint16_t GetFatEntry(std::span<const uint8_t> fat, FatKind kind, uint32_t cluste
   if (kind == FatKind::Fat12) {
     std::size_t at = std::size_t{cluster} * 3 / 2;
     if (at + 1 >= fat.size()) return FatFree;
-    uint16_t w = tv::GetWord(&fat[at]);
+    uint16_t w = base::GetWord(&fat[at]);
     if (cluster & 1) w = static_cast<uint16_t>(w >> 4);
     w &= 0x0FFF;
     // Only the bad mark and the end marks are special; F00h-FF6h are links.
@@ -53,7 +53,7 @@ uint16_t GetFatEntry(std::span<const uint8_t> fat, FatKind kind, uint32_t cluste
   }
   std::size_t at = std::size_t{cluster} * 2;
   if (at + 1 >= fat.size()) return FatFree;
-  return tv::GetWord(&fat[at]);
+  return base::GetWord(&fat[at]);
 }
 
 void SetFatEntry(uint16_t value, uint32_t cluster, FatKind kind, std::span<uint8_t> fat) {
@@ -61,15 +61,15 @@ void SetFatEntry(uint16_t value, uint32_t cluster, FatKind kind, std::span<uint8
     std::size_t at = std::size_t{cluster} * 3 / 2;
     if (at + 1 >= fat.size()) return;
     uint16_t v = value & 0x0FFF;
-    uint16_t w = tv::GetWord(&fat[at]);
+    uint16_t w = base::GetWord(&fat[at]);
     w = (cluster & 1) ? static_cast<uint16_t>((v << 4) | (w & 0x000F))
                       : static_cast<uint16_t>((w & 0xF000) | v);
-    tv::PutWord(&fat[at], w);
+    base::PutWord(&fat[at], w);
     return;
   }
   std::size_t at = std::size_t{cluster} * 2;
   if (at + 1 >= fat.size()) return;
-  tv::PutWord(&fat[at], value);
+  base::PutWord(&fat[at], value);
 }
 
 uint32_t ClusterToSector(const TDiskInfo& info, uint32_t cluster) {

@@ -21,8 +21,8 @@
 #include "platform/dos/disk.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/errors.h"
-#include "platform/dos/files.h"
-#include "platform/stream/littleendian.h"
+#include "platform/base/dostime.h"
+#include "platform/base/littleendian.h"
 
 namespace {
 
@@ -98,25 +98,25 @@ std::vector<uint8_t> BuildSystemArea(const FatGeometry& g, const std::string& la
   b[1] = 0x3C;
   b[2] = 0x90;
   std::memcpy(b + 3, "TAVORA  ", 8);
-  tv::PutWord(b + 11, g.BytesPerSector);
+  base::PutWord(b + 11, g.BytesPerSector);
   b[13] = g.SectorsPerCluster;
-  tv::PutWord(b + 14, g.ReservedSectors);
+  base::PutWord(b + 14, g.ReservedSectors);
   b[16] = g.Fats;
-  tv::PutWord(b + 17, g.RootEntries);
-  tv::PutWord(b + 19, g.TotalSectors <= 0xFFFF ? static_cast<uint16_t>(g.TotalSectors) : 0);
+  base::PutWord(b + 17, g.RootEntries);
+  base::PutWord(b + 19, g.TotalSectors <= 0xFFFF ? static_cast<uint16_t>(g.TotalSectors) : 0);
   b[21] = g.Media;
-  tv::PutWord(b + 22, g.SectorsPerFat);
-  tv::PutWord(b + 24, g.SectorsPerTrack);
-  tv::PutWord(b + 26, g.Heads);
-  tv::PutLong(b + 32, g.TotalSectors <= 0xFFFF ? 0 : g.TotalSectors);
+  base::PutWord(b + 22, g.SectorsPerFat);
+  base::PutWord(b + 24, g.SectorsPerTrack);
+  base::PutWord(b + 26, g.Heads);
+  base::PutLong(b + 32, g.TotalSectors <= 0xFFFF ? 0 : g.TotalSectors);
   b[ofsDriveNumber] = g.Media == 0xF8 ? 0x80 : 0x00;
   b[ofsSignature] = 0x29;
-  tv::PutLong(b + ofsSerial, serial);
+  base::PutLong(b + ofsSerial, serial);
   std::memcpy(b + ofsLabel, label.empty() ? "NO NAME    " : LabelField(label).c_str(), 11);
   std::memcpy(b + ofsType, fat12 ? "FAT12   " : "FAT16   ", 8);
   std::memcpy(b + ofsBootCode, BootCode, sizeof BootCode);
   const std::size_t message = ofsBootCode + sizeof BootCode;
-  tv::PutWord(b + ofsBootCode + ofsMessagePointer, static_cast<uint16_t>(0x7C00 + message));
+  base::PutWord(b + ofsBootCode + ofsMessagePointer, static_cast<uint16_t>(0x7C00 + message));
   std::memcpy(b + message, BootMessage, sizeof BootMessage);
   b[ofsBootMark] = 0x55;
   b[ofsBootMark + 1] = 0xAA;
@@ -132,8 +132,8 @@ std::vector<uint8_t> BuildSystemArea(const FatGeometry& g, const std::string& la
     uint8_t* entry = b + (g.ReservedSectors + uint32_t{g.Fats} * g.SectorsPerFat) * bps;
     std::memcpy(entry, LabelField(label).c_str(), 11);
     entry[11] = 0x08;
-    uint32_t stamp = dos::PackDosTime(static_cast<int64_t>(std::time(nullptr)));
-    tv::PutLong(entry + 22, stamp);  // time, then date
+    uint32_t stamp = base::PackDosTime(static_cast<int64_t>(std::time(nullptr)));
+    base::PutLong(entry + 22, stamp);  // time, then date
   }
   return disk;
 }

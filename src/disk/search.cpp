@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/strings.h"
+#include "services/strings.h"
 
 namespace {
 constexpr uint32_t ChunkSectors = 64;

@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "disk/disk.h"
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
 
 namespace {
 // The .. entry is the second of a subdirectory's first sector; its first
@@ -215,8 +215,8 @@ bool TDisk::SetParentLinks(uint16_t value) {
         failed = true;
         break;
       }
-      uint16_t old = tv::GetWord(&sector[ofsDotDotCluster]);
-      tv::PutWord(&sector[ofsDotDotCluster], value);
+      uint16_t old = base::GetWord(&sector[ofsDotDotCluster]);
+      base::PutWord(&sector[ofsDotDotCluster], value);
       if (!::WriteSectors(Info.Letter(), first, 1, sector.data())) {
         failed = true;
         break;
@@ -228,7 +228,7 @@ bool TDisk::SetParentLinks(uint16_t value) {
   if (failed) {
     for (auto [first, old] : done) {
       if (!::ReadSectors(Info.Letter(), first, 1, sector.data())) continue;
-      tv::PutWord(&sector[ofsDotDotCluster], old);
+      base::PutWord(&sector[ofsDotDotCluster], old);
       ::WriteSectors(Info.Letter(), first, 1, sector.data());
     }
   }

@@ -1,19 +1,14 @@
 #include "exec/commandline.h"
 
-#include <cctype>
 #include <cstdlib>
 
+#include "platform/base/ascii.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/env.h"
 #include "platform/dos/paths.h"
 #include "platform/dos/spawn.h"
 
 namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string FirstWord(const std::string& line, std::string& rest) {
     std::size_t b = line.find_first_not_of(" \t");
@@ -60,8 +55,8 @@ std::string BatchFileOf(const std::string& word) {
     std::string base = dos::NameOf(name);
     std::size_t dot = base.rfind('.');
     if (dot == std::string::npos) name += ".BAT";
-    else if (Upper(base.substr(dot)) != ".BAT") return {};
-    if (name.find_first_of("\\:") != std::string::npos) return dos::FileExists(name) ? dos::FExpandKeepCase(name) : "";
+    else if (base::UpperCase(base.substr(dot)) != ".BAT") return {};
+    if (name.find_first_of("\\:") != std::string::npos) return dos::IsFile(name) ? dos::FExpandKeepCase(name) : "";
     std::string found = dos::FileSearch(name, dos::GetEnv("PATH"));
     return found.empty() ? found : dos::FExpandKeepCase(found);
 }

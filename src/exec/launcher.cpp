@@ -29,7 +29,7 @@ int RunLauncher(const LauncherOptions& options) {
         std::fprintf(stderr, "No drive is mapped\n");
         return 1;
     }
-    const std::string batch = dos::JoinPath(startDir, RestartBatchFileName);
+    const std::string batch = dos::JoinPath(startDir, RestartBatchName);
     dos::BatchOptions bo;
     bo.TavProgram = options.TavProgram;
     ::unsetenv(RestartedVariable);
@@ -37,7 +37,7 @@ int RunLauncher(const LauncherOptions& options) {
         dos::SetCurrentDrive(startDir[0]);
         dos::ChDir(startDir);
         // A file left over from an earlier run must not run again.
-        if (dos::FileExists(batch)) dos::DeleteFile(batch);
+        if (dos::IsFile(batch)) dos::DeleteFile(batch);
         ExportDriveTable();
         int status = 0;
         std::string tav = dos::TavProgramPath(bo);
@@ -45,7 +45,7 @@ int RunLauncher(const LauncherOptions& options) {
             std::fprintf(stderr, "Cannot start %s\n", tav.c_str());
             return 1;
         }
-        if (status != 0 || !dos::FileExists(batch)) return status;
+        if (status != 0 || !dos::IsFile(batch)) return status;
         int programs = 0;
         bo.ProgramsRun = &programs;
         std::string error;

@@ -4,13 +4,13 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "exec/commandline.h"
 #include "exec/swapexec.h"
+#include "platform/base/ascii.h"
 #include "platform/dos/batch.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/env.h"
@@ -77,12 +77,8 @@ void RunPlain(const std::string& command) { RunHost(ShellCommandFor(command)); }
 // CD or a drive change typed in the DOS window moves the shell too. Those
 // lines (and SET, PATH) act on this process instead of a child that forgets them.
 bool ChangesDosState(const std::string& command) {
-    std::string t;
-    for (char c : command) t += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    std::size_t b = t.find_first_not_of(" \t");
-    if (b == std::string::npos) return false;
-    t = t.substr(b);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+    std::string t = base::UpperCase(base::Trim(command));
+    if (t.empty()) return false;
     if (t.size() == 2 && t[1] == ':' && t[0] >= 'A' && t[0] <= 'Z') return true;
     if (t.find_first_of("|<>&") != std::string::npos) return false;   // the shell's business
     for (const char* word : {"CD", "CHDIR", "SET", "PATH"}) {
@@ -110,7 +106,7 @@ void BindSwapEngine(SwapExecEntry entry, bool* useEmsSwap) {
 std::string SwapFilePath() {
     std::string dir = DosCommandLayer.SwapDir ? DosCommandLayer.SwapDir() : std::string();
     if (dir.empty()) dir = DosCommandLayer.StartDir ? DosCommandLayer.StartDir() : dos::CurrentDir();
-    return dos::AddBackslash(dir) + SwapFileName;
+    return dos::DirPrefix(dir) + SwapFileName;
 }
 
 void RunDosCommand(const std::string& command, bool pause) {
@@ -173,5 +169,5 @@ void RunRestartBatchFile(const std::string& batchPath) {
     RunDosCommand(batchPath, false);
     // It has had its run: left behind, the launcher would run the entry once
     // more when the shell is left later.
-    if (dos::FileExists(batchPath)) dos::DeleteFile(batchPath);
+    if (dos::IsFile(batchPath)) dos::DeleteFile(batchPath);
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "services/startdir.h"
+
 // What the command layer needs of the rest of the program; main wires these
 // (each may stay empty: it is then skipped, or a plain default is used).
 struct DosCommandHooks {
@@ -29,8 +31,10 @@ inline constexpr const char* PressAnyKeyText = "Press any key...";
 inline constexpr const char* CommandTooLongText = "Command line too long";
 inline constexpr const char* ComSpecTooLongText = "Command shell path too long";
 
-// The swap engine entry and the address of UseEmsSwap, bound by main (step 4
-// of start-up); default: the engine in this folder.
+// The swap engine entry, bound by the program's main once the engine is set
+// up, so that the command layer needs no knowledge of it; unbound (as in the
+// tests) RunDosCommand calls the engine of this folder. useEmsSwap is not
+// kept: the engine reads its UseEmsSwap setting itself.
 using SwapExecEntry = int16_t (*)(const std::string& command, bool useShell,
                                   void (*progress)(uint8_t, uint16_t), const std::string& swapFile);
 void BindSwapEngine(SwapExecEntry entry, bool* useEmsSwap);
@@ -45,6 +49,3 @@ std::string SwapFilePath();
 // Commands 65022/65023: StartDir's TAVCPROG.BAT through RunDosCommand without
 // pause (in swap mode through SwapExec with the command shell).
 void RunRestartBatchFile(const std::string& batchPath);
-
-inline constexpr const char* RestartBatchFileName = "TAVCPROG.BAT";
-inline constexpr const char* SwapFileName = "TAV.SWP";

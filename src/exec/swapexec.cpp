@@ -16,12 +16,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "exec/commandline.h"
+#include "platform/base/ascii.h"
 #include "platform/dos/arena.h"
 #include "platform/dos/disk.h"
 #include "platform/dos/drives.h"
@@ -115,8 +115,6 @@ bool EmsPresent() {
     return EmsStandInPages > 0;
 }
 
-char Up(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
 bool PrepareFile(const std::string& swapFile) {
     if (swapFile.empty()) {
         gLastError = "no swap file path";
@@ -126,7 +124,7 @@ bool PrepareFile(const std::string& swapFile) {
         gLastError = "swap file path longer than 79 characters";
         return false;
     }
-    char drive = swapFile.size() >= 2 && swapFile[1] == ':' ? Up(swapFile[0]) : dos::CurrentDrive();
+    char drive = swapFile.size() >= 2 && swapFile[1] == ':' ? base::UpCase(swapFile[0]) : dos::CurrentDrive();
     if (!AllowFloppySwap && dos::IsFloppyDrive(drive)) {
         gLastError = "swap file refused on a floppy drive";
         return false;

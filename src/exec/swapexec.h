@@ -30,13 +30,14 @@ using SwapProgressProc = void (*)(uint8_t phase, uint16_t value);
 
 // Result: -5 no place for the image (nothing run); 1 the image could not be
 // saved or the command was refused (nothing run); else the DOS EXEC code of the
-// run (0 = the child ran). With UseShell (or an empty command) the command runs
+// run (0 = the child ran). With useShell (or an empty command) the command runs
 // through the command shell; without it the first word is the program (a full
 // path) and the rest its arguments.
 int16_t SwapExec(const std::string& command, bool useShell, SwapProgressProc progress,
                  const std::string& swapFile);
 
-// The reason for the last result that was not 0 (for the log and the tests).
+// The reason for the last result that was not 0 (the tests show it when a
+// run fails).
 const std::string& SwapExecError();
 // True when the last SwapExec could not save the image (result 1, nothing run).
 bool SwapImageSaveFailed();

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "fileblock/fileblock.h"
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
 
 // Byte offset of slot n of an area: data slots are records, index slots pages.
 std::int64_t SlotOffset(Fileblock fb, int area, std::int32_t slot);

@@ -38,7 +38,7 @@ void CheckChain(Fileblock fb, int area, std::vector<bool>& used, std::vector<std
       out.push_back(name + ": freed slot " + std::to_string(slot) + ": " + FbErrorText(FbErrorCode));
       return;
     }
-    slot = tv::GetLongInt(link);
+    slot = base::GetLongInt(link);
   }
   if (n != a.FreeCount)
     out.push_back(name + ": freed chain holds " + std::to_string(n) + " slots, FreeCount says " +

@@ -101,7 +101,7 @@ bool ReadFreeSlots(Fileblock fb) {
     free[slot] = true;
     unsigned char link[4];
     if (!FileRead(fb->DataFile, SlotOffset(fb, 0, slot), link, 4)) return false;
-    slot = tv::GetLongInt(link);
+    slot = base::GetLongInt(link);
   }
   fb->FreeSlots = std::move(free);
   fb->FreeSlotsKnown = true;
@@ -133,23 +133,23 @@ bool IndexHeaderSane(const Area& a) {
 
 void PackDataHeader(const Fileblock fb, std::uint8_t inUse, unsigned char* out) {
   const Area& a = fb->Areas[0];
-  tv::PutLong(out, a.FreeHead);
-  tv::PutLong(out + 4, a.FreeCount);
-  tv::PutLong(out + 8, a.Allocated);
-  tv::PutLong(out + 12, a.SlotSize);
-  tv::PutLong(out + 16, fb->KeyCount);
+  base::PutLong(out, a.FreeHead);
+  base::PutLong(out + 4, a.FreeCount);
+  base::PutLong(out + 8, a.Allocated);
+  base::PutLong(out + 12, a.SlotSize);
+  base::PutLong(out + 16, fb->KeyCount);
   out[20] = inUse;
 }
 
 void PackIndexHeader(const Area& a, unsigned char* out) {
-  tv::PutLong(out, a.FreeHead);
-  tv::PutLong(out + 4, a.FreeCount);
-  tv::PutLong(out + 8, a.Allocated);
-  tv::PutLong(out + 12, a.SlotSize);
-  tv::PutLong(out + 16, a.Root);
+  base::PutLong(out, a.FreeHead);
+  base::PutLong(out + 4, a.FreeCount);
+  base::PutLong(out + 8, a.Allocated);
+  base::PutLong(out + 12, a.SlotSize);
+  base::PutLong(out + 16, a.Root);
   out[20] = a.AllowDups ? 1 : 0;
   out[21] = 0;
-  tv::PutLong(out + 22, a.EntryCount);
+  base::PutLong(out + 22, a.EntryCount);
 }
 
 bool WriteDataHeader(Fileblock fb, std::uint8_t inUse) {
@@ -187,7 +187,7 @@ bool AllocSlot(Fileblock fb, int area, std::int32_t& slot) {
       return false;
     }
     if (!FileRead(area == 0 ? fb->DataFile : fb->IndexFile, SlotOffset(fb, area, a.FreeHead), link, 4)) return false;
-    const std::int32_t next = tv::GetLongInt(link);
+    const std::int32_t next = base::GetLongInt(link);
     if (next != -1 && (next < 1 || next > a.Allocated || next == a.FreeHead)) {
       FbFail(corrupt);
       return false;
@@ -229,7 +229,7 @@ bool ReleaseSlot(Fileblock fb, int area, std::int32_t slot) {
   if (!JournalHeader(fb, area, -2)) return false;
   a.HeaderModified = true;
   unsigned char link[4];
-  tv::PutLong(link, a.FreeHead);
+  base::PutLong(link, a.FreeHead);
   if (!BeforeFileWrite(fb)) return false;
   (area == 0 ? fb->DataWritten : fb->IndexWritten) = true;
   if (!FileWrite(area == 0 ? fb->DataFile : fb->IndexFile, SlotOffset(fb, area, slot), link, 4)) return false;
@@ -387,10 +387,10 @@ void FbOpen(Fileblock& Fb, std::string_view Name) {
   if (!NamesDistinct(names, fb->KeyCount > 0)) return fail(FbErrInvalidPath);
   fb->Areas.resize(fb->KeyCount + 1);
   Area& d = fb->Areas[0];
-  d.FreeHead = tv::GetLongInt(h);
-  d.FreeCount = tv::GetLongInt(h + 4);
-  d.Allocated = tv::GetLongInt(h + 8);
-  d.SlotSize = tv::GetLongInt(h + 12);
+  d.FreeHead = base::GetLongInt(h);
+  d.FreeCount = base::GetLongInt(h + 4);
+  d.Allocated = base::GetLongInt(h + 8);
+  d.SlotSize = base::GetLongInt(h + 12);
   const std::uint8_t inUse = h[20];
   if (fb->KeyCount > 0) {
     if (!FileOpen(fb->IndexFile)) {
@@ -407,13 +407,13 @@ void FbOpen(Fileblock& Fb, std::string_view Name) {
     a.KeyOffset = fb->RowSize;
     unsigned char ih[IndexHeaderSize];
     if (!FileRead(fb->IndexFile, a.KeyOffset, ih, sizeof ih)) return fail(0);
-    a.FreeHead = tv::GetLongInt(ih);
-    a.FreeCount = tv::GetLongInt(ih + 4);
-    a.Allocated = tv::GetLongInt(ih + 8);
-    a.SlotSize = tv::GetLongInt(ih + 12);
-    a.Root = tv::GetLongInt(ih + 16);
+    a.FreeHead = base::GetLongInt(ih);
+    a.FreeCount = base::GetLongInt(ih + 4);
+    a.Allocated = base::GetLongInt(ih + 8);
+    a.SlotSize = base::GetLongInt(ih + 12);
+    a.Root = base::GetLongInt(ih + 16);
     a.AllowDups = ih[20] != 0;
-    a.EntryCount = tv::GetLongInt(ih + 22);
+    a.EntryCount = base::GetLongInt(ih + 22);
     if (a.SlotSize < PageSizeFor(1) || a.SlotSize > PageSizeFor(MaxKeyLen)) return fail(FbErrPageSize);
     const std::int32_t keyLen = (a.SlotSize - 6) / ItemsPerPage - 9;
     if (a.SlotSize != PageSizeFor(keyLen)) return fail(FbErrPageSize);
@@ -555,7 +555,7 @@ void FbAddRecord(Fileblock Fb, std::int32_t& RecNo, const void* Buffer) {
       const bool ok = FbOk;
       const auto code = FbErrorCode;
       unsigned char link[4];
-      tv::PutLong(link, d.FreeHead);
+      base::PutLong(link, d.FreeHead);
       if (FileWrite(Fb->DataFile, SlotOffset(Fb, 0, slot), link, 4)) {
         d.FreeHead = slot;
         ++d.FreeCount;
@@ -587,7 +587,7 @@ void FbDeleteRecord(Fileblock Fb, std::int32_t RecNo) {
   if (MarkDirty(Fb) && FlushAppends(Fb)) {
     unsigned char first[4];
     if (!Fb->JournalMode || (FileRead(Fb->DataFile, SlotOffset(Fb, 0, RecNo), first, 4) &&
-                             JournalSlotBytes(Fb, RecNo, tv::GetLongInt(first))))
+                             JournalSlotBytes(Fb, RecNo, base::GetLongInt(first))))
       ReleaseSlot(Fb, 0, RecNo);
   }
   OpEnd(Fb, mark, FbErrSaveDelete);

@@ -56,10 +56,10 @@ bool Append(Fileblock fb, const unsigned char* p, std::size_t n) {
 }
 
 void BuildHeaderRecord(unsigned char* r, int area, const unsigned char* image, std::int32_t linkRestore) {
-  tv::PutWord(r, HeaderRecord);
-  tv::PutWord(r + 2, static_cast<std::uint16_t>(area));
+  base::PutWord(r, HeaderRecord);
+  base::PutWord(r + 2, static_cast<std::uint16_t>(area));
   std::memcpy(r + 4, image, IndexHeaderSize);
-  tv::PutLong(r + 30, linkRestore);
+  base::PutLong(r + 30, linkRestore);
 }
 
 void SealHeaderRecord(unsigned char* r, int area, const unsigned char* next) {
@@ -68,7 +68,7 @@ void SealHeaderRecord(unsigned char* r, int area, const unsigned char* next) {
     r[29] = next ? 1 : 0;
     std::uint32_t h = Fnv(r, HeaderRecordSize);
     if (next) h = Fnv(next, HeaderRecordSize, h);
-    tv::PutLong(r + 25, h);
+    base::PutLong(r + 25, h);
   } else {
     r[25] = 0;
     r[25] = static_cast<unsigned char>(Fnv(r, HeaderRecordSize) & 0xFF);
@@ -131,7 +131,7 @@ enum class Step { Next, End, Torn, Bad };
 
 Step ReplayPage(Fileblock fb, std::uint16_t count, std::int64_t& at, std::int64_t indexSize, bool checked) {
   unsigned char raw[6 + ItemsPerPage * (MaxKeyLen + 9) + 8];
-  tv::PutWord(raw, count);
+  base::PutWord(raw, count);
   if (!ReadAt(fb->JournalFile, at, raw + 2, 4)) return Step::Torn;
   const int k = raw[2];
   if (k < 1 || k > fb->KeyCount) return checked ? Step::Torn : Step::Bad;
@@ -143,12 +143,12 @@ Step ReplayPage(Fileblock fb, std::uint16_t count, std::int64_t& at, std::int64_
     raw[3] = raw[4] = raw[5] = 0;
     if ((Fnv(raw, 6 + d + 8) & 0xFFFFFF) != want) return Step::Torn;
   }
-  const std::int32_t page = tv::GetLongInt(raw + 6 + d);
-  const std::int32_t child0 = tv::GetLongInt(raw + 10 + d);
+  const std::int32_t page = base::GetLongInt(raw + 6 + d);
+  const std::int32_t child0 = base::GetLongInt(raw + 10 + d);
   const std::int64_t rows = indexSize / fb->RowSize;
   if (page < 1 || page >= rows) return Step::Bad;
   // Rebuild the disk image: Child0 goes back in front of the entries.
-  tv::PutLong(raw + 2, child0);
+  base::PutLong(raw + 2, child0);
   Page pg;
   if (!UnpackPage(raw, a.KeyLen, INT32_MAX, pg, true)) return Step::Bad;
   unsigned char out[PageSizeFor(MaxKeyLen)];
@@ -159,10 +159,10 @@ Step ReplayPage(Fileblock fb, std::uint16_t count, std::int64_t& at, std::int64_
 
 Step ReplayHeader(Fileblock fb, std::int64_t& at, bool checked) {
   unsigned char r[HeaderRecordSize * 2];
-  tv::PutWord(r, HeaderRecord);
+  base::PutWord(r, HeaderRecord);
   const std::int64_t start = at;
   if (!ReadAt(fb->JournalFile, at, r + 2, HeaderRecordSize - 2)) return Step::Torn;
-  const int area = tv::GetWord(r + 2);
+  const int area = base::GetWord(r + 2);
   if (area > fb->KeyCount) return checked ? Step::Torn : Step::Bad;
   if (checked) {
     unsigned char copy[HeaderRecordSize];
@@ -178,20 +178,20 @@ Step ReplayHeader(Fileblock fb, std::int64_t& at, bool checked) {
     if (std::memcmp(copy, r, HeaderRecordSize) != 0) return Step::Torn;
   }
   const unsigned char* im = r + 4;
-  const std::int32_t linkRestore = tv::GetLongInt(r + 30);
+  const std::int32_t linkRestore = base::GetLongInt(r + 30);
   Area img = fb->Areas[area];
-  img.FreeHead = tv::GetLongInt(im);
-  img.FreeCount = tv::GetLongInt(im + 4);
-  img.Allocated = tv::GetLongInt(im + 8);
-  img.SlotSize = tv::GetLongInt(im + 12);
+  img.FreeHead = base::GetLongInt(im);
+  img.FreeCount = base::GetLongInt(im + 4);
+  img.Allocated = base::GetLongInt(im + 8);
+  img.SlotSize = base::GetLongInt(im + 12);
   if (area == 0) {
     if (!DataHeaderSane(img.FreeHead, img.FreeCount, img.Allocated, img.SlotSize) ||
         img.SlotSize != fb->Areas[0].SlotSize || im[16] != fb->KeyCount)
       return Step::Bad;
   } else {
-    img.Root = tv::GetLongInt(im + 16);
+    img.Root = base::GetLongInt(im + 16);
     img.AllowDups = im[20] != 0;
-    img.EntryCount = tv::GetLongInt(im + 22);
+    img.EntryCount = base::GetLongInt(im + 22);
     if (img.SlotSize != fb->Areas[area].SlotSize || !IndexHeaderSane(img) ||
         static_cast<std::int64_t>(img.Allocated + 1LL) * fb->RowSize > INT32_MAX)
       return Step::Bad;
@@ -204,7 +204,7 @@ Step ReplayHeader(Fileblock fb, std::int64_t& at, bool checked) {
         (!savedBytes && linkRestore != -1 && (linkRestore < 1 || linkRestore > img.Allocated)))
       return Step::Bad;
     unsigned char link[4];
-    tv::PutLong(link, linkRestore);
+    base::PutLong(link, linkRestore);
     if (!FileWrite(area == 0 ? fb->DataFile : fb->IndexFile, SlotOffset(fb, area, img.FreeHead), link, 4))
       return Step::Bad;
   }
@@ -257,8 +257,8 @@ bool JournalSlotBytes(Fileblock fb, std::int32_t slot, std::int32_t oldFirstByte
   // before-image that follows restores the header. One check covers both.
   unsigned char image[IndexHeaderSize];
   CurrentImage(fb, 0, image);
-  tv::PutLong(image, slot);
-  tv::PutLong(image + 4, fb->Areas[0].FreeCount + 1);
+  base::PutLong(image, slot);
+  base::PutLong(image + 4, fb->Areas[0].FreeCount + 1);
   unsigned char pair[HeaderRecordSize * 2];
   BuildHeaderRecord(pair + HeaderRecordSize, 0, fb->DataBeforeImage.data(), -2);
   SealHeaderRecord(pair + HeaderRecordSize, 0, nullptr);
@@ -277,8 +277,8 @@ bool JournalPageBefore(PageBuffer* b) {
   const std::int32_t n = PackPage(b->Pg, keyLen, r);
   r[2] = b->IndexNo;
   r[3] = r[4] = r[5] = 0;
-  tv::PutLong(r + n, b->PageNo);
-  tv::PutLong(r + n + 4, b->Pg.Child0);
+  base::PutLong(r + n, b->PageNo);
+  base::PutLong(r + n + 4, b->Pg.Child0);
   const std::uint32_t h = Fnv(r, static_cast<std::size_t>(n) + 8) & 0xFFFFFF;
   r[3] = static_cast<unsigned char>(h);
   r[4] = static_cast<unsigned char>(h >> 8);
@@ -375,7 +375,7 @@ bool Replay(Fileblock fb) {
       step = Step::Torn;
       break;
     }
-    const std::uint16_t type = tv::GetWord(w);
+    const std::uint16_t type = base::GetWord(w);
     if (type >= 1 && type <= ItemsPerPage && fb->KeyCount > 0) step = ReplayPage(fb, type, at, indexSize, checked);
     else if (type == HeaderRecord) step = ReplayHeader(fb, at, checked);
     else if (type == EndRecord) step = Step::End;

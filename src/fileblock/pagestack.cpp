@@ -113,13 +113,13 @@ void Attach(PageBuffer* b, Fileblock fb, int k, std::int32_t page) {
 }  // namespace
 
 std::int32_t PackPage(const Page& pg, int keyLen, unsigned char* out) {
-  tv::PutWord(out, static_cast<std::uint16_t>(pg.Count));
-  tv::PutLong(out + 2, pg.Child0);
+  base::PutWord(out, static_cast<std::uint16_t>(pg.Count));
+  base::PutLong(out + 2, pg.Child0);
   unsigned char* p = out + 6;
   for (int i = 1; i <= pg.Count; ++i) {
     const PageEntry& e = pg.Items[i];
-    tv::PutLong(p, e.RecNo);
-    tv::PutLong(p + 4, e.Child);
+    base::PutLong(p, e.RecNo);
+    base::PutLong(p + 4, e.Child);
     p[8] = e.Len;
     std::memcpy(p + 9, e.Key, keyLen);
     p += keyLen + 9;
@@ -128,18 +128,18 @@ std::int32_t PackPage(const Page& pg, int keyLen, unsigned char* out) {
 }
 
 bool UnpackPage(const unsigned char* in, int keyLen, std::int32_t allocated, Page& pg, bool requireCount) {
-  const int count = static_cast<std::int16_t>(tv::GetWord(in));
+  const int count = static_cast<std::int16_t>(base::GetWord(in));
   if (count < (requireCount ? 1 : 0) || count > ItemsPerPage) return false;
   pg.Count = static_cast<std::int16_t>(count);
-  pg.Child0 = tv::GetLongInt(in + 2);
+  pg.Child0 = base::GetLongInt(in + 2);
   auto linkOk = [&](std::int32_t c) { return c >= 0 && c <= allocated; };
   if (!linkOk(pg.Child0)) return false;
   const bool leaf = pg.Child0 == 0;
   const unsigned char* p = in + 6;
   for (int i = 1; i <= count; ++i) {
     PageEntry& e = pg.Items[i];
-    e.RecNo = tv::GetLongInt(p);
-    e.Child = tv::GetLongInt(p + 4);
+    e.RecNo = base::GetLongInt(p);
+    e.Child = base::GetLongInt(p + 4);
     e.Len = p[8];
     if (e.Len > keyLen || !linkOk(e.Child) || (e.Child == 0) != leaf) return false;
     std::memcpy(e.Key, p + 9, keyLen);

@@ -1,7 +1,7 @@
 #include <cctype>
 
-#include "common/strings.h"
 #include "install/sysfiles.h"
+#include "services/strings.h"
 
 namespace {
 

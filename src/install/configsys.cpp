@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "common/strings.h"
 #include "install/sysfiles.h"
+#include "services/strings.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ constexpr CrcTables Tables = MakeTables();
 
 uint32_t Crc32Update(uint32_t crc, const uint8_t* p, size_t n) {
   while (n >= 8) {
-    uint32_t lo = crc ^ tv::GetLong(p);
-    uint32_t hi = tv::GetLong(p + 4);
+    uint32_t lo = crc ^ base::GetLong(p);
+    uint32_t hi = base::GetLong(p + 4);
     crc = Tables[7][lo & 0xFF] ^ Tables[6][(lo >> 8) & 0xFF] ^ Tables[5][(lo >> 16) & 0xFF] ^
           Tables[4][lo >> 24] ^ Tables[3][hi & 0xFF] ^ Tables[2][(hi >> 8) & 0xFF] ^
           Tables[1][(hi >> 16) & 0xFF] ^ Tables[0][hi >> 24];

@@ -52,9 +52,10 @@
 #include <vector>
 
 #include "install/archive.h"
-#include "install/doserror.h"
 #include "install/memberio.h"
-#include "platform/stream/littleendian.h"
+#include "platform/base/doserrors.h"
+#include "platform/base/dostime.h"
+#include "platform/base/littleendian.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ uint16_t ReadAt(int fd, uint64_t offset, void* buffer, size_t size) {
   while (size > 0) {
     ssize_t got = pread(fd, p, size, off_t(offset));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return DosErrorOf(errno);
+    if (got < 0) return base::IoResultFromErrno(errno);
     if (got == 0) return 100;
     p += got;
     offset += uint64_t(got);
@@ -111,7 +112,7 @@ uint16_t FindEndRecord(int fd, uint64_t fileSize, uint64_t& after) {
 uint16_t ReadDirectory(int fd, uint64_t afterEnd, std::vector<ZipMember>& members) {
   uint8_t end[EndRecordSize];
   if (uint16_t e = ReadAt(fd, afterEnd, end, sizeof end)) return e;
-  uint64_t pos = tv::GetLong(end + 12);
+  uint64_t pos = base::GetLong(end + 12);
   for (;;) {
     uint8_t signature[4];
     if (uint16_t e = ReadAt(fd, pos, signature, 4)) return e;
@@ -122,22 +123,22 @@ uint16_t ReadDirectory(int fd, uint64_t afterEnd, std::vector<ZipMember>& member
     if (uint16_t e = ReadAt(fd, pos, h, sizeof h)) return e;
     pos += sizeof h;
     ZipMember m;
-    m.VersionMadeBy = tv::GetWord(h + 0);
-    m.VersionNeeded = tv::GetWord(h + 2);
-    m.Flags = tv::GetWord(h + 4);
-    m.Method = tv::GetWord(h + 6);
-    m.DosTime = tv::GetWord(h + 8);
-    m.DosDate = tv::GetWord(h + 10);
-    m.Crc32 = tv::GetLong(h + 12);
-    m.CompressedSize = tv::GetLong(h + 16);
-    m.UncompressedSize = tv::GetLong(h + 20);
-    m.NameLength = tv::GetWord(h + 24);
-    m.ExtraLength = tv::GetWord(h + 26);
-    m.CommentLength = tv::GetWord(h + 28);
-    m.DiskStart = tv::GetWord(h + 30);
-    m.InternalAttributes = tv::GetWord(h + 32);
-    m.ExternalAttributes = tv::GetLong(h + 34);
-    m.LocalHeaderOffset = tv::GetLong(h + 38);
+    m.VersionMadeBy = base::GetWord(h + 0);
+    m.VersionNeeded = base::GetWord(h + 2);
+    m.Flags = base::GetWord(h + 4);
+    m.Method = base::GetWord(h + 6);
+    m.DosTime = base::GetWord(h + 8);
+    m.DosDate = base::GetWord(h + 10);
+    m.Crc32 = base::GetLong(h + 12);
+    m.CompressedSize = base::GetLong(h + 16);
+    m.UncompressedSize = base::GetLong(h + 20);
+    m.NameLength = base::GetWord(h + 24);
+    m.ExtraLength = base::GetWord(h + 26);
+    m.CommentLength = base::GetWord(h + 28);
+    m.DiskStart = base::GetWord(h + 30);
+    m.InternalAttributes = base::GetWord(h + 32);
+    m.ExternalAttributes = base::GetLong(h + 34);
+    m.LocalHeaderOffset = base::GetLong(h + 38);
     m.Name.resize(std::min<size_t>(m.NameLength, MaxNameKept));
     if (uint16_t e = ReadAt(fd, pos, m.Name.data(), m.Name.size())) return e;
     pos += uint64_t(m.NameLength) + m.ExtraLength + m.CommentLength;
@@ -146,21 +147,9 @@ uint16_t ReadDirectory(int fd, uint64_t afterEnd, std::vector<ZipMember>& member
   return members.empty() ? ArchiveNoMembers : 0;
 }
 
-timespec DosTimeToHost(uint16_t date, uint16_t time) {
-  std::tm tm{};
-  tm.tm_year = 80 + (date >> 9);
-  tm.tm_mon = ((date >> 5) & 15) - 1;
-  tm.tm_mday = date & 31;
-  tm.tm_hour = time >> 11;
-  tm.tm_min = (time >> 5) & 63;
-  tm.tm_sec = (time & 31) * 2;
-  tm.tm_isdst = -1;
-  return timespec{std::mktime(&tm), 0};
-}
-
 // Creation failures keep a few DOS numbers; the rest read "Unable to create".
 uint16_t CreateError(int e) {
-  uint16_t dos = e == ENOENT ? 3 : DosErrorOf(e);
+  uint16_t dos = e == ENOENT ? 3 : base::IoResultFromErrno(e);
   return (dos == 3 || dos == 15 || dos == 101 || dos == 152) ? dos : ArchiveCannotCreate;
 }
 
@@ -196,8 +185,8 @@ uint16_t ExtractMember(int archive, const ZipMember& m, const std::string& destD
   uint8_t local[LocalHeaderSize];
   if (uint16_t e = ReadAt(archive, m.LocalHeaderOffset, local, sizeof local)) return e;
   if (std::memcmp(local, LocalSignature, 4) != 0) return ArchiveBadFormat;
-  uint64_t dataOffset = uint64_t(m.LocalHeaderOffset) + LocalHeaderSize + tv::GetWord(local + 26) +
-                        tv::GetWord(local + 28);
+  uint64_t dataOffset = uint64_t(m.LocalHeaderOffset) + LocalHeaderSize + base::GetWord(local + 26) +
+                        base::GetWord(local + 28);
 
   if (!MemberNameSafe(fileName)) return ArchiveCannotCreate;
   // Written under a temporary name that becomes the member's only when the
@@ -215,9 +204,10 @@ uint16_t ExtractMember(int archive, const ZipMember& m, const std::string& destD
   } catch (const std::bad_alloc&) {
     status = 8;  // the member's buffers and tables did not fit
   }
-  timespec times[2] = {DosTimeToHost(m.DosDate, m.DosTime), DosTimeToHost(m.DosDate, m.DosTime)};
+  const timespec stamp{static_cast<time_t>(base::UnpackDosTime(uint32_t(m.DosDate) << 16 | m.DosTime)), 0};
+  timespec times[2] = {stamp, stamp};
   futimens(fd, times);
-  if (close(fd) != 0 && status == 0) status = DosErrorOf(errno);
+  if (close(fd) != 0 && status == 0) status = base::IoResultFromErrno(errno);
   if (status == 0 && crc != m.Crc32) status = ArchiveBadCrc;
   if (status == 0 && rename(temp.c_str(), outputPath.c_str()) != 0) status = CreateError(errno);
   if (status != 0) unlink(temp.c_str());
@@ -230,11 +220,11 @@ uint16_t ExtractArchive(const std::string& archivePath, const std::string& destD
                         const ArchiveHooks& hooks) {
   ArchiveError = 0;
   int fd = open(archivePath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ArchiveError = DosErrorOf(errno);
+  if (fd < 0) return ArchiveError = base::IoResultFromErrno(errno);
   struct stat st;
   std::vector<ZipMember> members;
   uint64_t afterEnd = 0;
-  if (fstat(fd, &st) != 0) ArchiveError = DosErrorOf(errno);
+  if (fstat(fd, &st) != 0) ArchiveError = base::IoResultFromErrno(errno);
   else if (!S_ISREG(st.st_mode)) ArchiveError = 2;
   else ArchiveError = FindEndRecord(fd, uint64_t(st.st_size), afterEnd);
   if (ArchiveError == 0) {

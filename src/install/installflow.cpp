@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "common/filesave.h"
-#include "common/paths.h"
-#include "common/strings.h"
 #include "install/archive.h"
 #include "install/sysfiles.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/env.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
+#include "services/filesave.h"
+#include "services/paths.h"
+#include "services/strings.h"
 
 namespace {
 
@@ -117,26 +117,26 @@ void Installation::WriteLauncher() {
 
 InstallOutcome Installation::Run() {
   SourceDir = dos::CurrentDir();
-  if (!dos::FileExists(dos::JoinPath(SourceDir, Disk1Archive)))
+  if (!dos::IsFile(dos::JoinPath(SourceDir, Disk1Archive)))
     AbortInstall(Ui, "You must be logged onto the Tavora disk to install");
   if (!AskPath()) return {};
 
   // A reinstallation starts with a fresh configuration; the old one is kept
   // beside it.
   std::string config = InstallPath + "TAV.CFG";
-  if (dos::FileExists(config)) {
+  if (dos::IsFile(config)) {
     std::string backup = InstallPath + "TAV.BAK";
-    if (dos::FileExists(backup) && dos::DeleteFile(backup) != 0) AbortInstall(Ui, "I/O error");
+    if (dos::IsFile(backup) && dos::DeleteFile(backup) != 0) AbortInstall(Ui, "I/O error");
     if (dos::RenameFile(config, backup) != 0) AbortInstall(Ui, "I/O error");
   }
 
   Ui.OpenProgress();
   Unpack(Disk1Archive);
-  while (!dos::FileExists(dos::JoinPath(SourceDir, Disk2Archive))) {
+  while (!dos::IsFile(dos::JoinPath(SourceDir, Disk2Archive))) {
     if (Ui.MsgBox("Insert Disk #2", mfConfirm | mfOKButton | mfCancelButton) != cmInstallOK)
       AbortInstall(Ui, "Installation incomplete");
     RereadSourceDrive();
-    if (!dos::FileExists(dos::JoinPath(SourceDir, Disk2Archive)))
+    if (!dos::IsFile(dos::JoinPath(SourceDir, Disk2Archive)))
       Ui.MsgBox("Incorrect Disk", mfErrorOK);
   }
   Unpack(Disk2Archive);
@@ -207,10 +207,10 @@ std::string CheckInstallPath(const std::string& input, std::string& installPath)
     start = end + 1;
   }
   for (const std::string& partial : partials)
-    if (!dos::DirExists(partial) && (dos::PathExists(partial) || dos::MkDir(partial) != 0))
+    if (!dos::IsDir(partial) && (dos::IsFileOrDir(partial) || dos::MkDir(partial) != 0))
       return "Unable to create " + partial + "\\";
-  if (installPath.size() <= 3 || !dos::DirExists(installPath)) return "Invalid installation path";
-  installPath = dos::AddBackslash(installPath);
+  if (installPath.size() <= 3 || !dos::IsDir(installPath)) return "Invalid installation path";
+  installPath = dos::DirPrefix(installPath);
   return "";
 }
 

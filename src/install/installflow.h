@@ -7,13 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include "common/msgboxflags.h"
+#include "services/commands.h"
+#include "services/msgboxflags.h"
 
 // Dialog results.
 enum : uint16_t { cmInstallOK = 10, cmInstallCancel = 11, cmInstallYes = 12, cmInstallNo = 13 };
 
-// The command the application posts to itself to run the installation.
-constexpr uint16_t cmRunInstallation = 65000;
 
 class InstallUi {
  public:

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "install/doserror.h"
+#include "platform/base/doserrors.h"
 
 namespace zipio {
 
@@ -17,7 +17,7 @@ bool BitInput::Fill() {
     got = pread(Fd, Block, want, off_t(Offset));
   } while (got < 0 && errno == EINTR);
   if (got <= 0) {
-    IoError = got < 0 ? DosErrorOf(errno) : 100;  // 100: read beyond the end of the file
+    IoError = got < 0 ? base::IoResultFromErrno(errno) : 100;  // 100: read beyond the end of the file
     return false;
   }
   Offset += uint64_t(got);
@@ -65,7 +65,7 @@ bool MemberOutput::Emit(const uint8_t* data, uint32_t size) {
     ssize_t put = write(Fd, data + done, size - done);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
-      Status = put < 0 ? DosErrorOf(errno) : 101;
+      Status = put < 0 ? base::IoResultFromErrno(errno) : 101;
       return false;
     }
     done += uint32_t(put);

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/strings.h"
 #include "install/archive.h"
+#include "services/strings.h"
 
 std::string MemberFileName(const std::string& memberName) {
   size_t cut = memberName.find_last_of("/\\:");

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "common/strings.h"
+#include "services/strings.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
 #include "platform/views/program.h"
+#include "services/helpcontexts.h"
 #include "shell/overlay.h"
 #include "shell/shellroutines.h"
 
@@ -27,15 +28,12 @@ void AboutWindow() {
   tv::TPoint desk = tv::DeskTop->Size;
   int x = (desk.x - AboutWidth) / 2, y = (desk.y - AboutHeight) / 2;
   auto* box = new tv::TDialog(tv::TRect(x, y, x + AboutWidth, y + AboutHeight), "About");
-  box->HelpCtx = 119;
+  box->HelpCtx = hcAbout;
   box->Insert(new tv::TStaticText(tv::TRect(2, 2, AboutWidth - 2, AboutHeight - 4), AboutText()));
   int bx = (AboutWidth - 10) / 2;
   auto* ok = new tv::TButton(tv::TRect(bx, AboutHeight - 3, bx + 10, AboutHeight - 1), "OK",
                              tv::cmOK, tv::bfDefault);
   box->Insert(ok);
   ok->Select();
-  tv::TView* valid = tv::Application->ValidView(box);
-  if (!valid) return;
-  tv::DeskTop->ExecView(valid);
-  delete valid;
+  tv::Application->ExecuteDialog(box);
 }

@@ -1,9 +1,10 @@
 #include <algorithm>
 
-#include "common/broadcasts.h"
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
 #include "platform/views/program.h"
+#include "services/helpcontexts.h"
+#include "services/ui/broadcasts.h"
 #include "shell/menutable.h"
 #include "shell/shellroutines.h"
 
@@ -52,7 +53,7 @@ void ListWindows() {
   auto* list = new tv::TListBox(tv::TRect(3, 2, width - 16, height - 2), 1, bar);
   list->NewList(titles);
   auto* dialog = new TWindowListDialog(tv::TRect(x, y, x + width, y + height), list);
-  dialog->HelpCtx = 146;
+  dialog->HelpCtx = hcWindowList;
   dialog->Insert(bar);
   dialog->Insert(list);
   dialog->Insert(new tv::TButton(tv::TRect(width - 14, 2, width - 3, 4), "~S~elect",

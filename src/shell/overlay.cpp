@@ -22,7 +22,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
 
 namespace {
 
@@ -69,14 +69,14 @@ OverlayManager Ovr;
 
 std::string BuildOverlayImage(const std::vector<OverlayEntry>& entries) {
   std::string out(OvrSignature, sizeof OvrSignature);
-  tv::AppendWord(out, OvrVersion);
-  tv::AppendWord(out, static_cast<uint16_t>(entries.size()));
+  base::AppendWord(out, OvrVersion);
+  base::AppendWord(out, static_cast<uint16_t>(entries.size()));
   uint32_t offset = static_cast<uint32_t>(OvrHeaderSize + entries.size() * OvrEntrySize);
   for (const OverlayEntry& e : entries) {
-    tv::AppendWord(out, e.Id);
-    tv::AppendWord(out, 0);
-    tv::AppendLong(out, offset);
-    tv::AppendLong(out, static_cast<uint32_t>(e.Data.size()));
+    base::AppendWord(out, e.Id);
+    base::AppendWord(out, 0);
+    base::AppendLong(out, offset);
+    base::AppendLong(out, static_cast<uint32_t>(e.Data.size()));
     offset += static_cast<uint32_t>(e.Data.size());
   }
   for (const OverlayEntry& e : entries) out += e.Data;
@@ -87,15 +87,15 @@ bool ParseOverlayDirectory(const std::string& image, std::vector<OverlayDirEntry
   dir.clear();
   if (image.size() < OvrHeaderSize || image.size() > OvrMaxFileSize) return false;
   if (std::memcmp(image.data(), OvrSignature, sizeof OvrSignature) != 0) return false;
-  if (tv::GetWord(image.data() + 8) != OvrVersion) return false;
-  uint16_t count = tv::GetWord(image.data() + 10);
+  if (base::GetWord(image.data() + 8) != OvrVersion) return false;
+  uint16_t count = base::GetWord(image.data() + 10);
   if (count > OvrMaxEntries) return false;
   std::size_t dirEnd = OvrHeaderSize + std::size_t{count} * OvrEntrySize;
   if (dirEnd > image.size()) return false;
   for (uint16_t i = 0; i < count; ++i) {
     std::size_t at = OvrHeaderSize + std::size_t{i} * OvrEntrySize;
     const char* entry = image.data() + at;
-    OverlayDirEntry e{tv::GetWord(entry), tv::GetLong(entry + 4), tv::GetLong(entry + 8)};
+    OverlayDirEntry e{base::GetWord(entry), base::GetLong(entry + 4), base::GetLong(entry + 8)};
     // Compared in 64 bits so that offset + size cannot wrap.
     if (e.Offset < dirEnd || uint64_t{e.Offset} + e.Size > image.size()) {
       dir.clear();

@@ -4,22 +4,23 @@
 #include <string_view>
 #include <vector>
 
-#include "common/broadcasts.h"
-#include "common/config.h"
-#include "common/helpfile.h"
-#include "common/hintline.h"
-#include "common/msgbox.h"
-#include "common/permission.h"
 #include "platform/bios/mouse.h"
 #include "platform/dos/paths.h"
 #include "platform/screen/screen.h"
 #include "platform/stream/stream.h"
 #include "platform/views/menu.h"
 #include "platform/views/window.h"
-#include "shell/dispatch.h"
-#include "shell/menus.h"
+#include "services/config.h"
+#include "services/permission.h"
+#include "services/startdir.h"
+#include "services/ui/broadcasts.h"
+#include "services/ui/dispatch.h"
+#include "services/ui/helpfile.h"
+#include "services/ui/hintline.h"
+#include "services/ui/menus.h"
+#include "services/ui/msgbox.h"
+#include "shell/mainmenu.h"
 #include "shell/menutable.h"
-#include "shell/startdir.h"
 
 namespace {
 
@@ -142,9 +143,9 @@ bool ShellApp::Help() {
 
 void ShellApp::HandleEvent(tv::TEvent& event) {
   tv::TApplication::HandleEvent(event);
-  if (event.what == tv::evBroadcast && event.message.command == cmBuildTreeNotice) {
-    if (HasCommandRoutine(cmBuildTreeNotice))
-      RunCommandRoutine(cmBuildTreeNotice, event.message.infoPtr);
+  if (event.what == tv::evBroadcast && event.message.command == cmBuildTree) {
+    if (HasCommandRoutine(cmBuildTree))
+      RunCommandRoutine(cmBuildTree, event.message.infoPtr);
     return;
   }
   if (event.what != tv::evCommand) return;

@@ -1,6 +1,6 @@
 #include "shell/shellroutines.h"
 
-#include "shell/dispatch.h"
+#include "services/ui/dispatch.h"
 #include "shell/menutable.h"
 
 void RegisterShellRoutines() {

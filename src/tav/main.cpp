@@ -5,19 +5,20 @@
 #include <sstream>
 #include <string>
 
-#include "calc/calculator.h"
-#include "common/fatalerror.h"
+#include "calc/ui/calculator.h"
 #include "disk/ui/diskeditor.h"
-#include "exec/doswindow.h"
 #include "exec/launcher.h"
 #include "exec/rundos.h"
 #include "exec/swapexec.h"
+#include "exec/ui/doswindow.h"
 #include "fileblock/fileblock.h"
 #include "fileblock/netdrive.h"
-#include "shell/dispatch.h"
+#include "services/startdir.h"
+#include "services/ui/dispatch.h"
+#include "services/ui/fatalerror.h"
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
-#include "shell/startdir.h"
+#include "shell/startup.h"
 #include "usermenu/usermenu.h"
 
 namespace {
@@ -26,7 +27,7 @@ void PlugInModules() {
   RegisterShellRoutines();
 
   RegisterCalculatorStream();
-  SetCommandRoutine(52000, [](uint16_t, void*) { OpenCalculator(); });
+  SetCommandRoutine(cmCalculator, [](uint16_t, void*) { OpenCalculator(); });
 
   // The start-up check: coming back from a run through the launcher is no
   // first start, whether or not a TAV.CFG exists.
@@ -59,8 +60,8 @@ int main() {
   PlugInModules();
   InitSwapEngine();
 
-  // The DOS-command layer gets the swap engine's entry and setting from
-  // here, so it needs no knowledge of the engine.
+  // The DOS-command layer gets the swap engine's entry from here, so it
+  // needs no knowledge of the engine.
   BindSwapEngine(SwapExec, &UseEmsSwap);
   SetRunBatchRoutine(RunRestartBatchFile);
   SetUseEmsSwapRoutine([](bool on) { UseEmsSwap = on; });

@@ -7,15 +7,16 @@
 #include <cstring>
 #include <functional>
 
-#include "common/entrydialog.h"
-#include "common/msgbox.h"
-#include "common/strings.h"
 #include "platform/dos/batch.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
 #include "platform/views/program.h"
+#include "services/helpcontexts.h"
+#include "services/strings.h"
+#include "services/ui/entrydialog.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
@@ -153,7 +154,7 @@ std::vector<ProgramFile> ProgramFiles(const std::string& dir) {
 
 bool EditMenuItemDialog(MenuItem& item) {
   auto* d = new EntryDialog(TRect(0, 0, 72, 20), "Edit Menu Item");
-  d->HelpCtx = 220;
+  d->HelpCtx = hcUserMenuEdit;
   TInputLine* title = AddField(*d, 2, "~T~itle", 22, MenuTitleRoom, item.Title);
   TInputLine* command = AddField(*d, 4, "~C~ommand", 54, MenuCommandRoom, item.Command);
   TInputLine* dir = AddField(*d, 6, "~D~irectory", 54, MenuStartDirRoom, item.StartDir);
@@ -255,6 +256,6 @@ std::string ChooseMenuFile(const std::string& startDir) {
     MsgBox("No menu files in %s", {startDir}, mfErrorOK);
     return "";
   }
-  int chosen = Choose("Open Menu", names, 213);
+  int chosen = Choose("Open Menu", names, hcUserMenuOpen);
   return chosen < 0 ? "" : names[static_cast<std::size_t>(chosen)];
 }

@@ -5,12 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "services/helpcontexts.h"
+#include "services/streamtypes.h"
 #include "usermenu/menuitem.h"
-
-// Stream type numbers of the user menu objects.
-constexpr uint16_t UserMenuWindowType = 61000;
-constexpr uint16_t MenuItemListType = 61001;
-constexpr uint16_t MenuItemCollectionType = 61002;
 
 constexpr std::size_t MenuNameRoom = 8;
 
@@ -22,7 +19,7 @@ struct MenuFileData {
   int16_t X = 0, Y = 0;                   // origin on the desktop
   int16_t Width = MenuMaxWidth, Height = MenuHeight;
   uint16_t Options = 0;                   // the window's option bits as stored
-  uint16_t HelpCtx = 201;
+  uint16_t HelpCtx = hcUserMenuWindow;
   std::string Title = "New Menu";         // at most 20
   uint16_t Focused = 0;                   // the list's focused entry
   MenuItemCollection Items;

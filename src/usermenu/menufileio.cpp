@@ -1,6 +1,6 @@
 // Reading and saving whole menu files by DOS path.
-#include "common/filesave.h"
 #include "platform/dos/files.h"
+#include "services/filesave.h"
 #include "usermenu/menufile.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Opening user menus from their files.
-#include "common/broadcasts.h"
-#include "common/config.h"
-#include "common/msgbox.h"
 #include "platform/views/program.h"
-#include "shell/dispatch.h"
-#include "shell/startdir.h"
+#include "services/config.h"
+#include "services/startdir.h"
+#include "services/ui/broadcasts.h"
+#include "services/ui/dispatch.h"
+#include "services/ui/msgbox.h"
 #include "usermenu/menudialogs.h"
 #include "usermenu/menustream.h"
 #include "usermenu/usermenu.h"
@@ -81,7 +81,7 @@ void OpenUserMenuWindow() {
 
 void UserMenuCommand(uint16_t command, void*) {
   switch (command) {
-    case cmUserMenuManager:
+    case cmMenuManager:
       OpenUserMenuWindow();
       break;
     case cmUserMenuOpen: {
@@ -109,7 +109,7 @@ void UserMenuCommand(uint16_t command, void*) {
 
 void RegisterUserMenuRoutines() {
   RegisterUserMenuTypes();
-  for (uint16_t command : {cmUserMenuManager, cmUserMenuOpen, cmUserMenuFirst, cmUserMenuLast,
+  for (uint16_t command : {cmMenuManager, cmUserMenuOpen, cmUserMenuFirst, cmUserMenuLast,
                            cmUserMenuDiscarded})
     SetCommandRoutine(command, UserMenuCommand);
 }

@@ -9,10 +9,10 @@
 //  CD "C:\START"        back to StartDir (quoted)
 #include "usermenu/runentry.h"
 
-#include "common/filesave.h"
 #include "platform/dos/batch.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
+#include "services/filesave.h"
 
 namespace {
 bool HasDrive(const std::string& path) {
@@ -43,7 +43,7 @@ std::string RunBatchText(const MenuItem& item, const std::string& startDir) {
 
 uint16_t PrepareRun(const MenuItem& item, const std::string& startDir, bool checkPassword,
                     const PasswordCheck& check, std::string& buffer, std::string& error) {
-  const std::string batch = dos::JoinPath(startDir, RunBatchName);
+  const std::string batch = dos::JoinPath(startDir, RestartBatchName);
   error.clear();
   if (Trimmed(item.Command).empty()) return cmNothingToRun;
   // A line break in the folder would end the CD line and start a command.
@@ -54,15 +54,15 @@ uint16_t PrepareRun(const MenuItem& item, const std::string& startDir, bool chec
     }
   if (checkPassword && !item.Password.empty() && !(check && check(item.Password))) {
     // A batch left by an earlier run must not be run by the launcher instead.
-    if (dos::FileExists(batch)) dos::DeleteFile(batch);
+    if (dos::IsFile(batch)) dos::DeleteFile(batch);
     return cmNothingToRun;
   }
   const std::string text = RunBatchText(item, startDir);
   if (int e = SaveWholeFile(batch, text.data(), text.size())) {
     error = "Unable to write " + batch + " (DOS error " + std::to_string(e) + ")";
-    if (dos::FileExists(batch)) dos::DeleteFile(batch);
+    if (dos::IsFile(batch)) dos::DeleteFile(batch);
     return cmNothingToRun;
   }
   buffer = batch;
-  return cmRunBatch;
+  return cmRunRestart;
 }

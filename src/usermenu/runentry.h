@@ -5,12 +5,11 @@
 #include <functional>
 #include <string>
 
+#include "services/commands.h"
+#include "services/startdir.h"
 #include "usermenu/menuitem.h"
 
 constexpr uint16_t cmNothingToRun = 2;
-constexpr uint16_t cmLeaveToRun = 65022;  // end the shell; the launcher runs the batch
-constexpr uint16_t cmRunBatch = 65023;    // run the batch (swap mode) or leave to run it
-constexpr const char* RunBatchName = "TAVCPROG.BAT";
 
 // Asks the user for an entry's password; true when the entry may run (the
 // routine tells the user itself when the password is wrong).
@@ -25,7 +24,7 @@ std::string RunBatchText(const MenuItem& item, const std::string& startDir);
 // asked for first; a refusal removes any TAVCPROG.BAT left in startDir, so
 // nothing can run it, and gives cmNothingToRun. An entry without a command
 // gives cmNothingToRun as well. Otherwise StartDir's TAVCPROG.BAT is written
-// and cmRunBatch returned; buffer gets the batch path. A failed write is
+// and cmRunRestart returned; buffer gets the batch path. A failed write is
 // reported in error and gives cmNothingToRun.
 uint16_t PrepareRun(const MenuItem& item, const std::string& startDir, bool checkPassword,
                     const PasswordCheck& check, std::string& buffer, std::string& error);

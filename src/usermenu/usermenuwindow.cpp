@@ -2,18 +2,18 @@
 
 #include <vector>
 
-#include "common/broadcasts.h"
-#include "common/config.h"
-#include "common/msgbox.h"
-#include "common/paths.h"
-#include "common/permission.h"
-#include "common/strings.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
 #include "platform/views/statusline.h"
-#include "shell/menus.h"
-#include "shell/startdir.h"
+#include "services/config.h"
+#include "services/paths.h"
+#include "services/permission.h"
+#include "services/startdir.h"
+#include "services/strings.h"
+#include "services/ui/broadcasts.h"
+#include "services/ui/menus.h"
+#include "services/ui/msgbox.h"
 #include "usermenu/menudialogs.h"
 #include "usermenu/runentry.h"
 
@@ -102,7 +102,7 @@ void MenuItemList::HandleEvent(TEvent& event) {
     std::vector<int> candidates;
     for (int i = 0; i < Range; ++i)
       if (ShortcutOf(Items.At(static_cast<std::size_t>(i)).Title) == ch) candidates.push_back(i);
-    int chosen = ChooseMenuEntry("Please Clarify Choice", Items, candidates, hcUserMenu);
+    int chosen = ChooseMenuEntry("Please Clarify Choice", Items, candidates, hcUserMenuWindow);
     if (chosen >= 0) {
       FocusItemNum(chosen);
       DrawView();
@@ -117,9 +117,9 @@ void MenuItemList::FocusItem(int item) {
   TListViewer::FocusItem(item);
   if (!Owner) return;
   // The status line asks the window for the focused entry's hint under 203.
-  Owner->HelpCtx = hcUserMenuEntry;
+  Owner->HelpCtx = hcUserMenuItem;
   if (StatusLine) StatusLine->Update();
-  Owner->HelpCtx = hcUserMenu;
+  Owner->HelpCtx = hcUserMenuWindow;
 }
 
 namespace {
@@ -165,7 +165,7 @@ UserMenuWindow::UserMenuWindow(const MenuFileData& d)
 }
 
 void UserMenuWindow::Build() {
-  HelpCtx = hcUserMenu;
+  HelpCtx = hcUserMenuWindow;
   Flags = wfMove | wfGrow | wfClose;
   Options &= static_cast<uint16_t>(~ofTileable);
   auto* bar = new TScrollBar(TRect(Size.x - 3, 2, Size.x - 2, 12));
@@ -235,7 +235,7 @@ std::string UserMenuWindow::FilePath() const { return MenuFilePath(StartDir, Men
 bool UserMenuWindow::Save(std::string name) {
   if (name.empty()) {
     std::string path;
-    if (FileNameDialog(dos::JoinPath(StartDir, "*.MNU"), "Save As", 215, path) != cmOK)
+    if (FileNameDialog(dos::JoinPath(StartDir, "*.MNU"), "Save As", hcUserMenuSaveAs, path) != cmOK)
       return false;
     // DOS names: the same directory in any case.
     if (UpperStr(RemoveBackslash(dos::DirOf(path))) != UpperStr(RemoveBackslash(StartDir))) {
@@ -288,7 +288,7 @@ bool UserMenuWindow::Valid(uint16_t command) {
   // The program stays: a batch left for the launcher by the run that asked
   // to leave must not run when the program is left later.
   if (!valid && command == cmQuit) {
-    const std::string batch = dos::JoinPath(StartDir, RunBatchName);
+    const std::string batch = dos::JoinPath(StartDir, RestartBatchName);
     if (FileExists(batch)) dos::DeleteFile(batch);
   }
   return valid;
@@ -315,7 +315,7 @@ void UserMenuWindow::RunFocused() {
   if (!error.empty()) MsgBox("%s", {error}, mfErrorOK);
   if (command == cmNothingToRun) return;
   if ((ConfigRecord.Options2() & opt2MenuActivity) &&
-      (command == cmRunBatch || command == cmLeaveToRun))
+      (command == cmRunRestart || command == cmRunAndExit))
     ConfigRecord.SetLastActivity(CutTo(CutTo(Title, 20) + ", " + item.Title, 45));
   if (Application) Message(Application, evCommand, command, &runBuffer_);
 }
@@ -346,7 +346,7 @@ void UserMenuWindow::EditItem() {
 
 void UserMenuWindow::ChangeTitle() {
   std::string text = CutTo(Title, 20);
-  if (InputTextDialog("Title Change", "New Menu Title", text, 20, 237) != cmOK) return;
+  if (InputTextDialog("Title Change", "New Menu Title", text, 20, hcUserMenuTitle) != cmOK) return;
   text = Trim(text);
   Title = text.empty() ? std::string("New Menu") : text;
   Modified = true;
@@ -406,16 +406,16 @@ void UserMenuWindow::HandleEvent(TEvent& event) {
 
 tv::TMenuItem* UserMenuEditMenu() {
   auto allowed = [](uint16_t cmd) { return CommandAllowed(cmd); };
-  return PruneMenu(NewSubMenu("~E~dit-menu", 212, NewMenu(
-      NewItem("~O~pen Menu", "F3", kbF3, allowed(cmUserMenuOpen), 213,
-      NewItem("~S~ave Menu", "F2", kbF2, allowed(cmUserMenuSave), 214,
-      NewItem("Save ~A~s", "F4", kbF4, allowed(cmUserMenuSaveAs), 215,
+  return PruneMenu(NewSubMenu("~E~dit-menu", hcUserMenuEditMenu, NewMenu(
+      NewItem("~O~pen Menu", "F3", kbF3, allowed(cmUserMenuOpen), hcUserMenuOpen,
+      NewItem("~S~ave Menu", "F2", kbF2, allowed(cmUserMenuSave), hcUserMenuSave,
+      NewItem("Save ~A~s", "F4", kbF4, allowed(cmUserMenuSaveAs), hcUserMenuSaveAs,
       NewLine(
-      NewItem("~F~irst Menu", "Ctrl+F", kbCtrlF, allowed(cmUserMenuFirst), 216,
-      NewItem("~L~ast Menu", "Ctrl+L", kbCtrlL, allowed(cmUserMenuLast), 217,
+      NewItem("~F~irst Menu", "Ctrl+F", kbCtrlF, allowed(cmUserMenuFirst), hcUserMenuFirst,
+      NewItem("~L~ast Menu", "Ctrl+L", kbCtrlL, allowed(cmUserMenuLast), hcUserMenuLast,
       NewLine(
-      NewItem("~C~ut Item", "Shift+Del", kbShiftDel, allowed(cmUserMenuCut), 218,
-      NewItem("~P~aste Item", "Shift+Ins", kbShiftIns, allowed(cmUserMenuPaste), 219,
-      NewItem("~E~dit Item", "Ctrl+E", kbCtrlE, allowed(cmUserMenuEdit), 220,
-      NewItem("~T~itle Change", "Ctrl+T", kbCtrlT, allowed(cmUserMenuTitle), 237))))))))))))));
+      NewItem("~C~ut Item", "Shift+Del", kbShiftDel, allowed(cmUserMenuCut), hcUserMenuCut,
+      NewItem("~P~aste Item", "Shift+Ins", kbShiftIns, allowed(cmUserMenuPaste), hcUserMenuPaste,
+      NewItem("~E~dit Item", "Ctrl+E", kbCtrlE, allowed(cmUserMenuEdit), hcUserMenuEdit,
+      NewItem("~T~itle Change", "Ctrl+T", kbCtrlT, allowed(cmUserMenuTitle), hcUserMenuTitle))))))))))))));
 }

@@ -9,27 +9,9 @@
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
 #include "platform/views/menu.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
 #include "usermenu/menufile.h"
-
-// Commands of the user menus.
-enum : uint16_t {
-  cmUserMenuManager = 61000,
-  cmUserMenuOpen = 61002,
-  cmUserMenuSave = 61003,
-  cmUserMenuSaveAs = 61004,
-  cmUserMenuFirst = 61005,
-  cmUserMenuLast = 61006,
-  cmUserMenuCut = 61007,
-  cmUserMenuPaste = 61008,
-  cmUserMenuEdit = 61009,
-  cmUserMenuRun = 61010,
-  cmUserMenuTitle = 61011,
-  cmUserMenuShortcut = 61014,  // to the list; info: the character
-  cmUserMenuDiscarded = 61016, // to the application; info: the MenuName
-};
-
-// Help contexts of the window.
-constexpr uint16_t hcUserMenu = 201, hcUserMenuEntry = 203;
 
 class MenuItemList : public tv::TListViewer {
  public:
@@ -66,7 +48,7 @@ class UserMenuWindow : public tv::TDialog {
   // Save (with MenuName) or Save As (with an empty name); true when saved.
   // A failed write is reported and leaves the window modified.
   bool Save(std::string name);
-  // The bottom line text (exposed for tests).
+  // The text of the line above the bottom frame (its own view draws it).
   std::string BottomLine() const;
 
   bool Modified = false;

@@ -135,7 +135,9 @@ TEST(BcdText, ValReadsAndReportsTheFirstUnusableCharacter) {
   for (const auto& c : cases) {
     BcdReal x = Num("7");
     EXPECT_EQ(BcdVal(c.text, x), c.position) << '"' << c.text << '"';
-    if (c.position == 0) EXPECT_EQ(BcdToModel(x), c.value) << '"' << c.text << '"';
+    if (c.position == 0) {
+      EXPECT_EQ(BcdToModel(x), c.value) << '"' << c.text << '"';
+    }
   }
   // Only the first 127 characters are looked at.
   BcdReal x;
@@ -211,7 +213,9 @@ TEST(BcdLong, FromLongAndTruncBounds) {
     std::int32_t n = 12345;
     BcdTrunc(Num(c.value), n);
     EXPECT_EQ(CalcError, c.error) << c.value;
-    if (!c.error) EXPECT_EQ(n, c.expected) << c.value;
+    if (!c.error) {
+      EXPECT_EQ(n, c.expected) << c.value;
+    }
   }
   CalcError = false;
 }

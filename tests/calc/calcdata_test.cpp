@@ -19,9 +19,9 @@ struct Typed {
   }
   Typed& Keys(const std::string& keys) {
     for (char k : keys) {
-      std::uint16_t command = k == '[' ? cmCalcSave
-                              : k == ']' ? cmCalcRecall
-                              : k == '#' ? cmCalcMode
+      std::uint16_t command = k == '[' ? std::uint16_t{cmCalcSave}
+                              : k == ']' ? std::uint16_t{cmCalcRecall}
+                              : k == '#' ? std::uint16_t{cmCalcMode}
                               : k == '~' ? CalcKeyCommand(0x4200, calc.Mode)
                               : k == '!' ? CalcKeyCommand(0x4300, calc.Mode)
                               : k == '<' ? CalcKeyCommand(0x0E08, calc.Mode)

@@ -3,11 +3,11 @@
 // the selection, and the stream.
 #include <gtest/gtest.h>
 
-#include "calc/calculator.h"
-#include "common/broadcasts.h"
+#include "calc/ui/calculator.h"
 #include "platform/bios/keys.h"
 #include "platform/screen/headless.h"
 #include "platform/views/program.h"
+#include "services/ui/broadcasts.h"
 
 namespace {
 

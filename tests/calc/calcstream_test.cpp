@@ -12,7 +12,7 @@ namespace {
 CalcData Typed(const std::string& keys) {
   CalcData c;
   for (char k : keys)
-    if (std::uint16_t command = k == '#' ? cmCalcMode : k == '[' ? cmCalcSave : CalcKeyCommand(static_cast<std::uint8_t>(k), c.Mode))
+    if (std::uint16_t command = k == '#' ? std::uint16_t{cmCalcMode} : k == '[' ? std::uint16_t{cmCalcSave} : CalcKeyCommand(static_cast<std::uint8_t>(k), c.Mode))
       c.Command(command);
   return c;
 }

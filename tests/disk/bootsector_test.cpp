@@ -16,15 +16,10 @@ uint32_t Num(const std::string& image, const std::string& field) {
 }  // namespace
 
 TEST(BootSector, FixturesAsTheirToolsDescribeThem) {
+  ImageCopies copies;
   for (const char* image : Images) {
     SCOPED_TRACE(image);
-    std::string path = image == std::string("fat16-18m") ? "" : FixturePath(std::string(image) + ".img");
-    if (path.empty()) {
-      char tmpl[] = "/tmp/tavgeoXXXXXX";
-      ::close(::mkstemp(tmpl));
-      path = tmpl;
-      ASSERT_EQ(std::system(("gzip -dc " + Quote(FixturePath("fat16-18m.img.gz")) + " > " + path).c_str()), 0);
-    }
+    std::string path = copies.Copy(image);
     MapDrives("B=" + path);
     TDiskInfo info;
     std::string error;
@@ -47,7 +42,6 @@ TEST(BootSector, FixturesAsTheirToolsDescribeThem) {
     EXPECT_EQ(info.TotalSectors, info.FirstDataSector + info.TotalClusters * info.SectorsPerCluster);
     EXPECT_EQ(info.TotalBytes, uint64_t{info.TotalSectors} * info.BytesPerSector);
     EXPECT_EQ(Num(image, "FAT kind (bits per entry)"), info.Kind == FatKind::Fat12 ? 12u : 16u);
-    if (path.rfind("/tmp/", 0) == 0) ::unlink(path.c_str());
   }
   EXPECT_STREQ(FatKindLabel(FatKind::Fat12), "12 Bit");
   EXPECT_STREQ(FatKindLabel(FatKind::Fat16), "16 Bit");
@@ -80,7 +74,7 @@ TEST_F(BootSectorImages, FatKindFollowsTheClusterCount) {
     SCOPED_TRACE(c.What);
     std::string path = NewScratch();
     std::vector<uint8_t> area = BuildSystemArea(c.Geometry, "", 0x12345678);
-    Spit(path, std::string(area.begin(), area.end()));
+    WriteBytes(path, std::string(area.begin(), area.end()));
     ASSERT_EQ(::truncate(path.c_str(), off_t{c.Geometry.TotalSectors} * 512), 0);
     MapDrives("A=" + path);
     TDiskInfo info;
@@ -95,7 +89,7 @@ TEST_F(BootSectorImages, FatKindFollowsTheClusterCount) {
     EXPECT_EQ(disk.Fat.size(), std::size_t{c.Geometry.SectorsPerFat} * 512);
     if (HaveTool("fsck.fat")) {
       int rc = 0;
-      std::string out = Shell("fsck.fat -n -v " + Quote(path) + " 2>&1", &rc);
+      std::string out = RunTool("fsck.fat -n -v " + Quote(path) + " 2>&1", rc);
       EXPECT_EQ(rc, 0) << out;
       const bool fat12 = out.find(" 12 bit entries") != std::string::npos;
       EXPECT_EQ(fat12, c.Kind == FatKind::Fat12) << out;

@@ -45,7 +45,7 @@ TEST_F(Check, FixturesAreSound) {
     EXPECT_EQ(report.ClustersInUse, disk.Info.TotalClusters - disk.Info.FreeClusters);
     if (HaveTool("fsck.fat")) {
       int rc = 0;
-      std::string out = Shell("fsck.fat -n " + Quote(path) + " 2>&1", &rc);
+      std::string out = RunTool("fsck.fat -n " + Quote(path) + " 2>&1", rc);
       EXPECT_EQ(rc, 0) << out;
       EXPECT_NE(out.find(" " + std::to_string(report.ClustersInUse) + "/" +
                          std::to_string(disk.Info.TotalClusters) + " clusters"),
@@ -104,11 +104,12 @@ TEST_F(Check, DamageFoundAsFsckFindsIt) {
     EXPECT_EQ(report.LostClusters, c.Lost);
     if (HaveTool("fsck.fat")) {
       int rc = 0;
-      std::string out = Shell("fsck.fat -n " + Quote(path) + " 2>&1", &rc);
+      std::string out = RunTool("fsck.fat -n " + Quote(path) + " 2>&1", rc);
       EXPECT_NE(rc, 0) << out;
       std::smatch m;
-      if (std::regex_search(out, m, std::regex("Reclaimed (\\d+) unused clusters")))
+      if (std::regex_search(out, m, std::regex("Reclaimed (\\d+) unused clusters"))) {
         EXPECT_EQ(std::stoul(m[1]), c.Lost) << out;
+      }
     }
   }
 }

@@ -153,7 +153,9 @@ TEST(EntryNames, WhatTheEntryCheckTakes) {
     std::copy(c.Raw11.begin(), c.Raw11.begin() + 11, e.Raw);
     e.Raw[11] = c.Attr;
     EXPECT_EQ(IsValidEntryName(e.Raw), c.Valid) << c.Raw11;
-    if (c.Valid) EXPECT_EQ(e.Name(), c.Name);
+    if (c.Valid) {
+      EXPECT_EQ(e.Name(), c.Name);
+    }
   }
   uint8_t field[11];
   EXPECT_TRUE(NameField("sub.d", field));
@@ -177,19 +179,19 @@ TEST_F(ParentLinks, RepointedAndSetBack) {
       if (disk.IsValidEntryName(i) && disk.EntryCopy(i).Name() == "DOS") disk.EntryIndex = i;
   };
   entryOfDos();
-  ASSERT_EQ(Slurp(path).substr(dotDot, 2), Word(2));
+  ASSERT_EQ(ReadBytes(path).substr(dotDot, 2), Word(2));
   EXPECT_TRUE(disk.SetParentLinks(0x1234));
-  EXPECT_EQ(Slurp(path).substr(dotDot, 2), Word(0x1234));
+  EXPECT_EQ(ReadBytes(path).substr(dotDot, 2), Word(0x1234));
   EXPECT_TRUE(disk.SetParentLinks(2));
-  EXPECT_EQ(Slurp(path).substr(dotDot, 2), Word(2));
+  EXPECT_EQ(ReadBytes(path).substr(dotDot, 2), Word(2));
   if (HaveTool("fsck.fat")) {
     int rc = 0;
-    std::string out = Shell("fsck.fat -n " + Quote(path) + " 2>&1", &rc);
+    std::string out = RunTool("fsck.fat -n " + Quote(path) + " 2>&1", rc);
     EXPECT_EQ(rc, 0) << out;
   }
   // Break \DOS\UTIL\'s .. entry: its parent link is not written.
   Patch(path, 34 * 512 + 32, "XX");
   entryOfDos();
   EXPECT_FALSE(disk.SetParentLinks(0x4321));
-  EXPECT_EQ(Slurp(path).substr(dotDot, 2), Word(2));
+  EXPECT_EQ(ReadBytes(path).substr(dotDot, 2), Word(2));
 }

@@ -5,11 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -18,6 +15,7 @@
 
 #include "disk/disk.h"
 #include "platform/dos/drives.h"
+#include "support/files.h"
 
 namespace disktest {
 
@@ -25,17 +23,6 @@ inline const char* const Images[] = {"fat12-1440k", "fat12-360k", "fat16-18m"};
 
 inline std::string FixturePath(const std::string& rel) {
   return std::string(TAV_SOURCE_DIR) + "/tests/fixtures/fat/" + rel;
-}
-
-inline std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-inline void Spit(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // Rows of a fixture table as column -> value.
@@ -77,23 +64,6 @@ inline std::string Geometry(const std::string& image, const std::string& field) 
   return "";
 }
 
-inline bool HaveTool(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Output of a shell command line; *rc gets its exit code.
-inline std::string Shell(const std::string& command, int* rc = nullptr) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int status = ::pclose(p);
-    if (rc) *rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  return out;
-}
-
 inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 // Maps letters to host paths (images or folders) as the only drives.
@@ -104,46 +74,49 @@ inline void MapDrives(const std::string& table) {
   dos::SetDriveTable(drives);
 }
 
-// Scratch copies of the images, removed after the test.
-class DiskTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    for (const std::string& p : scratch_) ::unlink(p.c_str());
-  }
-  // A private copy of a fixture image (the FAT16 one unpacked).
+// Bytes written into an image at an offset.
+inline void Patch(const std::string& path, std::size_t offset, const std::string& bytes) {
+  std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(static_cast<std::streamoff>(offset));
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A 16-bit value as the two bytes of a field.
+inline std::string Word(uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; }
+
+// Private copies of the images in a scratch folder of their own.
+class ImageCopies {
+ public:
+  // A copy of a fixture image (the FAT16 one unpacked).
   std::string Copy(const std::string& image) {
-    std::string path = NewScratch();
+    std::string path = New();
     if (image == "fat16-18m") {
       std::string cmd = "gzip -dc " + Quote(FixturePath("fat16-18m.img.gz")) + " > " + Quote(path);
       EXPECT_EQ(std::system(cmd.c_str()), 0);
     } else {
-      Spit(path, Slurp(FixturePath(image + ".img")));
+      WriteBytes(path, ReadBytes(FixturePath(image + ".img")));
     }
     return path;
   }
-  std::string NewScratch() {
-    char tmpl[] = "/tmp/tavdiskXXXXXX";
-    int fd = ::mkstemp(tmpl);
-    ::close(fd);
-    scratch_.push_back(tmpl);
-    return tmpl;
-  }
-  // A copy mapped as drive A:, opened.
+  // The path of a new scratch file (not made).
+  std::string New() { return dir_ / ("image" + std::to_string(++count_)); }
+
+ private:
+  ScratchDir dir_;
+  int count_ = 0;
+};
+
+class DiskTest : public ::testing::Test {
+ protected:
+  std::string Copy(const std::string& image) { return images_.Copy(image); }
+  std::string NewScratch() { return images_.New(); }
+  // A copy mapped as drive A: (the only drive).
   std::string MapCopy(const std::string& image) {
     std::string path = Copy(image);
     MapDrives("A=" + path);
     return path;
   }
-  // Bytes written into an image at an offset.
-  static void Patch(const std::string& path, std::size_t offset, const std::string& bytes) {
-    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
-    f.seekp(static_cast<std::streamoff>(offset));
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  std::vector<std::string> scratch_;
+  ImageCopies images_;
 };
-
-// A 16-bit or 12-bit value as the bytes of a FAT entry are patched.
-inline std::string Word(uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; }
 
 }  // namespace disktest

@@ -23,15 +23,21 @@ TEST_F(Fat, EveryEntryAsTheFixtureTablesGiveIt) {
       uint32_t raw = static_cast<uint32_t>(std::stoul(row.at("raw"), nullptr, 16));
       uint16_t v = disk.FatEntry(c);
       const std::string& meaning = row.at("meaning");
-      if (meaning.rfind("next ", 0) == 0) EXPECT_EQ(v, std::stoul(meaning.substr(5))) << c;
-      else if (meaning == "end of chain") EXPECT_TRUE(IsEndOfChain(v)) << c;
-      else if (meaning == "bad cluster") EXPECT_EQ(v, FatBad) << c;
+      if (meaning.rfind("next ", 0) == 0) {
+        EXPECT_EQ(v, std::stoul(meaning.substr(5))) << c;
+      } else if (meaning == "end of chain") {
+        EXPECT_TRUE(IsEndOfChain(v)) << c;
+      } else if (meaning == "bad cluster") {
+        EXPECT_EQ(v, FatBad) << c;
+      }
       // Raw values as stored, the marks with F000h added for 12 bits.
       EXPECT_EQ(v, disk.Info.Kind == FatKind::Fat12 && raw >= 0xFF7 ? raw | 0xF000 : raw) << c;
       listed[c] = true;
     }
     for (uint32_t c = 2; c <= disk.Info.LastCluster(); ++c)
-      if (!listed[c]) EXPECT_EQ(disk.FatEntry(c), FatFree) << c;
+      if (!listed[c]) {
+        EXPECT_EQ(disk.FatEntry(c), FatFree) << c;
+      }
   }
 }
 
@@ -55,7 +61,7 @@ TEST_F(Fat, ChainsAsMshowfatPrintsThem) {
         std::string mpath = row.at("path");
         std::replace(mpath.begin(), mpath.end(), '\\', '/');
         if (mpath.size() > 1 && mpath.back() == '/') mpath.pop_back();
-        std::string out = Shell("mshowfat -i " + Quote(path) + " " + Quote("::" + mpath) + " 2>&1");
+        std::string out = RunTool("mshowfat -i " + Quote(path) + " " + Quote("::" + mpath) + " 2>&1");
         // "::/DOS/SYS.COM <163-168> <171-183>": a run between brackets.
         std::string runs;
         for (std::size_t at = out.find('<'); at != std::string::npos; at = out.find('<', at + 1))
@@ -103,7 +109,7 @@ TEST_F(Fat, TwelveBitLinksFromF00AreOrdinary) {
   std::string path = NewScratch();
   FatGeometry g{512, 1, 1, 2, 224, 39 + 4084, 0xF8, 12, 63, 16};
   std::vector<uint8_t> area = BuildSystemArea(g, "", 1);
-  Spit(path, std::string(area.begin(), area.end()));
+  WriteBytes(path, std::string(area.begin(), area.end()));
   ASSERT_EQ(::truncate(path.c_str(), off_t{g.TotalSectors} * 512), 0);
   MapDrives("A=" + path);
   TDisk disk('A');

@@ -18,7 +18,7 @@ TEST_F(Format, FloppyGeometriesAsMkfsMakesThem) {
     ::unlink(theirs.c_str());
     const uint32_t kb = f.Geometry.TotalSectors / 2;
     ASSERT_EQ(std::system(("mkfs.fat -C " + Quote(theirs) + " " + std::to_string(kb) + " >/dev/null").c_str()), 0);
-    std::string boot = Slurp(theirs).substr(0, 512);
+    std::string boot = ReadBytes(theirs).substr(0, 512);
     std::vector<uint8_t> mine = BuildFileSystem(f.Geometry, "", 1);
     ASSERT_EQ(mine.size(), std::filesystem::file_size(theirs));
     // Bytes 11-27: sizes, counts, media, FAT size, sectors per track, heads.
@@ -46,13 +46,13 @@ TEST_F(Format, FormattedImagesAreSoundAndReadable) {
     EXPECT_EQ(disk.Info.FreeClusters, disk.Info.TotalClusters);
     if (HaveTool("fsck.fat")) {
       int rc = 0;
-      std::string out = Shell("fsck.fat -n " + Quote(path) + " 2>&1", &rc);
+      std::string out = RunTool("fsck.fat -n " + Quote(path) + " 2>&1", rc);
       EXPECT_EQ(rc, 0) << out;
       EXPECT_NE(out.find("0/" + std::to_string(disk.Info.TotalClusters) + " clusters"), std::string::npos) << out;
     }
     if (HaveTool("mdir")) {
       int rc = 0;
-      std::string out = Shell("mdir -i " + Quote(path) + " :: 2>&1", &rc);
+      std::string out = RunTool("mdir -i " + Quote(path) + " :: 2>&1", rc);
       EXPECT_EQ(rc, 0) << out;
       EXPECT_NE(out.find("Volume in drive : is TAV TEST"), std::string::npos) << out;
       EXPECT_NE(out.find("Volume Serial Number is 0BAD-F00D"), std::string::npos) << out;
@@ -83,7 +83,7 @@ TEST_F(Format, RefusalsLeaveTheDiskAsItWas) {
   std::string image = Copy("fat12-360k");
   std::string folder = std::filesystem::path(image).parent_path();
   MapDrives("A=" + image + ";C=" + folder);
-  const std::string before = Slurp(image);
+  const std::string before = ReadBytes(image);
   struct Case {
     char Letter;
     const char* Label;
@@ -105,7 +105,7 @@ TEST_F(Format, RefusalsLeaveTheDiskAsItWas) {
     EXPECT_FALSE(FormatDrive('A', FloppyFormats()[0].Geometry, "", 1, error));
     EXPECT_EQ(error, "Drive A: is read-only");
   }
-  EXPECT_EQ(Slurp(image), before);
+  EXPECT_EQ(ReadBytes(image), before);
 }
 
 TEST(VolumeLabels, WhatALabelMayHold) {

@@ -14,7 +14,7 @@
 #include "disk/filemap.h"
 #include "disk/owner.h"
 #include "platform/dos/drives.h"
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // As far as the boot sector says, so that its areas can be read; disks
   // of more than 64 MB are left short (and refused as truncated).
   if (size >= 32) {
-    uint64_t bytes = tv::GetWord(data + 11);
-    uint64_t total = tv::GetWord(data + 19) ? tv::GetWord(data + 19) : tv::GetLong(data + 32);
+    uint64_t bytes = base::GetWord(data + 11);
+    uint64_t total = base::GetWord(data + 19) ? base::GetWord(data + 19) : base::GetLong(data + 32);
     if (bytes * total > size && bytes * total <= (64u << 20)) (void)::ftruncate(fd, static_cast<off_t>(bytes * total));
   }
   ::close(fd);

@@ -28,7 +28,7 @@ std::string OwnerText(const std::string& owner) {
 std::size_t RootEntryOffset(int i) { return 19 * 512 + static_cast<std::size_t>(i) * 32; }
 
 int RootIndexOf(const std::string& image, const std::string& name11) {
-  std::string bytes = Slurp(image);
+  std::string bytes = ReadBytes(image);
   for (int i = 0; i < 224; ++i)
     if (bytes.compare(RootEntryOffset(i), 11, name11) == 0) return i;
   return -1;
@@ -90,11 +90,11 @@ TEST_F(Owner, SleuthkitLive) {
     for (const Row& row : ReadTable(image, "SECTORS.tsv")) {
       const std::string& owner = row.at("owner");
       if (row.at("area") != "data" || owner.empty() || owner[0] != '\\' || asked >= 8) continue;
-      std::string inode = Shell("ifind -f fat -d " + row.at("sector") + " " + Quote(path) + " 2>/dev/null");
+      std::string inode = RunTool("ifind -f fat -d " + row.at("sector") + " " + Quote(path) + " 2>/dev/null");
       if (inode.empty() || !std::isdigit(static_cast<unsigned char>(inode[0]))) continue;  // past the size
       ++asked;
       inode.erase(inode.find_first_of(" \n"));
-      std::string name = Shell("ffind -f fat " + Quote(path) + " " + inode + " 2>/dev/null");
+      std::string name = RunTool("ffind -f fat " + Quote(path) + " " + inode + " 2>/dev/null");
       if (name.rfind("* ", 0) == 0) continue;  // a deleted entry sleuthkit prefers
       name.erase(name.find('\n'));
       std::replace(name.begin(), name.end(), '/', '\\');
@@ -153,7 +153,7 @@ TEST_F(Owner, LoopingTreeIsWalkedOnce) {
   entry += '\x10';
   entry += std::string(14, '\0');
   entry += Word(4) + std::string(4, '\0');
-  std::string bytes = Slurp(path);
+  std::string bytes = ReadBytes(path);
   std::size_t at = 35 * 512 + 64;
   while (bytes[at] != '\0') at += 32;  // the first free slot
   Patch(path, at, entry);

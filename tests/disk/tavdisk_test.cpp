@@ -58,7 +58,7 @@ TEST_F(Tool, InfoAsTheToolsGaveIt) {
                             spc * std::stoul(Geometry(image, "number of clusters"));
     EXPECT_EQ(f["total sectors"], Geometry(image, "total sectors (boot sector)") + "\t" + std::to_string(toLast));
     if (HaveTool("minfo")) {
-      std::string m = Shell("minfo -i " + Quote(path) + " :: 2>&1");
+      std::string m = RunTool("minfo -i " + Quote(path) + " :: 2>&1");
       auto field = [&](const char* pattern) {
         std::smatch match;
         return std::regex_search(m, match, std::regex(pattern)) ? match[1].str() : std::string("?");
@@ -129,7 +129,7 @@ TEST_F(Tool, FailuresSayWhy) {
   // low nibble of byte 10 (whose high nibble is cluster 7's).
   Patch(looped, 512 + 9, std::string("\x05\xF0", 2));
   Patch(looped, 10 * 512 + 9, std::string("\x05\xF0", 2));
-  const std::string before = Slurp(image);
+  const std::string before = ReadBytes(image);
   struct Case {
     std::vector<std::string> Args;
     std::string Err;
@@ -160,16 +160,16 @@ TEST_F(Tool, FailuresSayWhy) {
     EXPECT_EQ(r.Err.substr(0, c.Err.size()), c.Err) << what;
     EXPECT_EQ(r.Out, c.Out) << what;
   }
-  EXPECT_EQ(Slurp(image), before);
+  EXPECT_EQ(ReadBytes(image), before);
 }
 
 // The program itself: exit codes and the streams.
 TEST_F(Tool, TheProgram) {
   const std::string tavdisk = std::string(TAV_BINARY_DIR) + "/tavdisk";
   int rc = -1;
-  std::string out = Shell(Quote(tavdisk) + " check " + Quote(FixturePath("fat12-360k.img")), &rc);
+  std::string out = RunTool(Quote(tavdisk) + " check " + Quote(FixturePath("fat12-360k.img")), rc);
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(out, "8 files, 2 directories, 134/354 clusters in use, 0 bad, no problems\n");
-  Shell(Quote(tavdisk) + " owner " + Quote(FixturePath("fat12-360k.img")) + " 99999 2>/dev/null", &rc);
+  RunTool(Quote(tavdisk) + " owner " + Quote(FixturePath("fat12-360k.img")) + " 99999 2>/dev/null", rc);
   EXPECT_EQ(rc, 1);
 }

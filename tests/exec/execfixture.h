@@ -1,5 +1,5 @@
-// A scratch drive C:, an arena of its own for the engine, and helpers that
-// read what a child wrote.
+// Scratch drives with C: current at its root, an arena of its own for the
+// engine, and the settings of the swap engine set back for each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,30 +8,20 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "exec/swapexec.h"
 #include "platform/dos/arena.h"
 #include "platform/dos/drives.h"
+#include "support/scratchdrives.h"
 
-class ExecTest : public ::testing::Test {
+class ExecTest : public ScratchDrives {
 protected:
-    std::string Base, Root;
     dos::Arena* Heap = nullptr;
 
     void SetUp() override {
-        char tmpl[] = "/tmp/tavexecXXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        Base = tmpl;
-        Root = Base + "/c";
-        ::mkdir(Root.c_str(), 0755);
-        std::vector<dos::Drive> drives;
-        std::string err;
-        ASSERT_TRUE(dos::ParseDriveTable("C=" + Root, drives, err)) << err;
-        dos::SetDriveTable(drives);
+        ScratchDrives::SetUp();
         ASSERT_EQ(dos::ChDir("C:\\"), 0);
-        ASSERT_TRUE(dos::SetCurrentDrive('C'));
         ::setenv("COMSPEC", "/bin/sh", 1);
         ::setenv("OUT", Base.c_str(), 1);
         ::setenv("TAV_BATCH_PROGRAM", (std::string(TAV_BINARY_DIR) + "/tav-launch").c_str(), 1);
@@ -46,10 +36,9 @@ protected:
     void TearDown() override {
         SwapArena = nullptr;
         delete Heap;
-        ::chdir("/");
-        (void)std::system(("rm -rf '" + Base + "'").c_str());
         ::unsetenv("COMSPEC");
         ::unsetenv("OUT");
+        ScratchDrives::TearDown();
     }
 
     // Fills n bytes of the arena with a pattern that depends on the seed.
@@ -69,16 +58,6 @@ protected:
             if (p[i] != static_cast<uint8_t>(x >> 24)) return false;
         }
         return true;
-    }
-    std::string Read(const std::string& hostPath) {
-        std::ifstream f(hostPath, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    bool Exists(const std::string& hostPath) {
-        struct stat st {};
-        return ::lstat(hostPath.c_str(), &st) == 0;
     }
     static long RssKb() {
         std::ifstream f("/proc/self/status");

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(RunDos, PlainRunSuspendsAndResumes) {
     RunDosCommand("printf plain > \"$OUT/plain\"", false);
-    EXPECT_EQ(Read(Base + "/plain"), "plain");
+    EXPECT_EQ(ReadBytes(Base + "/plain"), "plain");
     EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "resume"}));
 }
 
@@ -65,8 +65,8 @@ TEST_F(RunDos, PauseWaitsForAKeyAndNeverSwaps) {
         StdoutCapture cap(Base + "/stdout");
         RunDosCommand("test -e TAV.SWP && touch \"$OUT/swapped\"; printf ran", true);
     }
-    EXPECT_EQ(Read(Base + "/stdout"), "ran\r\nPress any key...");
-    EXPECT_FALSE(Exists(Base + "/swapped"));
+    EXPECT_EQ(ReadBytes(Base + "/stdout"), "ran\r\nPress any key...");
+    EXPECT_FALSE(HostExists(Base + "/swapped"));
     EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "key", "resume"}));
 }
 
@@ -77,8 +77,8 @@ TEST_F(RunDos, PauseWithAnEmptyLineRunsTheShellOnIt) {
         StdoutCapture cap(Base + "/stdout");
         RunDosCommand("", true);
     }
-    EXPECT_EQ(Read(Base + "/args"), "-c||");   // not the interactive shell
-    EXPECT_EQ(Read(Base + "/stdout"), "\r\nPress any key...");
+    EXPECT_EQ(ReadBytes(Base + "/args"), "-c||");   // not the interactive shell
+    EXPECT_EQ(ReadBytes(Base + "/stdout"), "\r\nPress any key...");
     EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "key", "resume"}));
 }
 
@@ -92,13 +92,13 @@ TEST_F(RunDos, DirectoryCommandsActOnTheShell) {
         StdoutCapture cap(Base + "/stdout");
         RunDosCommand("CD \\NOWHERE", true);
     }
-    EXPECT_EQ(Read(Base + "/stdout"), "Invalid directory\n\r\nPress any key...");
+    EXPECT_EQ(ReadBytes(Base + "/stdout"), "Invalid directory\n\r\nPress any key...");
     EXPECT_EQ(dos::CurrentDir(), "C:\\SUB");
     RunDosCommand("SET TAVTEST=on", false);
     EXPECT_STREQ(std::getenv("TAVTEST"), "on");
     ::unsetenv("TAVTEST");
     RunDosCommand("cd / && touch \"$OUT/shell\"", false);   // a shell line: run by the shell
-    EXPECT_TRUE(Exists(Base + "/shell"));
+    EXPECT_TRUE(HostExists(Base + "/shell"));
     EXPECT_EQ(dos::CurrentDir(), "C:\\SUB");
 }
 
@@ -113,8 +113,8 @@ TEST_F(RunDos, SwapModeUsesSwapDirOrStartDir) {
         SwapDirValue = c.SwapDir;
         std::remove((Base + "/seen").c_str());
         RunDosCommand("test -f '" + c.Expect + "' && touch \"$OUT/seen\"", false);
-        EXPECT_TRUE(Exists(Base + "/seen")) << c.SwapDir;
-        EXPECT_FALSE(Exists(c.Expect));
+        EXPECT_TRUE(HostExists(Base + "/seen")) << c.SwapDir;
+        EXPECT_FALSE(HostExists(c.Expect));
     }
     EXPECT_EQ(SwapFilePath(), "C:\\TAV.SWP");
 }
@@ -123,11 +123,11 @@ TEST_F(RunDos, FailedSwapSwitchesSwapModeOff) {
     SwapOn = true;
     SwapDirValue = "C:\\NODIR";
     RunDosCommand("touch \"$OUT/ran\"", false);
-    EXPECT_FALSE(Exists(Base + "/ran"));
+    EXPECT_FALSE(HostExists(Base + "/ran"));
     EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "resume", "swapfailed"}));
     Calls.clear();
     RunDosCommand("touch \"$OUT/ran\"", false);   // later commands run without swapping
-    EXPECT_TRUE(Exists(Base + "/ran"));
+    EXPECT_TRUE(HostExists(Base + "/ran"));
     EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "resume"}));
     // A swap directory that makes the path longer than 79 characters is refused the same way.
     SwapOn = true;
@@ -146,14 +146,14 @@ TEST_F(RunDos, InteractiveShell) {
             StdoutCapture cap(Base + "/stdout");
             RunDosCommand("", false);
         }
-        EXPECT_EQ(Read(Base + "/stdout"), "Type EXIT to return to Tavora...\r\n");
-        EXPECT_EQ(Read(Base + "/args"), "0\n") << swap;
+        EXPECT_EQ(ReadBytes(Base + "/stdout"), "Type EXIT to return to Tavora...\r\n");
+        EXPECT_EQ(ReadBytes(Base + "/args"), "0\n") << swap;
     }
 }
 
 TEST_F(RunDos, TooLongIsRefusedNotCut) {
     RunDosCommand("touch \"$OUT/ran\" #" + std::string(260, 'x'), false);
-    EXPECT_FALSE(Exists(Base + "/ran"));
+    EXPECT_FALSE(HostExists(Base + "/ran"));
     EXPECT_EQ(Calls, (std::vector<std::string>{"error:Command line too long"}));
     // A command shell path past its 127 characters, in swap mode: said so,
     // nothing run, swap mode kept (the swap itself could be done).
@@ -164,7 +164,7 @@ TEST_F(RunDos, TooLongIsRefusedNotCut) {
     SwapOn = true;
     Calls.clear();
     RunDosCommand("touch \"$OUT/ran\"", false);
-    EXPECT_FALSE(Exists(Base + "/ran"));
+    EXPECT_FALSE(HostExists(Base + "/ran"));
     EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "resume", "error:Command shell path too long"}));
     EXPECT_TRUE(SwapOn);
 }
@@ -184,11 +184,11 @@ TEST_F(RunDos, RestartBatchInBothModes) {
             StdoutCapture cap(Base + "/stdout");
             RunRestartBatchFile("C:\\TAVCPROG.BAT");
         }
-        EXPECT_EQ(Read(Base + "/pwd"), Root + "/prog dir\n") << swap;
-        EXPECT_EQ(Exists(Base + "/swapped"), swap);
+        EXPECT_EQ(ReadBytes(Base + "/pwd"), Root + "/prog dir\n") << swap;
+        EXPECT_EQ(HostExists(Base + "/swapped"), swap);
         EXPECT_EQ(dos::CurrentDir(), "C:\\");   // the batch ran in a child: the shell's directory stays
         // Run once: a later exit to the launcher must not run the entry again.
-        EXPECT_FALSE(Exists(Root + "/TAVCPROG.BAT")) << swap;
+        EXPECT_FALSE(HostExists(Root + "/TAVCPROG.BAT")) << swap;
     }
 }
 
@@ -214,12 +214,12 @@ TEST_F(RunDos, LauncherLoop) {
         rc = RunLauncher(o);
     }
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(Read(Base + "/count"), "3\n");
-    EXPECT_EQ(Read(Base + "/prog"), "run");
-    EXPECT_EQ(Read(Base + "/gotodir"), Root + "/sub\n");   // Goto Dir: a prompt in that directory
-    EXPECT_FALSE(Exists(Base + "/stale"));                 // a file left from before never runs
-    EXPECT_EQ(Read(Base + "/restarted"), "1:\n2:1\n3:1\n"); // only the first start is a first start
-    EXPECT_NE(Read(Base + "/stdout").find("Type \"M\" to return to Tavora"), std::string::npos);
+    EXPECT_EQ(ReadBytes(Base + "/count"), "3\n");
+    EXPECT_EQ(ReadBytes(Base + "/prog"), "run");
+    EXPECT_EQ(ReadBytes(Base + "/gotodir"), Root + "/sub\n");   // Goto Dir: a prompt in that directory
+    EXPECT_FALSE(HostExists(Base + "/stale"));                 // a file left from before never runs
+    EXPECT_EQ(ReadBytes(Base + "/restarted"), "1:\n2:1\n3:1\n"); // only the first start is a first start
+    EXPECT_NE(ReadBytes(Base + "/stdout").find("Type \"M\" to return to Tavora"), std::string::npos);
 }
 
 // The runner program as the shell and the installer start it, through a real shell.
@@ -238,12 +238,12 @@ TEST_F(RunDos, LauncherProgramRunsABatchFile) {
                           " 2> \"$OUT/err\"";
         int st = std::system(cmd.c_str());
         EXPECT_EQ(WEXITSTATUS(st), c.Exit) << c.Args;
-        EXPECT_EQ(Read(Base + "/ran"), c.Ran) << c.Args;
+        EXPECT_EQ(ReadBytes(Base + "/ran"), c.Ran) << c.Args;
     }
-    std::string err = Read(Base + "/err");
+    std::string err = ReadBytes(Base + "/err");
     EXPECT_NE(err.find("NONE.BAT"), std::string::npos) << err;
     std::system(("cd '" + Base + "' && TAV_DRIVES='C=" + Root + "' '" + prog + "' 2> \"$OUT/err\"").c_str());
-    err = Read(Base + "/err");
+    err = ReadBytes(Base + "/err");
     EXPECT_NE(err.find("outside every mapped drive"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one console line";
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "execfixture.h"
+#include "platform/dos/errors.h"
 
 namespace {
 std::vector<std::pair<uint8_t, uint16_t>> gPhases;
@@ -54,18 +55,18 @@ TEST_F(SwapExecTest, FileSwapGivesMemoryBackAndRestoresIt) {
         rc = SwapExec(kChildReport, true, &RecordPhase, "C:\\TAV.SWP");
     }
     ASSERT_EQ(rc, 0) << SwapExecError();
-    EXPECT_EQ(Read(Base + "/swp"), std::to_string(used) + " 600\n");
-    long during = std::atol(Read(Base + "/rss").c_str());
+    EXPECT_EQ(ReadBytes(Base + "/swp"), std::to_string(used) + " 600\n");
+    long during = std::atol(ReadBytes(Base + "/rss").c_str());
     long dropKb = before - during;
     EXPECT_GT(dropKb, static_cast<long>(used / 1024) * 8 / 10) << "before " << before << " during " << during;
     EXPECT_EQ(Heap->Base(), base);
     EXPECT_EQ(Heap->UsedSize(), used);
     EXPECT_TRUE(Same(block, n, 42));
-    EXPECT_FALSE(Exists(Root + "/TAV.SWP"));
+    EXPECT_FALSE(HostExists(Root + "/TAV.SWP"));
     // The blocks are live again: freeing works as before.
     Heap->MemFree(block);
     EXPECT_EQ(Heap->UsedSize(), 0u);
-    EXPECT_EQ(Read(Base + "/stderr"),
+    EXPECT_EQ(ReadBytes(Base + "/stderr"),
               "Swapping out...\r               \r\r\nSwapping in...\r              \r");
     std::vector<std::pair<uint8_t, uint16_t>> want = {{0, 0}, {2, 0}, {3, 0}};
     EXPECT_EQ(gPhases, want);
@@ -82,11 +83,11 @@ TEST_F(SwapExecTest, EmsStandInKeepsTheImageOutsideTheProcess) {
         rc = SwapExec(kChildReport, true, nullptr, "C:\\TAV.SWP");
     }
     ASSERT_EQ(rc, 0) << SwapExecError();
-    EXPECT_EQ(Read(Base + "/swp"), "none\n");   // no swap file with EMS
-    long during = std::atol(Read(Base + "/rss").c_str());
+    EXPECT_EQ(ReadBytes(Base + "/swp"), "none\n");   // no swap file with EMS
+    long during = std::atol(ReadBytes(Base + "/rss").c_str());
     EXPECT_GT(before - during, static_cast<long>(n / 1024) * 8 / 10);
     EXPECT_TRUE(Same(block, n, 7));
-    EXPECT_EQ(Read(Base + "/stderr"), "");      // quiet with EMS ...
+    EXPECT_EQ(ReadBytes(Base + "/stderr"), "");      // quiet with EMS ...
     EXPECT_FALSE(ShowMessages());
     // ... and for the rest of the run, file swaps included.
     EmsStandInPages = 1;   // too small for the image: the file is used
@@ -95,7 +96,7 @@ TEST_F(SwapExecTest, EmsStandInKeepsTheImageOutsideTheProcess) {
         rc = SwapExec("true", true, nullptr, "C:\\TAV.SWP");
     }
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(Read(Base + "/stderr2"), "");
+    EXPECT_EQ(ReadBytes(Base + "/stderr2"), "");
     EXPECT_TRUE(Same(block, n, 7));
 }
 
@@ -126,10 +127,10 @@ TEST_F(SwapExecTest, NoPlaceForTheImage) {
         AllowFloppySwap = c.Floppy;
         std::remove((Base + "/ran").c_str());
         EXPECT_EQ(SwapExec("touch \"$OUT/ran\"", true, nullptr, c.Path), -5) << c.Why;
-        EXPECT_FALSE(Exists(Base + "/ran")) << c.Why << ": nothing may run";
+        EXPECT_FALSE(HostExists(Base + "/ran")) << c.Why << ": nothing may run";
     }
-    EXPECT_EQ(Read(Base + "/victim"), "keep");
-    EXPECT_TRUE(Exists(Root + "/LINK.SWP"));
+    EXPECT_EQ(ReadBytes(Base + "/victim"), "keep");
+    EXPECT_TRUE(HostExists(Root + "/LINK.SWP"));
 }
 
 TEST_F(SwapExecTest, AnOldReadOnlyImageIsReplaced) {
@@ -137,8 +138,8 @@ TEST_F(SwapExecTest, AnOldReadOnlyImageIsReplaced) {
     std::ofstream(Root + "/TAV.SWP") << "old";
     ::chmod((Root + "/TAV.SWP").c_str(), 0444);
     EXPECT_EQ(SwapExec(kChildReport, true, nullptr, "C:\\TAV.SWP"), 0) << SwapExecError();
-    EXPECT_EQ(Read(Base + "/swp"), std::to_string(Heap->UsedSize()) + " 600\n");
-    EXPECT_FALSE(Exists(Root + "/TAV.SWP"));
+    EXPECT_EQ(ReadBytes(Base + "/swp"), std::to_string(Heap->UsedSize()) + " 600\n");
+    EXPECT_FALSE(HostExists(Root + "/TAV.SWP"));
 }
 
 TEST_F(SwapExecTest, ProgramsAndResults) {
@@ -147,17 +148,17 @@ TEST_F(SwapExecTest, ProgramsAndResults) {
     Script("SHELL.SH", "echo $# > \"$OUT/shellargs\"");
     // Without the shell: the first word is the program, the rest its arguments.
     EXPECT_EQ(SwapExec("C:\\ARGS.SH one two", false, nullptr, "C:\\TAV.SWP"), 0);
-    EXPECT_EQ(Read(Base + "/args"), "one|two|");
+    EXPECT_EQ(ReadBytes(Base + "/args"), "one|two|");
     EXPECT_EQ(SwapExec("C:\\ARGS.SH", false, nullptr, "C:\\TAV.SWP"), 0);   // no blank: no arguments
-    EXPECT_EQ(Read(Base + "/args"), "|");
-    EXPECT_EQ(SwapExec("C:\\MISSING.EXE", false, nullptr, "C:\\TAV.SWP"), 2);   // DOS EXEC: file not found
+    EXPECT_EQ(ReadBytes(Base + "/args"), "|");
+    EXPECT_EQ(SwapExec("C:\\MISSING.EXE", false, nullptr, "C:\\TAV.SWP"), dos::deFileNotFound);
     std::ofstream(Root + "/PLAIN.TXT") << "not a program";
-    EXPECT_EQ(SwapExec("C:\\PLAIN.TXT", false, nullptr, "C:\\TAV.SWP"), 5);     // no execute permission
+    EXPECT_EQ(SwapExec("C:\\PLAIN.TXT", false, nullptr, "C:\\TAV.SWP"), dos::deAccessDenied);  // no execute permission
     // An empty command starts the command shell with no arguments.
     ::setenv("COMSPEC", (Root + "/SHELL.SH").c_str(), 1);
     gPhases.clear();
     EXPECT_EQ(SwapExec("", false, &RecordPhase, "C:\\TAV.SWP"), 0);
-    EXPECT_EQ(Read(Base + "/shellargs"), "0\n");
+    EXPECT_EQ(ReadBytes(Base + "/shellargs"), "0\n");
     ASSERT_EQ(gPhases.size(), 3u);   // 0, 1 (with the size estimate), 3: no 2 for a shell that ended well
     EXPECT_EQ(gPhases[1].first, 1);
     EXPECT_EQ(gPhases[1].second, static_cast<uint16_t>((Heap->Capacity() / 16 - 241) / 64));
@@ -166,14 +167,14 @@ TEST_F(SwapExecTest, ProgramsAndResults) {
     ::setenv("COMSPEC", "/bin/sh", 1);
     std::string longCmd = "touch \"$OUT/ran\" #" + std::string(250, 'x');
     EXPECT_EQ(SwapExec(longCmd, true, nullptr, "C:\\TAV.SWP"), 1);
-    EXPECT_FALSE(Exists(Base + "/ran"));
-    EXPECT_FALSE(Exists(Root + "/TAV.SWP"));
+    EXPECT_FALSE(HostExists(Base + "/ran"));
+    EXPECT_FALSE(HostExists(Root + "/TAV.SWP"));
 }
 
 TEST_F(SwapExecTest, EmptyArenaStillRunsTheChild) {
     EXPECT_EQ(Heap->UsedSize(), 0u);
     EXPECT_EQ(SwapExec(kChildReport, true, nullptr, "C:\\TAV.SWP"), 0);
-    EXPECT_EQ(Read(Base + "/swp"), "none\n");
+    EXPECT_EQ(ReadBytes(Base + "/swp"), "none\n");
 }
 
 // A save that fails (here: the file size limit) runs nothing and leaves memory untouched.
@@ -186,8 +187,8 @@ TEST_F(SwapExecTest, FailedSaveRunsNothing) {
         ::setrlimit(RLIMIT_FSIZE, &lim);
         uint8_t* block = Fill(1u << 20, 9);
         int16_t rc = SwapExec("touch \"$OUT/ran\"", true, nullptr, "C:\\TAV.SWP");
-        bool ok = rc == 1 && SwapImageSaveFailed() && Same(block, 1u << 20, 9) && !Exists(Base + "/ran") &&
-                  !Exists(Root + "/TAV.SWP");
+        bool ok = rc == 1 && SwapImageSaveFailed() && Same(block, 1u << 20, 9) && !HostExists(Base + "/ran") &&
+                  !HostExists(Root + "/TAV.SWP");
         ::_exit(ok ? 0 : 10 + rc);
     }
     int status = 0;
@@ -211,8 +212,8 @@ TEST_F(SwapExecTest, SignalsRemoveTheSwapFile) {
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << sig;
         EXPECT_EQ(WTERMSIG(status), sig);
-        EXPECT_TRUE(Exists(Base + "/seen")) << "the child saw the image";
-        EXPECT_FALSE(Exists(Root + "/TAV.SWP")) << sig;
+        EXPECT_TRUE(HostExists(Base + "/seen")) << "the child saw the image";
+        EXPECT_FALSE(HostExists(Root + "/TAV.SWP")) << sig;
         std::remove((Base + "/seen").c_str());
     }
 }
@@ -225,7 +226,7 @@ TEST_F(SwapExecTest, InterruptsDoNotStopTheShell) {
         if (pid == 0) {
             uint8_t* block = Fill(4u << 20, 17);
             int16_t rc = SwapExec("kill -" + std::to_string(sig) + " $PPID; sleep 0.2", true, nullptr, "C:\\TAV.SWP");
-            ::_exit(rc == 0 && Same(block, 4u << 20, 17) && !Exists(Root + "/TAV.SWP") ? 0 : 1);
+            ::_exit(rc == 0 && Same(block, 4u << 20, 17) && !HostExists(Root + "/TAV.SWP") ? 0 : 1);
         }
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -249,5 +250,5 @@ TEST_F(SwapExecTest, ExitRemovesTheSwapFile) {
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3);
-    EXPECT_FALSE(Exists(Root + "/TAV.SWP"));
+    EXPECT_FALSE(HostExists(Root + "/TAV.SWP"));
 }

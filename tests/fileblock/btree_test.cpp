@@ -206,7 +206,9 @@ TEST_F(BtreeTest, EmptiedTreeFreesItsPagesAndReusesThem) {
   for (int i = 1; i <= 400; ++i) {
     FbRemoveKey(fb_, 1, i, Num(i));
     ASSERT_TRUE(FbOk) << i;
-    if (i % 50 == 0) ASSERT_EQ(FbCheck(fb_), std::vector<std::string>{}) << i;
+    if (i % 50 == 0) {
+      ASSERT_EQ(FbCheck(fb_), std::vector<std::string>{}) << i;
+    }
   }
   EXPECT_EQ(fb_->Areas[1].Root, 0);
   EXPECT_EQ(fb_->Areas[1].FreeCount, pages);

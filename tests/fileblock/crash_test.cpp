@@ -151,6 +151,6 @@ INSTANTIATE_TEST_SUITE_P(Modes, CrashTest,
                                            CrashCase{"PlainDrop", false, FaultMode::Drop},
                                            CrashCase{"PlainKeep", false, FaultMode::Keep},
                                            CrashCase{"PlainGarble", false, FaultMode::Garble}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

@@ -94,7 +94,7 @@ class FilesTest : public Scratch {
     for (int i = 1; i <= n; ++i) {
       std::int32_t rec = 0;
       FbAddRecord(fb, rec, Record(RecLen, "body" + std::to_string(i)).data());
-      char key[8];
+      char key[16];
       std::snprintf(key, sizeof key, "K%03d", i);
       FbInsertKey(fb, 1, rec, key);
     }
@@ -173,7 +173,9 @@ TEST_F(FilesTest, JournalOutcomes) {
     FbOpen(fb, "HB");
     EXPECT_EQ(FbErrorCode, c.Error) << FbErrorText(FbErrorCode);
     EXPECT_EQ(Exists("HB.DIA"), c.JournalKept);
-    if (c.JournalKept) EXPECT_EQ(Slurp("HB.DIA"), c.Journal);
+    if (c.JournalKept) {
+      EXPECT_EQ(Slurp("HB.DIA"), c.Journal);
+    }
     if (FbOk) {
       if (c.Expect) c.Expect(fb);
       if (c.Name == std::string("LinkRestore")) {

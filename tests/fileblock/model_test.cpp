@@ -176,7 +176,9 @@ TEST_P(ModelTest, MatchesSqlite) {
       std::int32_t rec = 0;
       FbSearchKey(fb, k, rec, key);
       ASSERT_EQ(FbOk, has) << "search index " << k;
-      if (has) EXPECT_EQ(std::make_pair(key, rec), want);
+      if (has) {
+        EXPECT_EQ(std::make_pair(key, rec), want);
+      }
     }
     if (step % mc.WalkEvery == 0 || step == mc.Steps - 1)
       for (int k = 1; k <= 3; ++k) ExpectWalks(fb, k, oracle);
@@ -197,6 +199,6 @@ INSTANTIATE_TEST_SUITE_P(Runs, ModelTest,
                                            ModelCase{"Journal", true, 8, 600, 4},
                                            ModelCase{"LargeCache", false, 512, 1500, 40},
                                            ModelCase{"DeepTrees", false, 8, 9000, 200, true, 300}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_P(TavdbTest, Session) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tavdb, TavdbTest, ::testing::ValuesIn(Sessions),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 class TavdbProgram : public Scratch {
  protected:

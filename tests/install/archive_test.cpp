@@ -10,9 +10,11 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include "install/archive.h"
-#include "install/doserror.h"
+#include "platform/base/doserrors.h"
+#include "support/unprivileged.h"
 #include "testfiles.h"
 
 namespace {
@@ -23,11 +25,14 @@ struct ManifestEntry {
   uint32_t Size;
 };
 
+// The fixtures' table; a missing or empty one throws, so that the tests
+// driven by it fail instead of checking nothing.
 std::vector<ManifestEntry> Manifest() {
   std::vector<ManifestEntry> entries;
-  std::ifstream in(FixturePath("MANIFEST.tsv"));
+  const std::string path = FixturePath("MANIFEST.tsv");
+  std::ifstream in(path);
   std::string line;
-  std::getline(in, line);  // header
+  if (!std::getline(in, line)) throw std::runtime_error("cannot read " + path);  // the header
   while (std::getline(in, line)) {
     std::istringstream f(line);
     ManifestEntry e;
@@ -42,6 +47,7 @@ std::vector<ManifestEntry> Manifest() {
     e.Size = uint32_t(std::stoul(size));
     entries.push_back(e);
   }
+  if (entries.empty()) throw std::runtime_error(path + " lists no members");
   return entries;
 }
 
@@ -128,8 +134,10 @@ TEST(ExtractArchive, FixturesGiveTheirManifestContents) {
 
 TEST(ExtractArchive, ShrunkAndImplodedMembersMatchUnzip) {
   if (!HaveTool("unzip")) GTEST_SKIP() << "unzip not installed";
+  int compared = 0;
   for (const auto& e : Manifest()) {
     if (e.Method != 1 && e.Method != 6) continue;
+    ++compared;
     SCOPED_TRACE(e.Archive + " " + e.Member);
     ScratchDir out;
     ASSERT_EQ(Extract(FixturePath(e.Archive), out.Path()).Result, 0);
@@ -137,6 +145,7 @@ TEST(ExtractArchive, ShrunkAndImplodedMembersMatchUnzip) {
     EXPECT_EQ(peer.size(), e.Size);
     EXPECT_TRUE(ReadBytes(out / FlatName(e.Member)) == peer);
   }
+  EXPECT_GT(compared, 0) << "the manifest lists no shrunk or imploded member";
 }
 
 TEST(ExtractArchive, HooksSeeEveryMemberAndBlock) {
@@ -275,7 +284,9 @@ TEST(ExtractArchive, MemberLevelErrors) {
     ExtractRun r = Extract(work / "T.ZIP", out.Path(), false);
     EXPECT_EQ(r.Result, c.Status);
     EXPECT_EQ(r.Statuses, std::vector<uint16_t>({0, c.Status}));
-    if (c.Text) EXPECT_EQ(ArchiveErrorText(r.Result), c.Text);
+    if (c.Text) {
+      EXPECT_EQ(ArchiveErrorText(r.Result), c.Text);
+    }
     EXPECT_EQ(ListFolder(out.Path()), std::vector<std::string>({"OK.TXT"}))
         << "a failed member stays nowhere, not even under a temporary name";
   }
@@ -355,12 +366,14 @@ TEST(ExtractArchive, OutputFolderErrors) {
   EXPECT_EQ(Extract(work / "T.ZIP", work / "NOWHERE", false).Result, 3) << "Path not found";
   WriteBytes(work / "FILE", "");
   EXPECT_EQ(Extract(work / "T.ZIP", work / "FILE", false).Result, 3);
-  if (geteuid() != 0) {
-    ScratchDir ro;
-    chmod(ro.Path().c_str(), 0555);
-    EXPECT_EQ(Extract(work / "T.ZIP", ro.Path(), false).Result, ArchiveCannotCreate);
-    chmod(ro.Path().c_str(), 0755);
-  }
+  ScratchDir ro;
+  chmod(ro.Path().c_str(), 0555);
+  std::optional<int> result = support::WithoutPrivileges(
+      [&] { return int(Extract(work / "T.ZIP", ro.Path(), false).Result); });
+  chmod(ro.Path().c_str(), 0755);
+  if (!result) GTEST_SKIP() << support::NoUnprivilegedChild;
+  EXPECT_EQ(*result, ArchiveCannotCreate);
+  EXPECT_TRUE(ListFolder(ro.Path()).empty());
 }
 
 TEST(ExtractArchive, DamagedFixturesFailCleanly) {
@@ -428,8 +441,8 @@ TEST(ArchiveErrorText, HostErrorsHaveTheirTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Errno);
-    EXPECT_EQ(DosErrorOf(c.Errno), c.Status);
-    EXPECT_EQ(ArchiveErrorText(DosErrorOf(c.Errno)).find("Unknown"), std::string::npos);
+    EXPECT_EQ(base::IoResultFromErrno(c.Errno), c.Status);
+    EXPECT_EQ(ArchiveErrorText(base::IoResultFromErrno(c.Errno)).find("Unknown"), std::string::npos);
   }
 }
 

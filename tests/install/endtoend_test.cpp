@@ -54,7 +54,7 @@ TEST(EndToEnd, InstallFromADistributionAndStartTheShell) {
   RunTool("cmake -DOUT=" + root / "dist" + " -DPACKER=" + bin + "/tav_mkdisk -DINSTALLER=" +
           bin + "/install" +
           " -DTAV=" + bin + "/tav -DOVR=" + bin + "/TAV.OVR -DHLP=" + bin + "/TAV.HLP" +
-          " -DDEMO=" + src + "/demo -P " + src + "/src/install/distribution.cmake 2>&1");
+          " -DDEMO=" + src + "/demo -P " + src + "/src/installer/distribution.cmake 2>&1");
   ASSERT_TRUE(fs::exists(root / "dist/disk1/TAV.PG1"));
   ASSERT_TRUE(fs::exists(root / "dist/disk2/TAV.PG2"));
   fs::create_directories(root / "floppy");

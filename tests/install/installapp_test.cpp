@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "install/installapp.h"
+#include "install/ui/installapp.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/env.h"
 #include "platform/screen/headless.h"

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "install/sysfiles.h"
+#include "support/unprivileged.h"
 #include "testfiles.h"
 
 namespace {
@@ -155,13 +156,16 @@ TEST(ModifySystemFiles, KeepsABackupFromAnEarlierRun) {
 TEST(ModifySystemFiles, FailsOnAnUnwritableDrive) {
   ScratchDir work;
   EXPECT_FALSE(ModifySystemFiles(work / "NOWHERE", Install, nullptr));
-  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
   ScratchDir boot;
   WriteBytes(boot / "AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
   chmod(boot.Path().c_str(), 0555);
-  EXPECT_FALSE(ModifySystemFiles(boot.Path(), Install, nullptr));
+  std::optional<int> changed = support::WithoutPrivileges(
+      [&] { return int(ModifySystemFiles(boot.Path(), Install, nullptr)); });
   chmod(boot.Path().c_str(), 0755);
+  if (!changed) GTEST_SKIP() << support::NoUnprivilegedChild;
+  EXPECT_EQ(*changed, 0);
   EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.BAT"), "PATH C:\\DOS\r\n");
+  EXPECT_EQ(ListFolder(boot.Path()), std::vector<std::string>({"AUTOEXEC.BAT"}));
 }
 
 }  // namespace

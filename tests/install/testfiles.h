@@ -1,45 +1,14 @@
-// Helpers of the installer tests: scratch folders, whole files, small ZIP
-// archives built member by member, and runs of outside tools.
+// Helpers of the installer tests: the ZIP fixtures, small ZIP archives built
+// member by member, and a drive table read from a settings file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 std::string FixturePath(const std::string& name);  // tests/fixtures/zip/name
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
-std::vector<std::string> ListFolder(const std::string& folder);  // sorted names
-std::string RunTool(const std::string& command);  // its standard output
-bool HaveTool(const char* name);
-
-// A fresh empty folder, removed with everything in it at the end.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::string& Path() const { return Dir; }
-  std::string operator/(const std::string& name) const { return Dir + "/" + name; }
-
- private:
-  std::string Dir;
-};
-
-// Sets (or, for nullptr, removes) an environment variable until the end of
-// the scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value);
-  ~ScopedEnv();
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string Name, Saved;
-  bool WasSet;
-};
 
 // The drive table as LoadDriveTable reads it again: from settingsFile only,
 // never from the environment or the host's own settings.

@@ -4,19 +4,19 @@
 
 #include <random>
 
-#include "common/broadcasts.h"
-#include "common/hints.h"
-#include "common/msgbox.h"
 #include "platform/views/views.h"
-#include "shell/menus.h"
+#include "services/hints.h"
+#include "services/ui/broadcasts.h"
+#include "services/ui/menus.h"
+#include "services/ui/msgbox.h"
 #include "shell/menutable.h"
-#include "shell_fixture.h"
+#include "support/shellstart.h"
 
 namespace {
 
-using shelltest::ReadFile;
+
 using shelltest::StartDirTest;
-using shelltest::WriteFile;
+
 
 constexpr int StatusRow = 24;
 
@@ -35,7 +35,7 @@ class ShellAppTest : public StartDirTest {
     c.SetRights(3, r3);
     c.SetRights(4, r4);
     c.SetOptions(static_cast<uint16_t>(c.Options() & ~optKeepUserMenu));
-    WriteFile(dir_ / "TAV.CFG", CfgBytes(c));
+    WriteBytes(dir_ / "TAV.CFG", CfgBytes(c));
   }
   tv::THeadless& Start() {
     tv::THeadless& h = tv::UseHeadless();
@@ -159,7 +159,7 @@ TEST_F(ShellAppTest, MsgBoxResults) {
     h.Command(cmColorSelect).Key(c.key);
     if (c.key == tv::kbTab) h.Key(tv::kbEnter);
     app.Run();
-    EXPECT_EQ(result, c.result ? c.result : tv::cmNo) << std::hex << c.flags;
+    EXPECT_EQ(result, c.result ? c.result : uint16_t{tv::cmNo}) << std::hex << c.flags;
   }
 }
 
@@ -228,15 +228,15 @@ TEST_F(ShellAppTest, PluggedRoutinesGetTheirCommandAndInfo) {
       if (command == cmFormatDisks) floppies = *static_cast<std::string*>(info);
       if (command == cmTextEditor) editorInfo = info;
     });
-  SetCommandRoutine(cmBuildTreeNotice, [&](uint16_t command, void*) { seen.push_back(command); });
+  SetCommandRoutine(cmBuildTree, [&](uint16_t command, void*) { seen.push_back(command); });
   tv::TEvent rebuildTree;
   rebuildTree.what = tv::evBroadcast;
-  rebuildTree.message.command = cmBuildTreeNotice;
+  rebuildTree.message.command = cmBuildTree;
   h.Key(tv::kbAltC).Command(cmTextEditor, &path).Command(cmFormatDisks).Command(cmApptDb)
       .Event(rebuildTree);
   app.Run();
   EXPECT_EQ(seen, (std::vector<uint16_t>{cmCalculator, cmTextEditor, cmFormatDisks, cmApptDb,
-                                         cmBuildTreeNotice}));
+                                         cmBuildTree}));
   EXPECT_EQ(floppies, "AB");
   EXPECT_EQ(editorInfo, &path);
 }
@@ -267,7 +267,7 @@ TEST_F(ShellAppTest, HelpWithoutHelpFile) {
 
 TEST_F(ShellAppTest, HelpShowsTheTopicOfTheFocusAndIsNotReentered) {
   WriteConfig();
-  WriteFile(dir_ / "TAV.HLP", ".topic 0\ngeneral words\n.topic 200\nabout user menus\n");
+  WriteBytes(dir_ / "TAV.HLP", ".topic 0\ngeneral words\n.topic 200\nabout user menus\n");
   auto& h = Start();
   ShellApp app;
   std::string plain, inMenu, nested, after;
@@ -489,7 +489,8 @@ TEST_F(ShellAppTest, SetEditMenuReplacesTheEditEntry) {
   ShellApp app;
   std::string withMenu, placeholder;
   h.Check([&] {
-    SetEditMenu(tv::NewSubMenu("~E~dit", 150, tv::NewMenu(tv::NewItem("~O~pen", "", 0, 61002, 213))));
+    SetEditMenu(tv::NewSubMenu("~E~dit", hcEditPlaceholder,
+                                tv::NewMenu(tv::NewItem("~O~pen", "", 0, cmUserMenuOpen, hcUserMenuOpen))));
     EXPECT_EQ(tv::MenuBar->Menu->Default->Name, "~E~dit");
     EXPECT_NE(tv::MenuBar->Menu->Default->SubMenu, nullptr);
   });
@@ -548,7 +549,7 @@ TEST_F(ShellAppTest, StoredPaletteOnlyWhenItFits) {
     TConfigRecord stored;
     stored.SetPalette(std::string(c.length, '\x1E'));
     stored.SetWord(cfg::ofsDoubleClick, 12);
-    WriteFile(dir_ / "TAV.CFG", CfgBytes(stored));
+    WriteBytes(dir_ / "TAV.CFG", CfgBytes(stored));
     if (c.monochrome) setenv("NO_COLOR", "1", 1);
     auto& h = Start();
     h.SetColours(!c.colourless);
@@ -572,7 +573,7 @@ TEST_F(ShellAppTest, RandomUnusedConfigBytesSurviveASave) {
   stored.SetWord(cfg::ofsDoubleClick, 8);
   stored.Image[cfg::ofsPalette] = 0;
   const std::string original = CfgBytes(stored);
-  WriteFile(dir_ / "TAV.CFG", original);
+  WriteBytes(dir_ / "TAV.CFG", original);
   auto& h = Start();
   {
     ShellApp app;
@@ -581,7 +582,7 @@ TEST_F(ShellAppTest, RandomUnusedConfigBytesSurviveASave) {
   }
   int dosError = 0;
   ASSERT_TRUE(SaveConfig(StartDir, dosError)) << dosError;
-  EXPECT_EQ(ReadFile(dir_ / "TAV.CFG"), original);
+  EXPECT_EQ(ReadBytes(dir_ / "TAV.CFG"), original);
 }
 
 TEST_F(ShellAppTest, OutOfMemorySaysSo) {

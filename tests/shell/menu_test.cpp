@@ -3,8 +3,9 @@
 
 #include <string>
 
-#include "common/config.h"
-#include "shell/menus.h"
+#include "services/config.h"
+#include "services/ui/menus.h"
+#include "shell/mainmenu.h"
 #include "shell/menutable.h"
 
 namespace {

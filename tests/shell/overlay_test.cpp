@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "shell/overlay.h"
-#include "shell_fixture.h"
+#include "support/shellstart.h"
 
 namespace {
 
 using shelltest::StartDirTest;
-using shelltest::WriteFile;
+
 
 void Poke32(std::string& s, std::size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
@@ -63,29 +63,29 @@ class OverlayLoad : public StartDirTest {};
 
 TEST_F(OverlayLoad, LoadsOnDemandAndCachesWithEms) {
   std::string path = (dir_ / "TAV.OVR").string();
-  WriteFile(path, BuildOverlayImage({{ovrAboutText, "first"}}));
+  WriteBytes(path, BuildOverlayImage({{ovrAboutText, "first"}}));
   ASSERT_TRUE(OvrInit(path));
   std::string data;
   ASSERT_TRUE(OvrLoad(ovrAboutText, data));
   EXPECT_EQ(data, "first");
   EXPECT_FALSE(OvrLoad(77, data));
   // Without EMS every load reads the file again.
-  WriteFile(path, BuildOverlayImage({{ovrAboutText, "second"}}));
+  WriteBytes(path, BuildOverlayImage({{ovrAboutText, "second"}}));
   ASSERT_TRUE(OvrLoad(ovrAboutText, data));
   EXPECT_EQ(data, "second");
   // With EMS the first load stays.
   OvrInitEms();
   ASSERT_TRUE(OvrLoad(ovrAboutText, data));
-  WriteFile(path, BuildOverlayImage({{ovrAboutText, "third"}}));
+  WriteBytes(path, BuildOverlayImage({{ovrAboutText, "third"}}));
   ASSERT_TRUE(OvrLoad(ovrAboutText, data));
   EXPECT_EQ(data, "second");
 }
 
 TEST_F(OverlayLoad, FileDamagedAfterStartIsNotTrusted) {
   std::string path = (dir_ / "TAV.OVR").string();
-  WriteFile(path, BuildOverlayImage({{ovrAboutText, "text"}}));
+  WriteBytes(path, BuildOverlayImage({{ovrAboutText, "text"}}));
   ASSERT_TRUE(OvrInit(path));
-  WriteFile(path, "garbage");
+  WriteBytes(path, "garbage");
   std::string data = "left over";
   EXPECT_FALSE(OvrLoad(ovrAboutText, data));
   EXPECT_TRUE(data.empty());

@@ -7,12 +7,12 @@
 
 #include <array>
 
-#include "shell_fixture.h"
+#include "support/shellstart.h"
 
 namespace {
 
 using shelltest::StartDirTest;
-using shelltest::WriteFile;
+
 
 struct Outcome {
   int exitCode = -1;
@@ -63,14 +63,14 @@ TEST_F(StartupErrors, ConsoleLineAndExitCodeOne) {
        [](const std::filesystem::path& d) { std::filesystem::remove(d / "TAV.OVR"); },
        "Unable to find program overlay file"},
       {"an overlay file the manager cannot take",
-       [](const std::filesystem::path& d) { WriteFile(d / "TAV.OVR", "not an overlay"); },
+       [](const std::filesystem::path& d) { WriteBytes(d / "TAV.OVR", "not an overlay"); },
        "Insufficient memory"},
       {"a configuration file shorter than the record",
-       [](const std::filesystem::path& d) { WriteFile(d / "TAV.CFG", std::string(100, 'x')); },
+       [](const std::filesystem::path& d) { WriteBytes(d / "TAV.CFG", std::string(100, 'x')); },
        "Error reading configuration file"},
       {"the configuration is read before the overlay is looked for",
        [](const std::filesystem::path& d) {
-         WriteFile(d / "TAV.CFG", "");
+         WriteBytes(d / "TAV.CFG", "");
          std::filesystem::remove(d / "TAV.OVR");
        },
        "Error reading configuration file"},
@@ -78,7 +78,7 @@ TEST_F(StartupErrors, ConsoleLineAndExitCodeOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     std::filesystem::remove(dir_ / "TAV.CFG");
-    WriteFile(dir_ / "TAV.OVR", shelltest::SmallOverlay());
+    WriteBytes(dir_ / "TAV.OVR", shelltest::SmallOverlay());
     c.prepare(dir_);
     Outcome o = RunTav(dir_, "C=" + dir_.string());
     EXPECT_EQ(o.exitCode, 1);
@@ -100,7 +100,7 @@ class OverlaySearch : public StartDirTest {};
 TEST_F(OverlaySearch, CurrentDirectoryFirstThenPath) {
   std::filesystem::create_directories(dir_ / "BIN");
   std::filesystem::create_directories(dir_ / "OTHER");
-  WriteFile(dir_ / "BIN" / "TAV.OVR", shelltest::SmallOverlay());
+  WriteBytes(dir_ / "BIN" / "TAV.OVR", shelltest::SmallOverlay());
   setenv("PATH", ((dir_ / "OTHER").string() + ":" + (dir_ / "BIN").string()).c_str(), 1);
 
   StartServices();
@@ -128,7 +128,7 @@ TEST_F(OverlaySearch, PathLongerThanItsRoomIsNotFound) {
   for (int i = 0; i < 9; ++i) deep /= "ABCDEFGH";
   std::filesystem::create_directories(deep);
   std::filesystem::remove(dir_ / "TAV.OVR");
-  WriteFile(deep / "TAV.OVR", shelltest::SmallOverlay());
+  WriteBytes(deep / "TAV.OVR", shelltest::SmallOverlay());
   setenv("PATH", deep.c_str(), 1);
   std::string line;
   EXPECT_FALSE(InitCommonServices(line));
@@ -146,7 +146,7 @@ TEST_F(OverlaySearch, PathLongerThanItsRoomIsNotFound) {
 TEST_F(OverlaySearch, ConfigurationReadAtStart) {
   TConfigRecord stored;
   stored.SetRights(1, 0x1234);
-  WriteFile(dir_ / "TAV.CFG",
+  WriteBytes(dir_ / "TAV.CFG",
             std::string(reinterpret_cast<const char*>(stored.Image.data()), ConfigSize));
   StartServices();
   EXPECT_EQ(ConfigRecord.Rights(1), 0x1234);

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "drivefixture.h"
 #include "layout.h"
+#include "support/scratchdrives.h"
 #include "usermenu/menufile.h"
 
-using MenuFileOnDisk = DriveC;
+using MenuFileOnDisk = ScratchDrives;
 
 TEST_F(MenuFileOnDisk, SaveWritesTheEncodingAndLoadReadsItBack) {
   MenuFileData d;
@@ -22,19 +22,19 @@ TEST_F(MenuFileOnDisk, SaveWritesTheEncodingAndLoadReadsItBack) {
   ASSERT_TRUE(LoadMenuFile("C:\\WORK.MNU", back, why)) << why;
   EXPECT_EQ(back, d);
   // Nothing but the menu is left in the folder.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(host), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Root), {}), 1);
 }
 
 TEST_F(MenuFileOnDisk, FailedSaveIsReportedAndLeavesNoTemporaryFile) {
   // A folder in the menu's place cannot be replaced (this works as root too).
-  std::filesystem::create_directory(host + "/BUSY.MNU");
-  std::filesystem::create_directory(host + "/BUSY.MNU/x");
+  std::filesystem::create_directory(Root + "/BUSY.MNU");
+  std::filesystem::create_directory(Root + "/BUSY.MNU/x");
   MenuFileData d;
   std::string why;
   EXPECT_FALSE(SaveMenuFile("C:\\BUSY.MNU", d, why));
   EXPECT_NE(why, "");
-  EXPECT_TRUE(std::filesystem::is_directory(host + "/BUSY.MNU/x"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(host), {}), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(Root + "/BUSY.MNU/x"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Root), {}), 1);
   EXPECT_FALSE(SaveMenuFile("C:\\NOSUCH\\WORK.MNU", d, why));
 }
 
@@ -58,7 +58,7 @@ TEST_F(MenuFileOnDisk, FailedSaveKeepsTheOldFile) {
   EXPECT_FALSE(saveResult);
   EXPECT_NE(why, "");
   EXPECT_EQ(FirstDifference(Read("WORK.MNU"), old), -1);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(host), {}), 1) << "no temporary file left";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Root), {}), 1) << "no temporary file left";
 }
 
 TEST_F(MenuFileOnDisk, LoadRefusesMissingShortAndHugeFiles) {

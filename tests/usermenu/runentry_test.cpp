@@ -1,8 +1,8 @@
 // Running an entry: TAVCPROG.BAT and the password check before it is written.
 #include <filesystem>
 
-#include "drivefixture.h"
 #include "platform/dos/batch.h"
+#include "support/scratchdrives.h"
 #include "usermenu/runentry.h"
 
 TEST(RunBatchText, LinesForTheEntry) {
@@ -21,25 +21,25 @@ TEST(RunBatchText, LinesForTheEntry) {
   }
 }
 
-using RunEntry = DriveC;
+using RunEntry = ScratchDrives;
 
 // The batch run by the batch runner and a real shell: the command runs in the
 // entry's folder even when the folder's name holds shell syntax, and exactly
 // as the user wrote it.
 TEST_F(RunEntry, BatchRunsCommandInFolderWithHostileName) {
   const std::string folder = "A&B;touch PWNED";
-  std::filesystem::create_directory(host + "/" + folder);
-  std::filesystem::create_directory(host + "/TAV");
+  std::filesystem::create_directory(Root + "/" + folder);
+  std::filesystem::create_directory(Root + "/TAV");
   MenuItem m{"Where", "", "pwd > where.txt; echo second >> where.txt", "",
              "C:\\" + folder};
   std::string buffer, error;
-  ASSERT_EQ(PrepareRun(m, "C:\\TAV", false, nullptr, buffer, error), cmRunBatch) << error;
+  ASSERT_EQ(PrepareRun(m, "C:\\TAV", false, nullptr, buffer, error), cmRunRestart) << error;
   EXPECT_EQ(buffer, "C:\\TAV\\TAVCPROG.BAT");
   dos::BatchOptions opt;
   std::string runError;
   dos::RunBatch(buffer, {}, opt, runError);
   EXPECT_EQ(runError, "");
-  EXPECT_EQ(Read(folder + "/where.txt"), host + "/" + folder + "\nsecond\n");
+  EXPECT_EQ(Read(folder + "/where.txt"), Root + "/" + folder + "\nsecond\n");
   EXPECT_FALSE(Exists("PWNED"));
   EXPECT_FALSE(Exists(folder + "/PWNED"));
   EXPECT_EQ(dos::CurrentDir(), "C:\\TAV");  // the batch comes back to the start folder
@@ -53,9 +53,9 @@ TEST_F(RunEntry, PasswordIsCheckedBeforeTheBatchIsWritten) {
     int asked;
   } cases[] = {
       {"secret", true, false, cmNothingToRun, 1},
-      {"secret", true, true, cmRunBatch, 1},
-      {"", true, false, cmRunBatch, 0},        // no password: nothing to ask
-      {"secret", false, false, cmRunBatch, 0},  // checking switched off
+      {"secret", true, true, cmRunRestart, 1},
+      {"", true, false, cmRunRestart, 0},        // no password: nothing to ask
+      {"secret", false, false, cmRunRestart, 0},  // checking switched off
   };
   for (const Case& c : cases) {
     Write("TAVCPROG.BAT", "@ECHO OFF\r\nold\r\n");
@@ -72,7 +72,7 @@ TEST_F(RunEntry, PasswordIsCheckedBeforeTheBatchIsWritten) {
     if (c.asked) {
       EXPECT_EQ(seen, c.password);
     }
-    if (c.result == cmRunBatch) {
+    if (c.result == cmRunRestart) {
       EXPECT_EQ(Read("TAVCPROG.BAT"), RunBatchText(m, "C:\\"));
     } else {
       EXPECT_FALSE(Exists("TAVCPROG.BAT")) << "a refused entry leaves no batch to run";
@@ -92,7 +92,7 @@ TEST_F(RunEntry, NothingToRunAndFailedWrite) {
   EXPECT_EQ(error, "Invalid directory name");
   EXPECT_FALSE(Exists("TAVCPROG.BAT"));
   // A folder in the batch file's place cannot be replaced (this works as root too).
-  std::filesystem::create_directories(host + "/TAVCPROG.BAT/x");
+  std::filesystem::create_directories(Root + "/TAVCPROG.BAT/x");
   EXPECT_EQ(PrepareRun(MenuItem{"Date", "", "date", "", ""}, "C:\\", false, nullptr, buffer, error),
             cmNothingToRun);
   EXPECT_NE(error, "");

@@ -1,7 +1,7 @@
 // The user menu window in the whole shell on the headless screen.
-#include "appfixture.h"
 #include "layout.h"
 #include "platform/dos/paths.h"
+#include "support/shellwithmenus.h"
 #include "usermenu/menudialogs.h"
 #include "usermenu/runentry.h"
 
@@ -51,7 +51,7 @@ TEST_F(UserMenuWindowTest, ColumnsFollowTheWidth) {
     Start();
     auto& h = UseHeadless();
     ShellApp app;
-    h.Command(cmUserMenuManager).Check([&] {
+    h.Command(cmMenuManager).Check([&] {
       UserMenuWindow* w = Front();
       ASSERT_NE(w, nullptr) << Shot(h);
       EXPECT_EQ(w->Size.x, c.windowWidth);
@@ -74,7 +74,7 @@ TEST_F(UserMenuWindowTest, SizeLimitsAndBottomLine) {
   Start();
   auto& h = UseHeadless();
   ShellApp app;
-  h.Command(cmUserMenuManager).Check([&] {
+  h.Command(cmMenuManager).Check([&] {
     UserMenuWindow* w = Front();
     ASSERT_NE(w, nullptr);
     TPoint min, max;
@@ -127,7 +127,7 @@ TEST_F(UserMenuWindowTest, ShortcutsRunEntriesAndDuplicatesAsk) {
     auto& h = UseHeadless();
     ShellApp app;
     bool sawChoice = false;
-    h.Command(cmUserMenuManager);
+    h.Command(cmMenuManager);
     for (std::size_t i = 0; i < c.keys.size(); ++i) {
       h.Key(c.keys[i]);
       if (i == 0) h.Check([&] { sawChoice = RowWith(h, "Please Clarify Choice") != -1; });
@@ -151,7 +151,7 @@ TEST_F(UserMenuWindowTest, EnterRunsFocusedEntry) {
   Start();
   auto& h = UseHeadless();
   ShellApp app;
-  h.Command(cmUserMenuManager).Key(kbDown).Key(kbDown).Key(kbEnter).Check([&] {
+  h.Command(cmMenuManager).Key(kbDown).Key(kbDown).Key(kbEnter).Check([&] {
     EXPECT_FALSE(Exists("TAVCPROG.BAT")) << "the third entry is empty";
   });
   h.Key(kbUp).Key(kbEnter).Idle(2);
@@ -166,7 +166,7 @@ TEST_F(UserMenuWindowTest, EditEntryMasksPasswordAndMarksModified) {
   Start();
   auto& h = UseHeadless();
   ShellApp app;
-  h.Command(cmUserMenuManager).Key(kbCtrlE).Check([&] {
+  h.Command(cmMenuManager).Key(kbCtrlE).Check([&] {
     EXPECT_NE(RowWith(h, "Edit Menu Item"), -1) << Shot(h);
   });
   h.Key(kbCtrlY).Text("Mail\r").Key(kbCtrlY).Text("mail -f box\r").Text("C:\\\r")
@@ -192,7 +192,7 @@ TEST_F(UserMenuWindowTest, MovingMarksModified) {
   auto& h = UseHeadless();
   ShellApp app;
   TPoint before;
-  h.Command(cmUserMenuManager).Check([&] {
+  h.Command(cmMenuManager).Check([&] {
     ASSERT_NE(Front(), nullptr);
     before = Front()->Origin;
     EXPECT_FALSE(Front()->Modified);
@@ -216,7 +216,7 @@ TEST_F(UserMenuWindowTest, CutAndPaste) {
   auto& h = UseHeadless();
   ShellApp app;
   auto items = [&] { return Front()->List->Items; };
-  h.Command(cmUserMenuManager).Key(kbShiftDel).Check([&] {
+  h.Command(cmMenuManager).Key(kbShiftDel).Check([&] {
     ASSERT_NE(Front(), nullptr);
     EXPECT_TRUE(items().At(0).IsEmpty());
     EXPECT_EQ(MenuCutBuffer, a);
@@ -255,7 +255,7 @@ TEST_F(UserMenuWindowTest, SaveWritesTheLayoutAndReopens) {
   auto& h = UseHeadless();
   ShellApp app;
   MenuFileData expected = MenuOf({{0, a}});
-  h.Command(cmUserMenuManager).Key(kbShiftDel).Key(kbDown).Key(kbDown).Key(kbShiftIns)
+  h.Command(cmMenuManager).Key(kbShiftDel).Key(kbDown).Key(kbDown).Key(kbShiftIns)
       .Key(kbF2).Check([&] {
         UserMenuWindow* w = Front();
         ASSERT_NE(w, nullptr);
@@ -268,7 +268,7 @@ TEST_F(UserMenuWindowTest, SaveWritesTheLayoutAndReopens) {
         EXPECT_EQ(w->BottomLine().substr(0, 9), "  TAV.MNU");
       });
   h.Key(kbEsc).Check([&] { EXPECT_EQ(Front(), nullptr) << "a saved menu closes unasked"; });
-  h.Command(cmUserMenuManager).Check([&] {
+  h.Command(cmMenuManager).Check([&] {
     UserMenuWindow* w = Front();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->List->Items, expected.Items);
@@ -310,7 +310,7 @@ TEST_F(UserMenuWindowTest, ClosingModifiedMenuAsks) {
     auto& h = UseHeadless();
     ShellApp app;
     bool asked = false, errorShown = false;
-    h.Command(cmUserMenuManager).Key(kbShiftDel).Key(kbEsc).Check([&] {
+    h.Command(cmMenuManager).Key(kbShiftDel).Key(kbEsc).Check([&] {
       asked = RowWith(h, "Save changes made to WORK.MNU?") != -1;
       if (c.blockFile) {
         std::filesystem::remove(dir + "/WORK.MNU");
@@ -352,7 +352,7 @@ TEST_F(UserMenuWindowTest, LeavingWithModifiedMenuAsks) {
   auto& h = UseHeadless();
   ShellApp app;
   bool asked = false, stillThere = false;
-  h.Command(cmUserMenuManager).Key(kbShiftDel).Command(cmQuit).Check([&] {
+  h.Command(cmMenuManager).Key(kbShiftDel).Command(cmQuit).Check([&] {
     asked = RowWith(h, "Save changes made to TAV.MNU?") != -1;
   });
   h.Key(kbEsc).Idle(1).Check([&] { stillThere = Front() != nullptr; });
@@ -376,7 +376,7 @@ TEST_F(UserMenuWindowTest, CancelledLeaveForARunDropsTheBatch) {
   auto& h = UseHeadless();
   ShellApp app;
   bool asked = false, stillThere = false, batchLeft = true;
-  h.Command(cmUserMenuManager).Key(kbDown).Key(kbShiftDel).Key(kbUp).Key(kbEnter).Idle(1).Check([&] {
+  h.Command(cmMenuManager).Key(kbDown).Key(kbShiftDel).Key(kbUp).Key(kbEnter).Idle(1).Check([&] {
     asked = RowWith(h, "Save changes made to TAV.MNU?") != -1;
   });
   h.Key(kbEsc).Idle(1).Check([&] {
@@ -404,7 +404,7 @@ TEST_F(UserMenuWindowTest, BadFilesAreReportedAndLeftAlone) {
   Write("GOOD.MNU", EncodeMenuFile(good));
   auto& h = UseHeadless();
   ShellApp app;
-  h.Command(cmUserMenuManager).Check([&] {
+  h.Command(cmMenuManager).Check([&] {
     EXPECT_NE(RowWith(h, "Unable to read menu file"), -1) << Shot(h);
   });
   h.Key(kbEnter).Check([&] {
@@ -432,7 +432,7 @@ TEST_F(UserMenuWindowTest, HintAndBroadcasts) {
   Start();
   auto& h = UseHeadless();
   ShellApp app;
-  h.Command(cmUserMenuManager).Key(kbDown).Check([&] {
+  h.Command(cmMenuManager).Key(kbDown).Check([&] {
     EXPECT_NE(h.Row(24).find("The second"), std::string::npos) << h.Row(24);
     EXPECT_EQ(AskUserMenuHint(), "The second");
     UserMenuWindow* w = Front();
@@ -494,7 +494,7 @@ TEST_F(UserMenuWindowTest, SaveAs) {
     auto& h = UseHeadless();
     ShellApp app;
     bool asked = false;
-    h.Command(cmUserMenuManager).Key(kbShiftDel).Key(kbF4).Check([&] {
+    h.Command(cmMenuManager).Key(kbShiftDel).Key(kbF4).Check([&] {
       EXPECT_NE(RowWith(h, "Save As"), -1) << Shot(h);
     });
     h.Key(kbCtrlY).Text(c.typed).Key(kbEnter).Check([&] {
@@ -537,7 +537,7 @@ TEST_F(UserMenuWindowTest, TitleChange) {
     Start();
     auto& h = UseHeadless();
     ShellApp app;
-    h.Command(cmUserMenuManager).Key(kbCtrlT).Check([&] {
+    h.Command(cmMenuManager).Key(kbCtrlT).Check([&] {
       EXPECT_NE(RowWith(h, "New Menu Title"), -1) << Shot(h);
     });
     h.Key(kbCtrlY).Text(c.typed).Key(kbEnter).Check([&] {
@@ -559,7 +559,7 @@ TEST_F(UserMenuWindowTest, RunNotesLastActivity) {
   Start();
   auto& h = UseHeadless();
   ShellApp app;
-  h.Command(cmUserMenuManager).Check([&] { Front()->Title = "A menu with a long name"; });
+  h.Command(cmMenuManager).Check([&] { Front()->Title = "A menu with a long name"; });
   h.Key(kbEnter).Idle(2);
   app.Run();
   EXPECT_EQ(ConfigRecord.LastActivity(), "A menu with a long n, A rather long title");
@@ -597,7 +597,7 @@ TEST_F(UserMenuWindowTest, OpenMenuReplacesAfterAsking) {
     Start();
     auto& h = UseHeadless();
     ShellApp app;
-    h.Command(cmUserMenuManager).Key(kbDown).Key(kbShiftDel).Key(kbF3).Check([&] {
+    h.Command(cmMenuManager).Key(kbDown).Key(kbShiftDel).Key(kbF3).Check([&] {
       EXPECT_NE(RowWith(h, "Open Menu"), -1) << Shot(h);
       EXPECT_NE(RowWith(h, "OTHER"), -1) << Shot(h);
     });
@@ -628,7 +628,7 @@ TEST_F(UserMenuWindowTest, LastMenuWithoutAnotherInforms) {
   Start();
   auto& h = UseHeadless();
   ShellApp app;
-  h.Command(cmUserMenuManager).Key(kbCtrlL).Check([&] {
+  h.Command(cmMenuManager).Key(kbCtrlL).Check([&] {
     int row = RowWith(h, "No other menu has been used");
     EXPECT_NE(row, -1) << Shot(h);
     EXPECT_NE(RowWith(h, "Information"), -1) << Shot(h);
@@ -657,7 +657,7 @@ TEST_F(UserMenuWindowTest, EntryDialogListsPrograms) {
   EXPECT_EQ(ProgramFiles("C:\\TOOLS"), expected);
   auto& h = UseHeadless();
   ShellApp app;
-  h.Command(cmUserMenuManager).Key(kbCtrlE).Check([&] {
+  h.Command(cmMenuManager).Key(kbCtrlE).Check([&] {
     EXPECT_NE(RowWith(h, "HELLO.SH"), -1) << Shot(h);
     EXPECT_EQ(RowWith(h, "NOTES.TXT"), -1) << Shot(h);
   });
@@ -705,7 +705,7 @@ TEST_F(UserMenuWindowTest, EntryDialogFileListFollowsTheFolder) {
   Start();
   auto& h = UseHeadless();
   ShellApp app;
-  h.Command(cmUserMenuManager).Key(kbCtrlE).Check([&] {
+  h.Command(cmMenuManager).Key(kbCtrlE).Check([&] {
     EXPECT_EQ(RowWith(h, "HELLO.SH"), -1) << Shot(h);
   });
   // Title, command, then the folder; on through hint and password to the list.

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <charconv>
 
-#include "common/filesave.h"
-#include "common/msgbox.h"
-#include "common/strings.h"
+#include "services/filesave.h"
+#include "services/ui/msgbox.h"
+#include "services/strings.h"
 #include "disk/search.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
 #include "platform/views/program.h"
-#include "shell/startdir.h"
+#include "services/startdir.h"
 
 using namespace tv;
 

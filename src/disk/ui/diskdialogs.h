@@ -10,6 +10,7 @@
 
 #include "disk/disk.h"
 #include "platform/views/dialog.h"
+#include "services/helpcontexts.h"
 
 // Runs a dialog centred and modal on the desktop and frees it; `take` reads
 // its controls before it goes. cmCancel when it cannot run.

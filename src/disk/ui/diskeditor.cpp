@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "common/msgbox.h"
-#include "common/permission.h"
-#include "common/strings.h"
+#include "services/ui/msgbox.h"
+#include "services/permission.h"
+#include "services/strings.h"
 #include "disk/owner.h"
 #include "disk/search.h"
 #include "platform/dos/disk.h"
 #include "platform/dos/errors.h"
 #include "platform/views/format.h"
 #include "platform/views/program.h"
-#include "shell/menus.h"
+#include "services/ui/menus.h"
 
 using namespace tv;
 

@@ -8,36 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "common/broadcasts.h"
+#include "services/ui/broadcasts.h"
 #include "disk/disk.h"
 #include "disk/ui/diskdialogs.h"
 #include "disk/ui/diskviews.h"
 #include "platform/views/controls.h"
 #include "platform/views/menu.h"
 
-// The window's own commands (its Edit menu).
-enum : uint16_t {
-  cmDiskReread = 63010,
-  cmDiskSave = 63011,
-  cmDiskSaveClose = 63012,
-  cmDiskFind = 63013,
-  cmDiskFindAgain = 63014,
-  cmDiskPrint = 63015,
-  cmDiskTextMode = 63016,
-  cmDiskGotoBoot = 63020,
-  cmDiskGotoFat = 63021,
-  cmDiskGotoRoot = 63022,
-  cmDiskGotoData = 63023,
-  cmDiskGotoCluster = 63024,
-  cmDiskGotoSector = 63025,
-  cmDiskInfo = 63030,
-  cmDiskMap = 63031,
-  cmDiskOwner = 63032,
-  cmDiskFileMap = 63033,
-  cmDiskFileMapPath = 63034,
-};
-
-// What broadcast 63002 carries: sectors of a drive were written.
+// What cmDiskSectorsWritten carries: sectors of a drive were written.
 struct DiskWriteNotice {
   char Letter = 0;
   uint32_t First = 0, Count = 0;

@@ -3,9 +3,9 @@
 #include <ctime>
 #include <filesystem>
 
-#include "common/msgbox.h"
-#include "common/permission.h"
-#include "common/strings.h"
+#include "services/ui/msgbox.h"
+#include "services/permission.h"
+#include "services/strings.h"
 #include "disk/format.h"
 #include "disk/ui/diskeditor.h"
 #include "platform/dos/disk.h"
@@ -13,7 +13,7 @@
 #include "platform/dos/errors.h"
 #include "platform/views/controls.h"
 #include "platform/views/program.h"
-#include "shell/dispatch.h"
+#include "services/ui/dispatch.h"
 
 using namespace tv;
 
@@ -127,7 +127,7 @@ void FormatDisks(const std::string& floppyList) {
   }
   // The file manager builds its tree of the drive again (the application
   // passes the broadcast to the desktop's windows too).
-  Message(Application, evBroadcast, cmBuildTreeBroadcast, nullptr);
+  Message(Application, evBroadcast, cmBuildTree, nullptr);
   MsgBox("Drive %s: formatted as %s", {name, f.Name}, mfInformation | mfOKButton);
 }
 

@@ -10,12 +10,8 @@
 #include "disk/disk.h"
 #include "platform/views/group.h"
 #include "platform/views/view.h"
-
-// Broadcasts from these views to their owner (not to the desktop).
-constexpr uint16_t cmDiskMapCursorMoved = 63050;  // [TDiskMap*]
-constexpr uint16_t cmDiskMapChosen = 63051;       // [TDiskMap*] Enter or a double click
-constexpr uint16_t cmSectorEdited = 63052;        // [TSectorView*] a byte changed
-constexpr uint16_t cmSectorCursorMoved = 63053;   // [TSectorView*]
+#include "services/commands.h"
+#include "services/helpcontexts.h"
 
 // Cell states and what they show (code page 437).
 enum : uint8_t {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "common/broadcasts.h"
-#include "common/msgbox.h"
-#include "common/strings.h"
+#include "services/ui/broadcasts.h"
+#include "services/ui/msgbox.h"
+#include "services/strings.h"
 #include "disk/filemap.h"
 #include "disk/ui/diskdialogs.h"
 #include "disk/ui/diskviews.h"
@@ -146,7 +146,7 @@ void ShowFileMapOf(TDisk& disk, const std::string& path) {
 
 void ShowFileMap(TDisk& disk) {
   std::string path;
-  AskDesktop(cmFileManagerFocusedFile, &path);
+  AskDesktop(cmOriginFocusedFile, &path);
   if (path.empty()) {
     MsgBox("No current file in file manager", mfErrorOK);
     return;

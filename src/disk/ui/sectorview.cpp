@@ -4,7 +4,7 @@
 // moves the terminal's cursor into the pane that typing goes to.
 #include <algorithm>
 
-#include "common/strings.h"
+#include "services/strings.h"
 #include "disk/ui/diskviews.h"
 #include "platform/bios/beep.h"
 #include "platform/views/program.h"

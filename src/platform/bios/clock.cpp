@@ -88,14 +88,6 @@ uint32_t Clock::Ticks() const {
   return static_cast<uint32_t>(msOfDay * TicksPerDay / kMsPerDay);
 }
 
-uint64_t Clock::Millis() const {
-  using namespace std::chrono;
-  if (frozen_) return steadyAdvance_;
-  return static_cast<uint64_t>(
-             duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()) +
-         steadyAdvance_;
-}
-
 bool Clock::SetDate(uint16_t year, uint8_t month, uint8_t day) {
   if (!ValidDate(year, month, day)) return false;
   int64_t now = NowMs();
@@ -118,10 +110,7 @@ void Clock::Freeze(const DateTime& at) {
   frozenMs_ = ToMs(at);
 }
 
-void Clock::Advance(uint32_t ms) {
-  steadyAdvance_ += ms;
-  Shift(ms);
-}
+void Clock::Advance(uint32_t ms) { Shift(ms); }
 
 void Clock::Shift(int64_t ms) {
   if (frozen_)

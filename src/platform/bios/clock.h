@@ -21,8 +21,6 @@ class Clock {
   DateTime Now() const;
   // Ticks since midnight at 18.2 Hz.
   uint32_t Ticks() const;
-  // Milliseconds on a steady count that never goes back (for timeouts).
-  uint64_t Millis() const;
   // false when the date is not a valid one between 1980 and 2099.
   bool SetDate(uint16_t year, uint8_t month, uint8_t day);
   // false when the time is not valid.
@@ -39,7 +37,6 @@ class Clock {
   bool frozen_ = false;
   int64_t frozenMs_ = 0;
   int64_t offsetMs_ = 0;
-  uint64_t steadyAdvance_ = 0;
 };
 
 Clock& TheClock();

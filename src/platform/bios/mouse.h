@@ -6,7 +6,5 @@ namespace bios {
 
 // Two presses of a button within this many clock ticks make a double click.
 extern uint16_t DoubleDelay;
-// Ticks between the repeated evMouseAuto events while a button is held.
-extern uint16_t RepeatDelay;
 
 }  // namespace bios

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/base/ascii.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/env.h"
 #include "platform/dos/errors.h"
@@ -27,22 +28,9 @@ namespace dos {
 
 namespace {
 
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string_view TrimLeft(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    return s;
-}
-
-std::string_view Trim(std::string_view s) {
-    s = TrimLeft(s);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
+using base::Trim;
+using base::TrimLeft;
+std::string Upper(std::string_view s) { return base::UpperCase(s); }
 
 std::string Unquote(std::string_view s) {
     s = Trim(s);
@@ -110,7 +98,7 @@ std::string FindBatch(const std::string& word) {
     std::size_t dot = base.rfind('.');
     if (dot == std::string::npos) name += ".BAT";
     else if (Upper(base.substr(dot)) != ".BAT") return {};
-    if (name.find_first_of("\\:") != std::string::npos) return FileExists(name) ? name : std::string();
+    if (name.find_first_of("\\:") != std::string::npos) return IsFile(name) ? name : std::string();
     return FileSearch(name, GetEnv("PATH"));
 }
 

@@ -34,8 +34,10 @@ struct BatchOptions {
 int RunBatch(std::string_view dosPath, const std::vector<std::string>& args,
              const BatchOptions& options, std::string& error);
 
-// Runs one line of a batch file (exposed for tests); echoOn is the ECHO state.
-// Returns the status; chainTo receives a batch file to continue with (no CALL).
+// Runs one line as a batch file runs it (RunDosCommand runs the commands that
+// change the drive, directory or environment this way); echoOn is the ECHO
+// state. Returns the status; chainTo receives a batch file to continue with
+// (no CALL).
 int RunBatchLine(std::string_view line, bool& echoOn, const BatchOptions& options,
                  std::string& chainTo, std::vector<std::string>& chainArgs, int depth);
 

@@ -29,10 +29,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/littleendian.h"
 #include "platform/dos/critical.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/errors.h"
-#include "platform/stream/littleendian.h"
 
 namespace dos {
 
@@ -65,8 +65,8 @@ struct Bpb {
     }
 };
 
-using tv::GetLong;
-using tv::GetWord;
+using base::GetLong;
+using base::GetWord;
 
 bool ReadBpbFrom(int fd, Bpb& bpb) {
     uint8_t s[512];

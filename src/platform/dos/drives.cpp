@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/ascii.h"
 #include "platform/dos/drivestate.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
@@ -27,12 +28,7 @@ using detail::State;
 
 namespace {
 
-std::string Trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return std::string(s.substr(b, e - b));
-}
+std::string Trim(std::string_view s) { return std::string(base::Trim(s, base::WhiteSpace)); }
 
 std::string StripSlashes(std::string p) {
     while (p.size() > 1 && p.back() == '/') p.pop_back();
@@ -65,7 +61,7 @@ bool ParseDriveTable(std::string_view text, std::vector<Drive>& out, std::string
             error = "Bad drive table entry \"" + entry + "\" (expected L=/path)";
             return false;
         }
-        char l = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
+        char l = base::UpCase(letter[0]);
         std::string path = StripSlashes(Trim(entry.substr(eq + 1)));
         if (path.empty() || path[0] != '/') {
             error = std::string("Drive ") + l + ": needs an absolute host path";
@@ -153,7 +149,7 @@ void SetDriveTable(const std::vector<Drive>& drives) {
 }
 
 const Drive* FindDrive(char letter) {
-    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    letter = base::UpCase(letter);
     if (letter < 'A' || letter > 'Z') return nullptr;
     auto& d = State().Drives[letter - 'A'];
     return d ? &*d : nullptr;
@@ -200,7 +196,7 @@ int ChDir(std::string_view dosPath) {
     const Drive* d = FindDrive(full[0]);
     if (!d) return deInvalidDrive;
     if (d->Kind != DriveKind::Folder) return dePathNotFound;
-    if (!DirExists(full)) return dePathNotFound;
+    if (!IsDir(full)) return dePathNotFound;
     State().CurDir[d->Letter - 'A'] = full.substr(2);
     if (d->Letter == State().Current) SyncHostCwd();
     return deOk;

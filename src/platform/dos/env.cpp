@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/base/ascii.h"
 #include "platform/dos/paths.h"
 
 namespace dos {
@@ -30,17 +31,11 @@ bool IsExecutable(const std::string& p) {
            ::access(p.c_str(), X_OK) == 0;
 }
 
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return out;
-}
 
 }  // namespace
 
 std::string GetEnv(std::string_view name) {
-    std::string key = Upper(name);
+    std::string key = base::UpperCase(name);
     if (key == "PATH") {
         const char* host = std::getenv("PATH");
         std::string out;
@@ -57,7 +52,7 @@ std::string GetEnv(std::string_view name) {
 }
 
 void SetEnv(std::string_view name, std::string_view value) {
-    std::string key = Upper(name);
+    std::string key = base::UpperCase(name);
     std::string v(value);
     if (key == "PATH") {
         // DOS sees only the mapped folders; host folders outside them stay on the

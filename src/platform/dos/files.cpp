@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/base/ascii.h"
+#include "platform/base/dostime.h"
 #include "platform/dos/critical.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/errors.h"
@@ -84,7 +86,7 @@ bool ResolveNew(std::string_view dosPath, std::string& host, int& err) {
 }
 
 char DriveOf(std::string_view dosPath) {
-    if (dosPath.size() >= 2 && dosPath[1] == ':') return static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0])));
+    if (dosPath.size() >= 2 && dosPath[1] == ':') return base::UpCase(dosPath[0]);
     return CurrentDrive();
 }
 
@@ -122,9 +124,7 @@ std::string FcbForm(std::string_view s) {
                 for (std::size_t k = i; k < width; ++k) out[at + k] = '?';
                 return;
             }
-            char c = part[i];
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-            out[at + i] = c;
+            out[at + i] = base::UpCase(part[i]);
         }
     };
     fill(base, 0, 8);
@@ -301,34 +301,11 @@ int SetFAttr(std::string_view dosPath, uint8_t attr) {
     return ::chmod(host.c_str(), mode) == 0 ? deOk : DosErrorFromErrno(errno);
 }
 
-uint32_t PackDosTime(int64_t unixSeconds) {
-    time_t t = static_cast<time_t>(unixSeconds);
-    struct tm tmv {};
-    if (!::localtime_r(&t, &tmv) || tmv.tm_year < 80) return (1u << 5 | 1u) << 16;   // 1980-01-01 00:00
-    if (tmv.tm_year > 80 + 127) tmv.tm_year = 80 + 127;
-    uint32_t date = static_cast<uint32_t>((tmv.tm_year - 80) << 9 | (tmv.tm_mon + 1) << 5 | tmv.tm_mday);
-    uint32_t tim = static_cast<uint32_t>(tmv.tm_hour << 11 | tmv.tm_min << 5 | tmv.tm_sec / 2);
-    return date << 16 | tim;
-}
-
-int64_t UnpackDosTime(uint32_t packed) {
-    struct tm tmv {};
-    uint32_t date = packed >> 16, tim = packed & 0xFFFF;
-    tmv.tm_year = static_cast<int>((date >> 9) + 80);
-    tmv.tm_mon = static_cast<int>(((date >> 5) & 15)) - 1;
-    tmv.tm_mday = static_cast<int>(date & 31);
-    tmv.tm_hour = static_cast<int>(tim >> 11);
-    tmv.tm_min = static_cast<int>((tim >> 5) & 63);
-    tmv.tm_sec = static_cast<int>((tim & 31) * 2);
-    tmv.tm_isdst = -1;
-    return static_cast<int64_t>(::mktime(&tmv));
-}
-
 int GetFTime(std::string_view dosPath, uint32_t& packed) {
     std::string host;
     struct stat st {};
     if (int err = StatPath(dosPath, host, st); err != deOk) return err;
-    packed = PackDosTime(st.st_mtime);
+    packed = base::PackDosTime(st.st_mtime);
     return deOk;
 }
 
@@ -338,7 +315,7 @@ int SetFTime(std::string_view dosPath, uint32_t packed) {
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = static_cast<time_t>(UnpackDosTime(packed));
+    times[1].tv_sec = static_cast<time_t>(base::UnpackDosTime(packed));
     times[1].tv_nsec = 0;
     return ::utimensat(AT_FDCWD, host.c_str(), times, 0) == 0 ? deOk : ErrorFor(errno, host);
 }
@@ -366,7 +343,7 @@ int FindFiles::First(std::string_view pattern, uint8_t attr, SearchRec& rec) {
         if (!MatchesPattern(dosName, mask)) return;
         SearchRec r;
         r.Attr = a;
-        r.Time = PackDosTime(st.st_mtime);
+        r.Time = base::PackDosTime(st.st_mtime);
         r.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint32_t>(std::min<int64_t>(st.st_size, 0xFFFFFFFF));
         r.Name = dosName;
         r.HostName = hostName;

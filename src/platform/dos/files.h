@@ -48,8 +48,6 @@ int SetFAttr(std::string_view dosPath, uint8_t attr);   // only read-only is kep
 // DOS packed date/time (date in the high word) of a file.
 int GetFTime(std::string_view dosPath, uint32_t& packed);
 int SetFTime(std::string_view dosPath, uint32_t packed);
-uint32_t PackDosTime(int64_t unixSeconds);   // local time; 1980-01-01 for earlier dates
-int64_t UnpackDosTime(uint32_t packed);
 
 // One entry of a directory search.
 struct SearchRec {

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "platform/base/ascii.h"
 #include "platform/dos/drivestate.h"
 
 namespace dos {
@@ -16,20 +17,9 @@ using detail::State;
 
 namespace {
 
-char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = Up(c);
-    return out;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Up(a[i]) != Up(b[i])) return false;
-    return true;
-}
+using base::EqualNoCase;
+using base::UpCase;
+std::string Upper(std::string_view s) { return base::UpperCase(s); }
 
 // Characters DOS accepts in a name besides letters and digits.
 bool IsNameChar(unsigned char c) {
@@ -40,7 +30,7 @@ bool IsNameChar(unsigned char c) {
 // Character of an alias made from a host character: kept, replaced by '_', or dropped (0).
 char AliasChar(unsigned char c) {
     if (c == ' ' || c == '.') return 0;
-    if (IsNameChar(c)) return Up(static_cast<char>(c));
+    if (IsNameChar(c)) return UpCase(static_cast<char>(c));
     return '_';
 }
 
@@ -86,7 +76,7 @@ std::string Normalize(std::string_view path, bool keepCase) {
     std::string_view rest = path;
     if (rest.size() >= 2 && rest[1] == ':' &&
         ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
-        drive = Up(rest[0]);
+        drive = UpCase(rest[0]);
         rest.remove_prefix(2);
     }
     std::string work;
@@ -319,13 +309,13 @@ std::optional<std::string> ToDos(std::string_view hostPath) {
     return out;
 }
 
-std::string AddBackslash(std::string_view path) {
+std::string DirPrefix(std::string_view path) {
     std::string out(path);
     if (!out.empty() && out.back() != '\\') out += '\\';
     return out;
 }
 
-std::string JoinPath(std::string_view dir, std::string_view name) { return AddBackslash(dir) + std::string(name); }
+std::string JoinPath(std::string_view dir, std::string_view name) { return DirPrefix(dir) + std::string(name); }
 
 std::string DirOf(std::string_view path) {
     std::size_t cut = path.find_last_of("\\:");
@@ -349,24 +339,24 @@ bool StatDos(std::string_view dosPath, struct stat& st) {
 }
 }  // namespace
 
-bool FileExists(std::string_view dosPath) {
+bool IsFile(std::string_view dosPath) {
     struct stat st {};
     return StatDos(dosPath, st) && S_ISREG(st.st_mode);
 }
 
-bool PathExists(std::string_view dosPath) {
+bool IsFileOrDir(std::string_view dosPath) {
     struct stat st {};
     return StatDos(dosPath, st) && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
 }
 
-bool DirExists(std::string_view dosPath) {
+bool IsDir(std::string_view dosPath) {
     struct stat st {};
     return StatDos(dosPath, st) && S_ISDIR(st.st_mode);
 }
 
 std::string FileSearch(std::string_view name, std::string_view dirList) {
     if (name.empty()) return {};
-    if (FileExists(name)) return std::string(name);
+    if (IsFile(name)) return std::string(name);
     std::size_t pos = 0;
     while (pos <= dirList.size()) {
         std::size_t end = dirList.find(';', pos);
@@ -377,7 +367,7 @@ std::string FileSearch(std::string_view name, std::string_view dirList) {
         pos = end + 1;
         if (dir.empty()) continue;
         std::string candidate = JoinPath(dir, name);
-        if (FileExists(candidate)) return candidate;
+        if (IsFile(candidate)) return candidate;
     }
     return {};
 }

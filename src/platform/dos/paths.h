@@ -32,22 +32,25 @@ std::optional<std::string> ToHost(std::string_view dosPath);
 // outside every mapped folder drive.
 std::optional<std::string> ToDos(std::string_view hostPath);
 
-// Appends '\' unless the path is empty or already ends in one ("C:\" stays "C:\").
-std::string AddBackslash(std::string_view path);
-// AddBackslash(dir) + name.
+// The directory as the prefix of a name in it: '\' appended unless the path
+// is empty (the current directory: no prefix) or already ends in one ("C:\"
+// stays "C:\"). Not the system's AddBackslash, which makes "" the root.
+std::string DirPrefix(std::string_view path);
+// DirPrefix(dir) + name.
 std::string JoinPath(std::string_view dir, std::string_view name);
 // Directory part without trailing backslash, a root keeping it ("C:\").
 std::string DirOf(std::string_view path);
 std::string NameOf(std::string_view path);   // after the last '\' or ':'
 
-// A file (regular file) of that name exists. Directories, FIFOs, devices: false.
-bool FileExists(std::string_view dosPath);
+// A file (regular file) of that name exists. Directories, FIFOs, devices:
+// false. The system's FileExists (services/config.h) answers the same.
+bool IsFile(std::string_view dosPath);
 // A file or directory exists.
-bool PathExists(std::string_view dosPath);
-bool DirExists(std::string_view dosPath);
+bool IsFileOrDir(std::string_view dosPath);
+bool IsDir(std::string_view dosPath);
 
-// Looks for Name as given (relative to the current directory), then in each
-// directory of DirList (';'-separated). Returns the path where it was found
+// Looks for name as given (relative to the current directory), then in each
+// directory of dirList (';'-separated). Returns the path where it was found
 // (as built, not expanded) or "" when not found.
 std::string FileSearch(std::string_view name, std::string_view dirList);
 

@@ -37,7 +37,6 @@ struct TKeyEvent {
   uint16_t keyCode = 0;  // BIOS word: scan code high, character low
   uint8_t shift = 0;     // bios shift bits held
   uint8_t CharCode() const { return keyCode & 0xFF; }
-  uint8_t ScanCode() const { return keyCode >> 8; }
 };
 
 struct TMessageEvent {

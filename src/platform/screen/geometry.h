@@ -31,13 +31,6 @@ struct TRect {
     if (r.b.y < b.y) b.y = r.b.y;
     return *this;
   }
-  TRect& Union(const TRect& r) {
-    if (r.a.x < a.x) a.x = r.a.x;
-    if (r.a.y < a.y) a.y = r.a.y;
-    if (r.b.x > b.x) b.x = r.b.x;
-    if (r.b.y > b.y) b.y = r.b.y;
-    return *this;
-  }
   bool Contains(TPoint p) const { return p.x >= a.x && p.x < b.x && p.y >= a.y && p.y < b.y; }
   bool Empty() const { return a.x >= b.x || a.y >= b.y; }
   int Width() const { return b.x - a.x; }

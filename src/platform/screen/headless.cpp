@@ -123,14 +123,8 @@ uint8_t THeadless::Attr(int x, int y) const {
   return cells_[static_cast<size_t>(y) * ScreenColumns + x].attr;
 }
 
-uint8_t THeadless::Char(int x, int y) const {
-  if (x < 0 || y < 0 || x >= ScreenColumns || y >= rows_) return 0;
-  return cells_[static_cast<size_t>(y) * ScreenColumns + x].ch;
-}
-
 void THeadless::Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed, int rows,
                       bool full) {
-  ++flushes_;
   if (rows != rows_ || cells_.size() != cells.size()) cells_.assign(cells.size(), TCell{});
   for (size_t i = 0; i < cells.size() && i < cells_.size(); ++i) {
     if (full || changed[i]) {

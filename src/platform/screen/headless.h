@@ -45,7 +45,6 @@ class THeadless : public TScreenBackend {
   // The device changes its number of rows.
   THeadless& Resize(int rows);
   bool ScriptDone() const { return script_.empty(); }
-  void ClearScript() { script_.clear(); }
 
   // Reading back.
   std::string Row(int y) const;             // UTF-8, all 80 columns
@@ -53,11 +52,9 @@ class THeadless : public TScreenBackend {
   std::string Text(int x, int y, int width) const;  // UTF-8 piece of a row
   std::string Screen() const;               // all rows, '\n' after each
   uint8_t Attr(int x, int y) const;
-  uint8_t Char(int x, int y) const;
   TPoint CursorPos() const { return cursor_; }
   bool CursorVisible() const { return cursorVisible_; }
   uint32_t Beeps() const { return beeps_; }
-  int Flushes() const { return flushes_; }
   int CellsSent() const { return cellsSent_; }  // cells sent by all flushes
   bool Suspended() const { return suspended_; }
   int Suspends() const { return suspends_; }
@@ -93,7 +90,7 @@ class THeadless : public TScreenBackend {
   TPoint cursor_;
   bool cursorVisible_ = false;
   uint32_t beeps_ = 0;
-  int flushes_ = 0, cellsSent_ = 0;
+  int cellsSent_ = 0;
   bool suspended_ = false;
   int suspends_ = 0;
   bool numericKeypad_ = false;

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/stream/littleendian.h"
+#include "platform/base/littleendian.h"
 
 namespace tv {
 
@@ -64,29 +64,28 @@ uint8_t TStream::ReadByte() {
 uint16_t TStream::ReadWord() {
     uint8_t b[2];
     Read(b, 2);
-    return GetWord(b);
+    return base::GetWord(b);
 }
 
 uint32_t TStream::ReadLong() {
     uint8_t b[4];
     Read(b, 4);
-    return GetLong(b);
+    return base::GetLong(b);
 }
 
 int16_t TStream::ReadInt() { return static_cast<int16_t>(ReadWord()); }
-int32_t TStream::ReadLongInt() { return static_cast<int32_t>(ReadLong()); }
 
 void TStream::WriteByte(uint8_t v) { Write(&v, 1); }
 
 void TStream::WriteWord(uint16_t v) {
     uint8_t b[2];
-    PutWord(b, v);
+    base::PutWord(b, v);
     Write(b, 2);
 }
 
 void TStream::WriteLong(uint32_t v) {
     uint8_t b[4];
-    PutLong(b, v);
+    base::PutLong(b, v);
     Write(b, 4);
 }
 

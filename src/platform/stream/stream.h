@@ -67,12 +67,10 @@ public:
     uint16_t ReadWord();
     uint32_t ReadLong();
     int16_t ReadInt();
-    int32_t ReadLongInt();
     void WriteByte(uint8_t v);
     void WriteWord(uint16_t v);
     void WriteLong(uint32_t v);
     void WriteInt(int16_t v) { WriteWord(static_cast<uint16_t>(v)); }
-    void WriteLongInt(int32_t v) { WriteLong(static_cast<uint32_t>(v)); }
 
     // Length byte then the characters (at most 255; longer strings are a write error).
     std::string ReadStr();
@@ -113,7 +111,6 @@ public:
     void Seek(int64_t pos) override;
     void Truncate() override;
     void Flush() override;   // fsync
-    int Handle() const { return handle_; }
 
 protected:
     std::size_t DoRead(void* buffer, std::size_t count) override;

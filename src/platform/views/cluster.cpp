@@ -2,8 +2,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/base/littleendian.h"
 #include "platform/bios/keys.h"
-#include "platform/stream/littleendian.h"
 #include "platform/views/controls.h"
 #include "platform/views/group.h"
 
@@ -93,10 +93,10 @@ void TCluster::SetState(uint16_t state, bool enable) {
 size_t TCluster::DataSize() { return sizeof(uint16_t); }
 
 // The data record is a little-endian word.
-void TCluster::GetData(void* rec) { PutWord(rec, Value); }
+void TCluster::GetData(void* rec) { base::PutWord(rec, Value); }
 
 void TCluster::SetData(const void* rec) {
-  Value = GetWord(rec);
+  Value = base::GetWord(rec);
   DrawView();
 }
 

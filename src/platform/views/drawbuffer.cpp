@@ -37,11 +37,6 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view str, uint16_t attrs) {
   return i - indent;
 }
 
-void TDrawBuffer::MoveBuf(int indent, const TCell* src, int count) {
-  for (int k = 0; k < count; ++k)
-    if (indent + k >= 0 && indent + k < MaxWidth) cells[indent + k] = src[k];
-}
-
 void TDrawBuffer::PutAttribute(int indent, uint8_t attr) {
   if (indent >= 0 && indent < MaxWidth) cells[indent].attr = attr;
 }

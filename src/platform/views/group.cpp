@@ -10,7 +10,6 @@ namespace tv {
 TGroup::TGroup(const TRect& bounds) : TView(bounds) {
   Options |= ofSelectable;
   EventMask = 0xFFFF;
-  Clip = GetExtent();
 }
 
 TGroup::~TGroup() {
@@ -88,14 +87,12 @@ int TGroup::IndexOf(const TView* view) const {
 
 void TGroup::SetCurrent(TView* view, TSelectMode mode) {
   if (Current == view) return;
-  Lock();
   TView* old = Current;
   if (old && (State & sfFocused)) old->SetState(sfFocused, false);
   if (mode != TSelectMode::Enter && old) old->SetState(sfSelected, false);
   Current = view;
   if (mode != TSelectMode::Leave && view) view->SetState(sfSelected, true);
   if (view && (State & sfFocused)) view->SetState(sfFocused, true);
-  Unlock();
 }
 
 namespace {
@@ -123,8 +120,6 @@ bool TGroup::FocusNext(bool forwards) {
   TView* v = NextSelectable(this, forwards);
   return !v || v == Current || v->Focus();
 }
-
-bool TGroup::FocusView(TView* view) { return view ? view->Focus() : false; }
 
 namespace {
 
@@ -204,10 +199,6 @@ void TGroup::Draw() {
 }
 
 void TGroup::Redraw() { DrawView(); }
-void TGroup::Lock() { ++lockCount_; }
-void TGroup::Unlock() {
-  if (lockCount_ > 0) --lockCount_;
-}
 
 void TGroup::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
@@ -246,11 +237,7 @@ void TGroup::HandleEvent(TEvent& event) {
 
 void TGroup::SetState(uint16_t state, bool enable) {
   TView::SetState(state, enable);
-  if (state & (sfActive | sfDragging)) {
-    Lock();
-    ForEach([&](TView* v) { v->SetState(state, enable); });
-    Unlock();
-  }
+  if (state & (sfActive | sfDragging)) ForEach([&](TView* v) { v->SetState(state, enable); });
   if ((state & sfFocused) && Current) Current->SetState(sfFocused, enable);
 }
 
@@ -263,14 +250,11 @@ void TGroup::ChangeBounds(const TRect& bounds) {
   }
   Origin = bounds.a;
   Size = bounds.b - bounds.a;
-  Clip = GetExtent();
-  Lock();
   ForEach([&](TView* v) {
     TRect r;
     v->CalcBounds(r, delta);
     v->ChangeBounds(r);
   });
-  Unlock();
   DrawView();
 }
 

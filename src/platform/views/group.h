@@ -28,7 +28,6 @@ class TGroup : public TView {
 
   const std::vector<TView*>& Subviews() const { return subviews_; }  // front first
   TView* First() const { return subviews_.empty() ? nullptr : subviews_.front(); }
-  TView* Last() const { return subviews_.empty() ? nullptr : subviews_.back(); }
   TView* FirstThat(const std::function<bool(TView*)>& test) const;
   void ForEach(const std::function<void(TView*)>& action) const;  // front to back
   int IndexOf(const TView* view) const;  // -1 when not a subview
@@ -37,7 +36,6 @@ class TGroup : public TView {
   void SetCurrent(TView* view, TSelectMode mode);
   void SelectNext(bool forwards);
   bool FocusNext(bool forwards);
-  bool FocusView(TView* view);
 
   uint16_t ExecView(TView* view);  // runs view modally; returns its end command
   uint16_t Execute() override;
@@ -46,8 +44,6 @@ class TGroup : public TView {
 
   void Draw() override;
   void Redraw();
-  void Lock();
-  void Unlock();
   void HandleEvent(TEvent& event) override;
   void SetState(uint16_t state, bool enable) override;
   void ChangeBounds(const TRect& bounds) override;
@@ -61,12 +57,10 @@ class TGroup : public TView {
   uint8_t Phase = 0;  // 0 focused, 1 pre-process, 2 post-process
   enum : uint8_t { phFocused = 0, phPreProcess = 1, phPostProcess = 2 };
   uint16_t EndState = 0;
-  TRect Clip;
 
  private:
   friend class TView;
   std::vector<TView*> subviews_;
-  int lockCount_ = 0;
 };
 
 }  // namespace tv

@@ -64,9 +64,6 @@ class TMenuView : public TView {
   TMenuView* ParentMenu;
   TMenu* Menu;
   TMenuItem* Current = nullptr;
-
- protected:
-  bool bar_ = false;  // laid out in a row
 };
 
 class TMenuBar : public TMenuView {

@@ -463,7 +463,6 @@ TPalette TMenuView::GetPalette() const { return TPalette("\x02\x03\x04\x05\x06\x
 TMenuBar::TMenuBar(const TRect& bounds, TMenu* menu) : TMenuView(bounds, menu, nullptr) {
   GrowMode = gfGrowHiX;
   Options |= ofPreProcess;
-  bar_ = true;
 }
 
 TMenuBar::~TMenuBar() { DisposeMenu(Menu); }

@@ -105,11 +105,9 @@ void TDeskTop::Cascade(const TRect& r) {
     TileError();
     return;
   }
-  Lock();
   // The back-most window at the top left, each one in front a step further in.
   for (int i = n - 1, k = 0; i >= 0; --i, ++k)
     views[i]->Locate(TRect(r.a.x + k, r.a.y + k, r.b.x, r.b.y));
-  Unlock();
 }
 
 void TDeskTop::Tile(const TRect& r) {
@@ -124,7 +122,6 @@ void TDeskTop::Tile(const TRect& r) {
     TileError();
     return;
   }
-  Lock();
   int i = 0;
   for (int c = 0; c < cols; ++c) {
     int inCol = n / cols + (c >= cols - n % cols ? 1 : 0);
@@ -135,7 +132,6 @@ void TDeskTop::Tile(const TRect& r) {
       views[i]->Locate(TRect(x1, y1, x2, y2));
     }
   }
-  Unlock();
 }
 
 // ---- program ----
@@ -173,7 +169,6 @@ void TProgram::InitScreen() {
   TRect r(0, 0, ScreenColumns, Screen().Rows());
   Origin = r.a;
   Size = r.b - r.a;
-  Clip = GetExtent();
   DeskTop = InitDeskTop(r);
   if (DeskTop) Insert(DeskTop);
   StatusLine = InitStatusLine(r);

@@ -196,10 +196,6 @@ void TView::DrawShow(TView*) {
   if (Owner) Owner->DrawView(); else DrawView();
 }
 
-void TView::DrawUnderRect(const TRect&, TView*) {
-  if (Owner) Owner->DrawView();
-}
-
 // ---- events ----
 
 void TView::HandleEvent(TEvent& event) {
@@ -337,13 +333,6 @@ uint16_t TView::GetHelpCtx() {
 TRect TView::GetBounds() const { return TRect(Origin, Origin + Size); }
 TRect TView::GetExtent() const { return TRect({0, 0}, Size); }
 
-TRect TView::GetClipRect() const {
-  TRect r = GetBounds();
-  if (Owner) r.Intersect(Owner->GetExtent());
-  r.Move(-Origin.x, -Origin.y);
-  return r;
-}
-
 void TView::SizeLimits(TPoint& min, TPoint& max) {
   min = {0, 0};
   if (Owner)
@@ -479,19 +468,6 @@ void TView::GetData(void*) {}
 void TView::SetData(const void*) {}
 
 // ---- Z order ----
-
-TView* TView::NextView() const {
-  if (!Owner) return nullptr;
-  int i = Owner->IndexOf(this);
-  const auto& subs = Owner->Subviews();
-  return i >= 0 && i + 1 < static_cast<int>(subs.size()) ? subs[i + 1] : nullptr;
-}
-
-TView* TView::PrevView() const {
-  if (!Owner) return nullptr;
-  int i = Owner->IndexOf(this);
-  return i > 0 ? Owner->Subviews()[i - 1] : nullptr;
-}
 
 void TView::MakeFirst() { PutInFrontOf(Owner ? Owner->First() : nullptr); }
 

@@ -26,7 +26,6 @@ class TDrawBuffer {
   // A string with ~hot~ parts: the text between tildes gets the second
   // byte of attrs, the rest the low byte. Returns the cells written.
   int MoveCStr(int indent, std::string_view str, uint16_t attrs);
-  void MoveBuf(int indent, const TCell* cells, int count);
   void PutAttribute(int indent, uint8_t attr);
   void PutChar(int indent, uint8_t ch);
   TCell cells[MaxWidth];
@@ -93,7 +92,6 @@ class TView {
   // Geometry.
   TRect GetBounds() const;
   TRect GetExtent() const;  // (0,0)-(Size)
-  TRect GetClipRect() const;
   void Locate(TRect bounds);
   virtual void ChangeBounds(const TRect& bounds);
   virtual void CalcBounds(TRect& bounds, TPoint delta);
@@ -109,8 +107,6 @@ class TView {
   virtual void SetData(const void* rec);
 
   // Z order in the owner.
-  TView* NextView() const;  // the view behind this one (nullptr at the back)
-  TView* PrevView() const;  // the view in front (nullptr at the front)
   void MakeFirst();
   void PutInFrontOf(TView* target);  // nullptr: to the back
   TView* TopView();                  // the modal view this one runs under
@@ -134,7 +130,6 @@ class TView {
  protected:
   void DrawHide(TView* lastView);
   void DrawShow(TView* lastView);
-  void DrawUnderRect(const TRect& r, TView* lastView);
 };
 
 // Sends a message to `receiver`; returns the view that cleared the event

@@ -1,0 +1,145 @@
+// Command numbers, each defined here once: 16-bit words in decimal, grouped
+// by thousands per subsystem, with one block per module (a module to come
+// adds its block in its place). The commands enabled and disabled as a set
+// lie below 256. Broadcasts by which windows find each other are commands
+// too; what travels in the info pointer is in brackets. The platform's own
+// commands (cmQuit, cmClose, ...) are in platform/views/commands.h.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/views/commands.h"
+
+// --- Shell: the main menu and the shell's own dispatch ----------------------
+constexpr uint16_t cmAbout = 51000;
+constexpr uint16_t cmClockSet = 54000;
+constexpr uint16_t cmSystemInfo = 56000;
+constexpr uint16_t cmTextEditor = 58000;  // [file path]
+constexpr uint16_t cmHexEditor = 62000;   // [file path]
+constexpr uint16_t cmDiskEditor = 63000;  // [file path]
+constexpr uint16_t cmRebuildMenu = 65001;
+constexpr uint16_t cmColorSelect = 65006;
+constexpr uint16_t cmEnvironment = 65007;
+constexpr uint16_t cmGotoDirExit = 65010;
+constexpr uint16_t cmExitLogoff = 65020;
+constexpr uint16_t cmRunAndExit = 65022;  // end the shell; the launcher runs TAVCPROG.BAT
+constexpr uint16_t cmRunRestart = 65023;  // run TAVCPROG.BAT (swap mode) or leave to run it
+constexpr uint16_t cmExportData = 65030;
+constexpr uint16_t cmTrimTimelog = 65032;
+constexpr uint16_t cmRepair = 65033;
+constexpr uint16_t cmFormatDisks = 65034;  // [floppy list string]
+constexpr uint16_t cmPasswordChange = 65035;
+constexpr uint16_t cmAutoMenu = 65036;
+constexpr uint16_t cmDatabaseUpgrade = 65037;
+constexpr uint16_t cmMenuUpgrade = 65038;
+// Window arrangement, enabled while a window is active.
+constexpr uint16_t cmCascade = 251;
+constexpr uint16_t cmTile = 252;
+constexpr uint16_t cmEraseAll = 253;
+constexpr uint16_t cmWindowList = 254;
+// The inert Edit entry of the bar while no window has a submenu of its own.
+constexpr uint16_t cmEditPlaceholder = 255;
+
+// --- Desktop broadcasts that every window answers ---------------------------
+constexpr uint16_t cmCloseRequest = tv::cmClose;  // close if Valid allows it
+constexpr uint16_t cmFileInUseQuery = 65002;      // [std::string* full path] answer if open here
+constexpr uint16_t cmFileWritten = 65008;         // [std::string* full path] refresh that entry
+constexpr uint16_t cmMenuBarRebuilt = 65029;      // the active window installs its Edit menu again
+constexpr uint16_t cmCensus = 65039;              // [TWindowCollection*] insert yourself
+
+// --- Calculator --------------------------------------------------------------
+constexpr uint16_t cmCalculator = 52000;         // open or select the window
+constexpr uint16_t cmCalculatorPresent = 52001;  // presence broadcast
+constexpr uint16_t cmCalcBackspace = 52002;
+constexpr uint16_t cmCalcDigit0 = 52003;  // 52003..52018: digits 0..15
+constexpr uint16_t cmCalcPoint = 52019;
+constexpr uint16_t cmCalcEquals = 52020;
+constexpr uint16_t cmCalcAdd = 52021;
+constexpr uint16_t cmCalcMinus = 52022;
+constexpr uint16_t cmCalcMultiply = 52023;
+constexpr uint16_t cmCalcDivide = 52024;
+constexpr uint16_t cmCalcClearAll = 52025;
+constexpr uint16_t cmCalcClearEntry = 52026;
+constexpr uint16_t cmCalcSave = 52027;
+constexpr uint16_t cmCalcRecall = 52028;
+constexpr uint16_t cmCalcMode = 52029;
+constexpr uint16_t cmCalcExportButton = 52030;
+constexpr uint16_t cmCalcExport = 52031;  // broadcast: into the front-most editor or field
+
+// --- Calendar ----------------------------------------------------------------
+constexpr uint16_t cmCalendar = 53000;
+constexpr uint16_t cmCalendarPresent = 53001;
+
+// --- Clock of the menu bar (to the menu bar) ---------------------------------
+constexpr uint16_t cmClockUpdate = 54001;
+constexpr uint16_t cmClockReset = 54002;
+
+// --- DOS window --------------------------------------------------------------
+constexpr uint16_t cmDosShell = 55000;          // open or select the window
+constexpr uint16_t cmDosWindowPresent = 55001;  // presence broadcast
+constexpr uint16_t cmDosShellRun = 55002;       // the Shell (F2) button
+
+// --- Databases ---------------------------------------------------------------
+constexpr uint16_t cmGenericDb = 57100;
+constexpr uint16_t cmProjectsDb = 57101;
+constexpr uint16_t cmTimelogDb = 57102;
+constexpr uint16_t cmUserDb = 57103;
+constexpr uint16_t cmApptDb = 57104;
+
+// --- File manager ------------------------------------------------------------
+constexpr uint16_t cmFileManager = 59000;
+constexpr uint16_t cmFileManagerPresent = 59001;  // presence broadcast
+constexpr uint16_t cmOriginFocusedFile = 59012;   // broadcast [std::string*] the origin list's file
+constexpr uint16_t cmOriginDir = 59013;           // broadcast [std::string*] the origin directory
+constexpr uint16_t cmBuildTree = 59021;           // also broadcast: rebuild the directory tree
+
+// --- Disk editor (63000 and 65034 are the shell's) -----------------------------
+constexpr uint16_t cmDiskInUse = 63001;           // broadcast [char* letter] an editor on it answers
+constexpr uint16_t cmDiskSectorsWritten = 63002;  // broadcast [DiskWriteNotice*] every editor sees it
+// The window's Edit menu.
+constexpr uint16_t cmDiskReread = 63010;
+constexpr uint16_t cmDiskSave = 63011;
+constexpr uint16_t cmDiskSaveClose = 63012;
+constexpr uint16_t cmDiskFind = 63013;
+constexpr uint16_t cmDiskFindAgain = 63014;
+constexpr uint16_t cmDiskPrint = 63015;
+constexpr uint16_t cmDiskTextMode = 63016;
+constexpr uint16_t cmDiskGotoBoot = 63020;
+constexpr uint16_t cmDiskGotoFat = 63021;
+constexpr uint16_t cmDiskGotoRoot = 63022;
+constexpr uint16_t cmDiskGotoData = 63023;
+constexpr uint16_t cmDiskGotoCluster = 63024;
+constexpr uint16_t cmDiskGotoSector = 63025;
+constexpr uint16_t cmDiskInfo = 63030;
+constexpr uint16_t cmDiskMap = 63031;
+constexpr uint16_t cmDiskOwner = 63032;
+constexpr uint16_t cmDiskFileMap = 63033;
+constexpr uint16_t cmDiskFileMapPath = 63034;
+// From the editor's views to their owner.
+constexpr uint16_t cmDiskMapCursorMoved = 63050;  // [TDiskMap*]
+constexpr uint16_t cmDiskMapChosen = 63051;       // [TDiskMap*] Enter or a double click
+constexpr uint16_t cmSectorEdited = 63052;        // [TSectorView*] a byte changed
+constexpr uint16_t cmSectorCursorMoved = 63053;   // [TSectorView*]
+
+// --- User menus --------------------------------------------------------------
+constexpr uint16_t cmMenuManager = 61000;  // select or open the user menu window
+constexpr uint16_t cmUserMenuPresent = 61001;  // presence broadcast
+constexpr uint16_t cmUserMenuOpen = 61002;
+constexpr uint16_t cmUserMenuSave = 61003;
+constexpr uint16_t cmUserMenuSaveAs = 61004;
+constexpr uint16_t cmUserMenuFirst = 61005;
+constexpr uint16_t cmUserMenuLast = 61006;
+constexpr uint16_t cmUserMenuCut = 61007;
+constexpr uint16_t cmUserMenuPaste = 61008;
+constexpr uint16_t cmUserMenuEdit = 61009;
+constexpr uint16_t cmUserMenuRun = 61010;
+constexpr uint16_t cmUserMenuTitle = 61011;
+constexpr uint16_t cmUserMenuShortcut = 61014;   // to the list [the character]
+constexpr uint16_t cmUserMenuRedraw = 61015;     // broadcast
+constexpr uint16_t cmUserMenuDiscarded = 61016;  // to the application [the MenuName]
+constexpr uint16_t cmUserMenuHint = 61017;       // broadcast [std::string*] the focused entry's hint
+constexpr uint16_t cmUserMenuReplace = 65018;    // broadcast: a user menu window clears it to refuse
+
+// --- The installer (a program of its own: its numbers are its own) ----------
+constexpr uint16_t cmRunInstallation = 65000;  // posted to itself at start
+constexpr uint16_t cmInstallTitle = 65001;     // the title bar entry; nothing handles it

@@ -1,0 +1,4 @@
+#include "services/startdir.h"
+
+std::string StartDir;
+std::string HomeDir;

@@ -1,0 +1,17 @@
+// The directories found at start-up.
+#pragma once
+
+#include <string>
+
+// The current directory at start-up, as DOS reports it (no trailing
+// backslash except for a root): TAV.CFG, the user menus, TAVCPROG.BAT and by
+// default TAV.SWP live here.
+extern std::string StartDir;
+// The directory TAV.OVR was found in, without trailing backslash (a root
+// keeps it): TAV.HLP is opened here.
+extern std::string HomeDir;
+
+constexpr const char* OverlayFileName = "TAV.OVR";
+constexpr const char* HelpFileName = "TAV.HLP";
+constexpr const char* RestartBatchName = "TAVCPROG.BAT";
+constexpr const char* SwapFileName = "TAV.SWP";  // here, or in the configured swap folder

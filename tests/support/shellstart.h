@@ -1,0 +1,66 @@
+// A start directory of its own for each test: a temporary folder mapped as
+// drive C and made current, with TAV.OVR in it, and the shell's globals set
+// back to a fresh start. The whole-program tests on the headless screen start here.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "services/config.h"
+#include "services/startdir.h"
+#include "services/ui/dispatch.h"
+#include "shell/overlay.h"
+#include "shell/shellapp.h"
+#include "shell/shellroutines.h"
+#include "shell/startup.h"
+#include "support/files.h"
+
+namespace shelltest {
+
+inline std::string SmallOverlay() {
+  return BuildOverlayImage({{ovrAboutText, "\x03Test shell"}, {ovrReleaseText, "Test 1"}});
+}
+
+class StartDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/tav-shell-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir_ = std::filesystem::canonical(name);
+    oldCwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    setenv("TAV_DRIVES", ("C=" + dir_.string()).c_str(), 1);
+    oldPath_ = getenv("PATH") ? getenv("PATH") : "";
+    WriteBytes(dir_ / "TAV.OVR", SmallOverlay());
+    ConfigRecord.SetDefaults();
+    ClearCommandRoutines();
+    ClearShellRoutines();
+    OvrDone();
+    StartDir.clear();
+    HomeDir.clear();
+  }
+  void TearDown() override {
+    std::filesystem::current_path(oldCwd_);
+    setenv("PATH", oldPath_.c_str(), 1);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    ConfigRecord.SetDefaults();
+    ClearCommandRoutines();
+    ClearShellRoutines();
+  }
+  // The common services' start-up, which every whole-program test goes through.
+  void StartServices() {
+    std::string line;
+    ASSERT_TRUE(InitCommonServices(line)) << line;
+    RegisterShellRoutines();
+  }
+  std::filesystem::path dir_;
+  std::filesystem::path oldCwd_;
+  std::string oldPath_;
+};
+
+}  // namespace shelltest
