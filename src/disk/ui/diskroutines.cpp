@@ -61,6 +61,26 @@ std::string FormatRefusal(char letter) {
   return "";
 }
 
+// The capacity follows the drive chosen: the format its image has.
+class TFormatDialog : public TDialog {
+ public:
+  TFormatDialog(int height, std::string letters) : TDialog(TRect(0, 0, 44, height), "Format Disks"), letters_(std::move(letters)) {}
+  void HandleEvent(TEvent& event) override {
+    TDialog::HandleEvent(event);
+    if (Drive && Size && Drive->Value != shown_ && Drive->Value < letters_.size()) {
+      shown_ = Drive->Value;
+      Size->Value = FormatOfDrive(letters_[shown_]);
+      Size->DrawView();
+    }
+  }
+  TRadioButtons* Drive = nullptr;
+  TRadioButtons* Size = nullptr;
+
+ private:
+  std::string letters_;
+  uint16_t shown_ = 0;
+};
+
 }  // namespace
 
 void FormatDisks(const std::string& floppyList) {
@@ -81,12 +101,12 @@ void FormatDisks(const std::string& floppyList) {
   std::vector<std::string> sizes;
   for (const FloppyFormat& f : FloppyFormats()) sizes.push_back(f.Name);
   const int rows = std::max(static_cast<int>(letters.size()), static_cast<int>(sizes.size()));
-  auto* d = new TDialog(TRect(0, 0, 44, rows + 11), "Format Disks");
+  auto* d = new TFormatDialog(rows + 11, letters);
   d->HelpCtx = hcFormatDisks;
-  auto* drive = new TRadioButtons(TRect(3, 3, 14, 3 + static_cast<int>(drives.size())), drives);
+  auto* drive = d->Drive = new TRadioButtons(TRect(3, 3, 14, 3 + static_cast<int>(drives.size())), drives);
   d->Insert(drive);
   d->Insert(new TLabel(TRect(2, 2, 14, 3), "~D~rive", drive));
-  auto* size = new TRadioButtons(TRect(17, 3, 33, 3 + static_cast<int>(sizes.size())), sizes);
+  auto* size = d->Size = new TRadioButtons(TRect(17, 3, 33, 3 + static_cast<int>(sizes.size())), sizes);
   size->Value = FormatOfDrive(letters[0]);
   d->Insert(size);
   d->Insert(new TLabel(TRect(16, 2, 33, 3), "~C~apacity", size));

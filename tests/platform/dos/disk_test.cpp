@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "platform/dos/disk.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/errors.h"
+#include "support/unprivileged.h"
 
 using namespace dos;
 
@@ -76,5 +78,42 @@ TEST(Disk, SectorReadWrite) {
     EXPECT_EQ(buf[0], 'Z');
     EXPECT_EQ(buf[511], 'Z');
     EXPECT_EQ(ReadSectors('C', 0, 1, buf.data()), deInvalidDrive);   // a folder has no sectors
+    ::unlink(a.c_str());
+}
+
+// Whether a write may be tried, and a disk replaced whole: an image gets the
+// new size and contents where it lies (behind a link too), a folder has no
+// sectors, a read-only image is left as it was.
+TEST(Disk, WriteCheckAndWholeDiskReplaced) {
+    std::string a = CopyImage("fat12-360k.img");
+    std::string link = a + ".link";
+    ASSERT_EQ(::symlink(a.c_str(), link.c_str()), 0);
+    std::vector<Drive> drives;
+    std::string err;
+    ASSERT_TRUE(ParseDriveTable("A=" + a + ";B=" + link + ";C=/tmp", drives, err)) << err;
+    SetDriveTable(drives);
+    EXPECT_EQ(SectorWriteCheck('A'), deOk);
+    EXPECT_EQ(SectorWriteCheck('C'), deInvalidDrive);
+    EXPECT_EQ(SectorWriteCheck('Q'), deInvalidDrive);
+    const std::string disk(4096, 'N');
+    EXPECT_EQ(ReplaceDiskContents('C', disk.data(), disk.size()), deInvalidDrive);
+    ASSERT_EQ(ReplaceDiskContents('B', disk.data(), disk.size()), deOk);
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    std::ifstream in(a, std::ios::binary);
+    std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(now, disk);
+    ASSERT_EQ(::chmod(a.c_str(), 0444), 0);
+    std::optional<int> refused = support::WithoutPrivileges([&] {
+        const std::string other(512, 'O');
+        return SectorWriteCheck('A') * 100 + ReplaceDiskContents('A', other.data(), other.size());
+    });
+    if (refused) {
+        EXPECT_EQ(*refused, deWriteProtect * 100 + deWriteProtect);
+        std::ifstream again(a, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), disk);
+    }
+    ::unlink(link.c_str());
     ::unlink(a.c_str());
 }
