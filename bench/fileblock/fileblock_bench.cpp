@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "fileblock/fileblock.h"
+#include "platform/dos/drives.h"
 
 namespace {
 
@@ -46,6 +47,16 @@ void MakeKeys() {
 }
 
 std::string Path(const std::string& name) { return Dir + "/" + name; }
+
+// The record manager reaches the folder through the DOS layer, as drive C:.
+constexpr const char* FileblockName = "C:\\FB";
+
+void MapDrive() {
+  dos::Drive c;
+  c.Letter = 'C';
+  c.Host = Dir;
+  dos::SetDriveTable({c});
+}
 
 void Clean() {
   for (const char* f : {"FB.DB3", "FB.IX", "FB.DIA", "sq.db", "sq.db-journal"}) std::filesystem::remove(Path(f));
@@ -88,7 +99,7 @@ Fileblock CreateFileblock() {
   KeyTable keys{};
   keys[0] = {30, false};
   Fileblock fb = nullptr;
-  FbCreate(fb, Path("FB"), RecLen, 1, keys);
+  FbCreate(fb, FileblockName, RecLen, 1, keys);
   return fb;
 }
 
@@ -113,7 +124,7 @@ void Fileblocks(benchmark::State& state, int buffers) {
       close = Time([&] { FbClose(fb); });
     });
     if (!Ok("insert")) return state.SkipWithError("insert failed");
-    FbOpen(fb, Path("FB"));
+    FbOpen(fb, FileblockName);
     const double lookup = Time([&] {
       for (const std::string& k : Shuffled) {
         std::int32_t rec = 0;
@@ -280,6 +291,7 @@ int main(int argc, char** argv) {
   MakeKeys();
   Dir = std::string(TAV_BINARY_DIR) + "/bench-fileblock";
   std::filesystem::create_directories(Dir);
+  MapDrive();
   benchmark::RegisterBenchmark("fileblock/8 buffers", Fileblocks, PagestackDefaultBuffers)
       ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("fileblock/large cache", Fileblocks, LargeCache)

@@ -1,21 +1,25 @@
-// The B-tree operations on the indexes of a Fileblock.
+// The B-tree operations on the indexes of a Fileblock: pages read through
+// the cache, changed, added and freed through the journal layer.
+#include "fileblock/btree.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "fileblock/areas.h"
 #include "fileblock/journal.h"
-#include "fileblock/pagestack.h"
+#include "fileblock/status.h"
+
+namespace fb {
 
 namespace {
 
-struct SearchKey {
+struct KeyProbe {
   const std::uint8_t* Bytes;
   std::uint8_t Len;
   std::int32_t RecNo;
 };
 
-SearchKey MakeKey(std::string_view key, std::int32_t recNo) {
+KeyProbe MakeKey(std::string_view key, std::int32_t recNo) {
   const auto len = static_cast<std::uint8_t>(std::min<std::size_t>(key.size(), MaxKeyLen));
   return {reinterpret_cast<const std::uint8_t*>(key.data()), len, recNo};
 }
@@ -42,7 +46,7 @@ int CompareBytes(const std::uint8_t* a, const std::uint8_t* b, int n) {
   return 0;
 }
 
-int Compare(const SearchKey& k, const PageEntry& e, bool dups) {
+int Compare(const KeyProbe& k, const PageEntry& e, bool dups) {
   const int n = std::min(k.Len, e.Len);
   if (int c = CompareBytes(k.Bytes, e.Key, n); c != 0) return c;
   if (k.Len != e.Len) return k.Len < e.Len ? -1 : 1;
@@ -55,7 +59,7 @@ int Compare(const SearchKey& k, const PageEntry& e, bool dups) {
 // A page is 2.4 KB and seldom in the processor's cache: the two entries the
 // next step may probe are fetched while this one is compared, so the misses
 // overlap instead of following one another.
-bool SearchPage(const Page& pg, const SearchKey& k, bool dups, int& index) {
+bool SearchPage(const Page& pg, const KeyProbe& k, bool dups, int& index) {
   int l = 1, r = pg.Count, m = 0;
   while (r >= l) {
     m = (l + r) / 2;
@@ -73,7 +77,7 @@ bool SearchPage(const Page& pg, const SearchKey& k, bool dups, int& index) {
   return false;
 }
 
-PageEntry MakeEntry(const SearchKey& k) {
+PageEntry MakeEntry(const KeyProbe& k) {
   PageEntry e;
   e.RecNo = k.RecNo;
   e.Child = 0;
@@ -82,18 +86,8 @@ PageEntry MakeEntry(const SearchKey& k) {
   return e;
 }
 
-std::string KeyText(const PageEntry& e) { return std::string(reinterpret_cast<const char*>(e.Key), e.Len); }
-
-bool KeyNoValid(Fileblock fb, int keyNo, std::uint16_t code) {
-  if (!FbIsOpen(fb)) {
-    FbFail(FbErrNotOpen);
-    return false;
-  }
-  if (keyNo < 1 || keyNo > fb->KeyCount) {
-    FbFail(code);
-    return false;
-  }
-  return true;
+std::string KeyText(const PageEntry& e) {
+  return std::string(reinterpret_cast<const char*>(e.Key), e.Len);
 }
 
 bool Corrupt() {
@@ -101,7 +95,7 @@ bool Corrupt() {
   return false;
 }
 
-bool Locate(Fileblock fb, int k, const SearchKey& key, std::int32_t& recNo, bool& found) {
+bool Locate(Fileblock fb, int k, const KeyProbe& key, std::int32_t& recNo, bool& found) {
   Area& a = fb->Areas[k];
   a.PositionValid = false;
   a.Depth = 0;
@@ -196,8 +190,8 @@ bool StepPrev(Fileblock fb, int k, std::int32_t& recNo, std::string& key) {
 
 // Shares the entries of two neighbouring pages and their separator (entry
 // sep of the parent): left ends with leftCount, the next entry goes up.
-bool Redistribute(PageRef& parent, int sep, PageRef& left, PageRef& right,
-                  const PageEntry* extra, int extraAfter, bool extraInLeft, int leftCount) {
+bool Redistribute(PageRef& parent, int sep, PageRef& left, PageRef& right, const PageEntry* extra,
+                  int extraAfter, bool extraInLeft, int leftCount) {
   PageEntry all[2 * ItemsPerPage + 2];
   int n = 0;
   const Page& L = left.Pg();
@@ -213,7 +207,8 @@ bool Redistribute(PageRef& parent, int sep, PageRef& left, PageRef& right,
   s.Child = R.Child0;
   all[n++] = s;
   take(R, extra && !extraInLeft);
-  if (!ModifyPage(left.Get()) || !ModifyPage(right.Get()) || !ModifyPage(parent.Get())) return false;
+  if (!ModifyPage(left.Get()) || !ModifyPage(right.Get()) || !ModifyPage(parent.Get()))
+    return false;
   Page& l = left.Pg();
   Page& r = right.Pg();
   for (int i = 0; i < leftCount; ++i) l.Items[i + 1] = all[i];
@@ -228,8 +223,8 @@ bool Redistribute(PageRef& parent, int sep, PageRef& left, PageRef& right,
 }
 
 // Puts e after entry r of page; passUp receives the median of a split.
-bool InsertAfter(Fileblock fb, int k, std::int32_t page, int r, const PageEntry& e, std::int32_t parentPage,
-                 int j, bool& passUp, PageEntry& up) {
+bool InsertAfter(Fileblock fb, int k, std::int32_t page, int r, const PageEntry& e,
+                 std::int32_t parentPage, int j, bool& passUp, PageEntry& up) {
   PageRef p = FetchPage(fb, k, page);
   if (!p) return false;
   passUp = false;
@@ -279,8 +274,8 @@ bool InsertAfter(Fileblock fb, int k, std::int32_t page, int r, const PageEntry&
   return true;
 }
 
-bool InsertRec(Fileblock fb, int k, std::int32_t page, std::int32_t parentPage, int j, const SearchKey& key,
-               int level, bool& passUp, PageEntry& up, bool& duplicate) {
+bool InsertRec(Fileblock fb, int k, std::int32_t page, std::int32_t parentPage, int j,
+               const KeyProbe& key, int level, bool& passUp, PageEntry& up, bool& duplicate) {
   if (page == 0) {
     up = MakeEntry(key);
     passUp = true;
@@ -340,7 +335,8 @@ bool Repair(Fileblock fb, int k, std::int32_t page, int j) {
   return FreePage(fb, k, R);
 }
 
-bool RemoveLast(Fileblock fb, int k, std::int32_t page, int level, PageEntry& out, bool& underflow) {
+bool RemoveLast(Fileblock fb, int k, std::int32_t page, int level, PageEntry& out,
+                bool& underflow) {
   if (level > MaxHeight) return Corrupt();
   std::int32_t child = 0;
   int count = 0;
@@ -366,7 +362,7 @@ bool RemoveLast(Fileblock fb, int k, std::int32_t page, int level, PageEntry& ou
   return true;
 }
 
-bool RemoveRec(Fileblock fb, int k, std::int32_t page, const SearchKey& key, int level, bool& found,
+bool RemoveRec(Fileblock fb, int k, std::int32_t page, const KeyProbe& key, int level, bool& found,
                bool& underflow) {
   underflow = false;
   if (page == 0) {
@@ -414,24 +410,9 @@ bool RemoveRec(Fileblock fb, int k, std::int32_t page, const SearchKey& key, int
 
 }  // namespace
 
-std::int32_t FbKeysInIndex(Fileblock Fb, int KeyNo) {
-  FbResetStatus();
-  if (!KeyNoValid(Fb, KeyNo, FbErrKeyNoKeys)) return 0;
-  return Fb->Areas[KeyNo].EntryCount;
-}
-
-void FbResetKey(Fileblock Fb, int KeyNo) {
-  FbResetStatus();
-  if (!KeyNoValid(Fb, KeyNo, FbErrKeyNoReset)) return;
-  Fb->Areas[KeyNo].Depth = 0;
-  Fb->Areas[KeyNo].PositionValid = true;
-}
-
-void FbInsertKey(Fileblock Fb, int KeyNo, std::int32_t RecNo, std::string_view Key) {
-  FbResetStatus();
-  if (!KeyNoValid(Fb, KeyNo, FbErrKeyNoInsert)) return;
+void InsertKey(Fileblock Fb, int KeyNo, std::int32_t RecNo, std::string_view Key) {
   Area& a = Fb->Areas[KeyNo];
-  const SearchKey key = MakeKey(Key, RecNo);
+  const KeyProbe key = MakeKey(Key, RecNo);
   if (key.Len > a.KeyLen) return FbFail(FbErrKeyTooLong);
   const auto mark = OpBegin(Fb);
   a.PositionValid = false;
@@ -458,11 +439,9 @@ void FbInsertKey(Fileblock Fb, int KeyNo, std::int32_t RecNo, std::string_view K
   OpEnd(Fb, mark, FbErrSaveInsertKey);
 }
 
-void FbRemoveKey(Fileblock Fb, int KeyNo, std::int32_t RecNo, std::string_view Key) {
-  FbResetStatus();
-  if (!KeyNoValid(Fb, KeyNo, FbErrKeyNoRemove)) return;
+void RemoveKey(Fileblock Fb, int KeyNo, std::int32_t RecNo, std::string_view Key) {
   Area& a = Fb->Areas[KeyNo];
-  const SearchKey key = MakeKey(Key, RecNo);
+  const KeyProbe key = MakeKey(Key, RecNo);
   const auto mark = OpBegin(Fb);
   a.PositionValid = false;
   bool found = false, underflow = false;
@@ -486,11 +465,9 @@ void FbRemoveKey(Fileblock Fb, int KeyNo, std::int32_t RecNo, std::string_view K
   OpEnd(Fb, mark, FbErrSaveRemoveKey);
 }
 
-void FbFindKey(Fileblock Fb, int KeyNo, std::int32_t& RecNo, std::string_view Key) {
-  FbResetStatus();
-  if (!KeyNoValid(Fb, KeyNo, FbErrKeyNoFind)) return;
+void FindKey(Fileblock Fb, int KeyNo, std::int32_t& RecNo, std::string_view Key) {
   Area& a = Fb->Areas[KeyNo];
-  const SearchKey key = MakeKey(Key, 0);
+  const KeyProbe key = MakeKey(Key, 0);
   std::int32_t rec = 0;
   bool found = false;
   if (!Locate(Fb, KeyNo, key, rec, found)) return;
@@ -499,7 +476,8 @@ void FbFindKey(Fileblock Fb, int KeyNo, std::int32_t& RecNo, std::string_view Ke
     std::copy(std::begin(a.Path), std::end(a.Path), saved);
     const std::uint8_t depth = a.Depth;
     std::string next;
-    if (StepNext(Fb, KeyNo, rec, next) && next == std::string_view(reinterpret_cast<const char*>(key.Bytes), key.Len)) {
+    if (StepNext(Fb, KeyNo, rec, next) &&
+        next == std::string_view(reinterpret_cast<const char*>(key.Bytes), key.Len)) {
       found = true;
     } else if (FbOk || FbErrorCode == FbErrNextEnd) {
       FbResetStatus();
@@ -510,14 +488,15 @@ void FbFindKey(Fileblock Fb, int KeyNo, std::int32_t& RecNo, std::string_view Ke
       return;
     }
   }
-  if (found) RecNo = rec; else FbFail(FbErrNoMatch);
+  if (found)
+    RecNo = rec;
+  else
+    FbFail(FbErrNoMatch);
 }
 
-void FbSearchKey(Fileblock Fb, int KeyNo, std::int32_t& RecNo, std::string& Key) {
-  FbResetStatus();
-  if (!KeyNoValid(Fb, KeyNo, FbErrKeyNoSearch)) return;
+void SearchKey(Fileblock Fb, int KeyNo, std::int32_t& RecNo, std::string& Key) {
   const std::string wanted = Key.substr(0, MaxKeyLen);
-  const SearchKey key = MakeKey(wanted, 0);
+  const KeyProbe key = MakeKey(wanted, 0);
   std::int32_t rec = 0;
   bool found = false;
   if (!Locate(Fb, KeyNo, key, rec, found)) return;
@@ -536,16 +515,14 @@ void FbSearchKey(Fileblock Fb, int KeyNo, std::int32_t& RecNo, std::string& Key)
   }
 }
 
-void FbNextKey(Fileblock Fb, int KeyNo, std::int32_t& RecNo, std::string& Key) {
-  FbResetStatus();
-  if (!KeyNoValid(Fb, KeyNo, FbErrKeyNoNext)) return;
+void NextKey(Fileblock Fb, int KeyNo, std::int32_t& RecNo, std::string& Key) {
   if (!Fb->Areas[KeyNo].PositionValid) return FbFail(FbErrNextInvalid);
   StepNext(Fb, KeyNo, RecNo, Key);
 }
 
-void FbPrevKey(Fileblock Fb, int KeyNo, std::int32_t& RecNo, std::string& Key) {
-  FbResetStatus();
-  if (!KeyNoValid(Fb, KeyNo, FbErrKeyNoPrev)) return;
+void PrevKey(Fileblock Fb, int KeyNo, std::int32_t& RecNo, std::string& Key) {
   if (!Fb->Areas[KeyNo].PositionValid) return FbFail(FbErrPrevInvalid);
   StepPrev(Fb, KeyNo, RecNo, Key);
 }
+
+}  // namespace fb

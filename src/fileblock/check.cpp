@@ -1,9 +1,15 @@
+// The checker walks the headers, the freed chains and every tree through
+// the cache and the files; the dump lists them.
 #include "fileblock/check.h"
 
 #include <cstring>
 
-#include "fileblock/areas.h"
+#include "fileblock/appends.h"
+#include "fileblock/descriptor.h"
 #include "fileblock/pagestack.h"
+#include "platform/base/littleendian.h"
+
+using namespace fb;
 
 namespace {
 
@@ -15,7 +21,7 @@ std::string Where(int k, std::int32_t page) {
 void CheckChain(Fileblock fb, int area, std::vector<bool>& used, std::vector<std::string>& out) {
   const Area& a = fb->Areas[area];
   const std::string name = area == 0 ? std::string("data file") : "index " + std::to_string(area);
-  const FbFile& f = area == 0 ? fb->DataFile : fb->IndexFile;
+  const File& f = area == 0 ? fb->DataFile : fb->IndexFile;
   std::int32_t slot = a.FreeHead;
   std::int32_t n = 0;
   while (slot != -1) {
@@ -24,7 +30,8 @@ void CheckChain(Fileblock fb, int area, std::vector<bool>& used, std::vector<std
       return;
     }
     if (used[slot]) {
-      out.push_back(name + ": slot " + std::to_string(slot) + " on the freed chain is in use or chained twice");
+      out.push_back(name + ": slot " + std::to_string(slot) +
+                    " on the freed chain is in use or chained twice");
       return;
     }
     used[slot] = true;
@@ -35,7 +42,8 @@ void CheckChain(Fileblock fb, int area, std::vector<bool>& used, std::vector<std
     unsigned char link[4];
     FbResetStatus();
     if (!FileRead(f, SlotOffset(fb, area, slot), link, 4)) {
-      out.push_back(name + ": freed slot " + std::to_string(slot) + ": " + FbErrorText(FbErrorCode));
+      out.push_back(name + ": freed slot " + std::to_string(slot) + ": " +
+                    FbErrorText(FbErrorCode));
       return;
     }
     slot = base::GetLongInt(link);
@@ -65,14 +73,15 @@ struct TreeWalk {
 
   void Visit(const PageEntry& e, std::int32_t page) {
     if (HavePrev && !Less(Prev, e))
-      Out->push_back(Where(K, page) + "key " + FbEscapeKey({reinterpret_cast<const char*>(e.Key), e.Len}) +
-                     " out of order");
+      Out->push_back(Where(K, page) + "key " +
+                     FbEscapeKey({reinterpret_cast<const char*>(e.Key), e.Len}) + " out of order");
     Prev = e;
     HavePrev = true;
     ++Entries;
     const std::int32_t allocated = Fb->Areas[0].Allocated;
     if (e.RecNo < 1 || e.RecNo > allocated || (*FreeRecords)[e.RecNo])
-      Out->push_back(Where(K, page) + "entry names record " + std::to_string(e.RecNo) + ", which is not in use");
+      Out->push_back(Where(K, page) + "entry names record " + std::to_string(e.RecNo) +
+                     ", which is not in use");
   }
 
   void Walk(std::int32_t page, int depth, bool root) {
@@ -98,9 +107,11 @@ struct TreeWalk {
     const Page pg = p.Pg();  // a copy: the walk below reuses the buffers
     p.Reset();
     if (pg.Count < (root ? 1 : MinFill))
-      Out->push_back(Where(K, page) + std::to_string(pg.Count) + " entries" + (root ? "" : " outside the root"));
+      Out->push_back(Where(K, page) + std::to_string(pg.Count) + " entries" +
+                     (root ? "" : " outside the root"));
     if (pg.Child0 == 0) {
-      if (LeafDepth < 0) LeafDepth = depth;
+      if (LeafDepth < 0)
+        LeafDepth = depth;
       else if (LeafDepth != depth)
         Out->push_back(Where(K, page) + "leaf at depth " + std::to_string(depth) + ", others at " +
                        std::to_string(LeafDepth));
@@ -141,15 +152,17 @@ std::vector<std::string> FbCheck(Fileblock Fb) {
   CheckChain(Fb, 0, freeRecords, out);
   std::int64_t dataSize = 0;
   FbResetStatus();
-  if (FileSize(Fb->DataFile, dataSize) && dataSize < static_cast<std::int64_t>(d.Allocated + 1LL) * d.SlotSize)
+  if (FileSize(Fb->DataFile, dataSize) &&
+      dataSize < static_cast<std::int64_t>(d.Allocated + 1LL) * d.SlotSize)
     out.push_back("data file: shorter than its " + std::to_string(d.Allocated) + " slots");
   for (int k = 1; k <= Fb->KeyCount; ++k) {
     const Area& a = Fb->Areas[k];
-    TreeWalk w{Fb, k, std::vector<bool>(static_cast<std::size_t>(a.Allocated) + 1, false), &freeRecords, &out};
+    TreeWalk w{Fb, k, std::vector<bool>(static_cast<std::size_t>(a.Allocated) + 1, false),
+               &freeRecords, &out};
     if (a.Root != 0) w.Walk(a.Root, 1, true);
     if (w.Entries != a.EntryCount)
-      out.push_back("index " + std::to_string(k) + ": " + std::to_string(w.Entries) + " entries, EntryCount says " +
-                    std::to_string(a.EntryCount));
+      out.push_back("index " + std::to_string(k) + ": " + std::to_string(w.Entries) +
+                    " entries, EntryCount says " + std::to_string(a.EntryCount));
     std::vector<bool> used = w.Seen;
     CheckChain(Fb, k, used, out);
     for (std::int32_t p = 1; p <= a.Allocated; ++p)
@@ -162,12 +175,14 @@ std::vector<std::string> FbCheck(Fileblock Fb) {
 void FbDump(Fileblock Fb, std::ostream& out) {
   const Area& d = Fb->Areas[0];
   out << "data " << Fb->DataFile.Path << " FreeHead " << d.FreeHead << " FreeCount " << d.FreeCount
-      << " Allocated " << d.Allocated << " RecLen " << d.SlotSize << " KeyCount " << Fb->KeyCount << "\n";
+      << " Allocated " << d.Allocated << " RecLen " << d.SlotSize << " KeyCount " << Fb->KeyCount
+      << "\n";
   for (int k = 1; k <= Fb->KeyCount; ++k) {
     const Area& a = Fb->Areas[k];
-    out << "index " << k << " KeyLen " << int(a.KeyLen) << " PageSize " << a.SlotSize << " FreeHead " << a.FreeHead
-        << " FreeCount " << a.FreeCount << " Allocated " << a.Allocated << " Root " << a.Root << " AllowDups "
-        << int(a.AllowDups) << " EntryCount " << a.EntryCount << "\n";
+    out << "index " << k << " KeyLen " << int(a.KeyLen) << " PageSize " << a.SlotSize
+        << " FreeHead " << a.FreeHead << " FreeCount " << a.FreeCount << " Allocated "
+        << a.Allocated << " Root " << a.Root << " AllowDups " << int(a.AllowDups) << " EntryCount "
+        << a.EntryCount << "\n";
     std::vector<bool> freePages(static_cast<std::size_t>(a.Allocated) + 1, false);
     std::vector<std::string> ignored;
     CheckChain(Fb, k, freePages, ignored);
@@ -187,8 +202,8 @@ void FbDump(Fileblock Fb, std::ostream& out) {
       out << " Count " << pg.Count << " Child0 " << pg.Child0 << "\n";
       for (int i = 1; i <= pg.Count; ++i) {
         const PageEntry& e = pg.Items[i];
-        out << "    " << FbEscapeKey({reinterpret_cast<const char*>(e.Key), e.Len}) << " rec " << e.RecNo
-            << " child " << e.Child << "\n";
+        out << "    " << FbEscapeKey({reinterpret_cast<const char*>(e.Key), e.Len}) << " rec "
+            << e.RecNo << " child " << e.Child << "\n";
       }
     }
   }

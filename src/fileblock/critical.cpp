@@ -2,6 +2,8 @@
 
 #include "platform/dos/errors.h"
 
+namespace fb {
+
 namespace {
 
 dos::CriticalErrorHandler Previous = nullptr;
@@ -10,21 +12,21 @@ bool DriveNotReady = false;
 
 }  // namespace
 
-void FbInstallCriticalHandler() {
+void InstallCriticalHandler() {
   // FbInit may run again: the handler kept is the one from before the first.
-  if (Installed && dos::GetCriticalErrorHandler() == FbCriticalError) return;
-  Previous = dos::SetCriticalErrorHandler(FbCriticalError);
+  if (Installed && dos::GetCriticalErrorHandler() == CriticalError) return;
+  Previous = dos::SetCriticalErrorHandler(CriticalError);
   Installed = true;
 }
 
-void FbRestoreCriticalHandler() {
+void RestoreCriticalHandler() {
   if (!Installed) return;
-  if (dos::GetCriticalErrorHandler() == FbCriticalError) dos::SetCriticalErrorHandler(Previous);
+  if (dos::GetCriticalErrorHandler() == CriticalError) dos::SetCriticalErrorHandler(Previous);
   Installed = false;
   Previous = nullptr;
 }
 
-dos::CriticalAction FbCriticalError(char drive, int dosError, bool writing) {
+dos::CriticalAction CriticalError(char drive, int dosError, bool writing) {
   if (dosError == dos::deDriveNotReady) {
     DriveNotReady = true;
     return dos::CriticalAction::Fail;
@@ -32,8 +34,10 @@ dos::CriticalAction FbCriticalError(char drive, int dosError, bool writing) {
   return Previous ? Previous(drive, dosError, writing) : dos::CriticalAction::Fail;
 }
 
-bool FbTakeDriveNotReady() {
+bool TakeDriveNotReady() {
   const bool was = DriveNotReady;
   DriveNotReady = false;
   return was;
 }
+
+}  // namespace fb

@@ -5,10 +5,14 @@
 #pragma once
 #include "platform/dos/critical.h"
 
+namespace fb {
+
 // Installs the handler, keeping the one before (FbInit does this).
-void FbInstallCriticalHandler();
+void InstallCriticalHandler();
 // Puts the handler kept back in place.
-void FbRestoreCriticalHandler();
-dos::CriticalAction FbCriticalError(char drive, int dosError, bool writing);
+void RestoreCriticalHandler();
+dos::CriticalAction CriticalError(char drive, int dosError, bool writing);
 // Whether the handler saw drive not ready since the last call; clears it.
-bool FbTakeDriveNotReady();
+bool TakeDriveNotReady();
+
+}  // namespace fb

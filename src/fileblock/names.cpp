@@ -1,8 +1,10 @@
 #include "fileblock/names.h"
 
-#include "fileblock/fileblock.h"
+#include "fileblock/sizes.h"
 
-std::string FbReplaceExtension(std::string_view name, std::string_view ext) {
+namespace fb {
+
+std::string ReplaceExtension(std::string_view name, std::string_view ext) {
   std::string out(name);
   const auto dot = out.rfind('.');
   // A dot followed by a directory separator belongs to a directory (".\X").
@@ -12,11 +14,11 @@ std::string FbReplaceExtension(std::string_view name, std::string_view ext) {
     out.resize(dot + 1);
   }
   out += ext;
-  if (out.size() > FbMaxPathLen) out.resize(FbMaxPathLen);
+  if (out.size() > MaxPathLen) out.resize(MaxPathLen);
   return out;
 }
 
-FbFileNames FbSplitName(std::string_view name) {
+FileNames SplitName(std::string_view name) {
   std::string s;
   for (char c : name)
     if (c != ' ') s += c;
@@ -26,5 +28,8 @@ FbFileNames FbSplitName(std::string_view name) {
     index = s.substr(semi + 1);
     if (auto second = index.find(';'); second != std::string::npos) index.resize(second);
   }
-  return {FbReplaceExtension(data, "DB3"), FbReplaceExtension(index, "IX"), FbReplaceExtension(data, "DIA")};
+  return {ReplaceExtension(data, "DB3"), ReplaceExtension(index, "IX"),
+          ReplaceExtension(data, "DIA")};
 }
+
+}  // namespace fb

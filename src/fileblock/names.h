@@ -3,11 +3,15 @@
 #include <string>
 #include <string_view>
 
-struct FbFileNames {
+namespace fb {
+
+struct FileNames {
   std::string Data, Index, Journal;
 };
 
 // Blanks removed, extensions DB3/IX/DIA put in place of the name's own, each
-// cut to 64 characters.
-FbFileNames FbSplitName(std::string_view name);
-std::string FbReplaceExtension(std::string_view name, std::string_view ext);
+// cut to MaxPathLen characters.
+FileNames SplitName(std::string_view name);
+std::string ReplaceExtension(std::string_view name, std::string_view ext);
+
+}  // namespace fb

@@ -1,16 +1,22 @@
+// The page buffers: a ring in least-recently-used order and a table of
+// which page each holds. Pages are packed and unpacked as page.cpp tables
+// them, at page x RowSize + KeyOffset of the index file.
 #include "fileblock/pagestack.h"
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
-#include "fileblock/areas.h"
-#include "fileblock/journal.h"
+#include "fileblock/fileblock.h"
+#include "fileblock/status.h"
+
+namespace fb {
 
 namespace {
 
 std::vector<std::unique_ptr<PageBuffer>> Buffers;
+WriteHook Hook = nullptr;
 PageBuffer* Lru = nullptr;  // least recently used; its predecessor is the most recent
+
 std::uint64_t KeyOf(Fileblock fb, int k, std::int32_t page) {
   return (static_cast<std::uint64_t>(fb->Serial) << 40) ^ (static_cast<std::uint64_t>(k) << 32) ^
          static_cast<std::uint32_t>(page);
@@ -88,6 +94,19 @@ void Detach(PageBuffer* b) {
   b->Modified = false;
 }
 
+bool WriteBackPage(PageBuffer* b) {
+  Fileblock fb = b->Owner;
+  if (!BeforeCacheWrite(fb, true)) return false;
+  unsigned char raw[PageSizeFor(MaxKeyLen)];
+  const std::int32_t n = PackPage(b->Pg, fb->Areas[b->IndexNo].KeyLen, raw);
+  b->Modified = false;
+  if (!FileWrite(fb->IndexFile, SlotOffset(fb, b->IndexNo, b->PageNo), raw, n)) {
+    b->Modified = true;
+    return false;
+  }
+  return true;
+}
+
 // The least recently used buffer that no change holds, written back first.
 PageBuffer* Victim() {
   PageBuffer* b = Lru;
@@ -110,56 +129,8 @@ void Attach(PageBuffer* b, Fileblock fb, int k, std::int32_t page) {
   Touch(b);
 }
 
-}  // namespace
-
-std::int32_t PackPage(const Page& pg, int keyLen, unsigned char* out) {
-  base::PutWord(out, static_cast<std::uint16_t>(pg.Count));
-  base::PutLong(out + 2, pg.Child0);
-  unsigned char* p = out + 6;
-  for (int i = 1; i <= pg.Count; ++i) {
-    const PageEntry& e = pg.Items[i];
-    base::PutLong(p, e.RecNo);
-    base::PutLong(p + 4, e.Child);
-    p[8] = e.Len;
-    std::memcpy(p + 9, e.Key, keyLen);
-    p += keyLen + 9;
-  }
-  return static_cast<std::int32_t>(p - out);
-}
-
-bool UnpackPage(const unsigned char* in, int keyLen, std::int32_t allocated, Page& pg, bool requireCount) {
-  const int count = static_cast<std::int16_t>(base::GetWord(in));
-  if (count < (requireCount ? 1 : 0) || count > ItemsPerPage) return false;
-  pg.Count = static_cast<std::int16_t>(count);
-  pg.Child0 = base::GetLongInt(in + 2);
-  auto linkOk = [&](std::int32_t c) { return c >= 0 && c <= allocated; };
-  if (!linkOk(pg.Child0)) return false;
-  const bool leaf = pg.Child0 == 0;
-  const unsigned char* p = in + 6;
-  for (int i = 1; i <= count; ++i) {
-    PageEntry& e = pg.Items[i];
-    e.RecNo = base::GetLongInt(p);
-    e.Child = base::GetLongInt(p + 4);
-    e.Len = p[8];
-    if (e.Len > keyLen || !linkOk(e.Child) || (e.Child == 0) != leaf) return false;
-    std::memcpy(e.Key, p + 9, keyLen);
-    p += keyLen + 9;
-  }
-  return true;
-}
-
-std::int64_t PageOffset(Fileblock fb, int k, std::int32_t page) {
-  return static_cast<std::int64_t>(page) * fb->RowSize + fb->Areas[k].KeyOffset;
-}
-
-int PagestackInit(int buffers) {
-  FbResetStatus();
-  PagestackRelease();
-  if (buffers < MaxHeight) {
-    FbFail(FbErrPagestackSmall);
-    return 0;
-  }
-  for (int i = 0; i < buffers; ++i) {
+void AddBuffers(int count) {
+  for (int i = 0; i < count; ++i) {
     auto b = std::make_unique<PageBuffer>();
     if (Lru) {
       b->Next = Lru;
@@ -173,12 +144,9 @@ int PagestackInit(int buffers) {
     Buffers.push_back(std::move(b));
   }
   Where.Reset(Buffers.size());
-  return buffers;
 }
 
-std::int32_t PagestackMinMemory() { return 19648; }
-
-void PagestackRelease() {
+void FreeBuffers() {
   // Meant for after the last close; a page still modified is not lost.
   for (auto& b : Buffers)
     if (b->Owner && b->Modified) WriteBackPage(b.get());
@@ -187,7 +155,11 @@ void PagestackRelease() {
   Lru = nullptr;
 }
 
-int PagestackCount() { return static_cast<int>(Buffers.size()); }
+}  // namespace
+
+void SetWriteHook(WriteHook hook) { Hook = hook; }
+
+bool BeforeCacheWrite(Fileblock fb, bool indexFile) { return !Hook || Hook(fb, indexFile); }
 
 PageRef FetchPage(Fileblock fb, int k, std::int32_t page) {
   Area& a = fb->Areas[k];
@@ -206,8 +178,7 @@ PageRef FetchPage(Fileblock fb, int k, std::int32_t page) {
   PageBuffer* b = Victim();
   if (!b) return {};
   unsigned char raw[PageSizeFor(MaxKeyLen)];
-  const std::int32_t size = PageSizeFor(a.KeyLen);
-  if (!FileRead(fb->IndexFile, PageOffset(fb, k, page), raw, size)) return {};
+  if (!FileRead(fb->IndexFile, SlotOffset(fb, k, page), raw, PageSizeFor(a.KeyLen))) return {};
   if (!UnpackPage(raw, a.KeyLen, a.Allocated, b->Pg, true)) {
     FbFail(FbErrIndexCorrupt);
     return {};
@@ -216,53 +187,25 @@ PageRef FetchPage(Fileblock fb, int k, std::int32_t page) {
   return PageRef(b);
 }
 
-PageRef NewPage(Fileblock fb, int k) {
-  PageBuffer* b = Victim();
-  if (!b) return {};
-  std::int32_t page = 0;
-  if (!AllocSlot(fb, k, page)) return {};
+PageBuffer* TakeBuffer() { return Victim(); }
+
+PageRef PlaceNewPage(PageBuffer* b, Fileblock fb, int k, std::int32_t page) {
   b->Pg.Count = 0;
   b->Pg.Child0 = 0;
   Attach(b, fb, k, page);
-  // A new page has no before-image worth keeping: rolling back the header
-  // frees it again.
-  NoteJournalled(fb, k, page);
   return PageRef(b);
 }
 
-bool FreePage(Fileblock fb, int k, PageRef& ref) {
+void DropPage(PageRef& ref) {
   PageBuffer* b = ref.Get();
-  if (!JournalPageBefore(b)) return false;
-  const std::int32_t page = b->PageNo;
   ref.Reset();
   Detach(b);
-  if (!ReleaseSlot(fb, k, page)) return false;
   // Free buffers are reused first: every owned buffer moves to the recent end.
   PageBuffer* p = Lru;
   std::vector<PageBuffer*> owned;
   for (std::size_t i = 0; i < Buffers.size(); ++i, p = p->Next)
     if (p->Owner) owned.push_back(p);
   for (PageBuffer* o : owned) Touch(o);
-  return true;
-}
-
-bool ModifyPage(PageBuffer* b) {
-  if (!JournalPageBefore(b)) return false;
-  b->Modified = true;
-  return true;
-}
-
-bool WriteBackPage(PageBuffer* b) {
-  Fileblock fb = b->Owner;
-  if (!BeforeFileWrite(fb)) return false;
-  unsigned char raw[PageSizeFor(MaxKeyLen)];
-  const std::int32_t n = PackPage(b->Pg, fb->Areas[b->IndexNo].KeyLen, raw);
-  b->Modified = false;
-  if (!FileWrite(fb->IndexFile, PageOffset(fb, b->IndexNo, b->PageNo), raw, n)) {
-    b->Modified = true;
-    return false;
-  }
-  return true;
 }
 
 bool WriteBackPages(Fileblock fb) {
@@ -278,3 +221,20 @@ bool ReleasePages(Fileblock fb, bool write) {
     if (b->Owner == fb) Detach(b.get());
   return ok;
 }
+
+}  // namespace fb
+
+int PagestackInit(int Buffers) {
+  FbResetStatus();
+  PagestackRelease();
+  if (Buffers < fb::MaxHeight) {
+    FbFail(FbErrPagestackSmall);
+    return 0;
+  }
+  fb::AddBuffers(Buffers);
+  return Buffers;
+}
+
+std::int32_t PagestackMinMemory() { return 19648; }
+
+void PagestackRelease() { fb::FreeBuffers(); }

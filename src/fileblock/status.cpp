@@ -11,7 +11,7 @@ void FbResetStatus() {
   FbOk = true;
   FbErrorCode = 0;
   // A drive-not-ready seen by another module's call is not this operation's.
-  FbTakeDriveNotReady();
+  fb::TakeDriveNotReady();
 }
 
 void FbFail(std::uint16_t code) {

@@ -1,7 +1,11 @@
-// tavdb commands. A record starts with its keys, each a string[KeyLen]
-// field (length byte, KeyLen bytes) in index order; the rest is data, stored
-// zero-padded. Lines in and out are KEY1<TAB>KEY2...<TAB>DATA, with bytes
-// below 21h, 7Fh and up, and the backslash written \xHH.
+// tavdb commands. A record of a Fileblock made by tavdb:
+// | offset            | size         | meaning                                  |
+// |-------------------|--------------|------------------------------------------|
+// | 0                 | 1 + KeyLen1  | key 1, a string[KeyLen1]: length, bytes  |
+// | 1 + KeyLen1       | 1 + KeyLen2  | key 2, and so on in index order          |
+// | D = sum of above  | RecLen - D   | the data, zero-padded                    |
+// Lines in and out are KEY1<TAB>KEY2...<TAB>DATA, with bytes below 21h, 7Fh
+// and up, and the backslash written \xHH.
 #include "fileblock/tavdb.h"
 
 #include <charconv>
@@ -11,9 +15,13 @@
 #include <set>
 
 #include "fileblock/check.h"
+#include "fileblock/descriptor.h"
 #include "fileblock/fileblock.h"
 #include "fileblock/names.h"
 #include "fileblock/netdrive.h"
+#include "platform/dos/drives.h"
+
+using namespace fb;
 
 namespace {
 
@@ -62,7 +70,8 @@ struct Layout {
   std::vector<int> Offset;
   int DataOffset = 0;
   int RecLen = 0;
-  explicit Layout(Fileblock fb) : KeyLen(fb->KeyCount + 1), Offset(fb->KeyCount + 1), RecLen(fb->Areas[0].SlotSize) {
+  explicit Layout(Fileblock fb)
+      : KeyLen(fb->KeyCount + 1), Offset(fb->KeyCount + 1), RecLen(fb->Areas[0].SlotSize) {
     int at = 0;
     for (int k = 1; k <= fb->KeyCount; ++k) {
       KeyLen[k] = fb->Areas[k].KeyLen;
@@ -86,7 +95,8 @@ struct Layout {
 
 std::string RecordLine(const Layout& lay, const std::string& rec) {
   std::string line;
-  for (std::size_t k = 1; k < lay.KeyLen.size(); ++k) line += FbEscapeKey(lay.Key(rec, static_cast<int>(k))) + "\t";
+  for (std::size_t k = 1; k < lay.KeyLen.size(); ++k)
+    line += FbEscapeKey(lay.Key(rec, static_cast<int>(k))) + "\t";
   return line + FbEscapeKey(lay.Data(rec));
 }
 
@@ -98,12 +108,30 @@ std::string ReadRecord(Fileblock fb, std::int32_t recNo) {
 }
 
 // Names longer than the 64 characters a Fileblock keeps would be cut and
-// name other files.
+// name other files; blanks and semicolons would split them, and a drive or
+// a folder in a DOS name would lead elsewhere.
 void CheckBase(const std::string& base) {
-  const FbFileNames n = FbSplitName(base);
-  if (FbReplaceExtension(base, "DB3").size() >= FbMaxPathLen || n.Index.size() >= FbMaxPathLen ||
-      base.find_first_of(" ;") != std::string::npos)
+  const FileNames n = SplitName(base);
+  if (base.empty() || ReplaceExtension(base, "DB3").size() >= MaxPathLen ||
+      n.Index.size() >= MaxPathLen || base.find_first_of(" ;:\\/") != std::string::npos)
     throw Failure{FbErrInvalidPath};
+}
+
+// tavdb takes host paths, as command-line tools do. The folder of BASE
+// becomes drive C: for the run and BASE's name the DOS name in its root, so
+// that the record manager reaches the files as the shell reaches its own
+// databases: through the DOS layer, the name found whatever its case, with
+// the DOS layer's error codes. A drive table of its own spares the user
+// from mapping every folder the tool is pointed at.
+std::string MapBase(const std::string& base) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(base, ec).lexically_normal();
+  if (ec || !full.has_filename()) throw Failure{FbErrInvalidPath};
+  dos::Drive folder;
+  folder.Letter = 'C';
+  folder.Host = full.parent_path().string();
+  dos::SetDriveTable({folder});
+  return full.filename().string();
 }
 
 class Session {
@@ -142,11 +170,12 @@ std::int32_t RecordNumber(const std::string& s) {
   return static_cast<std::int32_t>(n);
 }
 
-void Create(const std::vector<std::string>& a) {
+void Create(const std::string& base, const std::vector<std::string>& a) {
   if (a.size() < 3) throw Failure{FbErrKeyCount};
-  CheckBase(a[1]);
+  CheckBase(base);
   long recLen = 0;
-  if (!ParseInt(a[2], recLen) || recLen < MinRecLen || recLen > INT32_MAX) throw Failure{FbErrRecLen};
+  if (!ParseInt(a[2], recLen) || recLen < MinRecLen || recLen > INT32_MAX)
+    throw Failure{FbErrRecLen};
   KeyTable keys{};
   const int count = static_cast<int>(a.size()) - 3;
   if (count > MaxKeys) throw Failure{FbErrKeyCount};
@@ -162,7 +191,7 @@ void Create(const std::vector<std::string>& a) {
   }
   if (used > recLen) throw Failure{FbErrRecLen};
   Fileblock fb = nullptr;
-  FbCreate(fb, a[1], static_cast<std::int32_t>(recLen), count, keys);
+  FbCreate(fb, base, static_cast<std::int32_t>(recLen), count, keys);
   Check();
   FbClose(fb);
   Check();
@@ -183,7 +212,8 @@ void Load(const std::string& base, bool journal, std::istream& in, std::ostream&
     std::size_t at = 0;
     for (int k = 1; k <= fb->KeyCount; ++k) {
       const std::size_t tab = line.find('\t', at);
-      const std::string key = Unescape(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+      const std::string key =
+          Unescape(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
       at = tab == std::string::npos ? line.size() : tab + 1;
       if (key.size() > static_cast<std::size_t>(lay.KeyLen[k])) throw Failure{FbErrKeyTooLong};
       if (!fb->Areas[k].AllowDups) {
@@ -227,7 +257,10 @@ void Keys(const std::string& base, const std::string& n, bool reverse, std::ostr
   std::int32_t rec = 0;
   std::string key;
   while (true) {
-    if (reverse) FbPrevKey(s.Fb(), k, rec, key); else FbNextKey(s.Fb(), k, rec, key);
+    if (reverse)
+      FbPrevKey(s.Fb(), k, rec, key);
+    else
+      FbNextKey(s.Fb(), k, rec, key);
     if (!FbOk) break;
     out << FbEscapeKey(key) << "\t" << rec << "\n";
   }
@@ -235,7 +268,8 @@ void Keys(const std::string& base, const std::string& n, bool reverse, std::ostr
   s.Close();
 }
 
-void Find(const std::string& base, const std::string& n, const std::string& keyText, std::ostream& out) {
+void Find(const std::string& base, const std::string& n, const std::string& keyText,
+          std::ostream& out) {
   Session s(base, false);
   const int k = KeyNumber(s.Fb(), n);
   std::string key = Unescape(keyText);
@@ -304,14 +338,15 @@ bool CheckAll(const std::string& base, std::ostream& out) {
         // With duplicates the entries of one key follow each other.
         while (FbOk && at == key && found != r) FbNextKey(fb, k, found, at);
         if (!FbOk || at != key || found != r)
-          problems.push_back("record " + std::to_string(r) + ": key " + FbEscapeKey(key) + " missing from index " +
-                             std::to_string(k));
+          problems.push_back("record " + std::to_string(r) + ": key " + FbEscapeKey(key) +
+                             " missing from index " + std::to_string(k));
       }
     }
     for (int k = 1; k <= fb->KeyCount; ++k)
       if (FbKeysInIndex(fb, k) != FbRecordsInUse(fb))
-        problems.push_back("index " + std::to_string(k) + ": " + std::to_string(FbKeysInIndex(fb, k)) +
-                           " entries for " + std::to_string(FbRecordsInUse(fb)) + " records");
+        problems.push_back("index " + std::to_string(k) + ": " +
+                           std::to_string(FbKeysInIndex(fb, k)) + " entries for " +
+                           std::to_string(FbRecordsInUse(fb)) + " records");
   }
   FbResetStatus();
   for (const std::string& p : problems) out << p << "\n";
@@ -321,30 +356,45 @@ bool CheckAll(const std::string& base, std::ostream& out) {
 
 }  // namespace
 
-int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+             std::ostream& err) {
   std::vector<std::string> a;
   bool journal = false, reverse = false;
   for (const std::string& s : args) {
-    if (s == "--journal") journal = true;
-    else if (s == "--reverse") reverse = true;
-    else a.push_back(s);
+    if (s == "--journal")
+      journal = true;
+    else if (s == "--reverse")
+      reverse = true;
+    else
+      a.push_back(s);
   }
   if (a.size() < 2) {
     err << Usage;
     return 1;
   }
   const std::string& cmd = a[0];
-  const std::string& base = a[1];
-  std::string dir = std::filesystem::path(base).parent_path().string();
-  if (!FbStartUp(dir.empty() ? "." : dir, PagestackDefaultBuffers, err)) return 1;
+  std::string base;
+  try {
+    base = MapBase(a[1]);
+  } catch (const Failure& f) {
+    err << f.Code << " " << FbErrorText(f.Code) << "\n";
+    return 1;
+  }
+  if (!FbStartUp("C:\\", PagestackDefaultBuffers, err)) return 1;
   int rc = 0;
   try {
-    if (cmd == "create") Create(a);
-    else if (cmd == "load" && a.size() == 2) Load(base, journal, in, out);
-    else if (cmd == "keys" && a.size() == 3) Keys(base, a[2], reverse, out);
-    else if (cmd == "find" && a.size() == 4) Find(base, a[2], a[3], out);
-    else if (cmd == "get" && a.size() == 3) Get(base, a[2], out);
-    else if (cmd == "delete" && a.size() == 3) Delete(base, a[2], journal);
+    if (cmd == "create")
+      Create(base, a);
+    else if (cmd == "load" && a.size() == 2)
+      Load(base, journal, in, out);
+    else if (cmd == "keys" && a.size() == 3)
+      Keys(base, a[2], reverse, out);
+    else if (cmd == "find" && a.size() == 4)
+      Find(base, a[2], a[3], out);
+    else if (cmd == "get" && a.size() == 3)
+      Get(base, a[2], out);
+    else if (cmd == "delete" && a.size() == 3)
+      Delete(base, a[2], journal);
     else if (cmd == "check" && a.size() == 2) {
       if (!CheckAll(base, out)) throw Failure{FbErrIndexCorrupt};
     } else if (cmd == "dump" && a.size() == 2) {

@@ -6,4 +6,5 @@
 
 // Runs one command; returns the exit code. Failures print the record
 // manager's error number and text on one line of err.
-int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+             std::ostream& err);

@@ -1,7 +1,6 @@
 // Key order, splits, merges and stepping of the B-tree indexes.
-#include "fileblock/areas.h"
 #include "fileblock/check.h"
-#include "fileblock/pagestack.h"
+#include "fileblock/page.h"
 #include "scratch.h"
 
 namespace {
@@ -26,12 +25,12 @@ class BtreeTest : public Scratch {
     return out;
   }
   // The page as it is on disk, after a flush.
-  Page DiskPage(int k, std::int32_t page) {
+  fb::Page DiskPage(int k, std::int32_t page) {
     FbFlush(fb_);
     const auto ix = Slurp("BT.IX");
-    Page pg;
-    EXPECT_TRUE(UnpackPage(ix.data() + PageOffset(fb_, k, page), fb_->Areas[k].KeyLen, fb_->Areas[k].Allocated, pg,
-                           true));
+    fb::Page pg;
+    EXPECT_TRUE(fb::UnpackPage(ix.data() + fb::SlotOffset(fb_, k, page), fb_->Areas[k].KeyLen,
+                               fb_->Areas[k].Allocated, pg, true));
     return pg;
   }
   // Index entries name records in use, as the checker demands.
@@ -98,7 +97,7 @@ TEST_F(BtreeTest, SixtyThreeAscendingKeysMakeTheFirstSplit) {
     ASSERT_TRUE(FbOk);
   }
   EXPECT_EQ(FbKeysInIndex(fb_, 1), 63);
-  const Page root = DiskPage(1, fb_->Areas[1].Root);
+  const fb::Page root = DiskPage(1, fb_->Areas[1].Root);
   ASSERT_EQ(root.Count, 1);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(root.Items[1].Key), root.Items[1].Len), Num(32));
   EXPECT_EQ(DiskPage(1, root.Child0).Count, 31);

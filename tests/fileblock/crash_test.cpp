@@ -60,7 +60,7 @@ bool DeleteOne(Fileblock fb, const std::string& key) {
 struct CrashCase {
   const char* Name;
   bool Journal;
-  FaultMode Mode;
+  fb::FaultMode Mode;
 };
 
 class CrashTest : public Scratch, public ::testing::WithParamInterface<CrashCase> {
@@ -111,20 +111,20 @@ class CrashTest : public Scratch, public ::testing::WithParamInterface<CrashCase
 TEST_P(CrashTest, EveryCrashPointLeavesSoundFiles) {
   Build();
   std::vector<State> full;
-  FbFaultPlan count;
-  FbFaults = &count;
+  fb::FaultPlan count;
+  fb::Faults = &count;
   ASSERT_EQ(Run(&full), 14);
-  FbFaults = nullptr;
+  fb::Faults = nullptr;
   const long points = count.Count;
   ASSERT_GT(points, 14);
   for (long n = 1; n <= points; ++n) {
     SCOPED_TRACE("crash after write or sync " + std::to_string(n));
-    FbFaultPlan plan;
+    fb::FaultPlan plan;
     plan.StopAfter = n;
     plan.Mode = GetParam().Mode;
-    FbFaults = &plan;
+    fb::Faults = &plan;
     const int committed = Run(nullptr);
-    FbFaults = nullptr;
+    fb::Faults = nullptr;
     ASSERT_GE(committed, 0);
     Fileblock fb = nullptr;
     FbOpen(fb, "CR");
@@ -145,12 +145,12 @@ TEST_P(CrashTest, EveryCrashPointLeavesSoundFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CrashTest,
-                         ::testing::Values(CrashCase{"JournalDrop", true, FaultMode::Drop},
-                                           CrashCase{"JournalKeep", true, FaultMode::Keep},
-                                           CrashCase{"JournalGarble", true, FaultMode::Garble},
-                                           CrashCase{"PlainDrop", false, FaultMode::Drop},
-                                           CrashCase{"PlainKeep", false, FaultMode::Keep},
-                                           CrashCase{"PlainGarble", false, FaultMode::Garble}),
+                         ::testing::Values(CrashCase{"JournalDrop", true, fb::FaultMode::Drop},
+                                           CrashCase{"JournalKeep", true, fb::FaultMode::Keep},
+                                           CrashCase{"JournalGarble", true, fb::FaultMode::Garble},
+                                           CrashCase{"PlainDrop", false, fb::FaultMode::Drop},
+                                           CrashCase{"PlainKeep", false, fb::FaultMode::Keep},
+                                           CrashCase{"PlainGarble", false, fb::FaultMode::Garble}),
                          [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

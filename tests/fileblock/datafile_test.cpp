@@ -26,15 +26,15 @@ const NameCase Names[] = {
     {"A.B.C", "A.B.DB3", "A.B.IX", "A.B.DIA"},
 };
 
-TEST(FbSplitName, NamesAndExtensions) {
+TEST(SplitName, NamesAndExtensions) {
   for (const NameCase& c : Names) {
-    const FbFileNames n = FbSplitName(c.Name);
+    const fb::FileNames n = fb::SplitName(c.Name);
     EXPECT_EQ(n.Data, c.Data) << c.Name;
     EXPECT_EQ(n.Index, c.Index) << c.Name;
     EXPECT_EQ(n.Journal, c.Journal) << c.Name;
   }
   // Cut at 64 characters.
-  const FbFileNames n = FbSplitName(std::string(70, 'N'));
+  const fb::FileNames n = fb::SplitName(std::string(70, 'N'));
   EXPECT_EQ(n.Data.size(), 64u);
 }
 
@@ -102,6 +102,38 @@ TEST_F(FileblockTest, UnflushedCreateLeavesTheInUseMark) {
   EXPECT_EQ(std::vector<unsigned char>(closed.begin(), closed.begin() + 21), header);
 }
 
+TEST_F(FileblockTest, NamesAreDosPaths) {
+  std::filesystem::create_directory("Sub");
+  Fileblock fb = nullptr;
+  FbCreate(fb, "C:\\SUB\\Base", 25, 1, Keys({{4, false}}));  // the folder found whatever its case
+  ASSERT_TRUE(FbOk) << FbErrorCode;
+  FbClose(fb);
+  EXPECT_TRUE(Exists("Sub/Base.DB3"));
+  EXPECT_TRUE(Exists("Sub/Base.IX"));
+  FbOpen(fb, "c:\\sub\\BASE");
+  ASSERT_TRUE(FbOk) << FbErrorCode;
+  FbClose(fb);
+  ASSERT_EQ(dos::ChDir("C:\\SUB"), 0);  // relative to the DOS current directory, not the host's
+  FbOpen(fb, "base");
+  EXPECT_TRUE(FbOk) << FbErrorCode;
+  FbClose(fb);
+  ASSERT_EQ(dos::ChDir("C:\\"), 0);
+  struct Case {
+    const char* Name;
+    std::uint16_t Open, Create;
+  };
+  for (const Case& c :
+       {Case{"Q:\\BASE", FbErrFileNotFound, FbErrInvalidPath},         // a drive not mapped
+        Case{"C:\\NODIR\\BASE", FbErrFileNotFound, FbErrInvalidPath},  // nor the folder
+        Case{"BA*E", FbErrFileNotFound, FbErrInvalidPath}}) {          // nor a DOS name
+    FbOpen(fb, c.Name);
+    EXPECT_EQ(FbErrorCode, c.Open) << c.Name;
+    FbCreate(fb, c.Name, 25, 0, KeyTable{});
+    EXPECT_EQ(FbErrorCode, c.Create) << c.Name;
+    EXPECT_EQ(fb, nullptr);
+  }
+}
+
 TEST_F(FileblockTest, FreedSlotsAreReusedLastFreedFirst) {
   Fileblock fb = nullptr;
   FbCreate(fb, "SL", 25, 0, KeyTable{});
@@ -163,11 +195,11 @@ TEST_F(FileblockTest, FailedWriteOfAReusedSlotKeepsItOnTheChain) {
   std::int32_t rec = 0;
   for (int i = 0; i < 3; ++i) FbAddRecord(fb, rec, Record(25, "x").data());
   FbDeleteRecord(fb, 2);
-  FbFaultPlan plan;
+  fb::FaultPlan plan;
   plan.FailWrite = 1;  // the record write
-  FbFaults = &plan;
+  fb::Faults = &plan;
   FbAddRecord(fb, rec, Record(25, "y").data());
-  FbFaults = nullptr;
+  fb::Faults = nullptr;
   EXPECT_EQ(FbErrorCode, FbErrWrite);
   EXPECT_EQ(fb->Areas[0].FreeHead, 2);
   EXPECT_EQ(fb->Areas[0].FreeCount, 1);

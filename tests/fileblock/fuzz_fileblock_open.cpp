@@ -11,7 +11,9 @@
 #include <string>
 
 #include "fileblock/check.h"
+#include "fileblock/descriptor.h"
 #include "fileblock/fileblock.h"
+#include "platform/dos/drives.h"
 
 namespace {
 
@@ -54,6 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static bool ready = [] {
     char tmpl[] = "/tmp/tavfuzz.XXXXXX";
     if (!::mkdtemp(tmpl) || ::chdir(tmpl) != 0) abort();
+    dos::Drive c;
+    c.Letter = 'C';
+    c.Host = tmpl;
+    dos::SetDriveTable({c});
     PagestackInit(8);
     return true;
   }();

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "fileblock/check.h"
+#include "fileblock/descriptor.h"
 #include "fileblock/fileblock.h"
+#include "platform/dos/drives.h"
 
 namespace {
 
@@ -30,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (base.empty()) {
     char tmpl[] = "/tmp/tavfuzz.XXXXXX";
     if (!::mkdtemp(tmpl) || ::chdir(tmpl) != 0) abort();
+    dos::Drive c;
+    c.Letter = 'C';
+    c.Host = tmpl;
+    dos::SetDriveTable({c});
     PagestackInit(8);
     FbInit();
     KeyTable keys{};

@@ -18,17 +18,17 @@ TEST(FbCriticalHandler, InstalledByInitRestoredByExit) {
   const auto before = dos::SetCriticalErrorHandler(AskTheUser);
   FbInit();
   FbInit();  // again: the handler kept is still the one from before
-  EXPECT_EQ(dos::GetCriticalErrorHandler(), FbCriticalError);
+  EXPECT_EQ(dos::GetCriticalErrorHandler(), fb::CriticalError);
   PreviousCalls = 0;
-  FbTakeDriveNotReady();
+  fb::TakeDriveNotReady();
   // Drive not ready fails at once and is remembered; the rest goes on.
   EXPECT_EQ(dos::RaiseCriticalError('A', dos::deDriveNotReady, false), dos::CriticalAction::Fail);
   EXPECT_EQ(PreviousCalls, 0);
-  EXPECT_TRUE(FbTakeDriveNotReady());
-  EXPECT_FALSE(FbTakeDriveNotReady());
+  EXPECT_TRUE(fb::TakeDriveNotReady());
+  EXPECT_FALSE(fb::TakeDriveNotReady());
   EXPECT_EQ(dos::RaiseCriticalError('A', dos::deWriteFault, true), dos::CriticalAction::Ignore);
   EXPECT_EQ(PreviousCalls, 1);
-  EXPECT_FALSE(FbTakeDriveNotReady());
+  EXPECT_FALSE(fb::TakeDriveNotReady());
   FbExit();
   EXPECT_EQ(dos::GetCriticalErrorHandler(), AskTheUser);
   dos::SetCriticalErrorHandler(before);
@@ -48,10 +48,10 @@ class NotReady : public Scratch {
   }
   void DoorOpen(bool open) {
     plan_.NotReady = open;
-    FbFaults = open ? &plan_ : nullptr;
+    fb::Faults = open ? &plan_ : nullptr;
   }
   Fileblock fb_ = nullptr;
-  FbFaultPlan plan_;
+  fb::FaultPlan plan_;
 };
 
 TEST_F(NotReady, EveryKindOfCallReports10110) {

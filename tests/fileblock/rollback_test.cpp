@@ -60,11 +60,11 @@ TEST_F(RollbackTest, EveryFailedWriteRollsBack) {
     const bool wasFree = FbSlotIsFree(fb_, 64);
     bool done = false;
     for (long n = 1; !done && n < 200; ++n) {
-      FbFaultPlan plan;
+      fb::FaultPlan plan;
       plan.FailWrite = n;
-      FbFaults = &plan;
+      fb::Faults = &plan;
       c.Change(fb_);
-      FbFaults = nullptr;
+      fb::Faults = nullptr;
       done = FbOk;
       if (!done) {
         EXPECT_EQ(FbErrorCode, c.Rollback) << "failed write " << n;
@@ -102,12 +102,15 @@ TEST_F(RollbackTest, ClosingInJournalModeKeepsTheHeaders) {
 }
 
 TEST(FbStartUp, RefusesTooSmallACacheAndStartsOnALocalDrive) {
-  EXPECT_FALSE(FbIsRemoteDir("/tmp"));
+  dos::Drive c;
+  c.Letter = 'C';
+  c.Host = "/tmp";
+  dos::SetDriveTable({c});
   std::ostringstream out;
-  EXPECT_FALSE(FbStartUp("/tmp", 7, out));
+  EXPECT_FALSE(FbStartUp("C:\\", 7, out));
   EXPECT_EQ(out.str(), "Insufficient memory\n");
   std::ostringstream fine;
-  EXPECT_TRUE(FbStartUp("/tmp", 8, fine));
+  EXPECT_TRUE(FbStartUp("C:\\TAVORA", 8, fine));
   EXPECT_TRUE(FbStartUp("Q:\\TAVORA", 8, fine));  // a drive not mapped is no network drive
   EXPECT_EQ(fine.str(), "");
   PagestackRelease();

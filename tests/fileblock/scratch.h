@@ -1,5 +1,7 @@
-// A fresh working directory per test, so that Fileblock names stay short
-// (names are cut at 64 characters) and tests never share files.
+// Drive C: on a fresh folder per test, also the host's current directory,
+// so that Fileblock names stay short (names are cut at 64 characters), name
+// the same files for the record manager and the test, and tests never share
+// files.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "fileblock/descriptor.h"
 #include "fileblock/fileblock.h"
+#include "support/scratchdrives.h"
 
 // Key and record number of every entry of index k, in key order.
 using Entries = std::vector<std::pair<std::string, std::int32_t>>;
@@ -25,23 +29,19 @@ inline Entries WalkIndex(Fileblock fb, int k = 1) {
   return out;
 }
 
-class Scratch : public ::testing::Test {
+class Scratch : public ScratchDrives {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tavfb.XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    ScratchDrives::SetUp();
+    std::filesystem::current_path(Root);
     FbInit();
     PagestackInit(Buffers());
   }
   void TearDown() override {
     FbCloseAll();
     PagestackRelease();
-    FbFaults = nullptr;
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    fb::Faults = nullptr;
+    ScratchDrives::TearDown();
   }
   virtual int Buffers() const { return PagestackDefaultBuffers; }
 
@@ -53,7 +53,6 @@ class Scratch : public ::testing::Test {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
   static KeyTable Keys(std::initializer_list<KeyDef> defs) {
     KeyTable t{};
@@ -68,6 +67,4 @@ class Scratch : public ::testing::Test {
     std::copy(text.begin(), text.begin() + std::min<std::size_t>(text.size(), recLen), r.begin());
     return r;
   }
-
-  std::filesystem::path dir_, old_;
 };

@@ -29,6 +29,7 @@ const Session Sessions[] = {
       {{"keys", "P", "1"}, "", 0, "alpha\t1\nbeta\t2\ngamma\t3\n", ""},
       {{"keys", "P", "2", "--reverse"}, "", 0, "y\t3\nx\t2\nx\t1\n", ""},
       {{"find", "P", "1", "b"}, "", 0, "beta\t2\n", ""},
+      {{"find", "p", "1", "gamma"}, "", 0, "gamma\t3\n", ""},  // the DOS layer finds P.DB3
       {{"find", "P", "1", "zz"}, "", 1, "", "10210 No key found and no larger keys available\n"},
       {{"get", "P", "1"}, "", 0, "alpha\tx\thello\\x20world\n", ""},
       {{"get", "P", "3"}, "", 0, "gamma\ty\t\\x00A\n", ""},
@@ -108,6 +109,20 @@ TEST_F(TavdbProgram, ExitCodesAndStreams) {
   EXPECT_EQ(Shell("$T frobnicate S >out 2>err"), 1);
   EXPECT_EQ(Shell("$T dump S >out 2>err"), 0);
   EXPECT_NE(Text("out").find("index 1 KeyLen 6"), std::string::npos);
+}
+
+TEST_F(TavdbProgram, TakesHostPathsOfAnyFolder) {
+  // Longer than the 64 characters a DOS name may have: only BASE's own name counts.
+  const std::string deep = Root + "/" + std::string(70, 'd');
+  std::filesystem::create_directory(deep);
+  EXPECT_EQ(Shell("cd / && $T create '" + deep + "/Z' 40 6 >out 2>err"), 0) << Text("err");
+  EXPECT_EQ(Shell("printf 'k\\tv\\n' | $T load " + std::string(70, 'd') + "/z >out 2>err"), 0)
+      << Text("err");
+  EXPECT_TRUE(Exists(std::string(70, 'd') + "/Z.DB3"));
+  EXPECT_EQ(Shell("$T get " + std::string(70, 'd') + "/Z 1 >out 2>err"), 0);
+  EXPECT_EQ(Text("out"), "k\tv\n");
+  EXPECT_EQ(Shell("$T keys " + std::string(70, 'd') + "/ 1 >out 2>err"), 1);  // a folder, no name
+  EXPECT_EQ(Text("err"), "9900 Invalid path name\n");
 }
 
 TEST_F(TavdbProgram, SecondProcessGetsTheLockError) {

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -231,6 +232,73 @@ int FileSize(int handle, int64_t& size) {
 
 int FileTruncate(int handle, int64_t size) {
     return ::ftruncate(handle, static_cast<off_t>(size)) == 0 ? deOk : DosErrorFromErrno(errno);
+}
+
+namespace {
+
+// A positioned transfer of the whole count, tried again when the
+// critical-error handler asks for it; done < count only at the end of the
+// file (reading) or on a full disk (writing).
+template <typename Call>
+int TransferAt(int handle, bool writing, std::size_t count, std::size_t& done, Call call) {
+    done = 0;
+    for (int attempt = 0; done < count;) {
+        ssize_t n = call(done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n == 0) return writing ? deHandleDiskFull : deOk;
+        if (errno == EINTR) continue;
+        const int fault = writing ? deWriteFault : deReadFault;
+        int err = errno == EIO ? fault : DosErrorFromErrno(errno);
+        if ((errno == EIO || errno == ENOMEDIUM) && attempt++ < kRetries &&
+            RaiseCriticalError(DriveOfHandle(handle), err, writing) == CriticalAction::Retry)
+            continue;
+        return err;
+    }
+    return deOk;
+}
+
+}  // namespace
+
+int FileReadAt(int handle, int64_t offset, void* buffer, std::size_t count, std::size_t& done) {
+    auto* p = static_cast<uint8_t*>(buffer);
+    return TransferAt(handle, false, count, done, [&](std::size_t at) {
+        return ::pread(handle, p + at, count - at, static_cast<off_t>(offset + static_cast<int64_t>(at)));
+    });
+}
+
+int FileWriteAt(int handle, int64_t offset, const void* buffer, std::size_t count, std::size_t& done) {
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    return TransferAt(handle, true, count, done, [&](std::size_t at) {
+        return ::pwrite(handle, p + at, count - at, static_cast<off_t>(offset + static_cast<int64_t>(at)));
+    });
+}
+
+int FileCommit(int handle) { return ::fdatasync(handle) == 0 ? deOk : DosErrorFromErrno(errno); }
+
+int FileLock(int handle) {
+    return ::flock(handle, LOCK_EX | LOCK_NB) == 0 ? deOk : DosErrorFromErrno(errno);
+}
+
+int GetFileId(int handle, FileId& id) {
+    struct stat st {};
+    if (::fstat(handle, &st) != 0) return DosErrorFromErrno(errno);
+    id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return deOk;
+}
+
+int CommitDirEntry(std::string_view dosPath) {
+    std::string host;
+    if (!Resolve(dosPath, host)) return dePathNotFound;
+    std::size_t cut = host.rfind('/');
+    std::string dir = cut == std::string::npos ? "." : cut == 0 ? "/" : host.substr(0, cut);
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return ErrorFor(errno, dir);
+    int err = ::fsync(fd) == 0 ? deOk : DosErrorFromErrno(errno);
+    ::close(fd);
+    return err;
 }
 
 int DeleteFile(std::string_view dosPath) {

@@ -37,6 +37,27 @@ int FileFlush(int handle);              // fsync
 int FileSize(int handle, int64_t& size);
 int FileTruncate(int handle, int64_t size);
 
+// For files kept open across operations (the record manager's): transfers at
+// an offset that leave the file pointer alone. A read that meets the end of
+// the file returns with done < count; a write that finds the disk full gives
+// deHandleDiskFull.
+int FileReadAt(int handle, int64_t offset, void* buffer, std::size_t count, std::size_t& done);
+int FileWriteAt(int handle, int64_t offset, const void* buffer, std::size_t count, std::size_t& done);
+// DOS commit: the file's data and size reach the disk (FileFlush also its times).
+int FileCommit(int handle);
+// The single-user lock: exclusive, without waiting; deSharingViolation while
+// another process holds the file. Released when the handle is closed.
+int FileLock(int handle);
+// Which file a handle reaches, so that two names of one file (a link) are told apart.
+struct FileId {
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+int GetFileId(int handle, FileId& id);
+// Makes a created file's directory entry durable (commits the folder holding it).
+int CommitDirEntry(std::string_view dosPath);
+
 int DeleteFile(std::string_view dosPath);
 int RenameFile(std::string_view from, std::string_view to);   // fails when `to` exists, as on DOS
 // Atomically puts `from` in place of `to` (whole-file saves: temporary file, then this).

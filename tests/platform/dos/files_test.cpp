@@ -35,6 +35,51 @@ TEST_F(Files, CreateWriteReadSeek) {
     EXPECT_EQ(FileCreateNew("C:\\NEW.TXT", h), deFileExists);
 }
 
+// The calls of files kept open: positioned transfers leave the file pointer
+// alone, the lock keeps a second opening out, the identity sees through links.
+TEST_F(Files, KeptOpenFiles) {
+    int h = -1, other = -1;
+    ASSERT_EQ(FileCreate("C:\\KEPT.DAT", 0, h), 0);
+    std::size_t done = 0;
+    ASSERT_EQ(FileWriteAt(h, 4, "abcdef", 6, done), 0);
+    EXPECT_EQ(done, 6u);
+    int64_t pos = -1, size = 0;
+    ASSERT_EQ(FileSeek(h, 0, 1, pos), 0);
+    EXPECT_EQ(pos, 0);
+    char buf[16] = {};
+    ASSERT_EQ(FileReadAt(h, 6, buf, sizeof buf, done), 0);
+    EXPECT_EQ(std::string(buf, done), "cdef");   // the end of the file comes first
+    ASSERT_EQ(FileReadAt(h, 0, buf, 4, done), 0);
+    EXPECT_EQ(std::string(buf, done), std::string(4, '\0'));
+    EXPECT_EQ(FileCommit(h), 0);
+    EXPECT_EQ(FileSize(h, size), 0);
+    EXPECT_EQ(size, 10);
+
+    ASSERT_EQ(FileLock(h), 0);
+    ASSERT_EQ(FileOpen("C:\\kept.dat", OpenMode::ReadWrite, other), 0);
+    EXPECT_EQ(FileLock(other), deSharingViolation);
+    FileId a, b;
+    ASSERT_EQ(GetFileId(h, a), 0);
+    ASSERT_EQ(GetFileId(other, b), 0);
+    EXPECT_EQ(a, b);
+    FileClose(h);
+    EXPECT_EQ(FileLock(other), 0);   // the lock went with its handle
+    FileClose(other);
+
+    ASSERT_EQ(::link((Root + "/KEPT.DAT").c_str(), (Root + "/LINK.DAT").c_str()), 0);
+    Write("else.dat");
+    FileId link, elsewhere;
+    for (auto [path, id] : {std::pair{"C:\\LINK.DAT", &link}, std::pair{"C:\\ELSE.DAT", &elsewhere}}) {
+        ASSERT_EQ(FileOpen(path, OpenMode::Read, h), 0) << path;
+        ASSERT_EQ(GetFileId(h, *id), 0) << path;
+        FileClose(h);
+    }
+    EXPECT_EQ(link, a);
+    EXPECT_FALSE(elsewhere == a);
+    EXPECT_EQ(CommitDirEntry("C:\\KEPT.DAT"), 0);
+    EXPECT_EQ(CommitDirEntry("Q:\\KEPT.DAT"), dePathNotFound);
+}
+
 TEST_F(Files, ErrorCodesTable) {
     MakeDir("dir");
     Write("ro.txt");
