@@ -86,12 +86,52 @@ constexpr uint16_t cmTimelogDb = 57102;
 constexpr uint16_t cmUserDb = 57103;
 constexpr uint16_t cmApptDb = 57104;
 
+// --- Text editor -------------------------------------------------------------
+// What an editor serves; its key maps turn keys into them.
+constexpr uint16_t cmCharLeft = 58002;
+constexpr uint16_t cmCharRight = 58003;
+constexpr uint16_t cmWordLeft = 58004;
+constexpr uint16_t cmWordRight = 58005;
+constexpr uint16_t cmLineStart = 58006;
+constexpr uint16_t cmLineEnd = 58007;
+constexpr uint16_t cmLineUp = 58008;
+constexpr uint16_t cmLineDown = 58009;
+constexpr uint16_t cmPageUp = 58010;
+constexpr uint16_t cmPageDown = 58011;
+constexpr uint16_t cmTextStart = 58012;
+constexpr uint16_t cmTextEnd = 58013;
+constexpr uint16_t cmNewLine = 58014;
+constexpr uint16_t cmBackSpace = 58015;
+constexpr uint16_t cmDelChar = 58016;
+constexpr uint16_t cmDelWord = 58017;
+constexpr uint16_t cmDelLine = 58018;
+constexpr uint16_t cmInsMode = 58019;
+constexpr uint16_t cmIndentMode = 58020;
+constexpr uint16_t cmStartSelect = 58021;
+constexpr uint16_t cmFind = 58026;
+constexpr uint16_t cmReplace = 58027;
+constexpr uint16_t cmSearchAgain = 58028;
+// The text editor window's own.
+constexpr uint16_t cmEditorSave = 58030;
+constexpr uint16_t cmEditorSaveClose = 58031;
+constexpr uint16_t cmEditorSaveAs = 58032;
+// The block commands, below 256 so that they can be disabled.
+constexpr uint16_t cmCut = 244;
+constexpr uint16_t cmCopy = 245;
+constexpr uint16_t cmPaste = 246;
+constexpr uint16_t cmClear = 247;
+constexpr uint16_t cmWriteBlock = 248;  // Ctrl+K W, served by the file editor
+constexpr uint16_t cmReadBlock = 249;   // Ctrl+K R, served by the file editor
+constexpr uint16_t cmPrintBlock = 250;  // Ctrl+K P, served by the file editor
+
 // --- File manager ------------------------------------------------------------
 constexpr uint16_t cmFileManager = 59000;
 constexpr uint16_t cmFileManagerPresent = 59001;  // presence broadcast
 constexpr uint16_t cmOriginFocusedFile = 59012;   // broadcast [std::string*] the origin list's file
 constexpr uint16_t cmOriginDir = 59013;           // broadcast [std::string*] the origin directory
 constexpr uint16_t cmBuildTree = 59021;           // also broadcast: rebuild the directory tree
+constexpr uint16_t cmFileTextEditor = 59053;      // the file list's Text Editor (its Rights2 bit
+constexpr uint16_t cmFileHexEditor = 59055;       // 0008h governs both editors) and Hex Editor
 
 // --- Disk editor (63000 and 65034 are the shell's) -----------------------------
 constexpr uint16_t cmDiskInUse = 63001;           // broadcast [char* letter] an editor on it answers
@@ -139,6 +179,14 @@ constexpr uint16_t cmUserMenuRedraw = 61015;     // broadcast
 constexpr uint16_t cmUserMenuDiscarded = 61016;  // to the application [the MenuName]
 constexpr uint16_t cmUserMenuHint = 61017;       // broadcast [std::string*] the focused entry's hint
 constexpr uint16_t cmUserMenuReplace = 65018;    // broadcast: a user menu window clears it to refuse
+
+// --- Hex editor --------------------------------------------------------------
+constexpr uint16_t cmHexReread = 62002;
+constexpr uint16_t cmHexSave = 62003;
+constexpr uint16_t cmHexSaveClose = 62004;
+constexpr uint16_t cmHexFind = 62005;
+constexpr uint16_t cmHexFindAgain = 62006;
+constexpr uint16_t cmHexPrint = 62007;
 
 // --- The installer (a program of its own: its numbers are its own) ----------
 constexpr uint16_t cmRunInstallation = 65000;  // posted to itself at start

@@ -6,5 +6,10 @@
 #include <cstddef>
 #include <string>
 
+// A symbolic link is written through to its target; the old file's mode
+// bits and (where the host allows) its owner stay. With a backup name, the
+// old file is first kept under that name beside it (a link, or a copy where
+// the host has no links), so that the name never stands empty.
 // Returns 0 or the DOS error code of the step that failed.
-int SaveWholeFile(const std::string& dosPath, const void* data, std::size_t size);
+int SaveWholeFile(const std::string& dosPath, const void* data, std::size_t size,
+                  const std::string& backupName = {});

@@ -73,6 +73,33 @@ constexpr uint16_t hcTimelogDbItem = 1035;
 constexpr uint16_t hcUserDbItem = 1037;
 constexpr uint16_t hcProjectsDbItem = 1039;
 
+// --- Text editor -------------------------------------------------------------
+constexpr uint16_t hcEditorWindow = 500;
+constexpr uint16_t hcEditorMenu = 501;
+constexpr uint16_t hcEditorSave = 508;
+constexpr uint16_t hcEditorSaveClose = 509;
+constexpr uint16_t hcEditorSaveAs = 510;
+constexpr uint16_t hcEditorCut = 511;
+constexpr uint16_t hcEditorCopy = 512;
+constexpr uint16_t hcEditorPaste = 513;
+constexpr uint16_t hcEditorClear = 514;
+constexpr uint16_t hcEditorPrint = 515;
+constexpr uint16_t hcEditorRead = 516;
+constexpr uint16_t hcEditorWrite = 517;
+constexpr uint16_t hcEditorFind = 518;
+constexpr uint16_t hcEditorReplace = 519;
+constexpr uint16_t hcEditorSearchAgain = 520;
+
+// --- Hex editor --------------------------------------------------------------
+constexpr uint16_t hcHexWindow = 600;
+constexpr uint16_t hcHexMenu = 601;
+constexpr uint16_t hcHexReread = 602;
+constexpr uint16_t hcHexSave = 603;
+constexpr uint16_t hcHexSaveClose = 604;
+constexpr uint16_t hcHexFind = 605;
+constexpr uint16_t hcHexFindAgain = 606;
+constexpr uint16_t hcHexPrint = 607;
+
 // --- User menus --------------------------------------------------------------
 // The hint for 201 and 203 comes from the user menu window when it is asked.
 constexpr uint16_t hcUserMenuWindow = 201;

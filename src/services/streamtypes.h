@@ -13,7 +13,10 @@ constexpr uint16_t CalcDialogType = 52000;
 // --- DOS window --------------------------------------------------------------
 constexpr uint16_t DosWindowType = 55000;
 
-// --- Text editor (58002 memo, 58003 editor, 58004 line indicator) ------------
+// --- Text editor -------------------------------------------------------------
+constexpr uint16_t TextMemoType = 58002;
+constexpr uint16_t TextEditorType = 58003;
+constexpr uint16_t LineIndicatorType = 58004;
 
 // --- File manager (59000 window, 59001 tree, 59002 its collection, 59003 file
 // list, 59004 its collection) -------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "calc/ui/calculator.h"
 #include "disk/ui/diskeditor.h"
+#include "editor/ui/editors.h"
 #include "exec/launcher.h"
 #include "exec/rundos.h"
 #include "exec/swapexec.h"
@@ -35,6 +36,17 @@ void PlugInModules() {
 
   RegisterUserMenuRoutines();
   RegisterDosWindowRoutines();
+
+  // The editors: 58000 with a file path (or a directory path ending in a
+  // backslash for a new text), 62000 with a file path, and the viewer of
+  // the file manager's View File.
+  InstallEditors();
+  auto pathOf = [](void* info) { return info ? *static_cast<const std::string*>(info) : std::string(); };
+  SetCommandRoutine(cmTextEditor, [pathOf](uint16_t, void* info) { OpenTextEditor(pathOf(info)); });
+  SetCommandRoutine(cmHexEditor, [pathOf](uint16_t, void* info) { OpenHexEditor(pathOf(info)); });
+  SetViewerRoutine(RunFileViewer);
+  SetSessionEndCheck(EditorsAgreeToEnd);
+
   RegisterDiskRoutines();
 }
 
@@ -67,6 +79,7 @@ int main() {
   SetUseEmsSwapRoutine([](bool on) { UseEmsSwap = on; });
   AddShutdownRoutine(PagestackRelease);
   AddLogOffRoutine(CloseDosWindow);
+  AddLogOffRoutine(CloseEditorWindows);
 
   {
     ShellApp app;

@@ -52,6 +52,16 @@ class StartDirTest : public ::testing::Test {
     ClearCommandRoutines();
     ClearShellRoutines();
   }
+  // TAV.CFG from ConfigRecord (so that the first-start greeting stays
+  // away), the shell's globals afresh, then the common services' start-up.
+  void StartWithConfig() {
+    WriteBytes(dir_ / "TAV.CFG", std::string(ConfigRecord.Image.begin(), ConfigRecord.Image.end()));
+    ClearCommandRoutines();
+    ClearShellRoutines();
+    OvrDone();
+    StartDir.clear();
+    StartServices();
+  }
   // The common services' start-up, which every whole-program test goes through.
   void StartServices() {
     std::string line;

@@ -29,15 +29,9 @@ class ShellWithMenus : public shelltest::StartDirTest {
     StartDirTest::TearDown();
     SetDosCommandRunner(nullptr);
   }
-  // After the test has set ConfigRecord: TAV.CFG (so that the first-start
-  // greeting stays away), the start-up, the routines.
+  // After the test has set ConfigRecord: the start-up, the routines.
   void Start() {
-    Write("TAV.CFG", std::string(ConfigRecord.Image.begin(), ConfigRecord.Image.end()));
-    ClearCommandRoutines();
-    ClearShellRoutines();
-    OvrDone();
-    StartDir.clear();
-    StartServices();
+    StartWithConfig();
     RegisterUserMenuRoutines();
     RegisterDosWindowRoutines();
   }

@@ -13,7 +13,8 @@ namespace dos {
 
 class Arena {
 public:
-    static constexpr std::size_t kDefaultCapacity = 16u << 20;
+    // Room for the text editor's largest file (16 MB) with its room to type.
+    static constexpr std::size_t kDefaultCapacity = 64u << 20;
     static constexpr std::size_t kDefaultSafetyReserve = 4096;
 
     // The process-wide arena (created with the default capacity on first use,

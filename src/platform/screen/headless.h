@@ -54,6 +54,7 @@ class THeadless : public TScreenBackend {
   uint8_t Attr(int x, int y) const;
   TPoint CursorPos() const { return cursor_; }
   bool CursorVisible() const { return cursorVisible_; }
+  bool CursorBlock() const { return cursorBlock_; }
   uint32_t Beeps() const { return beeps_; }
   int CellsSent() const { return cellsSent_; }  // cells sent by all flushes
   bool Suspended() const { return suspended_; }
@@ -65,6 +66,7 @@ class THeadless : public TScreenBackend {
   void Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed, int rows,
              bool full) override;
   void SetCursor(TPoint where, bool visible) override;
+  void SetCursorBlock(bool block) override { cursorBlock_ = block; }
   bool PollEvent(TEvent& event, int timeoutMs) override;
   bool Resized() override;
   void Beep() override { ++beeps_; }
@@ -89,6 +91,7 @@ class THeadless : public TScreenBackend {
   bool resized_ = false;
   TPoint cursor_;
   bool cursorVisible_ = false;
+  bool cursorBlock_ = false;
   uint32_t beeps_ = 0;
   int cellsSent_ = 0;
   bool suspended_ = false;

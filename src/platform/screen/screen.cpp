@@ -39,15 +39,17 @@ void TScreen::Fill(TCell cell) {
     for (int x = 0; x < ScreenColumns; ++x) Put(x, y, cell);
 }
 
-void TScreen::SetCursor(TPoint where, bool visible) {
+void TScreen::SetCursor(TPoint where, bool visible, bool block) {
   cursor_ = where;
   cursorVisible_ = visible;
+  cursorBlock_ = block;
 }
 
 void TScreen::Update() {
   if (cells_.empty()) Resize(rows_);
   if (backend_) {
     backend_->Flush(cells_, changed_, rows_, full_);
+    backend_->SetCursorBlock(cursorBlock_);
     backend_->SetCursor(cursor_, cursorVisible_);
   }
   changed_.assign(changed_.size(), false);

@@ -33,6 +33,8 @@ class TScreenBackend {
   virtual void Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed,
                      int rows, bool full) = 0;
   virtual void SetCursor(TPoint where, bool visible) = 0;
+  // Block cursor (overwrite mode) or the normal underline; where the device can.
+  virtual void SetCursorBlock(bool) {}
   // Waits up to timeoutMs for one event; false when none came.
   virtual bool PollEvent(TEvent& event, int timeoutMs) = 0;
   // True when the device's size changed since the last call.
@@ -56,7 +58,7 @@ class TScreen {
   TCell At(int x, int y) const;
   void Put(int x, int y, TCell cell);
   void Fill(TCell cell);
-  void SetCursor(TPoint where, bool visible);
+  void SetCursor(TPoint where, bool visible, bool block = false);
   // Sends the changed cells and the cursor to the back end.
   void Update();
   // Sends everything again on the next Update.
@@ -76,6 +78,7 @@ class TScreen {
   bool full_ = true;
   TPoint cursor_;
   bool cursorVisible_ = false;
+  bool cursorBlock_ = false;
 };
 
 // The screen of the program. Before StartScreen it is a grid without device.

@@ -121,6 +121,7 @@ class TTerminal : public TScreenBackend {
   void Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed, int rows,
              bool full) override;
   void SetCursor(TPoint where, bool visible) override;
+  void SetCursorBlock(bool block) override { cursorBlock_ = block; }
   bool PollEvent(TEvent& event, int timeoutMs) override;
   bool Resized() override;
   bool Colours() override { return !terminalActive || has_colors(); }
@@ -148,6 +149,7 @@ class TTerminal : public TScreenBackend {
   std::deque<TEvent> events_;
   bool suspended_ = false;
   bool numericKeypad_ = true;
+  bool cursorBlock_ = false;
   bool forceFull_ = true;
   TMouseTracker mouse_;
 };
@@ -246,7 +248,7 @@ void TTerminal::SetCursor(TPoint where, bool visible) {
   if (!terminalActive || suspended_) return;
   if (visible && where.y < LINES && where.x < COLS) {
     move(where.y, where.x);
-    curs_set(1);
+    curs_set(cursorBlock_ ? 2 : 1);  // 2: the terminal's "very visible" (block) cursor
   } else {
     curs_set(0);
   }

@@ -185,7 +185,7 @@ void TView::DrawCursor() {
   if (!(State & sfFocused)) return;
   bool visible = (State & sfCursorVis) && Cursor.x >= 0 && Cursor.y >= 0 &&
                  Cursor.x < Size.x && Cursor.y < Size.y && CellVisible(this, Cursor);
-  Screen().SetCursor(MakeGlobal(Cursor), visible);
+  Screen().SetCursor(MakeGlobal(Cursor), visible, (State & sfCursorIns) != 0);
 }
 
 void TView::DrawHide(TView*) {

@@ -16,6 +16,7 @@ SessionStartRoutine SessionStart;
 StartupCheckRoutine StartupCheck;
 SessionEndRoutine SessionEnd;
 RunBatchRoutine RunBatch;
+ViewerRoutine Viewer;
 
 void NotInThisVersion() {
   MsgBox("Not available in this version", mfInformation | mfOKButton);
@@ -36,6 +37,7 @@ void ClearCommandRoutines() {
   StartupCheck = nullptr;
   SessionEnd = nullptr;
   RunBatch = nullptr;
+  Viewer = nullptr;
 }
 
 bool IsDispatchedCommand(uint16_t command) {
@@ -83,5 +85,13 @@ bool RunRestartBatch(const std::string& batchPath) {
     return false;
   }
   RunBatch(batchPath);
+  return true;
+}
+
+void SetViewerRoutine(ViewerRoutine routine) { Viewer = std::move(routine); }
+
+bool RunViewer(const std::string& path) {
+  if (!Viewer) return false;
+  Viewer(path);
   return true;
 }

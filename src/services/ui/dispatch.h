@@ -43,3 +43,9 @@ bool RunSessionEndCheck(uint16_t command);
 using RunBatchRoutine = std::function<void(const std::string& batchPath)>;
 void SetRunBatchRoutine(RunBatchRoutine routine);
 bool RunRestartBatch(const std::string& batchPath);
+
+// The file viewer (the file manager's View File); the editor module plugs it
+// in. RunViewer is false when none is plugged in.
+using ViewerRoutine = std::function<void(const std::string& path)>;
+void SetViewerRoutine(ViewerRoutine routine);
+bool RunViewer(const std::string& path);
