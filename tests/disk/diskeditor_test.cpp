@@ -23,7 +23,8 @@ TEST_F(DiskEditorTest, OpensOnTheDriveOfThePath) {
     EXPECT_NE(RowWith(h, "Sector 0 of 2880  Boot Record"), -1) << Shot(h);
     // The boot sector as mkfs.fat wrote it: a jump, then its name.
     EXPECT_NE(RowWith(h, "000  EB 3C 90 6D 6B 66 73 2E-66 61 74 00 02 01 01 00"), -1) << Shot(h);
-    EXPECT_NE(RowWith(h, "mkfs.fat"), -1) << Shot(h);
+    // The characters beside: byte 00h is a blank, not what was drawn there.
+    EXPECT_NE(RowWith(h, "010  02 E0 00 40 0B F0 09 00-12 00 02 00 00 00 00 00  \u263B\u03B1 @\u2642\u2261\u25CB \u2195 \u263B      "), -1) << Shot(h);
     // Window arrangement and the window's own Edit menu while it is active.
     EXPECT_TRUE(TProgram::CommandEnabled(251));
     EXPECT_TRUE(TProgram::CommandEnabled(254));

@@ -17,7 +17,8 @@ void TByteGrid::Draw() {
       const long index = static_cast<long>(r) * Size.x + k + Base;
       if (Data && index < long{Base} + Count) {
         const bool lit = index >= HighlightStart && index < long{HighlightStart} + HighlightLength;
-        b.MoveChar(k, Data[index], lit ? highlight : normal, 1);
+        // Byte 00h is a blank (a 0 to the draw buffer keeps the old character).
+        b.MoveChar(k, Data[index] ? Data[index] : ' ', lit ? highlight : normal, 1);
       } else {
         b.MoveChar(k, ' ', normal, 1);
       }

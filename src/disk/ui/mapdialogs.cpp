@@ -60,10 +60,10 @@ class TDiskMapDialog : public TDialog {
     Map->Cursor = Map->CellOfSector(sector);
     InsertDiskMap(*this, Map);
     Insert(new TMapLegend(TRect(64, 2, 77, 11)));
-    Cell = new TStaticText(TRect(64, 12, 78, 16), "");
+    Cell = new TStaticText(TRect(64, 11, 78, 14), "");
     Insert(Cell);
-    Insert(new TButton(TRect(63, 17, 70, 19), "~G~oto", cmOK, bfDefault));
-    Insert(new TButton(TRect(70, 17, 78, 19), "Cancel", cmCancel, bfNormal));
+    Insert(new TButton(TRect(64, 14, 76, 16), "~G~oto", cmOK, bfDefault));
+    Insert(new TButton(TRect(64, 17, 76, 19), "Cancel", cmCancel, bfNormal));
     Map->Select();
     Describe();
   }

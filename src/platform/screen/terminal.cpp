@@ -1,6 +1,7 @@
 #include "platform/screen/terminal.h"
 
 #include <curses.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -151,6 +152,7 @@ class TTerminal : public TScreenBackend {
   bool numericKeypad_ = true;
   bool cursorBlock_ = false;
   bool forceFull_ = true;
+  bool unicode_ = true;
   TMouseTracker mouse_;
 };
 
@@ -163,6 +165,9 @@ void TTerminal::Start() {
   }
   if (!termiosSaved && tcgetattr(ttyFd, &savedTermios) == 0) termiosSaved = 1;
   std::setlocale(LC_ALL, "");
+  // Without UTF-8 the terminal gets the plain-ASCII stand-ins: curses cannot
+  // put the glyphs into the locale's bytes.
+  unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   InstallSignalHandlers();
   screen_ = newterm(nullptr, stdout, stdin);
   if (!screen_) {
@@ -233,7 +238,9 @@ void TTerminal::Flush(const std::vector<TCell>& cells, const std::vector<bool>& 
       size_t i = static_cast<size_t>(y) * ScreenColumns + x;
       if (!all && !changed[i]) continue;
       // The bottom-right cell is written too; curses handles the scroll.
-      wchar_t wc[2] = {static_cast<wchar_t>(Cp437ToUnicode(cells[i].ch)), 0};
+      wchar_t wc[2] = {static_cast<wchar_t>(unicode_ ? Cp437ToUnicode(cells[i].ch)
+                                                     : static_cast<char32_t>(Cp437ToAscii(cells[i].ch))),
+                       0};
       if (wc[0] == 0) wc[0] = L' ';
       short pair;
       attr_t a = AttrOf(cells[i].attr, pair);
