@@ -122,7 +122,8 @@ TEST_F(MapDialogs, MapOfTheDiskTakesTheEditorToACell) {
   h.Key(kbRight).Check([&] {
     EXPECT_NE(RowWith(h, "Cell 16"), -1) << Shot(h);
     EXPECT_NE(RowWith(h, "Sector 49"), -1) << Shot(h);
-    EXPECT_NE(RowWith(h, "Cluster 18-21"), -1) << Shot(h);
+    EXPECT_NE(RowWith(h, "Clusters"), -1) << Shot(h);
+    EXPECT_NE(RowWith(h, "18-21"), -1) << Shot(h);
   });
   h.Key(kbEnter).Check([&] {
     ASSERT_NE(Editor(), nullptr);

@@ -60,9 +60,9 @@ class TDiskMapDialog : public TDialog {
     Map->Cursor = Map->CellOfSector(sector);
     InsertDiskMap(*this, Map);
     Insert(new TMapLegend(TRect(64, 2, 77, 11)));
-    Cell = new TStaticText(TRect(64, 11, 78, 14), "");
+    Cell = new TStaticText(TRect(64, 11, 78, 15), "");
     Insert(Cell);
-    Insert(new TButton(TRect(64, 14, 76, 16), "~G~oto", cmOK, bfDefault));
+    Insert(new TButton(TRect(64, 15, 76, 17), "~G~oto", cmOK, bfDefault));
     Insert(new TButton(TRect(64, 17, 76, 19), "Cancel", cmCancel, bfNormal));
     Map->Select();
     Describe();
@@ -83,7 +83,8 @@ class TDiskMapDialog : public TDialog {
     std::string text = "Cell " + std::to_string(cell) + "\rSector " + std::to_string(Map->CellSector(cell));
     uint32_t first = 0, last = 0;
     if (Map->CellClusters(cell, first, last))
-      text += "\rCluster " + std::to_string(first) + (last > first ? "-" + std::to_string(last) : "");
+      text += std::string(last > first ? "\rClusters\r" : "\rCluster\r") + std::to_string(first) +
+              (last > first ? "-" + std::to_string(last) : "");
     Cell->Text = text;
     Cell->DrawView();
   }
