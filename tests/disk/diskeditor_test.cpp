@@ -186,6 +186,7 @@ TEST_F(DiskEditorTest, OwnerOfTheShownSector) {
   h.Key(kbEnter).Key(kbF9).Text("2000\r").Key(kbF5).Check([&] {
     EXPECT_NE(RowWith(h, "Sector is not allocated"), -1) << Shot(h);
   });
+  h.Key(kbEnter);  // no box left open when the script ends
   app.Run();
 }
 

@@ -101,6 +101,7 @@ TEST_F(MapDialogs, FileMapOfATypedPath) {
     EXPECT_NE(RowWith(h, "Total:    19"), -1) << Shot(h);
     EXPECT_NE(RowWith(h, "Total:      2"), -1) << Shot(h);  // bad clusters 169-170 skipped
   });
+  h.Key(kbEnter);
   app.Run();
 }
 
@@ -135,5 +136,6 @@ TEST_F(MapDialogs, MapOfTheDiskTakesTheEditorToACell) {
     EXPECT_EQ(CellsShowing(h, 'r'), std::set<int>{16});  // read, and now behind
     EXPECT_EQ(CellsShowing(h, 0x0A), std::set<int>{723});
   });
+  h.Key(kbEsc);
   app.Run();
 }

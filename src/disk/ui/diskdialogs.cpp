@@ -123,6 +123,7 @@ void ShowDiskInfo(const TDiskInfo& info) {
       {"Total clusters", std::to_string(info.TotalClusters)},
       {"Free clusters", std::to_string(info.FreeClusters)},
       {"Total sectors", std::to_string(info.TotalSectors)},
+      {"Boot sector's total", std::to_string(info.BootTotalSectors)},
       {"Total bytes", std::to_string(info.TotalBytes)},
   };
   const int n = static_cast<int>(std::size(lines));
