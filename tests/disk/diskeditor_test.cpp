@@ -215,3 +215,29 @@ TEST_F(DiskEditorTest, FindsTextAndBytes) {
   });
   app.Run();
 }
+
+// The boot sector written: the description is read again; one that no
+// longer describes a drive closes both editors on it with the reason.
+TEST_F(DiskEditorTest, BootSectorWrittenIsReadAgain) {
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Command(cmDiskEditor, &pathA).Command(cmDiskEditor, &pathA);
+  // Byte 3, the maker's name: harmless.
+  h.Key(kbRight).Key(kbRight).Key(kbRight).Text("54").Key(kbF2).Text("y").Check([&] {
+    EXPECT_EQ(WindowCensus().size(), 2u);
+    EXPECT_EQ(static_cast<uint8_t>(ReadBytes(imageA)[3]), 0x54);
+  });
+  // Bytes 11-12, bytes per sector, made 0.
+  h.Key(kbCtrlHome);
+  for (int i = 0; i < 11; ++i) h.Key(kbRight);
+  h.Text("0000").Key(kbF2).Text("y").Check([&] {
+    EXPECT_NE(RowWith(h, "Unrecognized disk format"), -1) << Shot(h);
+  });
+  h.Key(kbEnter).Check([&] {
+    EXPECT_NE(RowWith(h, "Unrecognized disk format"), -1) << Shot(h);  // the other editor's
+  });
+  h.Key(kbEnter).Check([&] { EXPECT_TRUE(WindowCensus().empty()) << Shot(h); });
+  app.Run();
+  EXPECT_EQ(ReadBytes(imageA).substr(11, 2), std::string(2, '\0'));
+}

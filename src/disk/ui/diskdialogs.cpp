@@ -17,12 +17,6 @@ using namespace tv;
 
 namespace {
 
-void AddButtons(TDialog& d, int y, const char* ok = "O~K~") {
-  const int mid = d.Size.x / 2;
-  d.Insert(new TButton(TRect(mid - 12, y, mid - 2, y + 2), ok, cmOK, bfDefault));
-  d.Insert(new TButton(TRect(mid + 1, y, mid + 11, y + 2), "Cancel", cmCancel, bfNormal));
-}
-
 DiskPrintRoutine& PrintRoutine() {
   static DiskPrintRoutine routine;
   return routine;
@@ -30,41 +24,11 @@ DiskPrintRoutine& PrintRoutine() {
 
 }  // namespace
 
-uint16_t RunDiskDialog(TDialog* d, const std::function<void(uint16_t)>& take) {
-  if (!Application || !DeskTop) {
-    delete d;
-    return cmCancel;
-  }
-  d->Options |= ofCentered;
-  TView* v = Application->ValidView(d);
-  if (!v) return cmCancel;
-  uint16_t result = DeskTop->ExecView(v);
-  if (take) take(result);
-  delete v;
-  return result;
-}
-
-bool AskLine(const std::string& title, const std::string& label, std::string& text, int maxLen,
-             uint16_t helpCtx) {
-  const int width = std::min(maxLen, 40) + 2;
-  auto* d = new TDialog(TRect(0, 0, std::max(width + 6, 30), 9), title);
-  d->HelpCtx = helpCtx;
-  auto* line = new TInputLine(TRect(3, 3, 3 + width, 4), maxLen);
-  line->SetText(text);
-  d->Insert(line);
-  d->Insert(new TLabel(TRect(2, 2, 3 + width, 3), label, line));
-  AddButtons(*d, 6);
-  line->Select();
-  return RunDiskDialog(d, [&](uint16_t result) {
-           if (result == cmOK) text = line->Data;
-         }) == cmOK;
-}
-
 bool AskNumber(const std::string& title, const std::string& label, uint32_t& value, uint32_t first,
                uint32_t last, uint16_t helpCtx) {
   std::string text = std::to_string(value);
   for (;;) {
-    if (!AskLine(title, label, text, 10, helpCtx)) return false;
+    if (InputTextDialog(title, label, text, 10, helpCtx) != cmOK) return false;
     std::string digits = StripTrailing(StripLeading(text));
     uint32_t v = 0;
     auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
@@ -87,9 +51,9 @@ bool AskFind(FindRequest& request) {
     auto* options = new TCheckBoxes(TRect(3, 5, 47, 7), {"~H~ex bytes (EB 3C 90)", "~I~gnore case"});
     options->Value = static_cast<uint16_t>((request.Hex ? 1 : 0) | (request.IgnoreCase ? 2 : 0));
     d->Insert(options);
-    AddButtons(*d, 9);
+    AddOkCancelButtons(*d, 9);
     line->Select();
-    bool ok = RunDiskDialog(d, [&](uint16_t result) {
+    bool ok = RunDialog(d, [&](uint16_t result) {
                 if (result != cmOK) return;
                 request.Text = line->Data;
                 request.Hex = options->Value & 1;
@@ -134,7 +98,7 @@ void ShowDiskInfo(const TDiskInfo& info) {
   d->Insert(new TStaticText(TRect(3, 2, 37, 2 + n), text));
   d->Insert(new TButton(TRect(15, n + 3, 25, n + 5), "O~K~", cmOK, bfDefault));
   d->SelectNext(false);
-  RunDiskDialog(d);
+  RunDialog(d);
 }
 
 void SetDiskPrintRoutine(DiskPrintRoutine routine) { PrintRoutine() = std::move(routine); }
@@ -145,7 +109,7 @@ void PrintDiskLines(const std::string& title, const std::vector<std::string>& li
     return;
   }
   std::string path = dos::JoinPath(StartDir.empty() ? dos::CurrentDir() : StartDir, "SECTOR.TXT");
-  if (!AskLine("Print to File", "~F~ile for the printed lines", path, 79, hcDiskPrint)) return;
+  if (InputTextDialog("Print to File", "~F~ile for the printed lines", path, 79, hcDiskPrint) != cmOK) return;
   path = dos::FExpand(StripTrailing(StripLeading(path)));
   std::string text;
   for (const std::string& l : lines) text += l + "\r\n";

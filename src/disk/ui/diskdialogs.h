@@ -10,15 +10,9 @@
 
 #include "disk/disk.h"
 #include "platform/views/dialog.h"
+#include "services/ui/dialogs.h"
 #include "services/helpcontexts.h"
 
-// Runs a dialog centred and modal on the desktop and frees it; `take` reads
-// its controls before it goes. cmCancel when it cannot run.
-uint16_t RunDiskDialog(tv::TDialog* d, const std::function<void(uint16_t)>& take = {});
-
-// One input line; false when cancelled.
-bool AskLine(const std::string& title, const std::string& label, std::string& text, int maxLen,
-             uint16_t helpCtx);
 // A decimal number from first to last; asks again after a bad one.
 bool AskNumber(const std::string& title, const std::string& label, uint32_t& value, uint32_t first,
                uint32_t last, uint16_t helpCtx);

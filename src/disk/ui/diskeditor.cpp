@@ -205,31 +205,31 @@ void TDiskEditor::Written(uint32_t first, uint32_t count) {
       if (c < Marks.size()) Marks[c] = msWritten;
     }
   if (SectorArea(Disk->Info, first) == DiskArea::Boot) {
-    if (!Disk->Reopen()) {
-      MsgBox("%s", {Disk->OpenError()}, mfErrorOK);
-      Close();
-      return;
-    }
-    Marks.assign(Disk->Info.LastCluster() + 1u, 0);
-    Bar->SetParams(static_cast<int>(std::min(Sector, LastSector())), 0, static_cast<int>(LastSector()),
-                   Disk->Info.SectorsPerCluster, 1);
+    if (!Reopened()) return;
   } else if (!Disk->ReloadFat()) {
     MsgBox("Error reading the FAT", mfErrorOK);
   }
   Changed();
 }
 
+// The boot sector was written: the drive's description again, or the window
+// goes when it no longer describes a drive.
+bool TDiskEditor::Reopened() {
+  if (!Disk->Reopen()) {
+    MsgBox("%s", {Disk->OpenError()}, mfErrorOK);
+    Close();
+    return false;
+  }
+  Marks.assign(Disk->Info.LastCluster() + 1u, 0);
+  Bar->SetParams(static_cast<int>(std::min(Sector, LastSector())), 0, static_cast<int>(LastSector()),
+                 Disk->Info.SectorsPerCluster, 1);
+  return true;
+}
+
 void TDiskEditor::Notice(const DiskWriteNotice& notice) {
   if (notice.From == this || notice.Letter != Disk->Info.Letter()) return;
   if (notice.BootSector) {
-    if (!Disk->Reopen()) {
-      MsgBox("%s", {Disk->OpenError()}, mfErrorOK);
-      Close();
-      return;
-    }
-    Marks.assign(Disk->Info.LastCluster() + 1u, 0);
-    Bar->SetParams(static_cast<int>(std::min(Sector, LastSector())), 0, static_cast<int>(LastSector()),
-                   Disk->Info.SectorsPerCluster, 1);
+    if (!Reopened()) return;
   } else {
     Disk->ReloadFat();
   }
@@ -349,7 +349,8 @@ void TDiskEditor::HandleEvent(TEvent& event) {
         case cmDiskFileMap: ShowFileMap(*Disk); break;
         case cmDiskFileMapPath: {
           std::string path = Letter(*Disk) + ":\\";
-          if (AskLine("Map a File", "~P~ath of the file", path, 79, hcFileMap)) ShowFileMapOf(*Disk, path);
+          if (InputTextDialog("Map a File", "~P~ath of the file", path, 79, hcFileMap) == cmOK)
+            ShowFileMapOf(*Disk, path);
           break;
         }
         default: return;

@@ -65,6 +65,7 @@ class TDiskEditor : public TSystemWindow {
   void ShowOwner();
   void Written(uint32_t first, uint32_t count);
   void Notice(const DiskWriteNotice& notice);
+  bool Reopened();
   void Changed();
   THeaderLine* header_ = nullptr;
   bool readOnly_ = false;

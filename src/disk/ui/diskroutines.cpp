@@ -119,7 +119,7 @@ void FormatDisks(const std::string& floppyList) {
   char letter = 0;
   uint16_t format = 0;
   std::string volume;
-  if (RunDiskDialog(d, [&](uint16_t result) {
+  if (RunDialog(d, [&](uint16_t result) {
         if (result != cmOK) return;
         letter = letters[std::min<std::size_t>(drive->Value, letters.size() - 1)];
         format = std::min<uint16_t>(size->Value, static_cast<uint16_t>(sizes.size() - 1));

@@ -109,7 +109,7 @@ bool FindQuietly(TDisk& disk, const std::string& path, DirEntry& entry) {
 int64_t BrowseDiskMap(TDisk& disk, const std::vector<uint8_t>& clusterMarks, uint32_t sector) {
   auto* d = new TDiskMapDialog(disk, clusterMarks, sector);
   int64_t chosen = -1;
-  RunDiskDialog(d, [&](uint16_t result) {
+  RunDialog(d, [&](uint16_t result) {
     if (result == cmOK) chosen = d->Map->CellSector(std::max(0, d->Map->Cursor));
   });
   return chosen;
@@ -142,7 +142,7 @@ void ShowFileMapOf(TDisk& disk, const std::string& path) {
   if (map.Damaged) d->Insert(new TStaticText(TRect(64, 13, 78, 16), "Damaged chain: " + map.Fault));
   d->Insert(new TButton(TRect(65, 17, 75, 19), "OK", cmOK, bfDefault));
   d->SelectNext(false);
-  RunDiskDialog(d);
+  RunDialog(d);
 }
 
 void ShowFileMap(TDisk& disk) {
