@@ -10,6 +10,7 @@
 #include "platform/dos/disk.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/errors.h"
+#include "support/files.h"
 #include "support/unprivileged.h"
 
 using namespace dos;
@@ -116,4 +117,36 @@ TEST(Disk, WriteCheckAndWholeDiskReplaced) {
     }
     ::unlink(link.c_str());
     ::unlink(a.c_str());
+}
+
+// A block device with a mounted file system is never written, named by its
+// own path or through a link. Needs root, losetup, mkfs.ext2 and mount;
+// skipped where they cannot make one.
+TEST(Disk, MountedDeviceIsNeverWritten) {
+    if (::geteuid() != 0 || !HaveTool("losetup") || !HaveTool("mkfs.ext2"))
+        GTEST_SKIP() << "needs root, losetup and mkfs.ext2 to make a mounted device";
+    ScratchDir dir;
+    const std::string image = dir / "ext.img", mountPoint = dir / "mnt", link = dir / "dev";
+    WriteBytes(image, std::string(4 << 20, '\0'));
+    ::mkdir(mountPoint.c_str(), 0755);
+    std::string device = RunTool("mkfs.ext2 -q '" + image + "' >/dev/null 2>&1 && losetup -f --show '" + image + "' 2>/dev/null");
+    if (!device.empty() && device.back() == '\n') device.pop_back();
+    if (device.empty()) GTEST_SKIP() << "no loop device could be made";
+    int mounted = std::system(("mount '" + device + "' '" + mountPoint + "' 2>/dev/null").c_str());
+    if (mounted == 0) {
+        ASSERT_EQ(::symlink(device.c_str(), link.c_str()), 0);
+        std::vector<Drive> drives;
+        std::string err;
+        ASSERT_TRUE(ParseDriveTable("A=" + device + ";B=" + link, drives, err)) << err;
+        SetDriveTable(drives);
+        const std::string sector(512, 'W');
+        EXPECT_EQ(SectorWriteCheck('A'), deAccessDenied);
+        EXPECT_EQ(SectorWriteCheck('B'), deAccessDenied);
+        EXPECT_EQ(WriteSectors('B', 100, 1, sector.data()), deAccessDenied);
+        EXPECT_EQ(ReplaceDiskContents('A', sector.data(), sector.size()), deAccessDenied);
+        std::system(("umount '" + mountPoint + "'").c_str());
+        EXPECT_EQ(SectorWriteCheck('A'), deOk);  // unmounted it may be written
+    }
+    std::system(("losetup -d '" + device + "'").c_str());
+    if (mounted != 0) GTEST_SKIP() << "the device could not be mounted here";
 }
