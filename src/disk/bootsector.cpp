@@ -133,7 +133,8 @@ bool DiskOpen(char letter, TDiskInfo& info, std::string& error) {
       return false;
     }
     SectorBlock fat;
-    if (!LoadFat(info, fat)) return Refuse(error, "Error reading the FAT");
+    bool refused = false;
+    if (!LoadFat(info, fat, &refused)) return Refuse(error, refused ? MsgInsufficientMemory : "Error reading the FAT");
     uint32_t free = 0;
     for (uint32_t c = 2; c <= info.LastCluster(); ++c)
       if (GetFatEntry(fat, info.Kind, c) == FatFree) ++free;

@@ -75,11 +75,11 @@ bool ReadSectors(char letter, uint32_t first, uint16_t count, void* buffer);
 bool WriteSectors(char letter, uint32_t first, uint16_t count, const void* buffer);
 
 // The FAT: LoadFat reads copy 1 (LoadFatCopy any copy, 1-based) into a new
-// block; false when memory is refused (std::bad_alloc is caught) or the read
-// fails. SaveFat writes the block to every copy, first to last, and returns 0
+// block; false when memory is refused (std::bad_alloc is caught;
+// *memoryRefused tells) or the read fails. SaveFat writes the block to every copy, first to last, and returns 0
 // or the number of the copy whose write failed (later copies are not written).
-bool LoadFat(const TDiskInfo& info, SectorBlock& fat);
-bool LoadFatCopy(const TDiskInfo& info, int copy, SectorBlock& fat);
+bool LoadFat(const TDiskInfo& info, SectorBlock& fat, bool* memoryRefused = nullptr);
+bool LoadFatCopy(const TDiskInfo& info, int copy, SectorBlock& fat, bool* memoryRefused = nullptr);
 int SaveFat(const TDiskInfo& info, std::span<const uint8_t> fat);
 
 // FAT entry values as 16 bits: 0 free, FFF7h bad, FFF8h-FFFFh end of chain,

@@ -15,7 +15,8 @@ bool WriteSectors(char letter, uint32_t first, uint16_t count, const void* buffe
   return dos::WriteSectors(letter, first, count, buffer) == 0;
 }
 
-bool LoadFatCopy(const TDiskInfo& info, int copy, SectorBlock& fat) {
+bool LoadFatCopy(const TDiskInfo& info, int copy, SectorBlock& fat, bool* memoryRefused) {
+  if (memoryRefused) *memoryRefused = false;
   if (copy < 1 || copy > info.NumberOfFats) return false;
   try {
     SectorBlock block(info.FatBytes());
@@ -24,11 +25,14 @@ bool LoadFatCopy(const TDiskInfo& info, int copy, SectorBlock& fat) {
     fat.swap(block);
     return true;
   } catch (const std::bad_alloc&) {
+    if (memoryRefused) *memoryRefused = true;
     return false;
   }
 }
 
-bool LoadFat(const TDiskInfo& info, SectorBlock& fat) { return LoadFatCopy(info, 1, fat); }
+bool LoadFat(const TDiskInfo& info, SectorBlock& fat, bool* memoryRefused) {
+  return LoadFatCopy(info, 1, fat, memoryRefused);
+}
 
 int SaveFat(const TDiskInfo& info, std::span<const uint8_t> fat) {
   for (int copy = 1; copy <= info.NumberOfFats; ++copy) {

@@ -26,8 +26,9 @@ bool TDisk::Open() {
   try {
     SectorBlock buffer(info.BytesPerSector);
     SectorBlock fat;
-    if (!LoadFat(info, fat)) {
-      openError_ = "Error reading the FAT";
+    bool refused = false;
+    if (!LoadFat(info, fat, &refused)) {
+      openError_ = refused ? MsgInsufficientMemory : "Error reading the FAT";
       return false;
     }
     Info = info;

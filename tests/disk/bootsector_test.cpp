@@ -4,6 +4,7 @@
 // message, never a crash.
 #include "diskfixture.h"
 #include "disk/format.h"
+#include "platform/base/littleendian.h"
 
 using namespace disktest;
 
@@ -157,4 +158,24 @@ TEST_F(BootSectorImages, FoldersAndUnmappedLettersHaveNoSectors) {
   EXPECT_EQ(error, "Drive C: is a folder: only disk image drives and named devices can be edited");
   EXPECT_FALSE(DiskOpen('Q', info, error));
   EXPECT_EQ(error, "Invalid drive");
+}
+
+// A FAT of 65535 sectors of 4096 bytes (256 MB) is more than the arena
+// gives: the drive is refused for want of memory, not as unreadable.
+TEST_F(BootSectorImages, FatLargerThanMemory) {
+  std::string path = NewScratch();
+  const uint32_t total = 1 + 2 * 65535 + 2 + 4000;
+  std::vector<uint8_t> boot = BuildSystemArea(FatGeometry{}, "", 1);  // a 1.44 MB one, changed
+  boot.resize(4096);
+  base::PutWord(&boot[11], 4096);
+  base::PutWord(&boot[19], 0);
+  base::PutWord(&boot[22], 65535);
+  base::PutLong(&boot[32], total);
+  WriteBytes(path, std::string(boot.begin(), boot.end()));
+  ASSERT_EQ(::truncate(path.c_str(), off_t{total} * 4096), 0);
+  MapDrives("A=" + path);
+  TDiskInfo info;
+  std::string error;
+  EXPECT_FALSE(DiskOpen('A', info, error));
+  EXPECT_EQ(error, "Insufficient memory");
 }
