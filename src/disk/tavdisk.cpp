@@ -109,6 +109,7 @@ bool Map(TDisk& disk, const std::vector<std::string>& paths, std::ostream& out, 
     std::string path = tv::Utf8ToCp437(given);
     for (char& c : path)
       if (c == '/') c = '\\';
+    if (path.size() >= 2 && path[1] == ':') path.erase(0, 2);  // a drive given: the image is the drive
     if (path.empty() || path[0] != '\\') path = "\\" + path;
     DirEntry entry;
     if (!FindFileEntry(disk, std::string(1, Letter) + ":" + path, entry)) {
@@ -139,8 +140,9 @@ bool Check(TDisk& disk, std::ostream& out) {
   out << report.Files << " files, " << report.Directories << " directories, "
       << report.ClustersInUse << "/" << disk.Info.TotalClusters << " clusters in use, "
       << report.BadClusters << " bad, "
-      << (report.Problems.empty() ? std::string("no problems")
-                                  : std::to_string(report.Problems.size()) + " problems")
+      << (report.Problems.empty()        ? std::string("no problems")
+          : report.Problems.size() == 1 ? std::string("1 problem")
+                                        : std::to_string(report.Problems.size()) + " problems")
       << '\n';
   return report.Problems.empty();
 }

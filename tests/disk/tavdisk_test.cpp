@@ -112,8 +112,9 @@ TEST_F(Tool, MapOfEveryFile) {
     EXPECT_EQ(r.Rc, 0) << r.Err;
     EXPECT_EQ(r.Out, expected);
   }
-  Result lower = Tavdisk({"map", FixturePath("fat12-1440k.img"), "dos/util/frag.dat"});
-  EXPECT_EQ(lower.Out, "\\DOS\\UTIL\\FRAG.DAT\t457\t457-468,475-482\t2\n");
+  // Forward slashes, any case, a drive letter: the same file.
+  Result lower = Tavdisk({"map", FixturePath("fat12-1440k.img"), "dos/util/frag.dat", "a:\\README.TXT"});
+  EXPECT_EQ(lower.Out, "\\DOS\\UTIL\\FRAG.DAT\t457\t457-468,475-482\t2\n\\README.TXT\t5\t5-6\t1\n");
 }
 
 // Every failure: exit 1, a message, nothing on standard output, and the
@@ -151,7 +152,7 @@ TEST_F(Tool, FailuresSayWhy) {
        "\\DOS\\EDIT.COM\t247\t247\t1\n"},
       {{"check", looped}, "",
        "\\README.TXT: chain: cluster 6 links back to cluster 5 (a loop)\n"
-       "21 files, 3 directories, 482/2847 clusters in use, 2 bad, 1 problems\n"},
+       "21 files, 3 directories, 482/2847 clusters in use, 2 bad, 1 problem\n"},
   };
   for (const Case& c : cases) {
     Result r = Tavdisk(c.Args);
