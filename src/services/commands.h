@@ -127,7 +127,7 @@ constexpr uint16_t cmPrintBlock = 250;  // Ctrl+K P, served by the file editor
 // --- File manager ------------------------------------------------------------
 constexpr uint16_t cmFileManager = 59000;
 constexpr uint16_t cmFileManagerPresent = 59001;  // presence broadcast
-constexpr uint16_t cmOriginFocusedFile = 59012;   // broadcast [std::string*] the origin list's file
+constexpr uint16_t cmFmFocusedFile = 59012;       // broadcast [std::string*] the focused file's full path
 constexpr uint16_t cmOriginDir = 59013;           // broadcast [std::string*] the origin directory
 constexpr uint16_t cmBuildTree = 59021;           // also broadcast: rebuild the directory tree
 constexpr uint16_t cmFileTextEditor = 59053;      // the file list's Text Editor (its Rights2 bit

@@ -15,7 +15,7 @@ class FakeFileManager : public TWindow {
   explicit FakeFileManager(std::string file) : TWindow(TRect(0, 0, 20, 5), "Files", 0), File(std::move(file)) {}
   void HandleEvent(TEvent& event) override {
     TWindow::HandleEvent(event);
-    if (event.what == evBroadcast && event.message.command == cmOriginFocusedFile) {
+    if (event.what == evBroadcast && event.message.command == cmFmFocusedFile) {
       if (!File.empty()) *static_cast<std::string*>(event.message.infoPtr) = File;
       ClearEvent(event);
     }

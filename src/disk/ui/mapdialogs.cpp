@@ -147,7 +147,7 @@ void ShowFileMapOf(TDisk& disk, const std::string& path) {
 
 void ShowFileMap(TDisk& disk) {
   std::string path;
-  AskDesktop(cmOriginFocusedFile, &path);
+  AskDesktop(cmFmFocusedFile, &path);
   if (path.empty()) {
     MsgBox("No current file in file manager", mfErrorOK);
     return;
