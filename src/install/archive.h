@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Status of the last archive operation: 0, a DOS/run-time error number
 // (2..162), 8 for no memory, or an archive code (2926, 9906, 9960..9966,
@@ -59,6 +60,14 @@ struct ArchiveHooks {
 // names that could leave destDir or name a device are refused.
 uint16_t ExtractArchive(const std::string& archivePath, const std::string& destDir,
                         const ArchiveHooks& hooks);
+
+// The members the archive's central directory lists, all selected. Returns
+// ArchiveError.
+uint16_t ReadArchiveMembers(const std::string& archivePath, std::vector<ZipMember>& members);
+// Unpacks the members of the selection (as ReadArchiveMembers gave them)
+// that are marked Selected, as ExtractArchive unpacks every member.
+uint16_t ExtractArchiveMembers(const std::string& archivePath, const std::string& destDir,
+                               const std::vector<ZipMember>& selection, const ArchiveHooks& hooks);
 
 // The message for a status, looked up with status % 10000.
 std::string ArchiveErrorText(uint16_t status);

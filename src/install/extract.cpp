@@ -216,27 +216,38 @@ uint16_t ExtractMember(int archive, const ZipMember& m, const std::string& destD
 
 }  // namespace
 
-uint16_t ExtractArchive(const std::string& archivePath, const std::string& destDir,
-                        const ArchiveHooks& hooks) {
-  ArchiveError = 0;
-  int fd = open(archivePath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ArchiveError = base::IoResultFromErrno(errno);
+namespace {
+
+// Opens the archive and reads its central directory; fd stays open for the
+// caller when the status is 0.
+uint16_t OpenArchive(const std::string& archivePath, int& fd, std::vector<ZipMember>& members) {
+  fd = open(archivePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return base::IoResultFromErrno(errno);
   struct stat st;
-  std::vector<ZipMember> members;
   uint64_t afterEnd = 0;
-  if (fstat(fd, &st) != 0) ArchiveError = base::IoResultFromErrno(errno);
-  else if (!S_ISREG(st.st_mode)) ArchiveError = 2;
-  else ArchiveError = FindEndRecord(fd, uint64_t(st.st_size), afterEnd);
-  if (ArchiveError == 0) {
+  uint16_t status;
+  if (fstat(fd, &st) != 0) status = base::IoResultFromErrno(errno);
+  else if (!S_ISREG(st.st_mode)) status = 2;
+  else status = FindEndRecord(fd, uint64_t(st.st_size), afterEnd);
+  if (status == 0) {
     try {
-      ArchiveError = ReadDirectory(fd, afterEnd, members);
+      status = ReadDirectory(fd, afterEnd, members);
     } catch (const std::bad_alloc&) {
-      ArchiveError = 8;
+      status = 8;
     }
   }
+  if (status != 0) {
+    close(fd);
+    fd = -1;
+  }
+  return status;
+}
 
+uint16_t ExtractFrom(int fd, const std::vector<ZipMember>& members, const std::string& destDir,
+                     const ArchiveHooks& hooks) {
   for (size_t i = 0; ArchiveError == 0 && i < members.size(); ++i) {
     const ZipMember& m = members[i];
+    if (!m.Selected) continue;
     std::string fileName = MemberFileName(m.Name);
     std::string outputPath = destDir + "/" + fileName;
     if (hooks.OnFileStart) hooks.OnFileStart(uint8_t(m.Method), fileName);
@@ -247,6 +258,44 @@ uint16_t ExtractArchive(const std::string& archivePath, const std::string& destD
       break;
     }
   }
+  return ArchiveError;
+}
+
+}  // namespace
+
+uint16_t ExtractArchive(const std::string& archivePath, const std::string& destDir,
+                        const ArchiveHooks& hooks) {
+  ArchiveError = 0;
+  int fd = -1;
+  std::vector<ZipMember> members;
+  if ((ArchiveError = OpenArchive(archivePath, fd, members)) != 0) return ArchiveError;
+  ExtractFrom(fd, members, destDir, hooks);
+  close(fd);
+  return ArchiveError;
+}
+
+uint16_t ReadArchiveMembers(const std::string& archivePath, std::vector<ZipMember>& members) {
+  members.clear();
+  int fd = -1;
+  ArchiveError = OpenArchive(archivePath, fd, members);
+  if (fd >= 0) close(fd);
+  return ArchiveError;
+}
+
+uint16_t ExtractArchiveMembers(const std::string& archivePath, const std::string& destDir,
+                               const std::vector<ZipMember>& selection, const ArchiveHooks& hooks) {
+  ArchiveError = 0;
+  int fd = -1;
+  std::vector<ZipMember> members;
+  if ((ArchiveError = OpenArchive(archivePath, fd, members)) != 0) return ArchiveError;
+  // The archive as it is now, with the selection given by name and offset.
+  for (ZipMember& m : members) {
+    auto chosen = std::find_if(selection.begin(), selection.end(), [&](const ZipMember& s) {
+      return s.Name == m.Name && s.LocalHeaderOffset == m.LocalHeaderOffset;
+    });
+    m.Selected = chosen != selection.end() && chosen->Selected;
+  }
+  ExtractFrom(fd, members, destDir, hooks);
   close(fd);
   return ArchiveError;
 }

@@ -18,8 +18,15 @@ constexpr uint16_t TextMemoType = 58002;
 constexpr uint16_t TextEditorType = 58003;
 constexpr uint16_t LineIndicatorType = 58004;
 
-// --- File manager (59000 window, 59001 tree, 59002 its collection, 59003 file
-// list, 59004 its collection) -------------------------------------------------
+// --- File manager: TAV.TRE. 59005 and 59006 are the wide forms of the tree
+// and its collection, written only for a tree of more than 65535 nodes. ----
+constexpr uint16_t FileManagerType = 59000;
+constexpr uint16_t DirTreeType = 59001;
+constexpr uint16_t DirCollectionType = 59002;
+constexpr uint16_t FileListType = 59003;
+constexpr uint16_t FileCollectionType = 59004;
+constexpr uint16_t DirTreeWideType = 59005;
+constexpr uint16_t DirCollectionWideType = 59006;
 
 // --- User menus --------------------------------------------------------------
 constexpr uint16_t UserMenuWindowType = 61000;

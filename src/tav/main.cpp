@@ -14,6 +14,7 @@
 #include "exec/ui/doswindow.h"
 #include "fileblock/fileblock.h"
 #include "fileblock/netdrive.h"
+#include "filemgr/ui/routines.h"
 #include "services/startdir.h"
 #include "services/ui/dispatch.h"
 #include "services/ui/fatalerror.h"
@@ -36,6 +37,7 @@ void PlugInModules() {
 
   RegisterUserMenuRoutines();
   RegisterDosWindowRoutines();
+  RegisterFileManagerRoutines();
 
   // The editors: 58000 with a file path (or a directory path ending in a
   // backslash for a new text), 62000 with a file path, and the viewer of
@@ -77,8 +79,10 @@ int main() {
   BindSwapEngine(SwapExec, &UseEmsSwap);
   SetRunBatchRoutine(RunRestartBatchFile);
   SetUseEmsSwapRoutine([](bool on) { UseEmsSwap = on; });
+  AddShutdownRoutine(StoreOpenFileManager);
   AddShutdownRoutine(PagestackRelease);
   AddLogOffRoutine(CloseDosWindow);
+  AddLogOffRoutine(CloseFileManager);
   AddLogOffRoutine(CloseEditorWindows);
 
   {

@@ -13,9 +13,11 @@
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
 #include "platform/views/program.h"
+#include "services/commands.h"
 #include "services/helpcontexts.h"
 #include "services/strings.h"
 #include "services/ui/dialogs.h"
+#include "services/ui/dispatch.h"
 #include "services/ui/entrydialog.h"
 #include "services/ui/msgbox.h"
 
@@ -73,8 +75,8 @@ int Choose(const std::string& title, std::vector<std::string> texts, uint16_t he
 // is changed.
 class ProgramList : public TListBox {
  public:
-  ProgramList(const TRect& r, TScrollBar* bar, TInputLine* target, TInputLine* folder)
-      : TListBox(r, 3, bar), Target(target), Folder(folder) {}
+  ProgramList(const TRect& r, int columns, TScrollBar* bar, TInputLine* target, TInputLine* folder)
+      : TListBox(r, columns, bar), Target(target), Folder(folder) {}
   void Load() {
     std::string dir = StripTrailing(StripLeading(Folder->Data));
     Shown = dir;
@@ -131,8 +133,31 @@ std::vector<ProgramFile> ProgramFiles(const std::string& dir) {
   return files;
 }
 
+// The entry dialog: moving in its directory tree puts that directory into
+// the Directory line, and the file list follows.
+class ItemDialog : public EntryDialog {
+ public:
+  ItemDialog() : EntryDialog(TRect(0, 0, 72, 20), "Edit Menu Item") {}
+  void HandleEvent(TEvent& event) override {
+    EntryDialog::HandleEvent(event);
+    if (event.what == evBroadcast && event.message.command == cmListItemSelected && Tree &&
+        event.message.infoPtr == Tree) {
+      std::string path;
+      Message(Tree, evCommand, cmTreeFocusedPath, &path);
+      if (path.size() == 2) path += '\\';  // a drive's root
+      Dir->SetText(path);
+      Dir->DrawView();
+      Programs->Load();
+      Programs->DrawView();
+    }
+  }
+  TView* Tree = nullptr;
+  TInputLine* Dir = nullptr;
+  ProgramList* Programs = nullptr;
+};
+
 bool EditMenuItemDialog(MenuItem& item) {
-  auto* d = new EntryDialog(TRect(0, 0, 72, 20), "Edit Menu Item");
+  auto* d = new ItemDialog();
   d->HelpCtx = hcUserMenuEdit;
   TInputLine* title = AddField(*d, 2, "~T~itle", 22, MenuTitleRoom, item.Title);
   TInputLine* command = AddField(*d, 4, "~C~ommand", 54, MenuCommandRoom, item.Command);
@@ -140,12 +165,31 @@ bool EditMenuItemDialog(MenuItem& item) {
   TInputLine* hint = AddField(*d, 8, "~H~int", 54, MenuHintRoom, item.Hint);
   // The password is typed into a masked line; its text is never drawn.
   TInputLine* password = AddField(*d, 10, "~P~assword", 12, MenuPasswordRoom, item.Password, true);
+  d->Dir = dir;
+  // The directory tree, when the file manager plugged one in, takes the
+  // left part of the files' place; it starts on the entry's directory.
+  auto* treeBar = new TScrollBar(TRect(40, 12, 41, 17));
+  TView* tree = NewDirectoryTree(TRect(14, 12, 40, 17), treeBar);
+  int filesLeft = 14;
+  if (tree) {
+    std::string start = StripTrailing(StripLeading(item.StartDir));
+    Message(tree, evCommand, cmTreeSelectPath, &start);
+    d->Insert(treeBar);
+    d->Insert(tree);
+    d->Insert(new TLabel(TRect(13, 11, 40, 12), "T~r~ee", tree));
+    d->Tree = tree;
+    filesLeft = 42;
+  } else {
+    delete treeBar;
+  }
   auto* bar = new TScrollBar(TRect(68, 12, 69, 17));
   d->Insert(bar);
-  auto* programs = new ProgramList(TRect(14, 12, 68, 17), bar, command, dir);
+  auto* programs = new ProgramList(TRect(filesLeft, 12, 68, 17), tree ? 2 : 3, bar, command, dir);
   programs->Load();
   d->Insert(programs);
-  d->Insert(new TLabel(TRect(2, 12, 14, 13), "~F~iles", programs));
+  d->Insert(tree ? new TLabel(TRect(41, 11, 68, 12), "~F~iles", programs)
+                 : new TLabel(TRect(2, 12, 14, 13), "~F~iles", programs));
+  d->Programs = programs;
   AddOkCancelButtons(*d, 17);
   title->Select();
   return RunDialog(d, [&](uint16_t result) {

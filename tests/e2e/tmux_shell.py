@@ -41,10 +41,10 @@ def case_alt_f_and_hot_key(p):
                    "Work with user-defined menus")
     # The hint of the highlighted item is on the status line.
     assert "Work with user-defined menus" in s.split("\n")[24], s
-    # "t" is Tree/File's hot letter: its routine is not in this build.
+    # "t" is Tree/File's hot letter: the File Manager opens; Esc closes it.
     p.keys("t")
-    p.wait_for("Information", "Not available in this version")
-    p.keys("Enter")
+    p.wait_for("File Manager", "Origin: C:")
+    p.keys("Escape")
     p.keys("M-x")
     p.clean_exit()
 

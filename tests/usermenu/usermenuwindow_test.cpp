@@ -4,6 +4,7 @@
 #include "support/shellwithmenus.h"
 #include "usermenu/menudialogs.h"
 #include "usermenu/runentry.h"
+#include "filemgr/ui/routines.h"
 
 using namespace tv;
 using bios::KeyWordOf;
@@ -716,6 +717,36 @@ TEST_F(UserMenuWindowTest, EntryDialogFileListFollowsTheFolder) {
     ASSERT_NE(Front(), nullptr);
     EXPECT_EQ(Front()->List->Items.At(0).Command, "./hello.sh");
     EXPECT_EQ(Front()->List->Items.At(0).StartDir, "C:\\TOOLS");
+  });
+  h.Command(cmQuit).Key(KeyWordOf('n'));
+  app.Run();
+}
+
+// With the file manager's directory tree plugged in, the entry dialog starts
+// on the entry's folder, and moving in the tree chooses the folder: the
+// Directory line and the file list follow.
+TEST_F(UserMenuWindowTest, EntryDialogDirectoryComesFromTheTree) {
+  std::filesystem::create_directories(dir + "/TOOLS/SUB");
+  Write("TOOLS/hello.sh", "#!/bin/sh\necho hello\n");
+  std::filesystem::permissions(dir + "/TOOLS/hello.sh", std::filesystem::perms::owner_all);
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Tool", "", "", "", "C:\\TOOLS"}}})));
+  Start();
+  RegisterFileManagerRoutines();
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Command(cmMenuManager).Key(kbCtrlE).Check([&] {
+    EXPECT_NE(RowWith(h, "[C:]"), -1) << Shot(h);
+    EXPECT_NE(RowWith(h, "└─TOOLS"), -1) << Shot(h);
+    EXPECT_NE(RowWith(h, "HELLO.SH"), -1) << "the programs of the entry's folder";
+  });
+  // On to the tree (Enter moves on in the form), then up to the root.
+  h.Key(kbEnter).Key(kbEnter).Key(kbEnter).Key(kbEnter).Key(kbEnter).Key(kbUp).Check([&] {
+    EXPECT_NE(RowWith(h, "C:\\ "), -1) << Shot(h);
+    EXPECT_EQ(RowWith(h, "HELLO.SH"), -1) << "the root has no programs";
+  });
+  h.Key(kbDown).Key(kbDown).Key(kbF2).Check([&] {
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_EQ(Front()->List->Items.At(0).StartDir, "C:\\TOOLS\\SUB");
   });
   h.Command(cmQuit).Key(KeyWordOf('n'));
   app.Run();

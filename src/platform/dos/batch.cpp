@@ -185,8 +185,11 @@ std::string ShellQuote(std::string_view s) {
 
 std::string BatchQuote(std::string_view s) {
     std::string out = "\"";
-    for (char c : s)
-        if (c != '"' && c != '\r' && c != '\n') out += c;   // a quote or line end cannot be part of a DOS path
+    for (char c : s) {
+        if (c == '"' || c == '\r' || c == '\n') continue;   // a quote or line end cannot be part of a DOS path
+        out += c;
+        if (c == '%') out += '%';   // "%%" is one percent sign: a name like A%1 is not expanded
+    }
     return out + "\"";
 }
 

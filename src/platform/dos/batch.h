@@ -46,7 +46,8 @@ std::string TavProgramPath(const BatchOptions& options);
 
 // Quotes a host string for the command shell ('...' with embedded quotes escaped).
 std::string ShellQuote(std::string_view s);
-// Quotes a DOS path for a batch line ("..."), so that a folder name cannot add a command.
+// Quotes a DOS path for a batch line ("..."), so that a folder name cannot add a command;
+// a percent sign is doubled, so that the runner does not expand it.
 std::string BatchQuote(std::string_view s);
 
 }  // namespace dos

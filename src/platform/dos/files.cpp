@@ -137,6 +137,7 @@ std::string FcbForm(std::string_view s) {
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
     if (name == "." || name == "..") return pattern == "*.*" || pattern == "*" || pattern == name;
+    if (pattern == "*.*") return true;   // every field '?': the common case, without the forms
     std::string n = FcbForm(name), p = FcbForm(pattern);
     for (int i = 0; i < 11; ++i)
         if (p[i] != '?' && p[i] != n[i]) return false;
@@ -388,49 +389,65 @@ int SetFTime(std::string_view dosPath, uint32_t packed) {
     return ::utimensat(AT_FDCWD, host.c_str(), times, 0) == 0 ? deOk : ErrorFor(errno, host);
 }
 
-int FindFiles::First(std::string_view pattern, uint8_t attr, SearchRec& rec) {
-    entries_.clear();
-    next_ = 0;
+int ScanDir(std::string_view pattern, uint8_t attr, const std::function<bool(const SearchRec&)>& visit) {
     std::string full = FExpandKeepCase(pattern);
     std::string dir = DirOf(full), mask = NameOf(full);
     if (mask.empty()) mask = "*.*";
     std::string hostDir;
     if (!Resolve(dir, hostDir)) return dePathNotFound;
-    DIR* d = ::opendir(hostDir.c_str());
-    if (!d) return errno == ENOENT || errno == ENOTDIR ? dePathNotFound : DosErrorFromErrno(errno);
+    int fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!d) {
+        int err = errno;
+        if (fd >= 0) ::close(fd);
+        return err == ENOENT || err == ENOTDIR ? dePathNotFound : DosErrorFromErrno(err);
+    }
     std::vector<std::string> names;
     while (dirent* e = ::readdir(d))
         if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.emplace_back(e->d_name);
-    ::closedir(d);
     std::sort(names.begin(), names.end());
     std::vector<std::string> dosNames = AssignDosNames(names);
 
+    bool found = false, goOn = true;
+    SearchRec r;
     auto consider = [&](const std::string& hostName, const std::string& dosName, const struct stat& st) {
         uint8_t a = AttrOf(hostName, st);
         if ((a & (faHidden | faSysFile | faDirectory)) & ~attr) return;
         if (!MatchesPattern(dosName, mask)) return;
-        SearchRec r;
         r.Attr = a;
         r.Time = base::PackDosTime(st.st_mtime);
-        r.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint32_t>(std::min<int64_t>(st.st_size, 0xFFFFFFFF));
+        r.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
         r.Name = dosName;
         r.HostName = hostName;
-        entries_.push_back(std::move(r));
+        found = true;
+        goOn = visit(r);
     };
     bool isRoot = dir.size() == 3 && dir[1] == ':';
     if (!isRoot) {
         struct stat st {};
-        if (::stat(hostDir.c_str(), &st) == 0) {
+        if (::fstat(::dirfd(d), &st) == 0) {
             consider(".", ".", st);
-            consider("..", "..", st);
+            if (goOn) consider("..", "..", st);
         }
     }
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t i = 0; goOn && i < names.size(); ++i) {
         struct stat st {};
-        if (::stat((hostDir == "/" ? "/" + names[i] : hostDir + "/" + names[i]).c_str(), &st) != 0) continue;   // dangling link
-        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;             // FIFOs, sockets, devices
+        if (::fstatat(::dirfd(d), names[i].c_str(), &st, 0) != 0) continue;   // dangling link
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;           // FIFOs, sockets, devices
         consider(names[i], dosNames[i], st);
     }
+    ::closedir(d);
+    return found ? deOk : deNoMoreFiles;
+}
+
+int FindFiles::First(std::string_view pattern, uint8_t attr, SearchRec& rec) {
+    entries_.clear();
+    next_ = 0;
+    int err = ScanDir(pattern, attr, [this](const SearchRec& r) {
+        entries_.push_back(r);
+        return true;
+    });
+    if (err != deOk && err != deNoMoreFiles) return err;
     return Next(rec);
 }
 

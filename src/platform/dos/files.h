@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,7 +75,7 @@ int SetFTime(std::string_view dosPath, uint32_t packed);
 struct SearchRec {
     uint8_t Attr = 0;
     uint32_t Time = 0;       // packed DOS date/time
-    uint32_t Size = 0;       // bytes, clamped to 4 GB - 1
+    uint64_t Size = 0;       // bytes
     std::string Name;        // DOS name (alias for long host names)
     std::string HostName;    // the host name behind it
 };
@@ -93,6 +94,11 @@ private:
     std::vector<SearchRec> entries_;
     std::size_t next_ = 0;
 };
+
+// The same search as one pass: visit sees each matching entry in the order
+// FindFiles gives them and returns false to stop. Returns 0, 18 when nothing
+// matched, or the DOS error that kept the directory from being read.
+int ScanDir(std::string_view pattern, uint8_t attr, const std::function<bool(const SearchRec&)>& visit);
 
 // Wildcard match of one DOS name against an 8.3 pattern.
 bool MatchesPattern(std::string_view name, std::string_view pattern);

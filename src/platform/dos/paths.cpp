@@ -157,6 +157,18 @@ bool FitsDosName(std::string_view name) {
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames) {
     const std::size_t n = hostNames.size();
     std::vector<std::string> out(n);
+    // The common folder: every name fits and no two differ only by case, so
+    // each is its upper-case form (what the scheme below gives them too).
+    if (std::all_of(hostNames.begin(), hostNames.end(), [](const std::string& h) { return FitsDosName(h); })) {
+        for (std::size_t i = 0; i < n; ++i) out[i] = Upper(hostNames[i]);
+        std::vector<const std::string*> sorted;
+        sorted.reserve(n);
+        for (const std::string& o : out) sorted.push_back(&o);
+        std::sort(sorted.begin(), sorted.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+        bool unique = std::adjacent_find(sorted.begin(), sorted.end(),
+                                         [](const std::string* a, const std::string* b) { return *a == *b; }) == sorted.end();
+        if (unique) return out;
+    }
     std::set<std::string> taken;
     // Names that fit own their upper-case form; when several differ only by case
     // the exact upper-case one, else the first in byte order, keeps it.

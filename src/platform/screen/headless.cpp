@@ -139,8 +139,13 @@ void THeadless::SetCursor(TPoint where, bool visible) {
   cursorVisible_ = visible;
 }
 
-bool THeadless::PollEvent(TEvent& event, int) {
+bool THeadless::PollEvent(TEvent& event, int timeoutMs) {
   event = TEvent{};
+  // A poll that must not wait takes only a key that is next: the other
+  // steps stand for time passing in the event loop.
+  if (timeoutMs == 0 && (script_.empty() || script_.front().kind != Step::kEvent ||
+                         script_.front().event.what != evKeyDown))
+    return false;
   if (script_.empty()) throw TScriptEnd{};
   Step step = std::move(script_.front());
   script_.pop_front();

@@ -35,7 +35,8 @@ class TScreenBackend {
   virtual void SetCursor(TPoint where, bool visible) = 0;
   // Block cursor (overwrite mode) or the normal underline; where the device can.
   virtual void SetCursorBlock(bool) {}
-  // Waits up to timeoutMs for one event; false when none came.
+  // Waits up to timeoutMs for one event; false when none came. With 0 it
+  // only takes what is there already.
   virtual bool PollEvent(TEvent& event, int timeoutMs) = 0;
   // True when the device's size changed since the last call.
   virtual bool Resized() = 0;

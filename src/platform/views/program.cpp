@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <vector>
 
 #include "platform/bios/keys.h"
 #include "platform/views/menu.h"
@@ -360,6 +361,22 @@ void TApplication::Resume() {
   ResumeScreen();
   if (Screen().CheckResize()) ChangeBounds(TRect(0, 0, ScreenColumns, Screen().Rows()));
   Redraw();
+}
+
+bool EscapeTyped(bool keepOtherKeys) {
+  std::vector<uint16_t> keys;
+  uint16_t key;
+  while (bios::KeyRingGet(key)) keys.push_back(key);
+  // A held mouse button keeps giving events: what is waiting is a few.
+  TEvent e;
+  for (int n = 0; n < 64 && Screen().Backend() && Screen().Backend()->PollEvent(e, 0); ++n)
+    if (e.what == evKeyDown) keys.push_back(e.keyDown.keyCode);
+  bool esc = false;
+  for (uint16_t k : keys) {
+    if (k == kbEsc) esc = true;
+    else if (keepOtherKeys) bios::KeyRingPut(k);
+  }
+  return esc;
 }
 
 }  // namespace tv

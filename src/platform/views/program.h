@@ -92,6 +92,12 @@ class TApplication : public TProgram {
   void Resume();
 };
 
+// Takes the keys typed ahead (the key ring and what the device holds)
+// without waiting; true when Esc was among them. Long jobs ask it between
+// their steps, so that Esc ends them; the other keys are dropped, or kept
+// for later in the key ring (without their shift state).
+bool EscapeTyped(bool keepOtherKeys);
+
 // The one program and its parts (nullptr when not there).
 extern TProgram* Application;
 extern TDeskTop* DeskTop;

@@ -17,6 +17,7 @@ StartupCheckRoutine StartupCheck;
 SessionEndRoutine SessionEnd;
 RunBatchRoutine RunBatch;
 ViewerRoutine Viewer;
+DirectoryTreeFactory DirectoryTree;
 
 void NotInThisVersion() {
   MsgBox("Not available in this version", mfInformation | mfOKButton);
@@ -38,6 +39,7 @@ void ClearCommandRoutines() {
   SessionEnd = nullptr;
   RunBatch = nullptr;
   Viewer = nullptr;
+  DirectoryTree = nullptr;
 }
 
 bool IsDispatchedCommand(uint16_t command) {
@@ -94,4 +96,10 @@ bool RunViewer(const std::string& path) {
   if (!Viewer) return false;
   Viewer(path);
   return true;
+}
+
+void SetDirectoryTreeFactory(DirectoryTreeFactory factory) { DirectoryTree = std::move(factory); }
+
+tv::TView* NewDirectoryTree(const tv::TRect& bounds, tv::TScrollBar* vScrollBar) {
+  return DirectoryTree ? DirectoryTree(bounds, vScrollBar) : nullptr;
 }

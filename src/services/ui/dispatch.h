@@ -7,6 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/screen/geometry.h"
+
+namespace tv {
+class TView;
+class TScrollBar;
+}  // namespace tv
+
 // What a routine is given: the command and the event's info pointer (a file
 // path for 58000, 62000, 63000; the floppy list string for 65034).
 using CommandRoutine = std::function<void(uint16_t command, void* info)>;
@@ -49,3 +56,12 @@ bool RunRestartBatch(const std::string& batchPath);
 using ViewerRoutine = std::function<void(const std::string& path)>;
 void SetViewerRoutine(ViewerRoutine routine);
 bool RunViewer(const std::string& path);
+
+// The directory tree control of dialogs (the user menus' entry dialog),
+// plugged in by the file manager: it answers command 59100 (select the node
+// of a path, info: const std::string*) and 59102 (the selected node's path,
+// info: std::string*), and broadcasts cmListItemSelected to its owner when
+// the user moves its selection. nullptr when none is plugged in.
+using DirectoryTreeFactory = std::function<tv::TView*(const tv::TRect& bounds, tv::TScrollBar* vScrollBar)>;
+void SetDirectoryTreeFactory(DirectoryTreeFactory factory);
+tv::TView* NewDirectoryTree(const tv::TRect& bounds, tv::TScrollBar* vScrollBar);

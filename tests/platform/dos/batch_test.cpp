@@ -124,14 +124,18 @@ TEST_F(Batch, ShellLinesKeepTheirPercentSigns) {
 TEST_F(Batch, QuotedFolderNamesCannotAddACommand) {
     MakeDir("a&b");   // '&' is a valid DOS name character and a shell operator
     MakeDir("q;x");   // not 8.3: reached by its alias
+    MakeDir("%1%PATH%");   // '%' is a DOS name character too: not expanded
     std::string line1 = "CD " + BatchQuote("C:\\A&B");
     std::string line2 = "CD " + BatchQuote("C:\\" + ToDos(Root + "/q;x")->substr(3));
+    std::string line3 = "CD " + BatchQuote("C:\\" + ToDos(Root + "/%1%PATH%")->substr(3));
     EXPECT_EQ(BatchQuote("C:\\X\"\r\nrm -rf ~"), "\"C:\\Xrm -rf ~\"");
     std::ofstream(Root + "/G.BAT", std::ios::binary) << "@ECHO OFF\r\n" << line1 << "\r\npwd > ../p1\r\nCD \\\r\n"
-                                                      << line2 << "\r\npwd > ../p2\r\n";
+                                                      << line2 << "\r\npwd > ../p2\r\nCD \\\r\n"
+                                                      << line3 << "\r\npwd > ../p3\r\n";
     Run("C:\\G.BAT");
     EXPECT_EQ(ReadBytes(Root + "/p1"), Root + "/a&b\n");
     EXPECT_EQ(ReadBytes(Root + "/p2"), Root + "/q;x\n");
+    EXPECT_EQ(ReadBytes(Root + "/p3"), Root + "/%1%PATH%\n");
     EXPECT_EQ(Echoed, "");   // nothing was run as a command from the folder names
 }
 

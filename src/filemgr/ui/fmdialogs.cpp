@@ -1,0 +1,206 @@
+#include "filemgr/ui/fmdialogs.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "filemgr/filecollection.h"
+#include "services/helpcontexts.h"
+#include "platform/bios/clock.h"
+#include "platform/dos/files.h"
+#include "platform/dos/paths.h"
+#include "platform/screen/screen.h"
+#include "platform/views/controls.h"
+#include "platform/views/dialog.h"
+#include "platform/views/program.h"
+
+using namespace tv;
+
+namespace {
+
+void AddButtons(TDialog& d, int y) {
+  int mid = d.Size.x / 2;
+  d.Insert(new TButton(TRect(mid - 12, y, mid - 2, y + 2), "O~K~", cmOK, bfDefault));
+  d.Insert(new TButton(TRect(mid + 1, y, mid + 11, y + 2), "Cancel", cmCancel, bfNormal));
+}
+
+// Runs the dialog centred and modal; take reads its controls before it goes.
+bool Run(TDialog* d, const std::function<void()>& take) {
+  if (!Application || !DeskTop) {
+    delete d;
+    return false;
+  }
+  d->Options |= ofCentered;
+  TView* v = Application->ValidView(d);
+  if (!v) return false;
+  bool ok = DeskTop->ExecView(v) == cmOK;
+  if (ok) take();
+  delete v;
+  return ok;
+}
+
+TInputLine* AddLine(TDialog& d, int y, const std::string& label, int maxLen, const std::string& text) {
+  int width = std::min(maxLen, 40) + 2;
+  auto* line = new TInputLine(TRect(3, y + 1, 3 + width, y + 2), maxLen);
+  line->SetText(text);
+  d.Insert(line);
+  d.Insert(new TLabel(TRect(2, y, 3 + std::max(width, CStrLen(label) + 1), y + 1), label, line));
+  return line;
+}
+
+// The list of members: a check mark in front of the selected ones.
+class MemberList : public TListViewer {
+ public:
+  MemberList(const TRect& r, TScrollBar* bar, std::vector<ZipMember>& members)
+      : TListViewer(r, 1, nullptr, bar), Members(members) {
+    SetRange(static_cast<int>(members.size()));
+  }
+  std::string GetText(int item, int maxLen) override {
+    const ZipMember& m = Members[static_cast<std::size_t>(item)];
+    std::string line = std::string(m.Selected ? "\xFB " : "  ") + m.Name;
+    line += std::string(line.size() < 26 ? 26 - line.size() : 1, ' ') + std::to_string(m.UncompressedSize);
+    return line.substr(0, static_cast<std::size_t>(maxLen));
+  }
+  void SelectItem(int item) override {
+    ZipMember& m = Members[static_cast<std::size_t>(item)];
+    m.Selected = !m.Selected;
+    DrawView();
+  }
+  void HandleEvent(TEvent& event) override {
+    if (event.what == evKeyDown && (event.keyDown.keyCode == kbIns || event.keyDown.CharCode() == '+')) {
+      for (ZipMember& m : Members) m.Selected = event.keyDown.CharCode() == '+' || !m.Selected;
+      DrawView();
+      ClearEvent(event);
+      return;
+    }
+    TListViewer::HandleEvent(event);
+  }
+  std::vector<ZipMember>& Members;
+};
+
+}  // namespace
+
+TProgressBox::TProgressBox(const std::string& title) {
+  if (!DeskTop) return;
+  box_ = new TWindow(TRect(0, 0, 44, 7), title, wnNoNumber);
+  box_->Flags = 0;
+  box_->Palette = wpGrayWindow;
+  box_->Options |= ofCentered;
+  text_ = new TStaticText(TRect(2, 2, 42, 3), "");
+  box_->Insert(text_);
+  box_->Insert(new TStaticText(TRect(2, 4, 42, 5), "\x03" "Esc stops"));
+  DeskTop->Insert(box_);
+  Screen().Update();
+}
+
+TProgressBox::~TProgressBox() {
+  if (box_ && DeskTop) DeskTop->Destroy(box_);
+}
+
+bool TProgressBox::GoOn(const std::string& line) {
+  if (stopped_) return false;
+  if (EscapeTyped(true)) stopped_ = true;
+  uint32_t now = bios::TheClock().Ticks();
+  if (text_ && (shownAt_ == 0 || now - shownAt_ >= 2 || stopped_)) {
+    shownAt_ = now ? now : 1;
+    text_->Text = line;
+    text_->DrawView();
+    Screen().Update();
+  }
+  return !stopped_;
+}
+
+bool InputBox(const std::string& title, const std::string& label, std::string& text, int maxLen,
+              uint16_t helpCtx) {
+  int width = std::max(std::min(maxLen, 40) + 2, CStrLen(label) + 1);
+  auto* d = new TDialog(TRect(0, 0, std::max(width + 6, 30), 9), title);
+  d->HelpCtx = helpCtx;
+  TInputLine* line = AddLine(*d, 2, label, maxLen, text);
+  AddButtons(*d, 6);
+  line->Select();
+  return Run(d, [&] { text = line->Data; });
+}
+
+bool AttributesDialog(uint8_t shown, bool& readOnly) {
+  auto* d = new TDialog(TRect(0, 0, 44, 12), "Attributes");
+  auto* box = new TCheckBoxes(TRect(3, 3, 20, 4), {"~R~ead-only"});
+  box->Value = (shown & dos::faReadOnly) ? 1 : 0;
+  d->Insert(box);
+  d->Insert(new TLabel(TRect(2, 2, 20, 3), "~A~ttribute", box));
+  std::string others = std::string("Hidden ") + ((shown & dos::faHidden) ? "yes" : "no") +
+                       ", system " + ((shown & dos::faSysFile) ? "yes" : "no") +
+                       ", archive " + ((shown & dos::faArchive) ? "yes" : "no");
+  d->Insert(new TStaticText(TRect(3, 5, 42, 8), others + "\n(not kept by a host folder)"));
+  AddButtons(*d, 9);
+  box->Select();
+  return Run(d, [&] { readOnly = (box->Value & 1) != 0; });
+}
+
+bool SortDialog(uint16_t& mode) {
+  auto* d = new TDialog(TRect(0, 0, 32, 13), "Sort Files");
+  d->HelpCtx = hcSortFiles;
+  auto* radio = new TRadioButtons(TRect(3, 3, 29, 9),
+                                  {"~N~ame", "~E~xtension", "~D~ate/Time", "~I~nv Date", "~S~ize", "~R~ev Size"});
+  radio->Value = mode < SortModeCount ? mode : 0;
+  radio->Sel = radio->Value;
+  d->Insert(radio);
+  d->Insert(new TLabel(TRect(2, 2, 29, 3), "~O~rder", radio));
+  AddButtons(*d, 10);
+  radio->Select();
+  return Run(d, [&] { mode = radio->Value; });
+}
+
+bool SplitDialog(int& layout) {
+  auto* d = new TDialog(TRect(0, 0, 36, 10), "Window Split");
+  d->HelpCtx = hcWindowSplit;
+  auto* radio = new TRadioButtons(TRect(3, 3, 33, 6), {"~U~pper/lower lists", "~S~ingle list",
+                                                        "~T~wo column list"});
+  radio->Value = static_cast<uint16_t>(layout);
+  radio->Sel = layout;
+  d->Insert(radio);
+  d->Insert(new TLabel(TRect(2, 2, 33, 3), "~F~ile lists", radio));
+  AddButtons(*d, 7);
+  radio->Select();
+  return Run(d, [&] { layout = radio->Value; });
+}
+
+bool GatherDialog(std::string& pattern) {
+  auto* d = new TDialog(TRect(0, 0, 46, 11), "Gather Files");
+  d->HelpCtx = hcGather;
+  TInputLine* line = AddLine(*d, 2, "~F~iles matching", 12, pattern);
+  d->Insert(new TStaticText(TRect(3, 5, 44, 7),
+                            "from the origin directory and every directory below it"));
+  AddButtons(*d, 8);
+  line->Select();
+  return Run(d, [&] { pattern = line->Data; });
+}
+
+bool LocateDialog(std::string& text, bool& hex, bool& matchCase) {
+  auto* d = new TDialog(TRect(0, 0, 50, 12), "Locate Text");
+  d->HelpCtx = hcLocate;
+  TInputLine* line = AddLine(*d, 2, "~T~ext", 60, text);
+  auto* boxes = new TCheckBoxes(TRect(3, 5, 47, 7), {"~H~exadecimal bytes (4D 5A)", "~M~atch case"});
+  boxes->Value = static_cast<uint16_t>((hex ? 1 : 0) | (matchCase ? 2 : 0));
+  d->Insert(boxes);
+  AddButtons(*d, 9);
+  line->Select();
+  return Run(d, [&] {
+    text = line->Data;
+    hex = boxes->Value & 1;
+    matchCase = boxes->Value & 2;
+  });
+}
+
+bool ChooseMembers(const std::string& archive, std::vector<ZipMember>& members) {
+  std::vector<ZipMember> work = members;
+  auto* d = new TDialog(TRect(0, 0, 46, 18), "Selected Decompress");
+  d->HelpCtx = hcSelectedDecompress;
+  auto* bar = new TScrollBar(TRect(41, 3, 42, 13));
+  d->Insert(bar);
+  auto* list = new MemberList(TRect(3, 3, 41, 13), bar, work);
+  d->Insert(list);
+  d->Insert(new TLabel(TRect(2, 2, 41, 3), "~M~embers of " + dos::NameOf(archive), list));
+  d->Insert(new TStaticText(TRect(3, 13, 44, 14), "Space marks, + all, Ins turns all"));
+  AddButtons(*d, 15);
+  list->Select();
+  return Run(d, [&] { members = work; });
+}
