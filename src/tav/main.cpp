@@ -21,6 +21,7 @@
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
 #include "shell/startup.h"
+#include "tav/imagewalk.h"
 #include "usermenu/usermenu.h"
 
 namespace {
@@ -50,6 +51,7 @@ void PlugInModules() {
   SetSessionEndCheck(EditorsAgreeToEnd);
 
   RegisterDiskRoutines();
+  PlugImageWalk();
 }
 
 }  // namespace

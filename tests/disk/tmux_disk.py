@@ -3,10 +3,12 @@
 
     tmux_disk.py PROGRAM OVERLAY FIXTURES CASE
 
-PROGRAM is the shell with the disk routines that opens TAV_OPEN at start.
-CASE: edit (a sector changed by keys and the mouse, written, the map and the
-owner), plain (the same screens with TERM=linux in the C locale), format
-(a floppy image formatted, then checked by fsck.fat where installed).
+PROGRAM is the shell with the disk routines that opens TAV_OPEN at start,
+or (filemgr) the real tav. CASE: edit (a sector changed by keys and the
+mouse, written, the map and the owner), plain (the same screens with
+TERM=linux in the C locale), format (a floppy image formatted, then checked
+by fsck.fat where installed), filemgr (an image drive's tree and files in the
+File Manager, Edit Disk, and the file map of the origin list's file).
 Exit code 77 (skipped) when tmux cannot run here.
 """
 import os
@@ -107,6 +109,30 @@ def format_disk(pane, image):
         assert check.returncode == 0, check.stdout + check.stderr
 
 
+def file_manager(pane, image):
+    pane.wait_for("Utilities")
+    pane.keys("M-t")
+    pane.wait_for("File Manager", "[D:]", "DOS", "UTIL", "DEEP")
+    # From C: (the start directory) down to D:\DOS\UTIL, made the origin.
+    pane.keys("Down", "Down", "Down")
+    time.sleep(0.2)
+    pane.keys("o")
+    pane.wait_for("Origin: D:\\DOS\\UTIL\\*.*", "FRAG.DAT", "KEEP.BIN")
+    # The origin list's first file is focused; Edit Disk from the tree.
+    pane.keys("Tab")
+    time.sleep(0.2)
+    pane.keys("Tab", "Tab")
+    time.sleep(0.2)
+    pane.keys("E")
+    pane.wait_for("Disk Editor D:", "Sector 0 of 2880  Boot Record")
+    pane.keys("F6")
+    pane.wait_for("File Map: FRAG.DAT", "First:   457", "Total:    20", "Total:      2")
+    pane.keys("Enter", "Escape")
+    time.sleep(0.2)
+    pane.keys("M-x")
+    pane.clean_exit()
+
+
 if __name__ == "__main__":
     if not tmux_usable():
         sys.exit(SKIP)
@@ -116,11 +142,13 @@ if __name__ == "__main__":
     shutil.copy(os.path.join(FIXTURES, "fat12-1440k.img"), a)
     shutil.copy(os.path.join(FIXTURES, "fat12-360k.img"), b)
     env = "TAV_DRIVES='C=%s;A=%s;B=%s' ASAN_OPTIONS=detect_leaks=0" % (work, a, b)
+    if CASE == "filemgr":  # a drive outside the floppy list: its tree is read at once
+        env = "TAV_DRIVES='C=%s;D=%s' ASAN_OPTIONS=detect_leaks=0" % (work, a)
     if CASE == "plain":
         env = "LANG=C LC_ALL=C TERM=linux " + env
     if CASE == "format":
         env += " TAV_OPEN_MODE=format"
     run = {"edit": lambda p: edit(p, a), "plain": lambda p: plain(p, a),
-           "format": lambda p: format_disk(p, b)}[CASE]
+           "format": lambda p: format_disk(p, b), "filemgr": lambda p: file_manager(p, a)}[CASE]
     pane = Pane(PROGRAM, work, "disk-" + CASE, env=env)
     sys.exit(main(run, work, pane))
