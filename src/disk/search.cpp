@@ -46,23 +46,3 @@ bool SearchSectors(const TDiskInfo& info, uint32_t fromSector, uint32_t fromOffs
   }
   return false;
 }
-
-bool ParseHexBytes(const std::string& text, std::string& bytes) {
-  bytes.clear();
-  int high = -1;
-  for (char c : text) {
-    if (c == ' ' || c == ',') {
-      if (high >= 0) return false;  // an odd digit
-      continue;
-    }
-    int v = HexValue(UpCaseChar(c));
-    if (v < 0) return false;
-    if (high < 0) {
-      high = v;
-    } else {
-      bytes += static_cast<char>(high << 4 | v);
-      high = -1;
-    }
-  }
-  return high < 0 && !bytes.empty();
-}

@@ -13,6 +13,3 @@
 bool SearchSectors(const TDiskInfo& info, uint32_t fromSector, uint32_t fromOffset,
                    const std::string& pattern, bool ignoreCase, uint32_t& sector, uint32_t& offset,
                    bool* readError = nullptr);
-
-// "EB 3C 90", "eb3c90": the bytes; false for anything else or nothing.
-bool ParseHexBytes(const std::string& text, std::string& bytes);

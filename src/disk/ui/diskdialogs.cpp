@@ -64,7 +64,7 @@ bool AskFind(FindRequest& request) {
       request.Bytes = request.Text;
       return true;
     }
-    if (ParseHexBytes(request.Text, request.Bytes)) return true;
+    if (HexBytes(request.Text, request.Bytes)) return true;
     MsgBox("%s is not a list of hex bytes", {request.Text}, mfErrorOK);
   }
 }
