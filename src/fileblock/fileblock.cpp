@@ -347,6 +347,17 @@ std::int32_t FbRecordsInUse(Fileblock Fb) {
 }
 std::int32_t FbRecordSlots(Fileblock Fb) { return Fb->Areas[0].Allocated + 1; }
 
+std::int32_t FbRecLen(Fileblock Fb) { return Fb->Areas[0].SlotSize; }
+
+KeyTable FbKeyTable(Fileblock Fb, int& KeyCount) {
+  KeyTable keys{};
+  KeyCount = Fb->KeyCount;
+  for (int k = 1; k <= Fb->KeyCount; ++k)
+    keys[static_cast<std::size_t>(k - 1)] = {Fb->Areas[static_cast<std::size_t>(k)].KeyLen,
+                                             Fb->Areas[static_cast<std::size_t>(k)].AllowDups};
+  return keys;
+}
+
 void FbSetJournalMode(Fileblock Fb, bool On) {
   FbResetStatus();
   if (!InOpenList(Fb)) return FbFail(FbErrNotOpen);

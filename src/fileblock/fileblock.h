@@ -38,6 +38,10 @@ void FbDeleteRecord(Fileblock Fb, std::int32_t RecNo);
 std::int32_t FbRecordsInUse(Fileblock Fb);
 std::int32_t FbRecordSlots(Fileblock Fb);
 bool FbIsOpen(Fileblock Fb);
+// The shape the files were made with: RecLen, and the key table (KeyLen,
+// AllowDups of indexes 1..KeyCount) given to FbCreate.
+std::int32_t FbRecLen(Fileblock Fb);
+KeyTable FbKeyTable(Fileblock Fb, int& KeyCount);
 // Whether slot RecNo (1..Allocated) is on the freed-slot chain.
 bool FbSlotIsFree(Fileblock Fb, std::int32_t RecNo);
 

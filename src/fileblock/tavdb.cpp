@@ -11,6 +11,7 @@
 #include <charconv>
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <set>
 
@@ -321,17 +322,25 @@ void Delete(const std::string& base, const std::string& n, bool journal) {
 
 // The library's checks and those of the tavdb layout: every live record's
 // keys in every index, and nothing else there.
+TavdbKeysOf KeysOf;
+
 bool CheckAll(const std::string& base, std::ostream& out) {
   Session s(base, false);
   Fileblock fb = s.Fb();
   std::vector<std::string> problems = FbCheck(fb);
-  const Layout lay(fb);
+  const std::string baseName = std::filesystem::path(base).filename().string();
+  std::optional<Layout> lay;
   if (problems.empty()) {
     for (std::int32_t r = 1; r <= fb->Areas[0].Allocated; ++r) {
       if (FbSlotIsFree(fb, r)) continue;
       const std::string rec = ReadRecord(fb, r);
+      std::vector<std::string> keys;
+      std::string problem;
+      const bool own = KeysOf && KeysOf(baseName, rec, keys, problem);
+      if (!problem.empty()) problems.push_back("record " + std::to_string(r) + ": " + problem);
+      if (!own && !lay) lay.emplace(fb);
       for (int k = 1; k <= fb->KeyCount; ++k) {
-        const std::string key = lay.Key(rec, k);
+        const std::string key = own ? keys.at(static_cast<std::size_t>(k - 1)) : lay->Key(rec, k);
         std::int32_t found = 0;
         std::string at = key;
         FbSearchKey(fb, k, found, at);
@@ -355,6 +364,8 @@ bool CheckAll(const std::string& base, std::ostream& out) {
 }
 
 }  // namespace
+
+void SetTavdbKeysOf(TavdbKeysOf keysOf) { KeysOf = std::move(keysOf); }
 
 int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err) {

@@ -70,7 +70,7 @@ bool FilePrintLines(const std::string& path, bool hex, bool twoColumn,
   if (!ReadWhole(path, data, error)) return false;
   if (hex) {
     for (std::size_t at = 0; at < data.size(); at += 16) {
-      char head[16];
+      char head[24];
       std::snprintf(head, sizeof head, "%08zX ", at);
       std::string line = head, text;
       for (std::size_t k = 0; k < 16; ++k) {

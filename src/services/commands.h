@@ -80,11 +80,49 @@ constexpr uint16_t cmDosWindowPresent = 55001;  // presence broadcast
 constexpr uint16_t cmDosShellRun = 55002;       // the Shell (F2) button
 
 // --- Databases ---------------------------------------------------------------
+// Opening a database window (the File menu).
 constexpr uint16_t cmGenericDb = 57100;
 constexpr uint16_t cmProjectsDb = 57101;
 constexpr uint16_t cmTimelogDb = 57102;
 constexpr uint16_t cmUserDb = 57103;
-constexpr uint16_t cmApptDb = 57104;
+constexpr uint16_t cmMenuListDb = 57104;  // no menu item: a status-line key
+// The database window's commands, enabled and disabled as one set.
+constexpr uint16_t cmDbAdd = 224;
+constexpr uint16_t cmDbBrowse = 225;
+constexpr uint16_t cmDbDelete = 226;
+constexpr uint16_t cmDbEdit = 227;
+constexpr uint16_t cmDbFind = 228;
+constexpr uint16_t cmDbLookup = 229;
+constexpr uint16_t cmDbOrder = 230;
+constexpr uint16_t cmDbFirst = 231;
+constexpr uint16_t cmDbLast = 232;
+constexpr uint16_t cmDbPrev = 233;
+constexpr uint16_t cmDbNext = 234;
+constexpr uint16_t cmDbReport = 235;
+constexpr uint16_t cmDbSave = 236;
+// The field protocol: private commands of the window and the form to the
+// entry fields (database/ui/fieldviews.h says what travels with each).
+constexpr uint16_t cmFieldValidate = 57200;
+constexpr uint16_t cmFieldRequired = 57201;
+constexpr uint16_t cmFieldIsView = 57202;
+constexpr uint16_t cmFieldSelectable = 57203;
+constexpr uint16_t cmFieldUnselectable = 57204;
+constexpr uint16_t cmFieldTextChanged = 57205;  // broadcast to the form [the field]
+constexpr uint16_t cmFormPageUp = 57206;
+constexpr uint16_t cmFormPageDown = 57207;
+constexpr uint16_t cmReportCurrentKey = 57208;  // F9 in a modal window: the current entry
+constexpr uint16_t cmFieldFlags = 57209;
+constexpr uint16_t cmFieldDescriptor = 57210;
+constexpr uint16_t cmFieldEmpty = 57211;
+// The Reports submenu.
+constexpr uint16_t cmReportAllEntries = 57300;
+constexpr uint16_t cmReportCurrentEntry = 57301;
+constexpr uint16_t cmReportKeywordMatch = 57302;
+constexpr uint16_t cmReportSingleCategory = 57303;
+constexpr uint16_t cmReportProjectSummary = 57304;
+constexpr uint16_t cmReportUserSummary = 57305;
+constexpr uint16_t cmReportActivitySummary = 57306;
+constexpr uint16_t cmReportUserList = 57307;
 
 // --- Text editor -------------------------------------------------------------
 // What an editor serves; its key maps turn keys into them.

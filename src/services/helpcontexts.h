@@ -68,6 +68,32 @@ constexpr uint16_t hcFileMap = 667;
 constexpr uint16_t hcDosWindow = 134;
 
 // --- Databases ---------------------------------------------------------------
+constexpr uint16_t hcDatabases = 1000;  // the Menu list's window
+constexpr uint16_t hcEditData = 1001;
+constexpr uint16_t hcDbSave = 1002;
+constexpr uint16_t hcDbLookup = 1003;
+constexpr uint16_t hcDbGoto = 1004;
+constexpr uint16_t hcDbPrev = 1005;
+constexpr uint16_t hcDbNext = 1006;
+constexpr uint16_t hcDbFirst = 1007;
+constexpr uint16_t hcDbLast = 1008;
+constexpr uint16_t hcDbAdd = 1009;
+constexpr uint16_t hcDbBrowse = 1010;
+constexpr uint16_t hcDbDelete = 1016;
+constexpr uint16_t hcDbEdit = 1017;
+constexpr uint16_t hcDbFind = 1018;
+constexpr uint16_t hcDbOrder = 1019;
+constexpr uint16_t hcDbReports = 1020;
+constexpr uint16_t hcReportAllEntries = 1025;
+constexpr uint16_t hcReportCurrentEntry = 1026;
+constexpr uint16_t hcReportKeywordMatch = 1027;
+constexpr uint16_t hcReportSingleCategory = 1028;
+constexpr uint16_t hcReportProjectSummary = 1029;
+constexpr uint16_t hcReportUserSummary = 1030;
+constexpr uint16_t hcReportActivitySummary = 1031;
+constexpr uint16_t hcReportUserList = 1032;
+constexpr uint16_t hcAppointmentBook = 131;  // the window of kind 5
+// The File menu's items, also the contexts of their windows.
 constexpr uint16_t hcGenericDbItem = 1033;
 constexpr uint16_t hcTimelogDbItem = 1035;
 constexpr uint16_t hcUserDbItem = 1037;

@@ -105,8 +105,9 @@ tv::TStatusLine* ShellApp::InitStatusLine(tv::TRect r) {
   return new HintStatusLine(
       r, tv::NewStatusDef(0, 0xFFFF,
                           tv::NewStatusKey("~F1~ Help", tv::kbF1, tv::cmHelp,
-                                           tv::NewStatusKey("~F10~ Menu", tv::kbF10,
-                                                            tv::cmMenu))));
+                                           tv::NewStatusKey("~F10~ Menu", tv::kbF10, tv::cmMenu,
+                                           // The Menu list database has no menu item.
+                                           tv::NewStatusKey("", tv::kbCtrlF10, cmMenuListDb)))));
 }
 
 void ShellApp::GetEvent(tv::TEvent& event) {

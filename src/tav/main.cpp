@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/ui/calculator.h"
+#include "database/ui/dbroutines.h"
 #include "disk/ui/diskeditor.h"
 #include "editor/ui/editors.h"
 #include "exec/launcher.h"
@@ -39,6 +40,7 @@ void PlugInModules() {
   RegisterUserMenuRoutines();
   RegisterDosWindowRoutines();
   RegisterFileManagerRoutines();
+  RegisterDatabaseRoutines();
 
   // The editors: 58000 with a file path (or a directory path ending in a
   // backslash for a new text), 62000 with a file path, and the viewer of
@@ -48,7 +50,10 @@ void PlugInModules() {
   SetCommandRoutine(cmTextEditor, [pathOf](uint16_t, void* info) { OpenTextEditor(pathOf(info)); });
   SetCommandRoutine(cmHexEditor, [pathOf](uint16_t, void* info) { OpenHexEditor(pathOf(info)); });
   SetViewerRoutine(RunFileViewer);
-  SetSessionEndCheck(EditorsAgreeToEnd);
+  // A log-off asks the windows with unsaved work, as leaving the program does.
+  SetSessionEndCheck([](uint16_t command) {
+    return EditorsAgreeToEnd(command) && DatabasesAgreeToEnd(command) && DiskEditorsAgreeToEnd(command);
+  });
 
   RegisterDiskRoutines();
   PlugImageWalk();
@@ -86,6 +91,9 @@ int main() {
   AddLogOffRoutine(CloseDosWindow);
   AddLogOffRoutine(CloseFileManager);
   AddLogOffRoutine(CloseEditorWindows);
+  // The next user may not be allowed the databases that were open.
+  AddLogOffRoutine(CloseDatabaseWindows);
+  AddLogOffRoutine(CloseDiskEditors);
 
   {
     ShellApp app;

@@ -11,6 +11,8 @@
 
 #include <cstring>
 
+#include "services/passwordshift.h"
+
 namespace {
 constexpr std::size_t ofsTitle = 0, ofsPassword = 21, ofsCommand = 32, ofsHint = 161,
                       ofsStartDir = 212;
@@ -36,7 +38,7 @@ bool GetStr(const uint8_t* in, std::size_t room, std::string& s, uint8_t shift =
 constexpr const char* ShortcutChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 }  // namespace
 
-uint8_t MenuPasswordShift = 23;
+uint8_t& MenuPasswordShift = PasswordShift;
 MenuItem MenuCutBuffer;
 
 bool MenuItem::IsEmpty() const { return Title.find_first_not_of(' ') == std::string::npos; }

@@ -15,9 +15,9 @@ constexpr std::size_t MenuHintRoom = 50;
 constexpr std::size_t MenuStartDirRoom = 53;
 constexpr std::size_t MenuItemSize = 266;
 
-// Amount by which the characters of a stored password are shifted. Files
-// written with one amount can only be read with the same amount.
-extern uint8_t MenuPasswordShift;
+// Amount by which the characters of a stored password are shifted: the
+// program's PasswordShift (common/passwordshift.h).
+extern uint8_t& MenuPasswordShift;
 
 struct MenuItem {
   std::string Title;     // at most 20; shortcut = first digit or capital

@@ -11,20 +11,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from tavpane import SKIP, Pane, config, main, make_start_dir, tmux_usable  # noqa: E402
+from tavpane import SKIP, Pane, config, main, make_start_dir, tmux_usable, wait_until  # noqa: E402
 
 TAV, OVERLAY = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-
-
-def wait_until(pane, test, what, timeout=10.0):
-    """The screen once test(screen) holds: for texts that must be on one line."""
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        s = pane.screen()
-        if test(s):
-            return s
-        time.sleep(0.05)
-    raise AssertionError("%s not on the screen:\n%s" % (what, pane.screen()))
 
 
 def calculator(pane):

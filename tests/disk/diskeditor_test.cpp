@@ -241,3 +241,21 @@ TEST_F(DiskEditorTest, BootSectorWrittenIsReadAgain) {
   app.Run();
   EXPECT_EQ(ReadBytes(imageA).substr(11, 2), std::string(2, '\0'));
 }
+
+// A log-off (the program stays for the next user) asks about a changed
+// sector; Cancel keeps the user in, No lets the next user start without it.
+TEST_F(DiskEditorTest, LogOffAsksAboutAChangedSector) {
+  ConfigRecord.SetRights(1, ConfigRecord.Rights(1) & ~rightExitToDos);
+  Start();
+  SetSessionEndCheck(DiskEditorsAgreeToEnd);
+  AddLogOffRoutine(CloseDiskEditors);
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Command(cmDiskEditor, &pathA).Key(kbF8).Text("2000\r").Text("AB").Key(kbAltX).Check([&] {
+    EXPECT_NE(RowWith(h, "Save changes to sector 2000?"), -1) << Shot(h);
+  });
+  h.Key(kbEsc).Check([&] { EXPECT_NE(Editor(), nullptr); });
+  h.Key(kbAltX).Text("n").Check([&] { EXPECT_EQ(Editor(), nullptr) << Shot(h); });
+  app.Run();
+  EXPECT_EQ(ReadBytes(imageA)[2000 * 512], '\0');
+}

@@ -42,6 +42,18 @@ def config(options=0x009E, options2=0, rights=(0xFFFF,) * 4):
     return bytes(cfg)
 
 
+def wait_until(pane, test, what, timeout=10.0):
+    """The screen once test(screen) holds: for what wait_for's texts cannot
+    say (two texts on one line, a text gone)."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        s = pane.screen()
+        if test(s):
+            return s
+        time.sleep(0.05)
+    raise AssertionError("%s not on the screen:\n%s" % (what, pane.screen()))
+
+
 def make_start_dir(overlay, cfg=None, prefix="tav-e2e-"):
     """A fresh start directory with TAV.OVR and, when given, TAV.CFG."""
     work = os.path.realpath(tempfile.mkdtemp(prefix=prefix))
@@ -53,18 +65,22 @@ def make_start_dir(overlay, cfg=None, prefix="tav-e2e-"):
 
 
 class Pane:
-    def __init__(self, tav, workdir, tag, env=""):
+    def __init__(self, tav, workdir, tag, env="", startdir=None, size=(80, 25)):
+        """startdir: where tav runs (drive C), when not workdir, which keeps
+        the wrapper's files; so two panes can share one start directory."""
         self.socket = "tav-%s-%d" % (tag, os.getpid())
         self.workdir = workdir
+        startdir = startdir or workdir
         script = os.path.join(workdir, "run.sh")
         with open(script, "w") as f:
             f.write("cd '%s'\n"
-                    "stty -g > stty.before\n"
-                    "TAV_DRIVES='C=%s' %s '%s' 2> stderr.txt\n"
-                    "echo $? > rc.txt\n"
-                    "stty -g > stty.after\n"
-                    "sleep 30\n" % (workdir, workdir, env, os.path.abspath(tav)))
-        self.tmux("new-session", "-d", "-x", "80", "-y", "25", "sh " + script)
+                    "stty -g > '%s/stty.before'\n"
+                    "TAV_DRIVES='C=%s' %s '%s' 2> '%s/stderr.txt'\n"
+                    "echo $? > '%s/rc.txt'\n"
+                    "stty -g > '%s/stty.after'\n"
+                    "sleep 30\n" % (startdir, workdir, startdir, env, os.path.abspath(tav), workdir,
+                                     workdir, workdir))
+        self.tmux("new-session", "-d", "-x", str(size[0]), "-y", str(size[1]), "sh " + script)
 
     def tmux(self, *args, check=True):
         return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(args),

@@ -310,7 +310,9 @@ TEST_F(Engine, KeySequences) {
     EXPECT_EQ(e->CurPtr, c.cursor) << c.why;
     EXPECT_EQ(e->SelStart, c.selStart) << c.why;
     EXPECT_EQ(e->SelEnd, c.selEnd) << c.why;
-    if (c.column >= 0) EXPECT_EQ(e->CurPos.x, c.column) << c.why;
+    if (c.column >= 0) {
+      EXPECT_EQ(e->CurPos.x, c.column) << c.why;
+    }
     // The line counter follows every change.
     std::string t = e->Text();
     EXPECT_EQ(e->Limit.y, 1 + std::count(t.begin(), t.end(), '\r')) << c.why;

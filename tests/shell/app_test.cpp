@@ -222,7 +222,7 @@ TEST_F(ShellAppTest, PluggedRoutinesGetTheirCommandAndInfo) {
   std::string floppies;
   std::string path = "C:\\README.TXT";
   void* editorInfo = nullptr;
-  for (uint16_t c : {cmCalculator, cmTextEditor, cmFormatDisks, cmApptDb})
+  for (uint16_t c : {cmCalculator, cmTextEditor, cmFormatDisks, cmMenuListDb})
     SetCommandRoutine(c, [&](uint16_t command, void* info) {
       seen.push_back(command);
       if (command == cmFormatDisks) floppies = *static_cast<std::string*>(info);
@@ -232,10 +232,10 @@ TEST_F(ShellAppTest, PluggedRoutinesGetTheirCommandAndInfo) {
   tv::TEvent rebuildTree;
   rebuildTree.what = tv::evBroadcast;
   rebuildTree.message.command = cmBuildTree;
-  h.Key(tv::kbAltC).Command(cmTextEditor, &path).Command(cmFormatDisks).Command(cmApptDb)
+  h.Key(tv::kbAltC).Command(cmTextEditor, &path).Command(cmFormatDisks).Command(cmMenuListDb)
       .Event(rebuildTree);
   app.Run();
-  EXPECT_EQ(seen, (std::vector<uint16_t>{cmCalculator, cmTextEditor, cmFormatDisks, cmApptDb,
+  EXPECT_EQ(seen, (std::vector<uint16_t>{cmCalculator, cmTextEditor, cmFormatDisks, cmMenuListDb,
                                          cmBuildTree}));
   EXPECT_EQ(floppies, "AB");
   EXPECT_EQ(editorInfo, &path);

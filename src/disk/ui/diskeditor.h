@@ -80,3 +80,8 @@ void OpenDiskEditor(const std::string& path);
 void FormatDisks(const std::string& floppyList);
 // Plugs 63000 and 65034 into the shell's dispatch (main calls it).
 void RegisterDiskRoutines();
+// A log-off (the program stays for the next user) asks each disk editor
+// with a changed sector first; false when one keeps it. At log-off the disk
+// editors go.
+bool DiskEditorsAgreeToEnd(uint16_t command);
+void CloseDiskEditors();

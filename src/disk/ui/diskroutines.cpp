@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "services/ui/msgbox.h"
+#include "services/config.h"
 #include "services/permission.h"
 #include "services/strings.h"
 #include "disk/format.h"
@@ -149,6 +150,24 @@ void FormatDisks(const std::string& floppyList) {
   // passes the broadcast to the desktop's windows too).
   Message(Application, evBroadcast, cmBuildTree, nullptr);
   MsgBox("Drive %s: formatted as %s", {name, f.Name}, mfInformation | mfOKButton);
+}
+
+bool DiskEditorsAgreeToEnd(uint16_t command) {
+  // Leaving the program asks every window through Valid(cmQuit) itself.
+  const bool logOff =
+      (command == cmExitLogoff || command == cmGotoDirExit) && !(ConfigRecord.Rights(1) & rightExitToDos);
+  if (!logOff) return true;
+  for (TWindow* w : WindowCensus())
+    if (dynamic_cast<TDiskEditor*>(w) && !w->Valid(cmQuit)) return false;
+  return true;
+}
+
+void CloseDiskEditors() {
+  for (TWindow* w : WindowCensus())
+    if (auto* e = dynamic_cast<TDiskEditor*>(w)) {
+      e->View->Accept();  // agreed to before: nothing is asked again
+      e->Close();
+    }
 }
 
 void RegisterDiskRoutines() {

@@ -30,7 +30,7 @@ void AddButtons(TDialog& d) {
 }
 
 uint16_t Run(TDialog* d) {
-  uint16_t result = DeskTop ? DeskTop->ExecView(d) : cmCancel;
+  uint16_t result = DeskTop ? DeskTop->ExecView(d) : uint16_t{cmCancel};
   return result;
 }
 

@@ -16,6 +16,7 @@ SessionStartRoutine SessionStart;
 StartupCheckRoutine StartupCheck;
 SessionEndRoutine SessionEnd;
 RunBatchRoutine RunBatch;
+RecordDialogRoutine RecordDialogs;
 ViewerRoutine Viewer;
 DirectoryTreeFactory DirectoryTree;
 
@@ -38,6 +39,7 @@ void ClearCommandRoutines() {
   StartupCheck = nullptr;
   SessionEnd = nullptr;
   RunBatch = nullptr;
+  RecordDialogs = nullptr;
   Viewer = nullptr;
   DirectoryTree = nullptr;
 }
@@ -54,7 +56,7 @@ bool IsDispatchedCommand(uint16_t command) {
     case cmCascade: case cmTile: case cmEraseAll: case cmWindowList:
       return true;
     default:
-      return command >= cmGenericDb && command <= cmApptDb;
+      return command >= cmGenericDb && command <= cmMenuListDb;
   }
 }
 
@@ -88,6 +90,12 @@ bool RunRestartBatch(const std::string& batchPath) {
   }
   RunBatch(batchPath);
   return true;
+}
+
+void SetRecordDialogRoutine(RecordDialogRoutine routine) { RecordDialogs = std::move(routine); }
+
+tv::TWindow* RecordDialog(uint16_t number, tv::TView* owner, const void* data, uint8_t mode) {
+  return RecordDialogs ? RecordDialogs(number, owner, data, mode) : nullptr;
 }
 
 void SetViewerRoutine(ViewerRoutine routine) { Viewer = std::move(routine); }

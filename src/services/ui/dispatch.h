@@ -11,6 +11,7 @@
 
 namespace tv {
 class TView;
+class TWindow;
 class TScrollBar;
 }  // namespace tv
 
@@ -51,6 +52,15 @@ using RunBatchRoutine = std::function<void(const std::string& batchPath)>;
 void SetRunBatchRoutine(RunBatchRoutine routine);
 bool RunRestartBatch(const std::string& batchPath);
 
+// The record-dialog routine: a form of the database windows by number (6:
+// a date value then a time value, 6-byte reals) with its data record set
+// from data and switched to mode (3: form only). Run it with ExecView: it
+// ends with 10 when accepted, and GetData gives the record back. nullptr
+// when there is no such dialog (or no routine).
+using RecordDialogRoutine =
+    std::function<tv::TWindow*(uint16_t number, tv::TView* owner, const void* data, uint8_t mode)>;
+void SetRecordDialogRoutine(RecordDialogRoutine routine);
+tv::TWindow* RecordDialog(uint16_t number, tv::TView* owner, const void* data, uint8_t mode);
 // The file viewer (the file manager's View File); the editor module plugs it
 // in. RunViewer is false when none is plugged in.
 using ViewerRoutine = std::function<void(const std::string& path)>;

@@ -58,7 +58,11 @@ tv::TMenuItem* PruneMenu(tv::TMenuItem* subMenuItem) {
 }
 
 void SetEditMenu(tv::TMenuItem* subMenuItem) {
-  if (!tv::MenuBar || !tv::MenuBar->Menu) {
+  // At program end the bar goes before the windows are deactivated: its
+  // pointer is asked about before it is followed.
+  const bool barPresent = tv::MenuBar && tv::Application &&
+                          tv::Application->IndexOf(tv::MenuBar) >= 0 && tv::MenuBar->Menu;
+  if (!barPresent) {
     if (subMenuItem) tv::DisposeMenuItem(subMenuItem);
     return;
   }

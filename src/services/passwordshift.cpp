@@ -1,0 +1,3 @@
+#include "services/passwordshift.h"
+
+std::uint8_t PasswordShift = 23;
