@@ -79,10 +79,11 @@ def edit(pane, image):
 
 
 def plain(pane, image):
-    # Lines, shades and the map's cells in ASCII.
-    pane.wait_for("Disk Editor A:", "Sector 0 of 2880  Boot Record", "+=[#]")
+    # Without Unicode the map's cells in use and the current one are # and @
+    # (the frames and shades go through the terminal's line-drawing set).
+    pane.wait_for("Disk Editor A:", "Sector 0 of 2880  Boot Record")
     pane.keys("F3")
-    pane.wait_for("Disk Map: A:", "|B#", "# In use", ". Free", "@ Current")
+    pane.wait_for("Disk Map: A:", "B#######", "# In use", "@ Current", "x Bad")
     pane.keys("Escape", "PageDown")
     pane.wait_for("Sector 1 of 2880  FAT #1")
     pane.keys("Escape")

@@ -17,8 +17,6 @@ using namespace tv;
 
 namespace {
 
-bool MenuBarPresent() { return MenuBar && Application && Application->IndexOf(MenuBar) >= 0; }
-
 TRect InitialBounds() {
   if (!DeskTop) return TRect(0, 0, 80, 23);
   TRect r = DeskTop->GetExtent();

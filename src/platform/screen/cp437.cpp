@@ -61,26 +61,6 @@ const std::unordered_map<char32_t, uint8_t>& ReverseTable() {
 
 char32_t Cp437ToUnicode(uint8_t ch) { return kGlyph[ch]; }
 
-char Cp437ToAscii(uint8_t ch) {
-  // 00h-1Fh the PC's symbols (08h, 0Ah the disk map's cells as # and @),
-  // 80h-AFh letters and signs, B0h-DFh shades, lines and blocks (the half
-  // blocks of a button's shadow as blanks), E0h-FFh Greek and maths.
-  static const char kLow[] = " oo*****#o@*****><|!PS_|^v><L-^v";
-  static const char kHigh[] =
-      "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"
-      "aiounNao?--%%!<>"
-      ".:#|++++++|+++++"
-      "++++-++++++++=++"
-      "+++++++++++# || "
-      "aBGpSsutFTOd8fen"
-      "=+><()/=o..Vn2# ";
-  static_assert(sizeof kLow == 0x20 + 1 && sizeof kHigh == 0x80 + 1);
-  if (ch < 0x20) return kLow[ch];
-  if (ch < 0x7F) return static_cast<char>(ch);
-  if (ch == 0x7F) return '^';
-  return kHigh[ch - 0x80];
-}
-
 uint8_t UnicodeToCp437(char32_t cp) {
   if (cp < 0x80) return static_cast<uint8_t>(cp);
   auto it = ReverseTable().find(cp);

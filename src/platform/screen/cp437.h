@@ -15,10 +15,6 @@ uint8_t UnicodeToCp437(char32_t cp);
 std::string Cp437ToUtf8(std::string_view cp437);
 // UTF-8 text as CP437 ('?' for what the page lacks; bad bytes as '?').
 std::string Utf8ToCp437(std::string_view utf8);
-// The plain-ASCII stand-in of a byte, for a terminal without Unicode: box
-// lines as + - |, shades and blocks as # and the like, accented letters as
-// their base letter, other signs as the nearest ASCII sign.
-char Cp437ToAscii(uint8_t ch);
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -58,25 +58,3 @@ TEST(Cp437, AgreesWithPythonsCodec) {
 }
 
 }  // namespace
-
-// A terminal without Unicode gets printable ASCII for every byte: lines,
-// shades and the disk map's cells keep their meaning, letters their base.
-TEST(Cp437, PlainAsciiStandIns) {
-  for (int b = 0; b < 256; ++b) {
-    char c = Cp437ToAscii(static_cast<uint8_t>(b));
-    EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << b;
-    if (b >= 0x20 && b < 0x7F) EXPECT_EQ(c, static_cast<char>(b));
-  }
-  struct Case {
-    uint8_t Byte;
-    char Ascii;
-    const char* What;
-  } cases[] = {
-      {0xC9, '+', "double corner"}, {0xCD, '=', "double line"}, {0xBA, '|', "double side"},
-      {0xC4, '-', "single line"},   {0xB0, '.', "light shade"}, {0xB1, ':', "medium shade"},
-      {0x08, '#', "cluster in use"}, {0x0A, '@', "current sector"}, {0x1E, '^', "arrow up"},
-      {0x1F, 'v', "arrow down"},    {0xFE, '#', "close icon"},  {0x82, 'e', "e acute"},
-      {0xDC, ' ', "button shadow"}, {0x00, ' ', "NUL"},         {0xF0, '=', "the menu's sign"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Cp437ToAscii(c.Byte), c.Ascii) << c.What;
-}
