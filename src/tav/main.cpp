@@ -8,6 +8,7 @@
 #include "calc/ui/calculator.h"
 #include "calendar/ui/calendardialog.h"
 #include "database/ui/dbroutines.h"
+#include "disk/ui/diskeditor.h"
 #include "editor/ui/editors.h"
 #include "exec/launcher.h"
 #include "exec/rundos.h"
@@ -22,6 +23,7 @@
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
 #include "shell/startup.h"
+#include "tav/imagewalk.h"
 #include "usermenu/usermenu.h"
 
 namespace {
@@ -52,8 +54,12 @@ void PlugInModules() {
   SetViewerRoutine(RunFileViewer);
   // A log-off asks the windows with unsaved work, as leaving the program does.
   SetSessionEndCheck([](uint16_t command) {
-    return EditorsAgreeToEnd(command) && DatabasesAgreeToEnd(command) && CalendarAgreesToEnd(command);
+    return EditorsAgreeToEnd(command) && DatabasesAgreeToEnd(command) && CalendarAgreesToEnd(command) &&
+           DiskEditorsAgreeToEnd(command);
   });
+
+  RegisterDiskRoutines();
+  PlugImageWalk();
 }
 
 }  // namespace
@@ -91,6 +97,7 @@ int main() {
   // The next user may not be allowed the databases that were open.
   AddLogOffRoutine(CloseDatabaseWindows);
   AddLogOffRoutine(CloseCalendarWindows);
+  AddLogOffRoutine(CloseDiskEditors);
 
   {
     ShellApp app;

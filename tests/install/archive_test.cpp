@@ -150,6 +150,30 @@ TEST(ExtractArchive, ShrunkAndImplodedMembersMatchUnzip) {
   EXPECT_GT(compared, 0) << "the manifest lists no shrunk or imploded member";
 }
 
+// A shrink stream written code by code: after a partial clear, code 258 is
+// made on the freed 260, and 258 comes while 260 is the entry being made
+// now: its string is the previous one and that one's first byte, as unzip
+// reads it (a freed code met deeper than the code itself).
+TEST(ExtractArchive, ShrinkEntryMadeWithinTheStringAfterAPartialClear) {
+  const uint16_t codes[] = {'a', 'b', 'c', 'd', 257, 260, 256, 2, 'e', 'f', 258};
+  std::string packed;
+  uint32_t bits = 0;
+  int count = 0;
+  for (uint16_t c : codes) {
+    bits |= uint32_t{c} << count;
+    for (count += 9; count >= 8; count -= 8, bits >>= 8) packed += char(bits & 0xFF);
+  }
+  if (count > 0) packed += char(bits);
+  const std::string text = "abcdabdaefffe";
+  TestMember m{"T.TXT", packed, 1, 0, uint32_t(text.size()), TestCrc32(text)};
+  ScratchDir work, out;
+  ASSERT_EQ(ExtractBytes(BuildZip({m}), work, out.Path()), 0);
+  EXPECT_EQ(ReadBytes(out / "T.TXT"), text);
+  if (!HaveTool("unzip")) GTEST_SKIP() << "unzip not installed";
+  WriteBytes(work / "P.ZIP", BuildZip({m}));
+  EXPECT_EQ(RunTool("unzip -p '" + work / "P.ZIP" + "'"), text);
+}
+
 TEST(ExtractArchive, HooksSeeEveryMemberAndBlock) {
   ScratchDir out;
   ExtractRun r = Extract(FixturePath("m6-implode-8k-lit.zip"), out.Path());
