@@ -25,7 +25,10 @@ constexpr std::size_t MaxClockFileSize = 64;
 
 void LoadClockOffset(const std::string& startDir) {
   std::string text;
-  if (ReadWholeFile(dos::JoinPath(startDir, ClockFileName), MaxClockFileSize, text) != 0) return;
+  int dosError = 0;
+  if (ReadWholeFile(dos::JoinPath(startDir, ClockFileName), MaxClockFileSize, text, dosError) !=
+      TReadResult::Ok)
+    return;
   std::size_t end = text.find_first_of("\r\n");
   if (end != std::string::npos) text.resize(end);
   int64_t ms = 0;

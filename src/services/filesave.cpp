@@ -118,25 +118,29 @@ int SaveWholeFile(const std::string& dosPath, const void* data, std::size_t size
   return 0;
 }
 
-int ReadWholeFile(const std::string& dosPath, std::size_t maxSize, std::string& bytes) {
+TReadResult ReadWholeFile(const std::string& dosPath, uint64_t maxSize, std::string& bytes,
+                          int& dosError) {
   int h = -1;
-  if (int e = dos::FileOpen(dosPath, dos::OpenMode::Read, h)) return e;
   int64_t size = 0;
-  int e = dos::FileSize(h, size);
-  if (!e && static_cast<uint64_t>(size) > maxSize) e = dos::deBadFormat;
-  std::string got;
-  if (!e) {
-    got.resize(static_cast<std::size_t>(size));
-    std::size_t at = 0, done = 0;
-    // A read may come back short before the end; only the end itself is short.
-    while (!e && at < got.size()) {
-      e = dos::FileRead(h, got.data() + at, got.size() - at, done);
-      if (done == 0) break;
-      at += done;
+  bytes.clear();
+  dosError = dos::FileOpen(dosPath, dos::OpenMode::Read, h);
+  if (dosError) return TReadResult::Failed;
+  dosError = dos::FileSize(h, size);
+  if (!dosError && static_cast<uint64_t>(size) > maxSize) {
+    dos::FileClose(h);
+    return TReadResult::TooLarge;
+  }
+  if (!dosError) {
+    bytes.resize(static_cast<std::size_t>(size));
+    std::size_t total = 0;
+    while (!dosError && total < bytes.size()) {
+      std::size_t done = 0;
+      dosError = dos::FileRead(h, bytes.data() + total, bytes.size() - total, done);
+      if (done == 0) break;  // the file became shorter meanwhile
+      total += done;
     }
-    got.resize(at);
+    bytes.resize(total);
   }
   dos::FileClose(h);
-  if (!e) bytes = std::move(got);
-  return e;
+  return dosError ? TReadResult::Failed : TReadResult::Ok;
 }

@@ -99,7 +99,9 @@ void LoadPrinterSettings(const std::string& startDir) {
   std::string why;
   for (int port = 0; port < PrinterPorts; ++port) SetPrinterTargetText(port, "", why);
   std::string bytes;
-  if (ReadWholeFile(dos::JoinPath(startDir, PrinterFileName), MaxPrinterFileSize, bytes) != 0)
+  int dosError = 0;
+  if (ReadWholeFile(dos::JoinPath(startDir, PrinterFileName), MaxPrinterFileSize, bytes, dosError) !=
+      TReadResult::Ok)
     return;
   for (const std::string& line : SplitLines(bytes)) {
     if (line.size() < 5 || UpperStr(line.substr(0, 3)) != "LPT" || line[4] != '=') continue;

@@ -6,8 +6,11 @@
 #include <string>
 
 #include "calc/ui/calculator.h"
+#include "calendar/ui/calendardialog.h"
 #include "database/ui/dbdialogs.h"
 #include "database/ui/dbroutines.h"
+#include "disk/ui/diskdialogs.h"
+#include "disk/ui/diskeditor.h"
 #include "editor/ui/editors.h"
 #include "editor/ui/printseam.h"
 #include "exec/launcher.h"
@@ -26,6 +29,7 @@
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
 #include "shell/startup.h"
+#include "tav/imagewalk.h"
 #include "usermenu/usermenu.h"
 #include "utilities/utilities.h"
 
@@ -36,6 +40,7 @@ void PlugInModules() {
 
   RegisterCalculatorStream();
   SetCommandRoutine(cmCalculator, [](uint16_t, void*) { OpenCalculator(); });
+  RegisterCalendarRoutines();
 
   // The start-up check: coming back from a run through the launcher is no
   // first start, whether or not a TAV.CFG exists.
@@ -56,8 +61,12 @@ void PlugInModules() {
   SetViewerRoutine(RunFileViewer);
   // A log-off asks the windows with unsaved work, as leaving the program does.
   SetSessionEndCheck([](uint16_t command) {
-    return EditorsAgreeToEnd(command) && DatabasesAgreeToEnd(command);
+    return EditorsAgreeToEnd(command) && DatabasesAgreeToEnd(command) && CalendarAgreesToEnd(command) &&
+           DiskEditorsAgreeToEnd(command);
   });
+
+  RegisterDiskRoutines();
+  PlugImageWalk();
 
   // System Info, Color Selection, Environment, Auto Menu Creation.
   RegisterUtilityRoutines();
@@ -71,6 +80,7 @@ void PlugInModules() {
   SetPrintLinesRoutine([](const std::vector<std::string>& lines) { PrintJob(lines); });
   SetPrintRoutine([](const std::string&, const std::vector<std::string>& lines) { PrintJob(lines); });
   SetReportPrinter(PrintJob);
+  SetDiskPrintRoutine([](const std::string&, const std::vector<std::string>& lines) { PrintJob(lines); });
 }
 
 }  // namespace
@@ -107,6 +117,8 @@ int main() {
   AddLogOffRoutine(CloseEditorWindows);
   // The next user may not be allowed the databases that were open.
   AddLogOffRoutine(CloseDatabaseWindows);
+  AddLogOffRoutine(CloseCalendarWindows);
+  AddLogOffRoutine(CloseDiskEditors);
 
   {
     ShellApp app;

@@ -22,12 +22,6 @@ using namespace tv;
 namespace {
 std::string Trim(const std::string& s) { return StripTrailing(StripLeading(s)); }
 
-// The menu bar is still on the screen (it goes before the desktop when the
-// program ends, and the windows are deactivated after it).
-bool MenuBarPresent() {
-  return MenuBar && Application && Application->IndexOf(MenuBar) >= 0;
-}
-
 bool IsShortcutKey(uint8_t ch) { return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z'); }
 
 // Running goes through the window's command, as the menu's Run does.
@@ -317,7 +311,20 @@ void UserMenuWindow::RunFocused() {
   if ((ConfigRecord.Options2() & opt2MenuActivity) &&
       (command == cmRunRestart || command == cmRunAndExit))
     ConfigRecord.SetLastActivity(CutTo(CutTo(Title, 20) + ", " + item.Title, 45));
-  if (Application) Message(Application, evCommand, command, &runBuffer_);
+  if (!Application) return;
+  if (command == cmUserMenuOpen) {
+    // The other menu replaces this window: posted, so that it is not closed
+    // under the feet of its own event handling; the name outlives it.
+    static std::string menuToOpen;
+    menuToOpen = runBuffer_;
+    TEvent open{};
+    open.what = evCommand;
+    open.message.command = cmUserMenuOpen;
+    open.message.infoPtr = &menuToOpen;
+    Application->PutEvent(open);
+    return;
+  }
+  Message(Application, evCommand, command, &runBuffer_);
 }
 
 void UserMenuWindow::CutItem() {

@@ -107,7 +107,7 @@ def main_menu(pane, work):
         Item("About/Order", ["F10", "Down", "a"], ["About", "Print"]),
         Item("Calculator", ["F10", "Down", "c"], ["Calculator"], CLOSE),
         Item("DOS Shell", ["F10", "Down", "d"], ["Dos Shell", "Dos Command"], CLOSE),
-        Item("Calendar", ["F10", "Down", "l"], None, CLOSE, pending=18),
+        Item("Calendar", ["F10", "Down", "l"], ["Calendar"], CLOSE),
         Item("System Info", ["F10", "Down", "s"], ["System Info", "Start directory"], CLOSE),
         Item("Menu Manager", ["M-f", "m"], ["E2E", "Probe"], CLOSE),
         Item("Tree/File", ["M-f", "t"], ["File Manager", "Origin:"], CLOSE),
@@ -121,7 +121,7 @@ def main_menu(pane, work):
         Item("Repair & Condense", ["M-u", "d", "r"], None, pending=17),
         Item("Trim Timelog", ["M-u", "d", "t"], None, pending=17),
         Item("Environment", ["M-u", "e"], ["Environment", "Swap mode"]),
-        Item("Format Disks", ["M-u", "f"], None, pending=15),
+        Item("Format Disks", ["M-u", "f"]),
         Item("Password Change", ["M-u", "p"], None, pending=17),
         Item("Database Upgrade", ["M-u", "u", "d"], None, pending=17),
         Item("User Menu Upgrade", ["M-u", "u", "u"], None, pending=17),
@@ -225,19 +225,19 @@ def file_manager(pane, work):
         file_manager_open(p, "Left")
         p.keys("Home", "Down")  # SUB, below the drive
     run(pane, [
-        Item("Add Floppy", ["M-e", "a"]),
+        Item("Add Floppy", ["M-e", "a"], QUIET, close=()),  # no floppy drive mapped here
         Item("Build Tree", ["M-e", "b"], None, close=(), changes=tre),
         Item("Delete Dir", ["M-e", "d"]),
-        Item("Edit Disk", ["M-e", "e"], None, pending=15),
+        Item("Edit Disk", ["M-e", "e"]),  # a folder drive: it says what it can edit
         Item("File List", ["M-e", "f"], close=()),
         Item("Make Dir", ["M-e", "m"]),
         Item("Target", ["M-e", "t"], close=()),
-        Item("Origin", ["M-e", "o"], close=()),
+        Item("Swap O/T", ["M-e", "s"], close=()),  # origin C:, target SUB: they change places
+        Item("Origin", ["Up", "M-e", "o"], close=()),  # back to the drive (SUB is it now)
         Item("Print Directory Tree Only", ["M-e", "p", "d"], None, close=(), changes=printed),
         Item("Print Expanded File List", ["M-e", "p", "e"], None, close=(), changes=printed),
         Item("Print File Names Only", ["M-e", "p", "f"], None, close=(), changes=printed),
         Item("Rename Dir", ["M-e", "r"]),
-        Item("Swap O/T", ["M-e", "s"], close=()),
         Item("Undelete", ["M-e", "u"]),
         Item("Verify Disk", ["M-e", "v"]),
         Item("Hide Dir", ["M-e", "h"], close=()),

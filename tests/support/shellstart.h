@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/screen/headless.h"
 #include "services/config.h"
 #include "services/startdir.h"
 #include "services/ui/dispatch.h"
@@ -75,6 +76,15 @@ class StartDirTest : public ::testing::Test {
     ASSERT_TRUE(InitCommonServices(line)) << line;
     RegisterShellRoutines();
   }
+  // The screen as text, for failure messages.
+  static std::string Shot(tv::THeadless& h) { return "\n" + h.Screen(); }
+  // The first row of the screen that shows the text, or -1.
+  static int RowWith(tv::THeadless& h, const std::string& text) {
+    for (int y = 0; y < tv::Screen().Rows(); ++y)
+      if (h.Row(y).find(text) != std::string::npos) return y;
+    return -1;
+  }
+
   std::filesystem::path dir_;
   std::filesystem::path oldCwd_;
   std::string oldPath_;

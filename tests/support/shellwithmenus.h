@@ -55,13 +55,5 @@ class ShellWithMenus : public shelltest::StartDirTest {
   static UserMenuWindow* Front() {
     return dynamic_cast<UserMenuWindow*>(PresentWindow(cmUserMenuPresent));
   }
-  // The screen as text, for failure messages.
-  static std::string Shot(tv::THeadless& h) { return "\n" + h.Screen(); }
-  // The row of the screen that shows the text, or -1.
-  static int RowWith(tv::THeadless& h, const std::string& text) {
-    for (int y = 0; y < 25; ++y)
-      if (h.Row(y).find(text) != std::string::npos) return y;
-    return -1;
-  }
   std::string dir;  // the start directory, drive C:
 };

@@ -13,34 +13,19 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from tavpane import SKIP, Pane, config, main, make_start_dir, menu, tmux_usable  # noqa: E402
+from tavpane import SKIP, Pane, config, main, make_start_dir, menu, stty_a_wrapper, tmux_usable  # noqa: E402
 
 TAV, OVERLAY, CASE = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
 ARENA_KB = 12340  # a size no other mapping of the shell has
 BAR = "TAV │ ≡  File"
-
-# Runs tav between two `stty -a`, the form an entry's child writes too; exec
-# is not used so that the second one sees the terminal tav left.
-STTY_A = """\
-stty -a > stty-a.before
-'%s'
-rc=$?
-stty -a > stty-a.after
-exit $rc
-"""
-
 
 def start(cfg, mnu):
     work = make_start_dir(OVERLAY, cfg, prefix="tav-um-")
     os.mkdir(os.path.join(work, "SUB"))
     with open(os.path.join(work, "TAV.MNU"), "wb") as f:
         f.write(mnu)
-    wrapper = os.path.join(work, "stty-a.sh")
-    with open(wrapper, "w") as f:
-        f.write(STTY_A % TAV)
-    os.chmod(wrapper, 0o755)
     env = "TAV_ARENA_KB=%d ASAN_OPTIONS=detect_leaks=0" % ARENA_KB
-    return work, Pane(wrapper, work, "um-" + CASE, env=env)
+    return work, Pane(stty_a_wrapper(work, TAV), work, "um-" + CASE, env=env)
 
 
 def leave(pane):

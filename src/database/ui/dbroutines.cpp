@@ -12,7 +12,7 @@
 #include "platform/views/program.h"
 #include "services/ui/dispatch.h"
 #include "services/ui/msgbox.h"
-#include "services/config.h"
+#include "services/permission.h"
 #include "services/startdir.h"
 
 using namespace tv;
@@ -81,9 +81,7 @@ TWindow* NewRecordDialog(std::uint16_t number, TView*, const void* data, std::ui
 }
 
 bool DatabasesAgreeToEnd(std::uint16_t command) {
-  const bool logOff = (command == cmExitLogoff || command == cmGotoDirExit) &&
-                      !(ConfigRecord.Rights(1) & rightExitToDos);
-  if (!logOff) return true;
+  if (!CommandLogsOff(command)) return true;
   for (TWindow* w : WindowCensus())
     if (dynamic_cast<DatabaseWindow*>(w) && !w->Valid(cmQuit)) return false;
   return true;

@@ -1,11 +1,13 @@
 #include "services/ui/msgbox.h"
 
 #include "platform/bios/beep.h"
+#include "platform/dos/paths.h"
 #include "platform/stream/stream.h"
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
 #include "platform/views/program.h"
 #include "services/config.h"
+#include "services/filesave.h"
 #include "services/ui/broadcasts.h"
 #include "services/ui/deskdialog.h"
 
@@ -88,6 +90,19 @@ bool FileInUse(const std::string& fullPath) {
   std::size_t slash = fullPath.find_last_of("\\:");
   std::string name = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
   MsgBox("%s in use by %s window", {name, title}, mfErrorOK);
+  return true;
+}
+
+bool ReadFileOrTell(const std::string& dosPath, uint64_t maxSize, std::string& bytes,
+                    MsgFormat tooLarge) {
+  int e = 0;
+  switch (ReadWholeFile(dosPath, maxSize, bytes, e)) {
+    case TReadResult::TooLarge: MsgBox(tooLarge, {dos::NameOf(dosPath)}, mfErrorOK); return false;
+    case TReadResult::Failed:
+      MsgBox("Unable to read %s (DOS error %s)", {dosPath, std::to_string(e)}, mfErrorOK);
+      return false;
+    case TReadResult::Ok: break;
+  }
   return true;
 }
 

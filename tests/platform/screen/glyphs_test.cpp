@@ -40,13 +40,16 @@ TEST(Glyphs, EveryByteHasAPrintableStandInAndTheOracleAgrees) {
     ++lines;
     char stand = tv::AsciiGlyph(b);
     EXPECT_TRUE(stand >= 0x20 && stand < 0x7F) << hex;
-    if (b >= 0x20 && b < 0x7F) EXPECT_EQ(stand, static_cast<char>(b)) << hex;
+    if (b >= 0x20 && b < 0x7F) {
+      EXPECT_EQ(stand, static_cast<char>(b)) << hex;
+    }
     if (ascii != ".") {
       EXPECT_EQ(std::string(1, stand), ascii) << "byte " << hex;
       ++(line != "." ? boxes : letters);
     }
-    if (line != ".")
+    if (line != ".") {
       EXPECT_EQ(std::string(1, tv::LineDrawingGlyph(b)), line) << "byte " << hex;
+    }
   }
   EXPECT_EQ(lines, 256);
   EXPECT_EQ(boxes, 40);  // B3h..DAh
