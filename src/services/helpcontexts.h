@@ -216,3 +216,11 @@ constexpr uint16_t hcUserMenuCut = 218;
 constexpr uint16_t hcUserMenuPaste = 219;
 constexpr uint16_t hcUserMenuEdit = 220;
 constexpr uint16_t hcUserMenuTitle = 237;
+// The fields of the entry dialog.
+constexpr uint16_t hcEntryTitle = 221;
+constexpr uint16_t hcEntryPassword = 222;
+constexpr uint16_t hcEntryCommand = 223;
+constexpr uint16_t hcEntryHint = 232;
+constexpr uint16_t hcEntryDirectory = 233;
+constexpr uint16_t hcEntryTree = 234;
+constexpr uint16_t hcEntryPrograms = 235;

@@ -16,6 +16,7 @@ TEST_F(HelpTest, F1ShowsTheTopicOfWhatIsInFront) {
   } cases[] = {
       {{}, "Tavora is a desktop and menu shell"},
       {{tv::kbAltM}, "Making a user menu"},  // what the menu window's frame promises
+      {{tv::kbAltM, tv::kbCtrlE}, "Title      what the menu shows"},  // a field of an entry
       {{tv::kbAltS}, "System Info (Alt+S)"},
       {{tv::kbAltF}, "User menus (Alt+M)"},  // the highlighted item: Menu Manager
       {{tv::kbF10, tv::kbLeft}, "The clock"},  // the bar's last item
