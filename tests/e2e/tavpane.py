@@ -112,6 +112,33 @@ def decode_line_drawing(text):
     return "".join(out)
 
 
+def colours(attributes):
+    """Pane.attributes() as rows of (character, foreground, background)
+    cells: the SGR colour codes in force ("30".."37", "90".."97",
+    "40".."47"), None for the terminal's default. A code holds on into the
+    rows below until another replaces it, as tmux writes them."""
+    rows, cells, fg, bg = [], [], None, None
+    for part in re.split(r"(\x1b\[[0-9;]*m|\n)", attributes):
+        if part == "\n":
+            rows.append(cells)
+            cells = []
+        elif not part.startswith("\x1b["):
+            cells += [(ch, fg, bg) for ch in part if ch not in "\x0e\x0f"]
+        else:
+            for c in part[2:-1].split(";") if part[2:-1] else ["0"]:
+                if c == "0":
+                    fg = bg = None
+                elif c == "39":
+                    fg = None
+                elif c == "49":
+                    bg = None
+                elif len(c) == 2 and c[0] in "39":
+                    fg = c
+                elif len(c) == 2 and c[0] == "4":
+                    bg = c
+    return rows + [cells]
+
+
 # Runs a program between two `stty -a`, the form an entry's child writes too;
 # exec is not used so that the second one sees the terminal it left.
 STTY_A = """\

@@ -9,7 +9,7 @@ Exit code 77 (skipped) when tmux cannot run here.
 import sys
 import time
 
-from tavpane import SKIP, Pane, config, main, make_start_dir, tmux_usable, wait_until
+from tavpane import SKIP, Pane, colours, config, main, make_start_dir, tmux_usable, wait_until
 
 TAV, OVERLAY, CASE = sys.argv[1], sys.argv[2], sys.argv[3]
 STATUS = "F1 Help  F10 Menu"
@@ -88,10 +88,17 @@ def case_resize_relays(p):
     p.clean_exit()
 
 
-def case_term_linux_clear(p):
-    # The Linux console has no alternate screen: on the way out the screen
-    # is cleared and the cursor homed, so the prompt starts on a clean one.
+def case_term_linux(p):
+    # The Linux console: eight colours in 64 pairs. The menu bar and the
+    # status line are black on light grey (their letters once came out
+    # black on black: the pairs of that background were never set).
     wait_until(p, lambda s: "File" in s and STATUS in s, "no desktop", read=p.shown)
+    rows = colours(p.attributes())
+    for row in (rows[0], rows[24]):
+        letters = [(fg, bg) for ch, fg, bg in row if ch.isalnum()]
+        assert letters and all(bg == "47" and fg != bg for fg, bg in letters), row
+    # No alternate screen: on the way out the screen is cleared and the
+    # cursor homed, so the prompt starts on a clean one.
     p.keys("M-x")
     p.clean_exit()
     s = p.screen()
@@ -104,7 +111,7 @@ CASES = {
     "lang_c_frames": (None, "LANG=C LC_ALL=C", (80, 25)),
     "wide_pane": (None, "", (132, 43)),
     "resize_relays": (config(options=0x0096), "", (80, 25)),
-    "term_linux_clear": (config(options=0x0096), "TERM=linux LANG=C LC_ALL=C", (80, 25)),
+    "term_linux": (config(options=0x0096), "TERM=linux LANG=C LC_ALL=C", (80, 25)),
 }
 
 

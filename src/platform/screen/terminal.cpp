@@ -152,6 +152,10 @@ int DosToCurses(int dos) {
   return kMap[dos & 7];
 }
 
+// The pair of a foreground and background of the eight colours when the
+// terminal has no pair for every attribute: light grey on black is pair 0.
+int SmallPairOf(int fg, int bg) { return (bg & 7) * 8 + (7 - (fg & 7)); }
+
 class TTerminal : public TScreenBackend {
  public:
   TTerminal();
@@ -237,10 +241,15 @@ void TTerminal::Start() {
                     static_cast<short>(DosToCurses(bg)));
         }
     } else {
-      for (int bg = 0; bg < 8 && bg * 8 + 8 < COLOR_PAIRS; ++bg)
+      // 64 pairs (the Linux console) hold the 64 colour pairs only with pair
+      // 0, which cannot be set: it is made light grey on black, the pair
+      // numbered 0 below.
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+      for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < 8; ++fg)
-          init_pair(static_cast<short>(bg * 8 + fg + 1), static_cast<short>(DosToCurses(fg)),
-                    static_cast<short>(DosToCurses(bg)));
+          if (int pair = SmallPairOf(fg, bg); pair > 0 && pair < COLOR_PAIRS)
+            init_pair(static_cast<short>(pair), static_cast<short>(DosToCurses(fg)),
+                      static_cast<short>(DosToCurses(bg)));
     }
   }
   NoteAlternateScreen();
@@ -298,7 +307,8 @@ attr_t TTerminal::AttrOf(uint8_t dos, short& pair) const {
     pair = static_cast<short>(bg * 16 + fg + 1);
     if ((fg & 8) && colors_ < 16) a |= A_BOLD;
   } else {
-    pair = static_cast<short>(bg * 8 + (fg & 7) + 1);
+    pair = static_cast<short>(SmallPairOf(fg, bg));
+    if (pair >= COLOR_PAIRS) pair = 0;
     if (fg & 8) a |= A_BOLD;
   }
   return a;
