@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "filemgr/batchfiles.h"
 #include "filemgr/treefile.h"
@@ -191,6 +192,45 @@ TEST_F(FileManagerShell, GotoDirWithoutTheRightToLeaveWritesNoBatch) {
   });
   app.Run();
   EXPECT_FALSE(HostExists(dir + "/TAVCPROG.BAT"));
+}
+
+// Goto Dir and Execute end the program for the launcher: when a window with
+// unsaved work refuses the end, the program stays and leaves no batch, so
+// that leaving it later runs nothing.
+TEST_F(FileManagerShell, AnEndRefusedByAnotherWindowLeavesNoBatch) {
+  Write("hello.sh", "#!/bin/sh\necho hello\n");
+  std::filesystem::permissions(dir + "/hello.sh", std::filesystem::perms::owner_all);
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> keys;  // in the File Manager, the tree selected
+  } cases[] = {
+      {"Goto Dir", {KeyWordOf('g')}}, {"Execute", {kbRight, kbHome, KeyWordOf('x')}},  // HELLO.SH
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    bool ended = true;
+    {
+      auto& h = UseHeadless();
+      ShellApp app;
+      auto* refusing = new shelltest::RefusingWindow;
+      h.Key(kbAltT).Check([&] {
+        DeskTop->Insert(refusing);
+        Window()->Select();
+        Window()->Tree->Select();
+      });
+      for (uint16_t key : c.keys) h.Key(key);
+      h.Idle(2).Check([&] {
+        ended = false;
+        EXPECT_FALSE(HostExists(dir + "/TAVCPROG.BAT")) << "a batch left for a later exit";
+        refusing->Refuse = false;
+      });
+      h.Key(kbAltX);
+      app.Run();
+    }
+    EXPECT_FALSE(ended) << "the program ended although a window refused";
+    EXPECT_FALSE(HostExists(dir + "/TAVCPROG.BAT"));
+  }
 }
 
 TEST_F(FileManagerShell, ADamagedTreeFileIsReportedAndTheTreeReadAnew) {
