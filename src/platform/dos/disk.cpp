@@ -245,6 +245,7 @@ bool DriveIsRemote(char drive) {
         case 0x00C36400:   // CEPH
         case 0x47504653:   // GPFS
         case 0x0BD00BD0:   // LUSTRE
+        case 0x564C:       // NCP
             return true;
         default:
             return false;
