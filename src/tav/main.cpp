@@ -98,6 +98,7 @@ int main() {
   AddLogOffRoutine(CloseDatabaseWindows);
   AddLogOffRoutine(CloseCalendarWindows);
   AddLogOffRoutine(CloseDiskEditors);
+  AddLogOffRoutine(CloseCalculator);
 
   {
     ShellApp app;
