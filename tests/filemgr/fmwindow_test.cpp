@@ -161,6 +161,47 @@ TEST_F(FileManagerShell, BlockCopyAndDeleteThatAsks) {
   app.Run();
 }
 
+// A copy or a move to another folder keeps the file's own name: a long or
+// lower-case host name is not replaced by the DOS name the list shows.
+TEST_F(FileManagerShell, CopiesAndMovesKeepTheHostName) {
+  struct Case {
+    const char* what;
+    uint16_t key;  // Ctrl+C or Ctrl+M on the tagged files
+    bool sourceStays;
+  } cases[] = {{"copy", 0x2E03, true}, {"move", 0x320D, false}};
+  const std::vector<std::string> names = {"Quarterly Report.docx", "notes.txt", "UPPER.TXT"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& n : names) Write("SRC/" + n, "contents of " + n);
+    std::filesystem::remove_all(other);
+    std::filesystem::create_directory(other);
+    std::filesystem::remove(dir + "/TAV.TRE");
+    Start();
+    auto& h = UseHeadless();
+    ShellApp app;
+    h.Key(kbAltT);
+    FocusTree(h, "D:");
+    h.Key(KeyWordOf('t'));
+    FocusTree(h, "C:\\SRC");
+    h.Key(kbEnter).Key(kbRight).Key(KeyWordOf('+')).Key(c.key).Check([&] {
+      for (const std::string& n : names) {
+        EXPECT_EQ(ReadBytes(other + "/" + n), "contents of " + n) << n;
+        EXPECT_EQ(HostExists(dir + "/SRC/" + n), c.sourceStays) << n;
+      }
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(other),
+                              std::filesystem::directory_iterator()),
+                3);
+      TFileList* target = Window()->TargetList;
+      ASSERT_EQ(target->Files.Count(), 3) << Shot(h);
+      EXPECT_EQ(target->Files.Find("QUARTE~1.DOC", 0) >= 0, true) << Shot(h);
+      EXPECT_EQ(target->Files.Find("NOTES.TXT", 0) >= 0, true) << Shot(h);
+    });
+    h.Key(kbEsc);
+    app.Run();
+    std::filesystem::remove_all(dir + "/SRC");
+  }
+}
+
 TEST_F(FileManagerShell, GotoDirLeavesTheBatchInTheStartDirectory) {
   // TAV.OVR found along PATH: the home directory is not the start directory.
   std::filesystem::create_directory(dir + "/PROG");
