@@ -4,6 +4,7 @@
 #include "platform/dos/env.h"
 #include "platform/dos/paths.h"
 #include "services/config.h"
+#include "services/passwordshift.h"
 #include "services/startdir.h"
 #include "shell/overlay.h"
 
@@ -14,6 +15,10 @@ bool InitCommonServices(std::string& consoleLine) {
     return false;
   }
   StartDir = dos::CurrentDir();
+  if (!TakePasswordShiftSetting(error)) {
+    consoleLine = error;
+    return false;
+  }
 
   if (ReadConfig(StartDir) == ConfigRead::Unreadable) {
     consoleLine = "Error reading configuration file";
