@@ -171,28 +171,41 @@ std::int32_t RecordNumber(const std::string& s) {
   return static_cast<std::int32_t>(n);
 }
 
-void Create(const std::string& base, const std::vector<std::string>& a) {
+// RECLEN KEYLEN[d]... from a[2] on: the shape create makes and repair may
+// be told.
+struct Shape {
+  std::int32_t RecLen = 0;
+  int Count = 0;
+  KeyTable Keys{};
+};
+Shape ParseShape(const std::vector<std::string>& a) {
   if (a.size() < 3) throw Failure{FbErrKeyCount};
-  CheckBase(base);
+  Shape sh;
   long recLen = 0;
   if (!ParseInt(a[2], recLen) || recLen < MinRecLen || recLen > INT32_MAX)
     throw Failure{FbErrRecLen};
-  KeyTable keys{};
-  const int count = static_cast<int>(a.size()) - 3;
-  if (count > MaxKeys) throw Failure{FbErrKeyCount};
+  sh.RecLen = static_cast<std::int32_t>(recLen);
+  sh.Count = static_cast<int>(a.size()) - 3;
+  if (sh.Count > MaxKeys) throw Failure{FbErrKeyCount};
   long used = 0;
-  for (int k = 0; k < count; ++k) {
-    std::string s = a[3 + k];
+  for (int k = 0; k < sh.Count; ++k) {
+    std::string s = a[3 + static_cast<std::size_t>(k)];
     const bool dups = !s.empty() && (s.back() == 'd' || s.back() == 'D');
     if (dups) s.pop_back();
     long len = 0;
     if (!ParseInt(s, len) || len < 1 || len > MaxKeyLen) throw Failure{FbErrCreateKeyLen};
-    keys[k] = {static_cast<std::uint8_t>(len), dups};
+    sh.Keys[static_cast<std::size_t>(k)] = {static_cast<std::uint8_t>(len), dups};
     used += len + 1;
   }
   if (used > recLen) throw Failure{FbErrRecLen};
+  return sh;
+}
+
+void Create(const std::string& base, const std::vector<std::string>& a) {
+  CheckBase(base);
+  const Shape sh = ParseShape(a);
   Fileblock fb = nullptr;
-  FbCreate(fb, base, static_cast<std::int32_t>(recLen), count, keys);
+  FbCreate(fb, base, sh.RecLen, sh.Count, sh.Keys);
   Check();
   FbClose(fb);
   Check();
@@ -363,9 +376,66 @@ bool CheckAll(const std::string& base, std::ostream& out) {
   return problems.empty();
 }
 
+TavdbRepairShapeOf RepairShapeOf;
+
+// The records in use into a new set of files, their keys built anew: by the
+// form of a database's files, else by the tavdb layout (the keys in front).
+// A record length and key table given (as for create) stand for those of
+// damaged headers.
+void RepairFiles(const std::string& base, const std::vector<std::string>& a, std::ostream& out,
+                 std::ostream& err) {
+  CheckBase(base);
+  RepairShape shape;
+  if (!RepairShapeOf || !RepairShapeOf(std::filesystem::path(base).filename().string(), shape)) {
+    if (a.size() > 2) {
+      const Shape sh = ParseShape(a);
+      shape.RecLen = sh.RecLen;
+      shape.KeyCount = sh.Count;
+      shape.Keys = sh.Keys;
+    }
+    // Where key k's length byte is.
+    auto keyAt = [](int k, const KeyTable& keys) {
+      std::size_t at = 0;
+      for (int j = 1; j < k; ++j) at += keys[static_cast<std::size_t>(j - 1)].KeyLen + 1u;
+      return at;
+    };
+    shape.KeyOf = [keyAt](std::string_view rec, int k, const KeyTable& keys) {
+      const std::size_t at = keyAt(k, keys);
+      if (at >= rec.size()) return std::string();
+      const std::size_t len = std::min<std::size_t>(static_cast<unsigned char>(rec[at]),
+                                                    keys[static_cast<std::size_t>(k - 1)].KeyLen);
+      return std::string(rec.substr(at + 1, len));
+    };
+    // A slot tavdb wrote has no key longer than its index takes; a freed
+    // one that a damaged chain lost holds a link there, mostly FFh bytes.
+    shape.IsLive = [keyAt](std::string_view rec, bool freed, const KeyTable& keys) {
+      if (freed) return false;
+      for (int k = 1; k <= fb::MaxKeys && keys[static_cast<std::size_t>(k - 1)].KeyLen; ++k) {
+        const std::size_t at = keyAt(k, keys);
+        if (at < rec.size() && static_cast<unsigned char>(rec[at]) > keys[static_cast<std::size_t>(k - 1)].KeyLen)
+          return false;
+      }
+      return true;
+    };
+  }
+  RepairResult r;
+  FbRepair(base, shape, r);
+  if (!FbOk) {
+    if (!r.Problem.empty()) err << r.Problem << "\n";
+    Check();
+  }
+  out << r.Records << (r.Records == 1 ? " record" : " records") << " kept, " << r.SlotsDropped
+      << (r.SlotsDropped == 1 ? " slot" : " slots") << " dropped";
+  if (r.Renumbered) out << ", records renumbered";
+  if (r.JournalReplayed) out << ", the journal replayed first";
+  if (r.JournalDiscarded) out << ", a journal that could not be replayed discarded";
+  out << "\n";
+}
+
 }  // namespace
 
 void SetTavdbKeysOf(TavdbKeysOf keysOf) { KeysOf = std::move(keysOf); }
+void SetTavdbRepairShapeOf(TavdbRepairShapeOf shapeOf) { RepairShapeOf = std::move(shapeOf); }
 
 int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err) {
@@ -412,6 +482,8 @@ int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostrea
       Session s(base, false);
       FbDump(s.Fb(), out);
       s.Close();
+    } else if (cmd == "repair" && a.size() != 3) {
+      RepairFiles(base, a, out, err);
     } else if (cmd == "replay" && a.size() == 2) {
       Session s(base, false);  // the open replays a leftover journal
       s.Close();

@@ -1,6 +1,7 @@
 // Power loss after every write or sync of a run of changes: the files that
 // remain open sound, hold every committed change, and nothing half-done.
 #include <map>
+#include <set>
 
 #include "fileblock/check.h"
 #include "scratch.h"
@@ -55,6 +56,31 @@ bool DeleteOne(Fileblock fb, const std::string& key) {
   const bool ok = FbOk;
   FbEndChange(fb, ok);
   return ok && FbOk;
+}
+
+// The records' contents, whatever their numbers (a repair condenses).
+std::multiset<std::vector<unsigned char>> Bodies(const State& s) {
+  std::multiset<std::vector<unsigned char>> out;
+  for (const auto& [rec, body] : s.Records) out.insert(body);
+  return out;
+}
+
+// The shape of these files for a repair: every byte of a record is its
+// number (a freed slot's link breaks that), the keys follow from it.
+RepairShape RepairOfTheseFiles() {
+  RepairShape shape;
+  shape.RecLen = RecLen;
+  shape.KeyCount = 2;
+  shape.Keys[0] = {5, false};
+  shape.Keys[1] = {1, true};
+  shape.IsLive = [](std::string_view rec, bool, const KeyTable&) {
+    return rec.find_first_not_of(rec[0]) == std::string_view::npos;
+  };
+  shape.KeyOf = [](std::string_view rec, int k, const KeyTable&) {
+    const int i = static_cast<unsigned char>(rec[0]);
+    return k == 1 ? Key1(i) : Key2(i);
+  };
+  return shape;
 }
 
 struct CrashCase {
@@ -130,8 +156,21 @@ TEST_P(CrashTest, EveryCrashPointLeavesSoundFiles) {
     FbOpen(fb, "CR");
     if (!GetParam().Journal && !FbOk) {
       // Without the journal a change under way leaves the in-use mark (or a
-      // header the open rejects): refused, never opened half-done.
+      // header the open rejects): refused, never opened half-done. A repair
+      // takes the records from the data file: every committed one is there,
+      // and of the change under way all or nothing.
       EXPECT_NE(FbErrorCode, 0);
+      RepairResult repaired;
+      FbRepair("CR", RepairOfTheseFiles(), repaired);
+      ASSERT_TRUE(FbOk) << FbErrorCode << " " << repaired.Problem;
+      FbOpen(fb, "CR");
+      ASSERT_TRUE(FbOk) << FbErrorCode;
+      EXPECT_EQ(FbCheck(fb), std::vector<std::string>{});
+      const auto now = Bodies(Capture(fb));
+      const bool asCommitted = now == Bodies(full[committed]);
+      const bool nextDone = committed + 1 < static_cast<int>(full.size()) && now == Bodies(full[committed + 1]);
+      EXPECT_TRUE(asCommitted || nextDone) << "committed " << committed;
+      FbClose(fb);
       continue;
     }
     ASSERT_TRUE(FbOk) << FbErrorCode << " " << FbErrorText(FbErrorCode);
