@@ -3,8 +3,10 @@
 //
 //   ProcessStartup: the real tav on a pseudo-terminal (80x25): from the
 //     spawn until the menu bar and the status line have been drawn, then
-//     Alt+X until it has ended. Counters: first_screen_ms, rss_kb (idle,
-//     after the first screen), exit_ms.
+//     Alt+X until it has ended. Counters: first_screen_ms; final_frame_ms,
+//     the last output before the screen stays still for 300 ms (a first
+//     screen that is not the final one shows as the difference; the goal is
+//     under 20 ms); rss_kb (idle, after the first screen), exit_ms.
 //   InProcessStartup: the application object on the headless screen, built
 //     (first full screen) and destroyed.
 //   Redraw: the whole desktop drawn again and sent to the headless screen.
@@ -18,6 +20,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +80,23 @@ bool ReadUntil(int fd, std::string& visible, bool (*done)(const std::string&), i
   return true;
 }
 
+// Reads what follows until the terminal has been quiet for quietMs (at most
+// limitMs); returns when the last of it came (from, when nothing came).
+Clock::time_point LastOutput(int fd, Clock::time_point from, int quietMs, int limitMs) {
+  Clock::time_point last = from, deadline = from + std::chrono::milliseconds(limitMs);
+  char buf[4096];
+  for (;;) {
+    auto now = Clock::now();
+    int left = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
+    if (left <= 0) return last;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, std::min(quietMs, left)) <= 0) return last;
+    if (read(fd, buf, sizeof buf) <= 0) return last;
+    last = Clock::now();
+  }
+}
+
 bool FirstScreen(const std::string& s) {
   return s.find("Utilities") != std::string::npos && s.find("Menu") != std::string::npos &&
          s.find("Help") != std::string::npos;
@@ -95,7 +115,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 void ProcessStartup(benchmark::State& state) {
   std::filesystem::path dir = MakeStartDir();
   std::string program = std::string(TAV_BINARY_DIR) + "/tav";
-  double firstMs = 0, exitMs = 0;
+  double firstMs = 0, finalMs = 0, exitMs = 0;
   long rss = 0;
   int runs = 0;
   for (auto _ : state) {
@@ -120,7 +140,9 @@ void ProcessStartup(benchmark::State& state) {
     }
     auto t1 = Clock::now();
     state.PauseTiming();
-    usleep(200 * 1000);  // idle a moment, as a user would look at it
+    // Whatever still changes after the first screen (and the idle moment a
+    // user would look at it).
+    auto tFinal = LastOutput(master, t1, 300, 1000);
     rss = ResidentKb(pid);
     state.ResumeTiming();
     auto t2 = Clock::now();
@@ -133,6 +155,7 @@ void ProcessStartup(benchmark::State& state) {
     auto t3 = Clock::now();
     close(master);
     firstMs += Ms(t1 - t0);
+    finalMs += Ms(tFinal - t0);
     exitMs += Ms(t3 - t2);
     ++runs;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -142,6 +165,7 @@ void ProcessStartup(benchmark::State& state) {
   }
   if (runs > 0) {
     state.counters["first_screen_ms"] = firstMs / runs;
+    state.counters["final_frame_ms"] = finalMs / runs;
     state.counters["exit_ms"] = exitMs / runs;
     state.counters["rss_kb"] = static_cast<double>(rss);
   }

@@ -420,6 +420,16 @@ bool Database::FindAtOrAfter(int field, const std::vector<std::uint8_t>& record,
   return ok;
 }
 
+int Database::FindExact(int field, const std::vector<std::uint8_t>& record, std::int32_t& found) {
+  const int k = Layout.IndexOf(field);
+  if (!Fb || k == 0) return -1;
+  const std::string key = KeyOf(field, record);
+  const bool hit = Call([&] { FbFindKey(Fb, k, found, key); });
+  MarkPositioned(Fb, this, k);
+  if (hit) return 1;
+  return !Cancelled && LastError == FbErrNoMatch ? 0 : -1;
+}
+
 // ---- the unique keys and the counter ----
 
 int Database::UniqueConflict(bool editing) {
@@ -427,18 +437,13 @@ int Database::UniqueConflict(bool editing) {
     const FieldDescriptor& d = Layout.Fields[i];
     if (!(d.Flags & ffUniqueKey)) continue;
     const int field = static_cast<int>(i);
-    const int k = Layout.IndexOf(field);
     // A counter is raised until its value is free; there are no more taken
     // values than records.
     for (std::int32_t tries = 0;; ++tries) {
       std::int32_t found = 0;
-      const std::string key = KeyOf(field, CurrentRecord);
-      bool hit = Call([&] { FbFindKey(Fb, k, found, key); });
-      MarkPositioned(Fb, this, k);
-      if (!hit) {
-        if (Cancelled || LastError != FbErrNoMatch) return field;
-        break;
-      }
+      const int hit = FindExact(field, CurrentRecord, found);
+      if (hit < 0) return field;
+      if (hit == 0) break;
       if (editing && found == RecNo) break;
       if (d.Type != ftCounter || tries > RecordCount()) return field;
       std::uint8_t* value = Layout.ValueIn(CurrentRecord, field);

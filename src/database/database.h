@@ -107,6 +107,11 @@ class Database {
   // The record of the first entry not below the key of field's value in
   // record (the field's index); false when there is none.
   bool FindAtOrAfter(int field, const std::vector<std::uint8_t>& record, std::int32_t& found);
+  // The record whose key in the field's index is that of the field's value
+  // in record: 1 found (its number in found), 0 no entry has that key, -1
+  // the lookup failed otherwise (LastError, or Cancelled): a failure is
+  // never taken for "not there".
+  int FindExact(int field, const std::vector<std::uint8_t>& record, std::int32_t& found);
   // Deletes the record at RecNo and moves to the record after it.
   bool DeleteCurrent();
   // Checks the record at RecNo (followed where another Database of these

@@ -102,9 +102,10 @@ const FormSpec MenuListForm{4, 76, 7, {
     {"Category", ftText, 8, 0, ffDupKey | ffLookup, L, LX, 6, {}},
 }};
 
-// One record a day, found by its date.
+// One record a day, found by its date. The calendar gives a page its day,
+// so the date is not typed: a page never moves to another day.
 const FormSpec AppointmentForm{4, 76, 16, {
-    {"Date", ftDate, 10, 0, ffUniqueKey | ffPreset, L, LX, 0, {}},
+    {"Date", ftDate, 10, 0, ffUniqueKey | ffReadOnly, L, LX, 0, {}},
     {" 8:00 am", ftText, 59, 0, 0, L, LX, 2, {}},
     {" 9:00 am", ftText, 59, 0, 0, L, LX, 3, {}},
     {"10:00 am", ftText, 59, 0, 0, L, LX, 4, {}},

@@ -73,17 +73,11 @@ void ApplyViewFields(tv::TView& v, uint16_t options, uint8_t growMode, uint16_t 
 }
 
 uint16_t PlaceOf(const tv::TView* view) {
-  if (!view || !view->Owner) return 0;
-  const int index = view->Owner->IndexOf(view);  // front first
-  if (index < 0) return 0;
-  return static_cast<uint16_t>(static_cast<int>(view->Owner->Subviews().size()) - index);
+  return view && view->Owner ? view->Owner->PlaceOf(view) : 0;
 }
 
 tv::TView* AtPlace(const tv::TGroup* owner, uint16_t place) {
-  if (!owner || place == 0) return nullptr;
-  const auto& views = owner->Subviews();
-  if (place > views.size()) return nullptr;
-  return views[views.size() - place];
+  return owner ? owner->AtPlace(place) : nullptr;
 }
 
 void Skip(tv::TStream& s, uint32_t count) {

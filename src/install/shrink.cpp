@@ -82,14 +82,26 @@ std::string ShrinkBytes(const std::string& data) {
       current = found->second;
       continue;
     }
-    emit(current);
-    if (freeCode >= TableSize) {
-      // The table is full: a partial clear frees every entry that is no
-      // other's prefix, exactly as the reader does on 256,2, and the entry
-      // for this string and the next byte takes the lowest free code, as the
-      // reader adds it on the next code. Readers expect the clear at this
-      // point rather than codes sent on with a full table.
-      markPrefixes();
+    // The table is full: a partial clear comes now (readers expect it here
+    // rather than codes sent on with a full table). It frees every entry
+    // that is no other's prefix, exactly as the reader does on 256,2, and
+    // the entry for the code sent and the next byte takes the lowest free
+    // code, as the reader adds it on the next code.
+    bool clear = freeCode >= TableSize;
+    if (clear) markPrefixes();
+    uint32_t sent = current, next = byte;
+    if (clear && current >= FirstFree && !isPrefix[current]) {
+      // The string is an entry the clear frees, so the next entry would be
+      // made on a freed code, which readers (this installer's and unzip)
+      // do not follow alike: its prefix goes instead, which the clear
+      // keeps, and its last byte starts the next string; this byte is
+      // taken again after it.
+      sent = prefix[current];
+      next = suffix[current];
+      --i;
+    }
+    emit(sent);
+    if (clear) {
       out.Put(256, codeSize);
       out.Put(2, codeSize);
       for (uint32_t c = FirstFree; c < TableSize; ++c) {
@@ -100,8 +112,8 @@ std::string ShrinkBytes(const std::string& data) {
       }
       freeCode = nextFree(FirstFree);
     }
-    if (freeCode < TableSize) add(current, byte);
-    current = byte;
+    if (freeCode < TableSize) add(sent, next);
+    current = next;
   }
   emit(current);
   return out.Finish();

@@ -67,8 +67,13 @@ constexpr uint16_t cmCalcExportButton = 52030;
 constexpr uint16_t cmCalcExport = 52031;  // broadcast: into the front-most editor or field
 
 // --- Calendar ----------------------------------------------------------------
-constexpr uint16_t cmCalendar = 53000;
-constexpr uint16_t cmCalendarPresent = 53001;
+constexpr uint16_t cmCalendar = 53000;         // open or select the window
+constexpr uint16_t cmCalendarPresent = 53001;  // presence broadcast
+constexpr uint16_t cmApptBookDay = 53002;      // from the grid: Enter, a double click
+constexpr uint16_t cmApptBook = 53003;         // the Appt Book button
+constexpr uint16_t cmTodoList = 53004;         // the Todo List button
+constexpr uint16_t cmTodoListPresent = 53005;  // presence broadcast of the todo list
+constexpr uint16_t cmTodoSave = 53006;         // the todo list's Save (F2)
 
 // --- Clock of the menu bar (to the menu bar) ---------------------------------
 constexpr uint16_t cmClockUpdate = 54001;

@@ -100,31 +100,57 @@ std::string ConfigPath(const std::string& startDir) {
   return dos::JoinPath(startDir, ConfigFileName);
 }
 
+// Up to `limit` bytes of a file from `offset` on; false when it cannot be
+// opened or read.
+bool ReadFileBytes(const std::string& path, int64_t offset, std::size_t limit, std::string& out) {
+  out.clear();
+  int handle = -1;
+  if (dos::FileOpen(path, dos::OpenMode::Read, handle) != 0) return false;
+  int64_t at = 0;
+  int err = dos::FileSeek(handle, offset, 0, at);
+  char buf[4096];
+  while (!err && out.size() < limit) {
+    std::size_t done = 0;
+    err = dos::FileRead(handle, buf, std::min(sizeof buf, limit - out.size()), done);
+    if (done == 0) break;  // a read may come back short before the end; only the end is empty
+    out.append(buf, done);
+  }
+  dos::FileClose(handle);
+  return err == 0;
+}
+
+// What a longer TAV.CFG holds behind the record is kept when the record is
+// written (another version may keep more there); at most this much.
+constexpr std::size_t TailRoom = 64 * 1024;
+
 }  // namespace
 
 ConfigRead ReadConfig(const std::string& startDir) {
   std::string path = ConfigPath(startDir);
   if (!FileExists(path)) return ConfigRead::Missing;
-  int handle = -1;
-  if (dos::FileOpen(path, dos::OpenMode::Read, handle) != 0) return ConfigRead::Unreadable;
-  std::array<uint8_t, ConfigSize> image{};
-  std::size_t got = 0, done = 0;
-  int err = 0;
-  // A read may come back short before the end; only the end itself is short.
-  while (got < ConfigSize) {
-    err = dos::FileRead(handle, image.data() + got, ConfigSize - got, done);
-    if (err || done == 0) break;
-    got += done;
-  }
-  dos::FileClose(handle);
-  if (err || got < ConfigSize) return ConfigRead::Unreadable;
-  ConfigRecord.Image = image;
+  std::string bytes;
+  if (!ReadFileBytes(path, 0, ConfigSize, bytes) || bytes.size() < ConfigSize)
+    return ConfigRead::Unreadable;
+  std::memcpy(ConfigRecord.Image.data(), bytes.data(), ConfigSize);
   return ConfigRead::Read;
 }
 
 bool SaveConfig(const std::string& startDir, int& dosError) {
-  dosError = SaveWholeFile(ConfigPath(startDir), ConfigRecord.Image.data(), ConfigSize);
+  std::string path = ConfigPath(startDir);
+  std::string bytes(reinterpret_cast<const char*>(ConfigRecord.Image.data()), ConfigSize);
+  std::string tail;
+  if (FileExists(path) && ReadFileBytes(path, ConfigSize, TailRoom, tail)) bytes += tail;
+  dosError = SaveWholeFile(path, bytes.data(), bytes.size());
   return dosError == 0;
+}
+
+bool SaveChangedConfig(const std::string& startDir, int& dosError) {
+  dosError = 0;
+  std::string path = ConfigPath(startDir), stored;
+  if (FileExists(path) && ReadFileBytes(path, 0, ConfigSize, stored) &&
+      stored.size() == ConfigSize && std::memcmp(stored.data(), ConfigRecord.Image.data(), ConfigSize) == 0)
+    return true;
+  return SaveConfig(startDir, dosError);
 }
 
 bool FileExists(const std::string& path) { return !path.empty() && dos::IsFile(path); }

@@ -144,9 +144,12 @@ enum class ConfigRead { Missing, Read, Unreadable };
 ConfigRead ReadConfig(const std::string& startDir);
 
 // Writes ConfigRecord whole to StartDir's TAV.CFG through a temporary file
-// and a rename; on failure the old file stays and the DOS error code is
-// returned in dosError.
+// and a rename (what a longer file holds behind the record stays); on
+// failure the old file stays and the DOS error code is returned in dosError.
 bool SaveConfig(const std::string& startDir, int& dosError);
+// The same when TAV.CFG is missing or its record differs from ConfigRecord;
+// true without writing when it holds the record already.
+bool SaveChangedConfig(const std::string& startDir, int& dosError);
 
 // The most-recent list of user menus.
 void RememberMenu(const std::string& menuName, const std::string& parentName, uint16_t focus);

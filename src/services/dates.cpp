@@ -95,6 +95,12 @@ DateParts DateOfDayNumber(long dayNumber) {
   return parts;
 }
 
+int DaysInMonth(int month, int year) {
+  int nextMonth = month == 12 ? 1 : month + 1;
+  int nextYear = month != 12 ? year : (year == -1 ? 1 : year + 1);
+  return DateOfDayNumber(DayNumberOf(nextMonth, 1, nextYear) - 1).Day;
+}
+
 double DateToDayNumber(const std::string& text, const DateStyle& style) {
   // The empty text, also as a wider field pads it.
   if (text.find_first_not_of(" /") == std::string::npos) return BlankValue;

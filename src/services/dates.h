@@ -40,6 +40,9 @@ std::string DayNumberToDate(double dayNumber, const DateStyle& style);
 // Day number of a calendar date and back, without the texts.
 long DayNumberOf(int month, int day, int year);
 DateParts DateOfDayNumber(long dayNumber);
+// The last day number of a month: the day before the first of the next one
+// (31 for October 1582, whose days 5 to 14 never were).
+int DaysInMonth(int month, int year);
 
 // 0 (Sunday) .. 6 (Saturday).
 int DayOfWeek(const std::string& text, const DateStyle& style);

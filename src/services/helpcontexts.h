@@ -44,6 +44,10 @@ constexpr uint16_t hcMenuUpgrade = 749;
 // --- Calculator --------------------------------------------------------------
 constexpr uint16_t hcCalculator = 122;  // the window
 
+// --- Calendar ----------------------------------------------------------------
+constexpr uint16_t hcCalendar = 130;         // the window
+constexpr uint16_t hcTodoList = 132;
+
 // --- DOS window --------------------------------------------------------------
 constexpr uint16_t hcDosWindow = 134;
 

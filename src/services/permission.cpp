@@ -83,3 +83,7 @@ uint16_t CommandAllowed(uint16_t command) {
       return (ConfigRecord.Rights(row.word) & row.bit) ? command : 0;
   return command;
 }
+
+bool CommandLogsOff(uint16_t command) {
+  return (command == cmExitLogoff || command == cmGotoDirExit) && !(ConfigRecord.Rights(1) & rightExitToDos);
+}

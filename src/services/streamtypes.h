@@ -8,7 +8,9 @@
 // --- Calculator --------------------------------------------------------------
 constexpr uint16_t CalcDialogType = 52000;
 
-// --- Calendar (53000 the dialog, 53001 its month grid) ------------------------
+// --- Calendar ----------------------------------------------------------------
+constexpr uint16_t CalendarDialogType = 53000;
+constexpr uint16_t MonthGridType = 53001;
 
 // --- DOS window --------------------------------------------------------------
 constexpr uint16_t DosWindowType = 55000;

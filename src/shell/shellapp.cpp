@@ -92,6 +92,27 @@ ShellApp::ShellApp() {
 
 ShellApp::~ShellApp() {
   for (auto& routine : ShutdownRoutines()) routine();
+  // The windows go first, so that what they note as they close (the user
+  // menus' RecentMenus) is in the configuration that is kept.
+  if (tv::DeskTop)
+    for (tv::TView* v : std::vector<tv::TView*>(tv::DeskTop->Subviews()))
+      if (v != tv::DeskTop->Background) {
+        tv::DeskTop->Remove(v);
+        delete v;
+      }
+  SaveSettings();
+}
+
+void ShellApp::SaveSettings() {
+  // What the user set up stays across the launcher's round trip and across
+  // restarts, and a later start is no first start.
+  int dosError = 0;
+  if (StartDir.empty() || SaveChangedConfig(StartDir, dosError)) return;
+  try {
+    MsgBox("Unable to save configuration file (DOS error %d)", {dosError}, mfErrorOK);
+  } catch (...) {
+    // On the way out: a notice that cannot be shown is not worth a crash.
+  }
 }
 
 tv::TMenuBar* ShellApp::InitMenuBar(tv::TRect r) {
@@ -247,7 +268,10 @@ void ShellApp::KeepUserMenuOpen() {
   if (reopenFailed_ || reopenPosted_) return;
   // A dialog running modally would only swallow the command.
   if (TopView() != this) return;
-  if (!CommandAllowed(cmMenuManager) || !HasCommandRoutine(cmMenuManager)) return;
+  // For every user, the restricted one included: the user menu may be the
+  // only way to run anything. The Menu Manager right governs the menu item
+  // and the Edit-menu commands, not this.
+  if (!HasCommandRoutine(cmMenuManager)) return;
   reopenPosted_ = true;
   PostCommand(cmMenuManager);
 }

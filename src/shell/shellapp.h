@@ -14,7 +14,8 @@ class ShellApp : public tv::TApplication {
   // window. StartDir and ConfigRecord must be set up before.
   ShellApp();
   // Releases the record manager's cache (through the shutdown routines)
-  // before the platform goes.
+  // before the platform goes; closes the windows and saves TAV.CFG when its
+  // record changed (RecentMenus, LastActivity, ...) or the file is missing.
   ~ShellApp() override;
 
   void GetEvent(tv::TEvent& event) override;
@@ -28,6 +29,7 @@ class ShellApp : public tv::TApplication {
 
  private:
   bool Help();
+  void SaveSettings();
   void ExitCommand(tv::TEvent& event);
   void RebuildMenuBar();
   void KeepUserMenuOpen();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/ui/calculator.h"
+#include "calendar/ui/calendardialog.h"
 #include "database/ui/dbroutines.h"
 #include "editor/ui/editors.h"
 #include "exec/launcher.h"
@@ -30,6 +31,7 @@ void PlugInModules() {
 
   RegisterCalculatorStream();
   SetCommandRoutine(cmCalculator, [](uint16_t, void*) { OpenCalculator(); });
+  RegisterCalendarRoutines();
 
   // The start-up check: coming back from a run through the launcher is no
   // first start, whether or not a TAV.CFG exists.
@@ -50,7 +52,7 @@ void PlugInModules() {
   SetViewerRoutine(RunFileViewer);
   // A log-off asks the windows with unsaved work, as leaving the program does.
   SetSessionEndCheck([](uint16_t command) {
-    return EditorsAgreeToEnd(command) && DatabasesAgreeToEnd(command);
+    return EditorsAgreeToEnd(command) && DatabasesAgreeToEnd(command) && CalendarAgreesToEnd(command);
   });
 }
 
@@ -88,6 +90,7 @@ int main() {
   AddLogOffRoutine(CloseEditorWindows);
   // The next user may not be allowed the databases that were open.
   AddLogOffRoutine(CloseDatabaseWindows);
+  AddLogOffRoutine(CloseCalendarWindows);
 
   {
     ShellApp app;

@@ -13,6 +13,10 @@
 using namespace tv;
 
 namespace {
+// The first opening of a run comes back to the menu the user left last (the
+// shell ends for every program it runs); later ones open the first menu.
+bool Resumed = false;
+
 std::string FirstMenuName() {
   return ConfigRecord.Str(cfg::ofsMenuName, cfg::roomMenuName);
 }
@@ -74,6 +78,13 @@ bool OpenUserMenu(const std::string& menuName) {
 void OpenUserMenuWindow() {
   if (SelectPresentWindow(cmUserMenuPresent)) return;
   std::string first = FirstMenuName();
+  if (!Resumed) {
+    Resumed = true;
+    std::string last = ConfigRecord.Recent(0).MenuName;
+    if (!last.empty() && last != first && FileExists(MenuFilePath(StartDir, last)) &&
+        OpenUserMenu(last))
+      return;
+  }
   if (!first.empty() && FileExists(MenuFilePath(StartDir, first)) && OpenUserMenu(first)) return;
   if (PresentWindow(cmUserMenuPresent)) return;
   Show(new UserMenuWindow("", ""));
@@ -108,6 +119,7 @@ void UserMenuCommand(uint16_t command, void*) {
 }
 
 void RegisterUserMenuRoutines() {
+  Resumed = false;
   RegisterUserMenuTypes();
   for (uint16_t command : {cmMenuManager, cmUserMenuOpen, cmUserMenuFirst, cmUserMenuLast,
                            cmUserMenuDiscarded})

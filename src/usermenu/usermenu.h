@@ -7,12 +7,14 @@
 #include <string>
 
 // Plugs UserMenuCommand into the shell's dispatch for 61000, 61002, 61005,
-// 61006 and 61016 (main calls it at start-up).
+// 61006 and 61016 (main calls it at start-up, which begins a run).
 void RegisterUserMenuRoutines();
 // Runs one of the user-menu commands; info is the event's info pointer.
 void UserMenuCommand(uint16_t command, void* info);
 // Command 61000: selects the user menu window on the desktop, or opens the
-// first menu (the configured menu name; a new menu when it has no file).
+// first menu (the configured menu name; a new menu when it has no file). The
+// first time in a run it opens the most recent menu of RecentMenus instead,
+// when its file is there: the user comes back to where they left.
 void OpenUserMenuWindow();
 // Opens StartDir's menu of that name, replacing the front user menu window
 // when one is open (after it agreed). A bad file is reported and left as it

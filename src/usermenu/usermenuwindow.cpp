@@ -22,12 +22,6 @@ using namespace tv;
 namespace {
 std::string Trim(const std::string& s) { return StripTrailing(StripLeading(s)); }
 
-// The menu bar is still on the screen (it goes before the desktop when the
-// program ends, and the windows are deactivated after it).
-bool MenuBarPresent() {
-  return MenuBar && Application && Application->IndexOf(MenuBar) >= 0;
-}
-
 bool IsShortcutKey(uint8_t ch) { return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z'); }
 
 // Running goes through the window's command, as the menu's Run does.

@@ -43,8 +43,3 @@ DatabaseWindow* ShellWithDatabases::Front() {
   return all.empty() ? nullptr : all.front();
 }
 
-int ShellWithDatabases::RowWith(tv::THeadless& h, const std::string& text) {
-  for (int y = 0; y < tv::Screen().Rows(); ++y)
-    if (h.Row(y).find(text) != std::string::npos) return y;
-  return -1;
-}

@@ -37,8 +37,6 @@ class ShellWithDatabases : public shelltest::StartDirTest {
   // The database windows on the desktop, front first.
   static std::vector<DatabaseWindow*> Windows();
   static DatabaseWindow* Front();
-  static std::string Shot(tv::THeadless& h) { return "\n" + h.Screen(); }
-  static int RowWith(tv::THeadless& h, const std::string& text);
   static bool OnScreen(tv::THeadless& h, const std::string& text) { return RowWith(h, text) >= 0; }
   std::string dir;  // the start directory, drive C:
 };

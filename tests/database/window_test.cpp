@@ -42,6 +42,30 @@ TEST_F(DatabaseWindowTest, FileMenuOpensEachDatabaseOnce) {
   }
 }
 
+// A form's layout is fixed: opened on a large terminal and then shrunk back,
+// the window keeps its size (its labels) and moves inside the desktop.
+TEST_F(DatabaseWindowTest, ShrinkingTheTerminalMovesTheFormButKeepsItsSize) {
+  Start();
+  auto& h = UseHeadless(43, 132);
+  ShellApp app;
+  TPoint opened{};
+  h.Command(cmGenericDb).Idle().Check([&] {
+    ASSERT_EQ(Windows().size(), 1u) << Shot(h);
+    opened = Front()->Size;
+  });
+  h.Resize(25, 80).Idle().Check([&] {
+    ASSERT_EQ(Windows().size(), 1u);
+    EXPECT_EQ(Front()->Size, opened);
+    TRect inside = DeskTop->GetExtent();
+    EXPECT_TRUE(inside.Contains(Front()->Origin) &&
+                Front()->Origin.x + Front()->Size.x <= inside.b.x &&
+                Front()->Origin.y + Front()->Size.y <= inside.b.y)
+        << Shot(h);
+    EXPECT_TRUE(OnScreen(h, " Order: Sequential   0 Records ")) << Shot(h);
+  });
+  app.Run();
+}
+
 }  // namespace
 
 namespace {

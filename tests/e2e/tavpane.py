@@ -1,12 +1,14 @@
-"""Running the real tav in a tmux pane at 80x25, for the end-to-end tests.
+"""Running the real tav in a tmux pane (80x25 unless told), for the end-to-end tests.
 
     from tavpane import Pane, config, main
 
 A Pane starts tav through a small wrapper in its start directory (drive C)
 that keeps the terminal settings before and after, stderr and the exit code,
-then waits, so that the pane can still be read after tav has ended.
+then waits, so that the pane can still be read after tav has ended. tav runs
+in a UTF-8 locale unless the case's environment names another.
 """
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -42,16 +44,18 @@ def config(options=0x009E, options2=0, rights=(0xFFFF,) * 4):
     return bytes(cfg)
 
 
-def wait_until(pane, test, what, timeout=10.0):
-    """The screen once test(screen) holds: for what wait_for's texts cannot
-    say (two texts on one line, a text gone)."""
+def wait_until(pane, test, what, timeout=10.0, read=None):
+    """The screen (or what read() gives, such as pane.shown) once test(screen)
+    holds: for what wait_for's texts cannot say (two texts on one line, a
+    text gone)."""
+    read = read or pane.screen
     deadline = time.time() + timeout
     while time.time() < deadline:
-        s = pane.screen()
+        s = read()
         if test(s):
             return s
         time.sleep(0.05)
-    raise AssertionError("%s not on the screen:\n%s" % (what, pane.screen()))
+    raise AssertionError("%s not on the screen:\n%s" % (what, read()))
 
 
 def make_start_dir(overlay, cfg=None, prefix="tav-e2e-"):
@@ -62,6 +66,34 @@ def make_start_dir(overlay, cfg=None, prefix="tav-e2e-"):
         with open(os.path.join(work, "TAV.CFG"), "wb") as f:
             f.write(cfg)
     return work
+
+
+# The terminal's line-drawing set (what a pane shows between SO and SI, or
+# after ESC ( 0) as the glyphs it stands for.
+LINE_DRAWING = dict(zip("lkmjqxtuvwna0`~fg,+.-yz{}h", "┌┐└┘─│├┤┴┬┼▒█◆·°±←→↓↑≤≥π£#"))
+
+
+def decode_line_drawing(text):
+    """A pane captured with its escape sequences as the text it shows: the
+    line-drawing set's letters as their glyphs, the other sequences dropped."""
+    out, alternate, i = [], False, 0
+    while i < len(text):
+        c = text[i]
+        if c == "\x0e":
+            alternate = True
+        elif c == "\x0f":
+            alternate = False
+        elif c == "\x1b":
+            m = re.match(r"\x1b(\([0B]|\[[0-9;?]*[A-Za-z]|[=>])", text[i:])
+            if m:
+                if m.group(1) in ("(0", "(B"):
+                    alternate = m.group(1) == "(0"
+                i += len(m.group(0))
+                continue
+        else:
+            out.append(LINE_DRAWING.get(c, c) if alternate else c)
+        i += 1
+    return "".join(out)
 
 
 class Pane:
@@ -75,7 +107,7 @@ class Pane:
         with open(script, "w") as f:
             f.write("cd '%s'\n"
                     "stty -g > '%s/stty.before'\n"
-                    "TAV_DRIVES='C=%s' %s '%s' 2> '%s/stderr.txt'\n"
+                    "TAV_DRIVES='C=%s' LC_ALL=C.UTF-8 %s '%s' 2> '%s/stderr.txt'\n"
                     "echo $? > '%s/rc.txt'\n"
                     "stty -g > '%s/stty.after'\n"
                     "sleep 30\n" % (startdir, workdir, startdir, env, os.path.abspath(tav), workdir,
@@ -92,6 +124,18 @@ class Pane:
     def attributes(self):
         """The pane with its colours as escape sequences."""
         return self.tmux("capture-pane", "-p", "-e", "-t", "0").stdout
+
+    def shown(self):
+        """What the pane shows, the line-drawing set's cells as their glyphs."""
+        return decode_line_drawing(self.attributes())
+
+    def resize(self, columns, rows):
+        self.tmux("resize-window", "-t", "0", "-x", str(columns), "-y", str(rows))
+
+    def cursor(self):
+        """The cursor's column and row."""
+        x, y = self.tmux("display-message", "-p", "-t", "0", "#{cursor_x} #{cursor_y}").stdout.split()
+        return int(x), int(y)
 
     def wait_for(self, *texts, timeout=10.0):
         """The screen once every one of the texts is on it. A screen is sent

@@ -60,11 +60,5 @@ class EditorShell : public shelltest::StartDirTest {
   }
   static TEditWindow* FrontEditor() { return Front<TEditWindow>(); }
   static THexWindow* FrontHex() { return Front<THexWindow>(); }
-  static std::string Shot(tv::THeadless& h) { return "\n" + h.Screen(); }
-  static int RowWith(tv::THeadless& h, const std::string& text) {
-    for (int y = 0; y < 25; ++y)
-      if (h.Row(y).find(text) != std::string::npos) return y;
-    return -1;
-  }
   std::string dir;  // the start directory, drive C:
 };

@@ -45,11 +45,6 @@ class FileManagerShell : public shelltest::StartDirTest {
     AddShutdownRoutine(StoreOpenFileManager);
   }
   static TFileManager* Window() { return dynamic_cast<TFileManager*>(PresentWindow(cmFileManagerPresent)); }
-  static int RowWith(THeadless& h, const std::string& text) {
-    for (int y = 0; y < 25; ++y)
-      if (h.Row(y).find(text) != std::string::npos) return y;
-    return -1;
-  }
   void Write(const std::string& rel, const std::string& bytes) const {
     std::filesystem::create_directories(std::filesystem::path(dir + "/" + rel).parent_path());
     WriteBytes(dir + "/" + rel, bytes);

@@ -160,32 +160,50 @@ TEST_F(BroadcastTest, UserMenuHintsComeFromTheWindow) {
   }
 }
 
-TEST_F(BroadcastTest, EntryDialogEnterMovesOnAndF2Accepts) {
-  uint16_t result = 0;
-  bool secondFocused = false;
-  std::string typed;
-  tv::TInputLine* first = nullptr;
-  tv::TInputLine* second = nullptr;
-  WithWindows({}, [&] {}, [&](tv::THeadless& h) {
-    SetCommandRoutine(cmColorSelect, [&](uint16_t, void*) {
-      auto* d = new EntryDialog(tv::TRect(10, 5, 50, 12), "Entry");
-      first = new tv::TInputLine(tv::TRect(2, 2, 30, 3), 20);
-      second = new tv::TInputLine(tv::TRect(2, 4, 30, 5), 20);
-      d->Insert(first);
-      d->Insert(second);
-      d->Insert(new tv::TButton(tv::TRect(30, 5, 38, 7), "OK", tv::cmOK, tv::bfDefault));
-      first->Select();
-      result = tv::DeskTop->ExecView(d);
-      typed = second->Data;
-      delete d;
+// In an entry dialog Enter moves on from a field as Tab does, on a button it
+// presses that button; F2 is OK wherever the focus is, and the status line
+// says so while the dialog runs.
+TEST_F(BroadcastTest, EntryDialogEnterMovesOnPressesButtonsAndF2Accepts) {
+  struct Case {
+    const char* why;
+    std::vector<uint16_t> keys;  // after typing "ab" into the first field
+    uint16_t result;
+    const char* second;  // the second field's text at the end
+  };
+  const Case cases[] = {
+      {"Enter moves to the next field", {tv::kbEnter, 'c', tv::kbF2}, tv::cmOK, "c"},
+      {"Enter on OK presses OK, not the next control", {tv::kbTab, tv::kbTab, tv::kbEnter}, tv::cmOK, ""},
+      {"Enter on Cancel presses Cancel", {tv::kbTab, tv::kbTab, tv::kbTab, tv::kbEnter}, tv::cmCancel, ""},
+      {"F2 from the first field", {tv::kbF2}, tv::cmOK, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    uint16_t result = 0;
+    std::string typed, statusWhileOpen, statusAfter;
+    tv::TInputLine* second = nullptr;
+    WithWindows({}, [&] {}, [&](tv::THeadless& h) {
+      SetCommandRoutine(cmColorSelect, [&](uint16_t, void*) {
+        auto* d = new EntryDialog(tv::TRect(10, 5, 60, 12), "Entry");
+        auto* first = new tv::TInputLine(tv::TRect(2, 2, 30, 3), 20);
+        second = new tv::TInputLine(tv::TRect(2, 4, 30, 5), 20);
+        d->Insert(first);
+        d->Insert(second);
+        d->Insert(new tv::TButton(tv::TRect(30, 5, 38, 7), "OK", tv::cmOK, tv::bfDefault));
+        d->Insert(new tv::TButton(tv::TRect(39, 5, 49, 7), "Cancel", tv::cmCancel, tv::bfNormal));
+        first->Select();
+        result = tv::DeskTop->ExecView(d);
+        typed = second->Data;
+        delete d;
+      });
+      h.Command(cmColorSelect).Text("ab").Check([&] { statusWhileOpen = h.Row(24); });
+      for (uint16_t k : c.keys) h.Key(k < 0x100 ? bios::KeyWordOf(static_cast<char>(k)) : k);
+      h.Idle().Check([&] { statusAfter = h.Row(24); });
     });
-    h.Command(cmColorSelect).Text("ab").Key(tv::kbEnter)
-        .Check([&] { secondFocused = second && second->GetState(tv::sfFocused); })
-        .Text("cd").Key(tv::kbF2).Idle();
-  });
-  EXPECT_TRUE(secondFocused);
-  EXPECT_EQ(result, tv::cmOK);
-  EXPECT_EQ(typed, "cd");
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(typed, c.second);
+    EXPECT_NE(statusWhileOpen.find("F2 OK"), std::string::npos) << statusWhileOpen;
+    EXPECT_EQ(statusAfter.find("F2 OK"), std::string::npos) << statusAfter;
+  }
 }
 
 }  // namespace

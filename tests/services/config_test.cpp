@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <random>
 #include <vector>
 
 #include "platform/dos/drives.h"
 #include "services/config.h"
+#include "support/unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -178,6 +181,44 @@ TEST_F(ConfigFile, SessionRightsNeverReachTheFile) {
   ConfigRecord.SetDefaults();
   EXPECT_FALSE(ConfigRecord.HasSessionRights());
   EXPECT_EQ(ConfigRecord.Rights(3), 0xFFFF);
+}
+
+// The saving at the end of a run writes only what changed; a longer file
+// keeps what lies behind the record; a folder the user may not write to
+// leaves the file and gives the error.
+TEST_F(ConfigFile, SaveChangedConfigWritesOnlyWhatChangedAndKeepsTheTail) {
+  int err = -1;
+  ASSERT_TRUE(SaveChangedConfig("C:\\", err)) << "a missing file is written";
+  EXPECT_EQ(Read(), std::vector<uint8_t>(ConfigRecord.Image.begin(), ConfigRecord.Image.end()));
+
+  struct stat before {}, after {};
+  ::stat(HostFile().c_str(), &before);
+  ASSERT_TRUE(SaveChangedConfig("C:\\", err));
+  ::stat(HostFile().c_str(), &after);
+  EXPECT_EQ(before.st_ino, after.st_ino) << "the same record is not written again";
+
+  std::vector<uint8_t> longer(ConfigRecord.Image.begin(), ConfigRecord.Image.end());
+  for (int i = 0; i < 100; ++i) longer.push_back(static_cast<uint8_t>(i));
+  Write(longer);
+  RememberMenu("WORK", "", 7);
+  ASSERT_TRUE(SaveChangedConfig("C:\\", err)) << err;
+  std::vector<uint8_t> back = Read();
+  ASSERT_EQ(back.size(), longer.size());
+  EXPECT_TRUE(std::equal(back.begin() + ConfigSize, back.end(), longer.begin() + ConfigSize));
+  EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + ConfigSize),
+            std::vector<uint8_t>(ConfigRecord.Image.begin(), ConfigRecord.Image.end()));
+
+  std::optional<int> refused = support::WithoutPrivileges([&] {
+    ::chmod(root_.c_str(), 0555);
+    RememberMenu("OTHER", "", 1);
+    int e = 0;
+    bool saved = SaveChangedConfig("C:\\", e);
+    return saved ? -1 : e;
+  });
+  ::chmod(root_.c_str(), 0755);
+  if (!refused) GTEST_SKIP() << support::NoUnprivilegedChild;
+  EXPECT_EQ(*refused, 5) << "access denied";
+  EXPECT_EQ(Read(), back) << "the old file stays";
 }
 
 class RecentMenus : public ::testing::Test {

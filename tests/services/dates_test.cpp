@@ -103,6 +103,23 @@ TEST(Dates, TheTenDaysOfTheReformDoNotExist) {
   }
 }
 
+
+TEST(Dates, DaysInMonth) {
+  struct Case {
+    int month, year, days;
+    const char* why;
+  } cases[] = {
+      {2, 1900, 28, "a Gregorian century"},
+      {2, 2000, 29, "every fourth century"},
+      {2, 1500, 29, "a Julian century"},
+      {10, 1582, 31, "the reform's month ends on the 31st though it had 21 days"},
+      {9, 1582, 30, "the month before the reform"},
+      {12, -1, 31, "the year after -1 is 1"},
+      {2, -1, 29, "year -1 is a Julian leap year (astronomical 0)"},
+      {12, 9999, 31, "the last month the calendar shows"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DaysInMonth(c.month, c.year), c.days) << c.why;
+}
 // Before year 1 the formulas go on; the round trip must hold there too, year
 // 0 must never appear, and consecutive days must be consecutive dates.
 TEST(Dates, DaysBeforeYearOneRoundTripWithoutYearZero) {

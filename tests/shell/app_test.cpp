@@ -136,6 +136,28 @@ TEST_F(ShellAppTest, MsgBoxGeometryTitlesAndButtons) {
   }
 }
 
+// A box that is open while the terminal changes size stays in the middle of
+// the desktop; one the user dragged stays where it was put.
+TEST_F(ShellAppTest, MsgBoxStaysInTheMiddleOfAResizedDesktop) {
+  WriteConfig();
+  auto& h = Start();
+  ShellApp app;
+  SetCommandRoutine(cmColorSelect, [&](uint16_t, void*) { MsgBox("Message text", 0x0401); });
+  SetCommandRoutine(cmEnvironment, [&](uint16_t, void*) { MsgBox("Dragged box", 0x0401); });
+  h.Command(cmColorSelect).Resize(30, 100).Idle().Check([&] {
+    // (100 - 40) / 2 and (28 - 9) / 2 of the desktop, in the application.
+    EXPECT_NE(h.Text(30, 9, 40).find("Error"), std::string::npos) << h.Screen();
+    EXPECT_NE(h.Text(33, 11, 35).find("Message text"), std::string::npos) << h.Screen();
+  });
+  h.Key(tv::kbEsc).Resize(25, 80).Idle();
+  h.Command(cmEnvironment).MouseDown(30, 7).MouseMove(10, 3, tv::mbLeftButton).MouseUp(10, 3);
+  h.Resize(30, 100).Idle().Check([&] {
+    EXPECT_NE(h.Text(0, 3, 40).find("Error"), std::string::npos) << h.Screen();
+  });
+  h.Key(tv::kbEsc);
+  app.Run();
+}
+
 struct AnswerCase {
   uint16_t flags;
   uint16_t key;
@@ -394,15 +416,17 @@ TEST_F(ShellAppTest, IdleReopensOnlyOnTheDesktopItself) {
   PlugMenuOpener(opened);
   ShellApp app;
   std::string inMenu;
-  int openedInMenu = -1;
-  h.Key(tv::kbAltF).Idle(5).Check([&] {
+  int atStart = -1, openedInMenu = -1;
+  // The first frame has it; closed, it comes back only once the menu is gone.
+  h.Check([&] { atStart = opened; }).Command(tv::cmClose).Key(tv::kbAltF).Idle(5).Check([&] {
      inMenu = h.Screen();
      openedInMenu = opened;
    }).Key(tv::kbEsc).Key(tv::kbEsc).Idle(3);
   app.Run();
+  EXPECT_EQ(atStart, 1);
   EXPECT_NE(inMenu.find("Menu Manager"), std::string::npos) << inMenu;
-  EXPECT_EQ(openedInMenu, 0);
-  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(openedInMenu, 1);
+  EXPECT_EQ(opened, 2);
 }
 
 TEST_F(ShellAppTest, IdleGivesUpAfterAFailedReopen) {
@@ -414,7 +438,7 @@ TEST_F(ShellAppTest, IdleGivesUpAfterAFailedReopen) {
   };
   const Case cases[] = {
       {"the routine opens nothing: tried once, not on every pass", 0xFFFF, false, 1},
-      {"the command is forbidden: never tried", static_cast<uint16_t>(0xFFFF & ~0x0020), false, 0},
+      {"without the Menu Manager right: tried all the same, once", static_cast<uint16_t>(0xFFFF & ~0x0020), false, 1},
       {"no activity while the activity rule is on: not tried", 0xFFFF, true, 0},
   };
   for (const Case& c : cases) {

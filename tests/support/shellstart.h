@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/screen/headless.h"
 #include "services/config.h"
 #include "services/startdir.h"
 #include "services/ui/dispatch.h"
@@ -56,6 +57,13 @@ class StartDirTest : public ::testing::Test {
   // away), the shell's globals afresh, then the common services' start-up.
   void StartWithConfig() {
     WriteBytes(dir_ / "TAV.CFG", std::string(ConfigRecord.Image.begin(), ConfigRecord.Image.end()));
+    StartFromDisk();
+  }
+  // A new start of the program on what the start directory holds: the
+  // record back at its defaults and the shell's globals afresh, then the
+  // common services' start-up (which reads TAV.CFG when there is one).
+  void StartFromDisk() {
+    ConfigRecord.SetDefaults();
     ClearCommandRoutines();
     ClearShellRoutines();
     OvrDone();
@@ -68,6 +76,15 @@ class StartDirTest : public ::testing::Test {
     ASSERT_TRUE(InitCommonServices(line)) << line;
     RegisterShellRoutines();
   }
+  // The screen as text, for failure messages.
+  static std::string Shot(tv::THeadless& h) { return "\n" + h.Screen(); }
+  // The first row of the screen that shows the text, or -1.
+  static int RowWith(tv::THeadless& h, const std::string& text) {
+    for (int y = 0; y < tv::Screen().Rows(); ++y)
+      if (h.Row(y).find(text) != std::string::npos) return y;
+    return -1;
+  }
+
   std::filesystem::path dir_;
   std::filesystem::path oldCwd_;
   std::string oldPath_;

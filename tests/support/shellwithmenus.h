@@ -21,9 +21,15 @@ class ShellWithMenus : public shelltest::StartDirTest {
   void SetUp() override {
     StartDirTest::SetUp();
     dir = dir_.string();
+    FreshConfig();
+    MenuCutBuffer = MenuItem{};
+  }
+  // The record a test starts from (again for each case of a table: the shell
+  // saves what it changed, RecentMenus among it, when it ends).
+  static void FreshConfig() {
+    ConfigRecord.SetDefaults();
     // No idle reopening unless a test asks for it.
     ConfigRecord.SetOptions(ConfigRecord.Options() & ~optKeepUserMenu);
-    MenuCutBuffer = MenuItem{};
   }
   void TearDown() override {
     StartDirTest::TearDown();
@@ -32,6 +38,14 @@ class ShellWithMenus : public shelltest::StartDirTest {
   // After the test has set ConfigRecord: the start-up, the routines.
   void Start() {
     StartWithConfig();
+    PlugInMenus();
+  }
+  // A start on what the start directory holds (a first start without TAV.CFG).
+  void StartAgain() {
+    StartFromDisk();
+    PlugInMenus();
+  }
+  static void PlugInMenus() {
     RegisterUserMenuRoutines();
     RegisterDosWindowRoutines();
   }
@@ -40,14 +54,6 @@ class ShellWithMenus : public shelltest::StartDirTest {
   bool Exists(const std::string& n) const { return HostExists(dir + "/" + n); }
   static UserMenuWindow* Front() {
     return dynamic_cast<UserMenuWindow*>(PresentWindow(cmUserMenuPresent));
-  }
-  // The screen as text, for failure messages.
-  static std::string Shot(tv::THeadless& h) { return "\n" + h.Screen(); }
-  // The row of the screen that shows the text, or -1.
-  static int RowWith(tv::THeadless& h, const std::string& text) {
-    for (int y = 0; y < 25; ++y)
-      if (h.Row(y).find(text) != std::string::npos) return y;
-    return -1;
   }
   std::string dir;  // the start directory, drive C:
 };

@@ -196,11 +196,34 @@ def dos_window(pane, work):
     leave(pane)
 
 
+def entry_dialog_enter_saves(pane, work):
+    # Enter moves through the entry dialog's fields to OK and presses it; a
+    # keypad Enter that comes as LF (C-j) does the same; F2 then saves.
+    pane.wait_for("Where am I")
+    pane.keys("C-e")
+    pane.wait_for("Edit Menu Item", "F2 OK")
+    pane.keys("C-y")
+    pane.keys("-l", "Saved entry")
+    # Title, command, folder, hint, password, tree, files: seven steps to OK.
+    pane.keys("Enter", "Enter", "C-j", "Enter", "Enter", "Enter", "Enter")
+    time.sleep(0.3)
+    assert "Edit Menu Item" in pane.screen(), "left the dialog before OK:\n" + pane.screen()
+    pane.keys("Enter")  # on OK
+    s = pane.wait_for("Saved entry", "* TAV.MNU")
+    assert "Edit Menu Item" not in s, s
+    pane.keys("F2")
+    pane.wait_for("  TAV.MNU")
+    with open(os.path.join(work, "TAV.MNU"), "rb") as f:
+        assert b"\x0bSaved entry" in f.read()
+    leave(pane)
+
+
 CASES = {
     "run_entry_swap": (config(options=0x009E | 0x0200), [WHERE]),
     "password_refused": (config(options2=0x0008), [WHERE[:1] + (b"pw",) + WHERE[2:]]),
     "dos_window": (config(), [WHERE]),
     "swap_image": (config(options=0x009E | 0x0200), [PROBE]),
+    "entry_dialog_enter_saves": (config(), [WHERE]),
 }
 
 

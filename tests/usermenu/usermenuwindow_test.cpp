@@ -162,28 +162,40 @@ TEST_F(UserMenuWindowTest, EnterRunsFocusedEntry) {
 
 // The entry dialog: edits come back into the entry and mark the menu; the
 // password is never on the screen.
+// The entry is saved by F2 from anywhere, or by Enter once it reaches OK
+// (Enter moves from field to field, through the file list, to the buttons).
 TEST_F(UserMenuWindowTest, EditEntryMasksPasswordAndMarksModified) {
-  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Old", "", "true", "", ""}}})));
-  Start();
-  auto& h = UseHeadless();
-  ShellApp app;
-  h.Command(cmMenuManager).Key(kbCtrlE).Check([&] {
-    EXPECT_NE(RowWith(h, "Edit Menu Item"), -1) << Shot(h);
-  });
-  h.Key(kbCtrlY).Text("Mail\r").Key(kbCtrlY).Text("mail -f box\r").Text("C:\\\r")
-      .Text("Read the mail\r").Text("s3cret").Check([&] {
-        EXPECT_EQ(h.Screen().find("s3cret"), std::string::npos) << Shot(h);
-        EXPECT_NE(h.Screen().find("******"), std::string::npos) << Shot(h);
-      });
-  h.Key(kbF2).Check([&] {
-    UserMenuWindow* w = Front();
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->List->Items.At(0), (MenuItem{"Mail", "s3cret", "mail -f box", "Read the mail", "C:\\"}));
-    EXPECT_TRUE(w->Modified);
-    EXPECT_EQ(w->BottomLine().substr(0, 9), "* TAV.MNU");
-    EXPECT_NE(RowWith(h, "* TAV.MNU"), -1) << Shot(h);
-  });
-  app.Run();
+  struct Ending {
+    const char* why;
+    std::vector<uint16_t> keys;
+  };
+  const Ending endings[] = {{"F2", {kbF2}}, {"Enter on to OK, Enter on OK", {kbEnter, kbEnter, kbEnter}}};
+  for (const Ending& e : endings) {
+    SCOPED_TRACE(e.why);
+    Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Old", "", "true", "", ""}}})));
+    Start();
+    auto& h = UseHeadless();
+    ShellApp app;
+    h.Command(cmMenuManager).Key(kbCtrlE).Check([&] {
+      EXPECT_NE(RowWith(h, "Edit Menu Item"), -1) << Shot(h);
+    });
+    h.Key(kbCtrlY).Text("Mail\r").Key(kbCtrlY).Text("mail -f box\r").Text("C:\\\r")
+        .Text("Read the mail\r").Text("s3cret").Check([&] {
+          EXPECT_EQ(h.Screen().find("s3cret"), std::string::npos) << Shot(h);
+          EXPECT_NE(h.Screen().find("******"), std::string::npos) << Shot(h);
+        });
+    for (uint16_t k : e.keys) h.Key(k);
+    h.Check([&] {
+      EXPECT_EQ(RowWith(h, "Edit Menu Item"), -1) << Shot(h);
+      UserMenuWindow* w = Front();
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->List->Items.At(0), (MenuItem{"Mail", "s3cret", "mail -f box", "Read the mail", "C:\\"}));
+      EXPECT_TRUE(w->Modified);
+      EXPECT_EQ(w->BottomLine().substr(0, 9), "* TAV.MNU");
+      EXPECT_NE(RowWith(h, "* TAV.MNU"), -1) << Shot(h);
+    });
+    app.Run();
+  }
 }
 
 // Moving the window marks the menu modified ("*" on its bottom line).
@@ -405,20 +417,20 @@ TEST_F(UserMenuWindowTest, BadFilesAreReportedAndLeftAlone) {
   Write("GOOD.MNU", EncodeMenuFile(good));
   auto& h = UseHeadless();
   ShellApp app;
+  // The first opening comes back to the menu used last.
   h.Command(cmMenuManager).Check([&] {
+    UserMenuWindow* w = Front();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->MenuName, "GOOD");
+    EXPECT_EQ(w->List->Focused, 0);
+  });
+  h.Command(cmClose).Command(cmMenuManager).Check([&] {
     EXPECT_NE(RowWith(h, "Unable to read menu file"), -1) << Shot(h);
   });
   h.Key(kbEnter).Check([&] {
     UserMenuWindow* w = Front();
     ASSERT_NE(w, nullptr) << "a new menu instead";
     EXPECT_EQ(w->MenuName, "");
-    Message(Application, evCommand, cmUserMenuLast, nullptr);
-  });
-  h.Idle(1).Check([&] {
-    UserMenuWindow* w = Front();
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->MenuName, "GOOD");
-    EXPECT_EQ(w->List->Focused, 0);
   });
   app.Run();
   EXPECT_EQ(Read("TAV.MNU"), bad);
@@ -484,6 +496,7 @@ TEST_F(UserMenuWindowTest, SaveAs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
+    FreshConfig();
     std::error_code ec;
     for (const char* f : {"TAV.MNU", "NEWNAME.MNU", "OTHER.MNU", "SUB"})
       std::filesystem::remove_all(dir + "/" + f, ec);
@@ -582,6 +595,76 @@ TEST_F(UserMenuWindowTest, KeptOpenByTheIdlePass) {
   app.Run();
 }
 
+// The restricted user (every permission word 0) has no Menu Manager and no
+// Edit-menu commands, yet the idle pass gives them the user menu, and its
+// entries run: it is the only way they have to run anything.
+TEST_F(UserMenuWindowTest, KeptOpenForTheRestrictedUserToo) {
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "", ""}}})));
+  ConfigRecord.SetOptions(ConfigRecord.Options() | optKeepUserMenu);
+  for (int n = 1; n <= 4; ++n) ConfigRecord.SetRights(n, 0);
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  std::string fileMenu, afterEdit;
+  h.Idle().Check([&] {
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_EQ(Front()->MenuName, "TAV");
+  });
+  h.Key(kbAltF).Check([&] { fileMenu = h.Screen(); }).Key(kbEsc).Key(kbEsc);
+  h.Key(kbCtrlE).Idle().Check([&] { afterEdit = h.Screen(); });
+  h.Key(kbEsc).Idle(2).Check([&] { EXPECT_NE(Front(), nullptr) << "opened again"; });
+  h.Key(kbEnter).Idle(2);
+  app.Run();
+  EXPECT_EQ(fileMenu.find("Menu Manager"), std::string::npos) << fileMenu;
+  EXPECT_EQ(afterEdit.find("Edit Menu Item"), std::string::npos) << afterEdit;
+  EXPECT_NE(BatchCommand(Read(RestartBatchName)), "") << "the entry ran";
+}
+
+// What the user set up stays when the shell ends (as it does for every
+// program it runs) and starts again: the menu used last with its focused
+// entry, and no first-start greeting once TAV.CFG has been written.
+TEST_F(UserMenuWindowTest, RecentMenusSurviveARestart) {
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "", ""}}})));
+  MenuFileData other = MenuOf({{0, {"One", "", "echo 1", "", ""}},
+                               {1, {"Two", "", "echo 2", "", ""}},
+                               {2, {"Three", "", "echo 3", "", ""}}});
+  other.MenuName = "OTHER";
+  Write("OTHER.MNU", EncodeMenuFile(other));
+  ASSERT_FALSE(Exists("TAV.CFG"));
+  StartAgain();  // a real first start: the built-in defaults, the user menu kept open
+  {
+    auto& h = UseHeadless();
+    ShellApp app;
+    EXPECT_TRUE(app.FirstStart());
+    h.Check([&] { EXPECT_NE(RowWith(h, "About"), -1) << Shot(h); }).Key(kbEnter).Idle(2);
+    h.Check([&] {
+      ASSERT_NE(Front(), nullptr);
+      EXPECT_EQ(Front()->MenuName, "TAV");
+      OpenUserMenu("OTHER");
+    });
+    h.Key(kbDown).Key(kbDown).Check([&] { EXPECT_EQ(Front()->List->Focused, 2); });
+    h.Command(cmQuit);
+    app.Run();
+  }
+  ASSERT_TRUE(Exists("TAV.CFG"));
+  std::string cfg = Read("TAV.CFG");
+  ASSERT_EQ(cfg.size(), ConfigSize);
+  EXPECT_EQ(cfg.substr(cfg::ofsRecentMenus, 6), "\x05OTHER");
+  EXPECT_EQ(cfg[cfg::ofsRecentMenus + 18], 2);  // the focus, low byte
+
+  StartAgain();  // the next start reads it
+  auto& h = UseHeadless();
+  ShellApp app;
+  EXPECT_FALSE(app.FirstStart());
+  h.Idle(2).Check([&] {
+    EXPECT_EQ(RowWith(h, "About"), -1) << Shot(h);
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_EQ(Front()->MenuName, "OTHER");
+    EXPECT_EQ(Front()->List->Focused, 2);
+  });
+  app.Run();
+}
+
 // Open Menu replaces the window after asking it; a refusal keeps it.
 TEST_F(UserMenuWindowTest, OpenMenuReplacesAfterAsking) {
   struct Case {
@@ -591,6 +674,7 @@ TEST_F(UserMenuWindowTest, OpenMenuReplacesAfterAsking) {
   } cases[] = {{KeyWordOf('n'), "OTHER", false}, {kbEsc, "TAV", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.front);
+    FreshConfig();
     Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "", ""}}})));
     MenuFileData other = MenuOf({{0, {"Other", "", "echo o", "", ""}}});
     other.MenuName = "OTHER";

@@ -17,12 +17,6 @@
 
 namespace {
 
-std::uint16_t PlaceOf(const tv::TGroup& group, const tv::TView* view) {
-  int index = group.IndexOf(view);  // front first
-  if (index < 0) return 0;
-  return static_cast<std::uint16_t>(static_cast<int>(group.Subviews().size()) - index);
-}
-
 constexpr int MaxOrigin = 1000;
 
 }  // namespace
@@ -37,7 +31,7 @@ void CalcDialog::Store(tv::TStream& s) const {
                              static_cast<const tv::TView*>(ClearEntryButton),
                              static_cast<const tv::TView*>(ClearAllButton), static_cast<const tv::TView*>(F8Button),
                              static_cast<const tv::TView*>(F9Button)})
-    s.WriteWord(PlaceOf(*this, v));
+    s.WriteWord(PlaceOf(v));
 }
 
 tv::TStreamable* CalcDialog::Load(tv::TStream& s) {
@@ -54,7 +48,7 @@ tv::TStreamable* CalcDialog::Load(tv::TStream& s) {
                              static_cast<const tv::TView*>(dialog->ClearAllButton),
                              static_cast<const tv::TView*>(dialog->F8Button),
                              static_cast<const tv::TView*>(dialog->F9Button)})
-    ok = (s.ReadWord() == PlaceOf(*dialog, v)) && ok;
+    ok = (s.ReadWord() == dialog->PlaceOf(v)) && ok;
   if (!ok || !s.Ok()) {
     if (s.Ok()) s.Error(tv::stReadError, 0);
     delete dialog;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "services/ui/deskdialog.h"
 #include "services/filesave.h"
 #include "services/ui/linesview.h"
 #include "services/ui/msgbox.h"
@@ -22,11 +23,10 @@ namespace {
 
 ReportPrinter Printer;
 
-TPoint DeskSize() { return DeskTop ? DeskTop->Size : TPoint{ScreenColumns, Screen().Rows() - 2}; }
 
 // A dialog of that size centred on the desktop.
 TDialog* CenteredDialog(int width, int height, const std::string& title) {
-  TPoint desk = DeskSize();
+  TPoint desk = DesktopSize();
   width = std::min(width, desk.x);
   height = std::min(height, desk.y);
   int x = (desk.x - width) / 2, y = (desk.y - height) / 2;
@@ -99,7 +99,7 @@ std::string Today() {
 // ---- report destination ----
 
 void ShowLines(const std::string& title, std::vector<std::string> lines) {
-  TPoint desk = DeskSize();
+  TPoint desk = DesktopSize();
   TDialog* d = CenteredDialog(std::min(ReportWidth + 4, desk.x), desk.y, title);
   auto* view = new TLinesView(TRect(2, 1, d->Size.x - 2, d->Size.y - 1), std::move(lines));
   d->Insert(view);
@@ -167,7 +167,7 @@ std::vector<BrowseColumn> BrowseColumns(const Database& db, int room) {
 void SetReportPrinter(ReportPrinter printer) { Printer = std::move(printer); }
 
 TWindow* NewWaitWindow(const std::string& dbName) {
-  TPoint desk = DeskSize();
+  TPoint desk = DesktopSize();
   int x = std::max(0, (desk.x - 70) / 2), y = std::max(0, (desk.y - 5) / 2);
   auto* w = new TWindow(TRect(x, y, x + 70, y + 5), "Wait", wnNoNumber);
   w->Flags = 0;
@@ -216,7 +216,7 @@ void BrowseRecords(DatabaseWindow& w) {
     Beep();
     return;
   }
-  TPoint desk = DeskSize();
+  TPoint desk = DesktopSize();
   const int width = std::min(78, desk.x);
   const std::vector<BrowseColumn> columns = BrowseColumns(db, width - 6);
   std::string header;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "services/ui/deskdialog.h"
 #include "services/ui/broadcasts.h"
 #include "services/strings.h"
 #include "services/commands.h"
@@ -11,7 +12,7 @@
 #include "platform/views/program.h"
 #include "services/ui/dispatch.h"
 #include "services/ui/msgbox.h"
-#include "services/config.h"
+#include "services/permission.h"
 #include "services/startdir.h"
 
 using namespace tv;
@@ -65,7 +66,7 @@ TWindow* NewRecordDialog(std::uint16_t number, TView*, const void* data, std::ui
   if (!RecordDialogForm(number, &title)) return nullptr;
   const DatabaseKind& kind = DialogKind(number);
   const FormSpec& form = *kind.Form;
-  TPoint desk = DeskTop ? DeskTop->Size : TPoint{ScreenColumns, Screen().Rows() - 2};
+  TPoint desk = DesktopSize();
   const int w = form.Columns + 2, h = form.Rows + 5;
   const int x = std::max(0, (desk.x - w) / 2), y = std::max(0, (desk.y - h) / 2);
   auto* window = new DatabaseWindow(TRect(x, y, x + w, y + h), TRect(1, 1, w - 1, 1 + form.Rows), kind.Title,
@@ -80,9 +81,7 @@ TWindow* NewRecordDialog(std::uint16_t number, TView*, const void* data, std::ui
 }
 
 bool DatabasesAgreeToEnd(std::uint16_t command) {
-  const bool logOff = (command == cmExitLogoff || command == cmGotoDirExit) &&
-                      !(ConfigRecord.Rights(1) & rightExitToDos);
-  if (!logOff) return true;
+  if (!CommandLogsOff(command)) return true;
   for (TWindow* w : WindowCensus())
     if (dynamic_cast<DatabaseWindow*>(w) && !w->Valid(cmQuit)) return false;
   return true;

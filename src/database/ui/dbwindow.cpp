@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "services/ui/deskdialog.h"
 #include "services/ui/msgbox.h"
 #include "services/permission.h"
 #include "services/strings.h"
@@ -105,7 +106,7 @@ TMenuItem* EditDataMenu(const DatabaseKind& kind) {
 }
 
 DatabaseWindow* NewDatabaseWindow(const DatabaseKind& kind) {
-  TPoint desk = DeskTop ? DeskTop->Size : TPoint{ScreenColumns, Screen().Rows() - 2};
+  TPoint desk = DesktopSize();
   const int w = kind.Form->Columns + 2;
   const int h = std::min(kind.Form->Rows + 2, std::max(6, desk.y));
   const int x = std::max(0, (desk.x - w) / 2), y = std::max(0, (desk.y - h) / 2);
@@ -123,6 +124,8 @@ DatabaseWindow::DatabaseWindow(const TRect& bounds, const TRect& interior, std::
   HelpCtx = helpCtx;
   Flags = wfMove | wfClose;
   Options |= ofTileable;
+  // The form's layout is fixed: a smaller desktop moves the window, it does not squeeze it.
+  GrowMode = 0;
   // The colours of a dialog: labels and input lines set apart as in every form.
   Palette = wpGrayWindow;
   Interior = new TGroup(interior);
@@ -171,7 +174,7 @@ bool DatabaseWindow::HasFileOpen(const std::string& fullPath) { return Db.HasFil
 
 void DatabaseWindow::SizeLimits(TPoint& min, TPoint& max) {
   TSystemWindow::SizeLimits(min, max);
-  max = Size;
+  min = max = Size;
 }
 
 size_t DatabaseWindow::DataSize() { return Db.Layout.RecLen; }

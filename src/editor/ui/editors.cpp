@@ -3,7 +3,7 @@
 #include "editor/editor.h"
 #include "editor/ui/editordialogs.h"
 #include "platform/views/dialog.h"
-#include "services/config.h"
+#include "services/permission.h"
 #include "services/ui/broadcasts.h"
 
 namespace {
@@ -20,9 +20,7 @@ void InstallEditors() {
 bool EditorsAgreeToEnd(uint16_t command) {
   // Only a log-off leaves the program running with the next user; leaving
   // the program asks every window through Valid(cmQuit) itself.
-  const bool logOff =
-      (command == 65020 || command == 65010) && !(ConfigRecord.Rights(1) & rightExitToDos);
-  if (!logOff) return true;
+  if (!CommandLogsOff(command)) return true;
   for (tv::TWindow* w : WindowCensus())
     if (IsEditorWindow(w) && !w->Valid(tv::cmQuit)) return false;
   return true;

@@ -13,7 +13,7 @@
 using namespace tv;
 
 TEditWindow::TEditWindow(const TRect& bounds, uint32_t bufSize)
-    : TFileWindow(bounds, "Edit", wnNoNumber, 0) {
+    : TMenuWindow(bounds, "Edit", wnNoNumber, 0) {
   HelpCtx = hcEditorWindow;
   Options |= ofTileable;
   TScrollBar* h = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
@@ -42,7 +42,7 @@ bool TEditWindow::HasFileOpen(const std::string& fullPath) {
 }
 
 void TEditWindow::SizeLimits(TPoint& min, TPoint& max) {
-  TFileWindow::SizeLimits(min, max);
+  TMenuWindow::SizeLimits(min, max);
   min = {24, 6};
 }
 

@@ -7,7 +7,7 @@
 
 #include "editor/editor.h"
 #include "editor/lineends.h"
-#include "editor/ui/filewindow.h"
+#include "services/ui/menuwindow.h"
 #include "platform/views/menu.h"
 #include "services/helpcontexts.h"
 
@@ -46,7 +46,7 @@ class TFileEditor : public TTextEditor {
   void PrintBlock();
 };
 
-class TEditWindow : public TFileWindow {
+class TEditWindow : public TMenuWindow {
  public:
   // The window with an editor of that buffer size (its Valid says whether
   // the buffer could be had).

@@ -218,7 +218,7 @@ void THexView::HandleEvent(TEvent& event) {
 // ---------------------------------------------------------------- the window
 
 THexWindow::THexWindow(const TRect& bounds, std::string fileName, std::string bytes)
-    : TFileWindow(bounds, "Hex", wnNoNumber, 0), FileName(std::move(fileName)) {
+    : TMenuWindow(bounds, "Hex", wnNoNumber, 0), FileName(std::move(fileName)) {
   HelpCtx = hcHexWindow;
   Options |= ofTileable;
   TScrollBar* v = StandardScrollBar(sbVertical | sbHandleKeyboard);
@@ -252,7 +252,7 @@ bool THexWindow::Save() {
 
 bool THexWindow::Valid(uint16_t command) {
   if ((command != cmClose && command != cmQuit) || !View->Modified)
-    return TFileWindow::Valid(command);
+    return TMenuWindow::Valid(command);
   switch (MsgBox("Save changes made to %s?", {FileName},
                  mfConfirm | mfYesButton | mfNoButton | mfCancelButton)) {
     case cmYes: return Save();
@@ -262,7 +262,7 @@ bool THexWindow::Valid(uint16_t command) {
 }
 
 void THexWindow::HandleEvent(TEvent& event) {
-  TFileWindow::HandleEvent(event);
+  TMenuWindow::HandleEvent(event);
   if (event.what != evCommand) return;
   switch (event.message.command) {
     case cmHexSave: Save(); break;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/ui/filewindow.h"
+#include "services/ui/menuwindow.h"
 #include "platform/views/menu.h"
 #include "platform/views/view.h"
 #include "services/commands.h"
@@ -43,7 +43,7 @@ class THexView : public tv::TView {
   void UpdateView();
 };
 
-class THexWindow : public TFileWindow {
+class THexWindow : public TMenuWindow {
  public:
   THexWindow(const tv::TRect& bounds, std::string fileName, std::string bytes);
   void HandleEvent(tv::TEvent& event) override;

@@ -48,8 +48,6 @@ class TLine : public TView {
   TPalette GetPalette() const override { return TPalette("\x01", 1); }
 };
 
-bool MenuBarPresent() { return MenuBar && Application && Application->IndexOf(MenuBar) >= 0; }
-
 std::string TreeFilePath() { return dos::JoinPath(HomeDir, TreeFileName); }
 
 ListViewImage ViewImage(const TListViewer& v) {

@@ -1,13 +1,17 @@
 #include "platform/screen/headless.h"
 
+#include <algorithm>
+
 #include "platform/bios/clock.h"
 #include "platform/bios/keys.h"
 #include "platform/screen/cp437.h"
 
 namespace tv {
 
-THeadless::THeadless(int rows) : rows_(rows < MinTerminalRows ? MinTerminalRows : rows) {
-  cells_.assign(static_cast<size_t>(rows_) * ScreenColumns, TCell{});
+THeadless::THeadless(int rows, int columns)
+    : rows_(rows), columns_(columns), gridColumns_(std::clamp(columns, ScreenColumns, MaxScreenColumns)),
+      gridRows_(std::max(rows, MinTerminalRows)) {
+  cells_.assign(static_cast<size_t>(gridRows_) * gridColumns_, TCell{});
 }
 
 THeadless& THeadless::Push(Step step) {
@@ -90,17 +94,18 @@ THeadless& THeadless::Check(std::function<void()> check) {
   return Push(std::move(s));
 }
 
-THeadless& THeadless::Resize(int rows) {
+THeadless& THeadless::Resize(int rows, int columns) {
   Step s{Step::kResize, TEvent{}};
   s.value = static_cast<uint32_t>(rows);
+  s.value2 = static_cast<uint32_t>(columns);
   return Push(std::move(s));
 }
 
 std::string THeadless::RowCp437(int y) const {
   std::string out;
-  if (y < 0 || y >= rows_) return out;
-  for (int x = 0; x < ScreenColumns; ++x)
-    out += static_cast<char>(cells_[static_cast<size_t>(y) * ScreenColumns + x].ch);
+  if (y < 0 || y >= gridRows_) return out;
+  for (int x = 0; x < gridColumns_; ++x)
+    out += static_cast<char>(cells_[static_cast<size_t>(y) * gridColumns_ + x].ch);
   return out;
 }
 
@@ -114,18 +119,22 @@ std::string THeadless::Text(int x, int y, int width) const {
 
 std::string THeadless::Screen() const {
   std::string out;
-  for (int y = 0; y < rows_; ++y) out += Row(y) + '\n';
+  for (int y = 0; y < gridRows_; ++y) out += Row(y) + '\n';
   return out;
 }
 
 uint8_t THeadless::Attr(int x, int y) const {
-  if (x < 0 || y < 0 || x >= ScreenColumns || y >= rows_) return 0;
-  return cells_[static_cast<size_t>(y) * ScreenColumns + x].attr;
+  if (x < 0 || y < 0 || x >= gridColumns_ || y >= gridRows_) return 0;
+  return cells_[static_cast<size_t>(y) * gridColumns_ + x].attr;
 }
 
-void THeadless::Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed, int rows,
-                      bool full) {
-  if (rows != rows_ || cells_.size() != cells.size()) cells_.assign(cells.size(), TCell{});
+void THeadless::Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed,
+                      int columns, int rows, bool full) {
+  if (columns != gridColumns_ || rows != gridRows_ || cells_.size() != cells.size()) {
+    gridColumns_ = columns;
+    gridRows_ = rows;
+    cells_.assign(cells.size(), TCell{});
+  }
   for (size_t i = 0; i < cells.size() && i < cells_.size(); ++i) {
     if (full || changed[i]) {
       cells_[i] = cells[i];
@@ -162,8 +171,8 @@ bool THeadless::PollEvent(TEvent& event, int timeoutMs) {
       if (step.check) step.check();
       return false;
     case Step::kResize:
-      rows_ = static_cast<int>(step.value) < MinTerminalRows ? MinTerminalRows
-                                                             : static_cast<int>(step.value);
+      rows_ = static_cast<int>(step.value);
+      if (step.value2) columns_ = static_cast<int>(step.value2);
       resized_ = true;
       return false;
   }
@@ -181,7 +190,7 @@ void THeadless::Suspend() {
   ++suspends_;
 }
 
-THeadless& UseHeadless(int rows) {
+THeadless& UseHeadless(int rows, int columns) {
   if (!bios::TheClock().Frozen()) {
     bios::DateTime t;
     t.year = 2026;
@@ -190,7 +199,7 @@ THeadless& UseHeadless(int rows) {
     t.dayOfWeek = bios::DayOfWeek(2026, 1, 1);
     bios::TheClock().Freeze(t);
   }
-  auto backend = std::make_unique<THeadless>(rows);
+  auto backend = std::make_unique<THeadless>(rows, columns);
   THeadless& ref = *backend;
   StartScreen(std::move(backend));
   return ref;

@@ -2,7 +2,7 @@
 // install it, build the application, queue keys, text, mouse actions,
 // clock advances and checkpoints, run, and read the screen back.
 //
-//   auto& h = tv::UseHeadless();          // 80 x 25, clock frozen
+//   auto& h = tv::UseHeadless();          // 80 x 25, clock frozen (or (rows, columns))
 //   h.Key(bios::kbAltF).Text("abc").Check([&] { EXPECT_EQ(h.Row(1), ...); });
 //   app.Run();                            // returns when the script ends
 //
@@ -21,7 +21,7 @@ namespace tv {
 
 class THeadless : public TScreenBackend {
  public:
-  explicit THeadless(int rows = MinScreenRows);
+  explicit THeadless(int rows = MinScreenRows, int columns = ScreenColumns);
 
   // Script. Every step is taken by one PollEvent call, in order.
   THeadless& Key(uint16_t keyCode, uint8_t shift = 0);
@@ -42,12 +42,12 @@ class THeadless : public TScreenBackend {
   THeadless& Idle(int n = 1);
   // Runs when reached, before the next event; the screen is up to date.
   THeadless& Check(std::function<void()> check);
-  // The device changes its number of rows.
-  THeadless& Resize(int rows);
+  // The device changes its size (columns 0: as they are).
+  THeadless& Resize(int rows, int columns = 0);
   bool ScriptDone() const { return script_.empty(); }
 
   // Reading back.
-  std::string Row(int y) const;             // UTF-8, all 80 columns
+  std::string Row(int y) const;             // UTF-8, every column of the grid
   std::string RowCp437(int y) const;        // raw bytes
   std::string Text(int x, int y, int width) const;  // UTF-8 piece of a row
   std::string Screen() const;               // all rows, '\n' after each
@@ -63,8 +63,12 @@ class THeadless : public TScreenBackend {
 
   // TScreenBackend
   int Rows() override { return rows_; }
-  void Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed, int rows,
-             bool full) override;
+  int Columns() override { return columns_; }
+  // The size of the grid last sent (the device's own, or larger).
+  int GridColumns() const { return gridColumns_; }
+  int GridRows() const { return gridRows_; }
+  void Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed, int columns,
+             int rows, bool full) override;
   void SetCursor(TPoint where, bool visible) override;
   void SetCursorBlock(bool block) override { cursorBlock_ = block; }
   bool PollEvent(TEvent& event, int timeoutMs) override;
@@ -81,13 +85,14 @@ class THeadless : public TScreenBackend {
   struct Step {
     enum Kind { kEvent, kAdvance, kIdle, kCheck, kResize } kind;
     TEvent event;
-    uint32_t value = 0;
+    uint32_t value = 0, value2 = 0;
     std::function<void()> check;
   };
   THeadless& Push(Step step);
   std::deque<Step> script_;
   std::vector<TCell> cells_;
-  int rows_;
+  int rows_, columns_;
+  int gridColumns_, gridRows_;
   bool resized_ = false;
   TPoint cursor_;
   bool cursorVisible_ = false;
@@ -102,6 +107,6 @@ class THeadless : public TScreenBackend {
 
 // Installs a fresh headless back end as the screen (freezing the clock at
 // 1 Jan 2026 00:00 unless it is frozen already) and returns it.
-THeadless& UseHeadless(int rows = MinScreenRows);
+THeadless& UseHeadless(int rows = MinScreenRows, int columns = ScreenColumns);
 
 }  // namespace tv

@@ -84,8 +84,9 @@ TDecoded Incomplete() {
 // A single byte (no escape) as its key word.
 uint16_t ByteKey(uint8_t c, uint8_t& shift) {
   switch (c) {
-    case 0x0D: return kbEnter;
-    case 0x0A: shift = bios::kbCtrlShift; return kbCtrlEnter;
+    // Enter; a keypad Enter comes as LF from some terminals (tmux among them).
+    case 0x0D:
+    case 0x0A: return kbEnter;
     case 0x09: return kbTab;
     case 0x08:
     case 0x7F: return kbBack;
@@ -229,8 +230,8 @@ TDecoded DecodeSs3(std::string_view in, bool final) {
     const KeyRow* rows[] = {&kUp, &kDown, &kRight, &kLeft};
     return Key(i + 1, *rows[f - 'a'], 5);
   }
-  // The keypad in application mode.
-  if (f == 'M') return Plain(i + 1, 0xE00D);
+  // The keypad in application mode; its Enter is the Enter key the views know.
+  if (f == 'M') return Plain(i + 1, kbEnter);
   if (f >= 'p' && f <= 'y') return Plain(i + 1, bios::KeyWordOf(static_cast<char>('0' + f - 'p')));
   switch (f) {
     case 'j': return Plain(i + 1, 0x372A);

@@ -1,11 +1,16 @@
-// The screen: an 80-column grid of cells (a CP437 byte and a DOS colour
-// attribute: foreground in the low nibble with its bright bit, background
-// in bits 4-6, bit 7 blink, ignored), drawn by the views and sent to a back
-// end, which also delivers the events. Only cells that changed since the
-// last Update are sent.
+// The screen: a grid of cells (a CP437 byte and a DOS colour attribute:
+// foreground in the low nibble with its bright bit, background in bits 4-6,
+// bit 7 blink, ignored) as large as the device, drawn by the views and sent
+// to a back end, which also delivers the events. Only cells that changed
+// since the last Update are sent.
+//
+// The grid is never smaller than 80 x 20 (the layout the system was made for
+// is 80 x 25; 80 x 24 keeps the status line on the last row). A device below
+// that shows a notice saying so instead of a cut desktop (TooSmall).
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/screen/event.h"
@@ -18,20 +23,28 @@ struct TCell {
   friend bool operator==(TCell a, TCell b) { return a.ch == b.ch && a.attr == b.attr; }
 };
 
+// The columns and rows the system was designed for: the least width of the
+// grid, and the height of a program before it knows its device.
 constexpr int ScreenColumns = 80;
 constexpr int MinScreenRows = 25;
 // A terminal with fewer rows (80x24 is a common default) still gets a grid of
 // its own height down to this, so the status line stays on the screen.
 constexpr int MinTerminalRows = 20;
+// The widest grid (a line the views build has room for this many cells);
+// columns of a wider terminal beyond it stay blank.
+constexpr int MaxScreenColumns = 512;
 
 class TScreenBackend {
  public:
   virtual ~TScreenBackend() = default;
-  // Rows the device shows now (at least MinTerminalRows is what the grid gets).
+  // The size the device shows now (the grid is at least 80 x MinTerminalRows).
   virtual int Rows() = 0;
-  // Shows the grid; `changed` marks the cells to send (all when full is true).
+  virtual int Columns() { return ScreenColumns; }
+  // Shows a grid of columns x rows cells, row by row; `changed` marks the
+  // cells to send (all when full is true). The grid may be larger than the
+  // device: what lies beyond the device's edges is not shown.
   virtual void Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed,
-                     int rows, bool full) = 0;
+                     int columns, int rows, bool full) = 0;
   virtual void SetCursor(TPoint where, bool visible) = 0;
   // Block cursor (overwrite mode) or the normal underline; where the device can.
   virtual void SetCursorBlock(bool) {}
@@ -55,7 +68,11 @@ class TScreenBackend {
 class TScreen {
  public:
   int Rows() const { return rows_; }
-  int Columns() const { return ScreenColumns; }
+  int Columns() const { return columns_; }
+  // True while the device is smaller than the grid's least size: it shows a
+  // notice instead of the grid (the grid is still drawn, and sent again once
+  // the device is large enough).
+  bool TooSmall() const { return tooSmall_; }
   TCell At(int x, int y) const;
   void Put(int x, int y, TCell cell);
   void Fill(TCell cell);
@@ -71,12 +88,17 @@ class TScreen {
  private:
   friend void StartScreen(std::unique_ptr<TScreenBackend>);
   friend void StopScreen();
-  void Resize(int rows);
+  void Resize(int columns, int rows);
+  void FollowDevice();
+  void ShowTooSmall();
   std::unique_ptr<TScreenBackend> backend_;
   std::vector<TCell> cells_;
   std::vector<bool> changed_;
+  int columns_ = ScreenColumns;
   int rows_ = MinScreenRows;
   bool full_ = true;
+  bool tooSmall_ = false;
+  TPoint noticeShown_{-1, -1};  // the device size the notice was last sent for
   TPoint cursor_;
   bool cursorVisible_ = false;
   bool cursorBlock_ = false;
@@ -96,6 +118,9 @@ bool ScreenStarted();
 void SuspendScreen();
 void ResumeScreen();
 void SetNumericKeypad(bool numeric);
+
+// What a device of that size shows while it is too small.
+std::string TooSmallNotice(int columns, int rows);
 
 // Thrown by the headless back end when its script is used up; the
 // application's Run catches it and returns, so a test never hangs.

@@ -1,6 +1,7 @@
 #include "platform/screen/terminal.h"
 
 #include <curses.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -9,7 +10,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <clocale>
+#include <cwchar>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +23,7 @@
 #include "platform/bios/clock.h"
 #include "platform/bios/mouse.h"
 #include "platform/screen/cp437.h"
+#include "platform/screen/glyphs.h"
 #include "platform/screen/keydecode.h"
 
 namespace tv {
@@ -39,6 +43,11 @@ struct termios savedTermios;
 volatile sig_atomic_t termiosSaved = 0;
 volatile sig_atomic_t terminalActive = 0;
 volatile sig_atomic_t winchPending = 0;
+// A terminal without an alternate screen (the Linux console) keeps the last
+// frame after the program has gone: it is cleared and the cursor homed on
+// every way out. The terminal's clear sequence, kept for the signal path.
+volatile sig_atomic_t clearOnLeave = 0;
+char clearSequence[64] = "\x1b[H\x1b[2J";
 int ttyFd = STDIN_FILENO;   // keys come from here, and its settings are kept
 int outFd = STDOUT_FILENO;  // the screen goes here, as curses writes it
 
@@ -54,12 +63,42 @@ void WriteAll(const char* s, size_t n) {
   }
 }
 
+void ClearIfNoAlternateScreen() {
+  if (clearOnLeave) WriteAll(clearSequence, std::strlen(clearSequence));
+}
+
 // Async-signal-safe: bytes and termios only.
 void EmergencyRestore() {
   if (!terminalActive) return;
   terminalActive = 0;
   WriteAll(kEmergency, sizeof kEmergency - 1);
+  ClearIfNoAlternateScreen();
   if (termiosSaved) tcsetattr(ttyFd, TCSAFLUSH, &savedTermios);
+}
+
+// Whether the terminal has an alternate screen (smcup); notes its clear
+// sequence for the ways out when it has none.
+void NoteAlternateScreen() {
+  const char* smcup = tigetstr(const_cast<char*>("smcup"));
+  bool alternate = smcup && smcup != reinterpret_cast<char*>(-1) && *smcup;
+  // The terminal's own sequence, without its padding ("$<50>"), which only
+  // curses' output routines understand.
+  const char* clear = tigetstr(const_cast<char*>("clear"));
+  if (clear && clear != reinterpret_cast<char*>(-1) && *clear) {
+    std::string plain;
+    for (const char* c = clear; *c; ++c) {
+      if (c[0] == '$' && c[1] == '<' && std::strchr(c, '>')) c = std::strchr(c, '>');
+      else plain += *c;
+    }
+    if (!plain.empty() && plain.size() < sizeof clearSequence)
+      std::memcpy(clearSequence, plain.c_str(), plain.size() + 1);
+  }
+  clearOnLeave = alternate ? 0 : 1;
+}
+
+bool Utf8Locale() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
@@ -118,8 +157,9 @@ class TTerminal : public TScreenBackend {
   TTerminal();
   ~TTerminal() override { Restore(); }
   int Rows() override { return rows_; }
-  void Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed, int rows,
-             bool full) override;
+  int Columns() override { return columns_; }
+  void Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed, int columns,
+             int rows, bool full) override;
   void SetCursor(TPoint where, bool visible) override;
   void SetCursorBlock(bool block) override { cursorBlock_ = block; }
   bool PollEvent(TEvent& event, int timeoutMs) override;
@@ -138,11 +178,18 @@ class TTerminal : public TScreenBackend {
 
  private:
   void Start();
+  void ChooseGlyphs();
+  void PutCell(int y, int x, TCell cell);
   attr_t AttrOf(uint8_t dos, short& pair) const;
   bool ReadMore(int timeoutMs);
   void Queue(const TDecoded& d);
   SCREEN* screen_ = nullptr;
-  int rows_ = MinScreenRows;
+  int rows_ = MinScreenRows, columns_ = ScreenColumns;
+  // How each CP437 byte is written: a wide glyph, or (where the locale has
+  // none) the line-drawing set's letter or an ASCII character.
+  TGlyphSet glyphs_ = TGlyphSet::Unicode;
+  char32_t wide_[256] = {};
+  chtype narrow_[256] = {};
   int colors_ = 8;
   bool pairsPerAttr_ = false;
   std::string input_;
@@ -196,10 +243,46 @@ void TTerminal::Start() {
                     static_cast<short>(DosToCurses(bg)));
     }
   }
+  NoteAlternateScreen();
+  ChooseGlyphs();
   WriteAll(kMouseOn, sizeof kMouseOn - 1);
   SetNumericKeypad(numericKeypad_);
-  rows_ = LINES < MinTerminalRows ? MinTerminalRows : LINES;
+  rows_ = LINES;
+  columns_ = COLS;
   forceFull_ = true;
+}
+
+void TTerminal::ChooseGlyphs() {
+  glyphs_ = ChooseGlyphSet(std::getenv("TAV_GLYPHS"), Utf8Locale());
+  for (int b = 0; b < 256; ++b) {
+    auto ch = static_cast<uint8_t>(b);
+    char32_t u = Cp437ToUnicode(ch);
+    wide_[b] = 0;
+    narrow_[b] = 0;
+    if (glyphs_ == TGlyphSet::Unicode) {
+      wide_[b] = u == 0 ? U' ' : u;
+      continue;
+    }
+    if (ch >= 0x20 && ch < 0x7F) {
+      narrow_[b] = ch;
+      continue;
+    }
+    char line = glyphs_ == TGlyphSet::LineDrawing ? LineDrawingGlyph(ch) : 0;
+    if (line) {
+      narrow_[b] = NCURSES_ACS(line);  // the terminal's own, or curses' ASCII fallback
+      continue;
+    }
+    // A glyph the locale's own character set has (an accented letter in a
+    // Latin locale) is kept; in plain ASCII mode nothing beyond ASCII is.
+    char mb[MB_LEN_MAX];
+    std::mbstate_t state{};
+    bool inLocale = u >= 0xA0 && std::wcrtomb(mb, static_cast<wchar_t>(u), &state) !=
+                                     static_cast<size_t>(-1);
+    if (glyphs_ == TGlyphSet::LineDrawing && inLocale)
+      wide_[b] = u;
+    else
+      narrow_[b] = static_cast<unsigned char>(AsciiGlyph(ch));
+  }
 }
 
 attr_t TTerminal::AttrOf(uint8_t dos, short& pair) const {
@@ -221,25 +304,31 @@ attr_t TTerminal::AttrOf(uint8_t dos, short& pair) const {
   return a;
 }
 
-void TTerminal::Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed, int rows,
-                      bool full) {
+void TTerminal::PutCell(int y, int x, TCell cell) {
+  short pair;
+  attr_t a = AttrOf(cell.attr, pair);
+  // The bottom-right cell is written too; curses handles the scroll.
+  if (char32_t u = wide_[cell.ch]) {
+    wchar_t wc[2] = {static_cast<wchar_t>(u), 0};
+    cchar_t cc;
+    setcchar(&cc, wc, a, pair, nullptr);
+    mvadd_wch(y, x, &cc);
+  } else {
+    mvaddch(y, x, narrow_[cell.ch] | a | COLOR_PAIR(pair));
+  }
+}
+
+void TTerminal::Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed,
+                      int columns, int rows, bool full) {
   if (!terminalActive || suspended_) return;
   bool all = full || forceFull_;
   forceFull_ = false;
   int visibleRows = LINES < rows ? LINES : rows;
-  int cols = COLS < ScreenColumns ? COLS : ScreenColumns;
+  int cols = COLS < columns ? COLS : columns;
   for (int y = 0; y < visibleRows; ++y)
     for (int x = 0; x < cols; ++x) {
-      size_t i = static_cast<size_t>(y) * ScreenColumns + x;
-      if (!all && !changed[i]) continue;
-      // The bottom-right cell is written too; curses handles the scroll.
-      wchar_t wc[2] = {static_cast<wchar_t>(Cp437ToUnicode(cells[i].ch)), 0};
-      if (wc[0] == 0) wc[0] = L' ';
-      short pair;
-      attr_t a = AttrOf(cells[i].attr, pair);
-      cchar_t cc;
-      setcchar(&cc, wc, a, pair, nullptr);
-      mvadd_wch(y, x, &cc);
+      size_t i = static_cast<size_t>(y) * columns + x;
+      if (all || changed[i]) PutCell(y, x, cells[i]);
     }
   if (all) clearok(curscr, TRUE);
 }
@@ -316,7 +405,8 @@ bool TTerminal::Resized() {
   struct winsize ws {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
     resizeterm(ws.ws_row, ws.ws_col);
-  rows_ = LINES < MinTerminalRows ? MinTerminalRows : LINES;
+  rows_ = LINES;
+  columns_ = COLS;
   forceFull_ = true;
   erase();
   return true;
@@ -327,6 +417,7 @@ void TTerminal::Suspend() {
   WriteAll(kMouseOff, sizeof kMouseOff - 1);
   WriteAll("\x1b>", 2);
   endwin();
+  ClearIfNoAlternateScreen();  // the program's output starts on a clean screen
   if (termiosSaved) tcsetattr(ttyFd, TCSADRAIN, &savedTermios);
   suspended_ = true;
 }
@@ -352,6 +443,7 @@ void TTerminal::Restore() {
     WriteAll("\x1b>", 2);
     curs_set(1);
     endwin();
+    ClearIfNoAlternateScreen();
   }
   if (termiosSaved) tcsetattr(ttyFd, TCSADRAIN, &savedTermios);
   terminalActive = 0;

@@ -85,6 +85,16 @@ int TGroup::IndexOf(const TView* view) const {
   return it == subviews_.end() ? -1 : static_cast<int>(it - subviews_.begin());
 }
 
+uint16_t TGroup::PlaceOf(const TView* view) const {
+  const int index = view ? IndexOf(view) : -1;  // front first
+  return index < 0 ? 0 : static_cast<uint16_t>(static_cast<int>(subviews_.size()) - index);
+}
+
+TView* TGroup::AtPlace(uint16_t place) const {
+  if (place == 0 || place > subviews_.size()) return nullptr;
+  return subviews_[subviews_.size() - place];
+}
+
 void TGroup::SetCurrent(TView* view, TSelectMode mode) {
   if (Current == view) return;
   TView* old = Current;

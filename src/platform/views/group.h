@@ -31,6 +31,11 @@ class TGroup : public TView {
   TView* FirstThat(const std::function<bool(TView*)>& test) const;
   void ForEach(const std::function<void(TView*)>& action) const;  // front to back
   int IndexOf(const TView* view) const;  // -1 when not a subview
+  // The place of a subview in insertion order, from 1 (how stored views name
+  // their peers); 0 when it is none. AtPlace is the way back (nullptr for 0
+  // or past the end).
+  uint16_t PlaceOf(const TView* view) const;
+  TView* AtPlace(uint16_t place) const;
 
   TView* Current = nullptr;
   void SetCurrent(TView* view, TSelectMode mode);

@@ -119,7 +119,7 @@ Outcome OpenSub(TMenuView* parent, TMenuItem* item) {
   TRect r = parent->GetItemRect(item);
   TPoint origin = parent->MakeGlobal(r.a);
   TGroup* host = MenuHost(parent);
-  TPoint screen = host ? host->Size : TPoint{ScreenColumns, Screen().Rows()};
+  TPoint screen = host ? host->Size : TPoint{Screen().Columns(), Screen().Rows()};
   if (dynamic_cast<TMenuBar*>(parent))
     origin = {origin.x, origin.y + 1};
   else

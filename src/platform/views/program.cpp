@@ -1,5 +1,6 @@
 #include "platform/views/program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -94,7 +95,23 @@ std::vector<TView*> Tileable(TDeskTop* d) {
   return out;
 }
 
+// A window whose size limits keep it larger than the place it was given, or
+// that a smaller desktop left sticking out, moves back inside r as far as it
+// fits (its top-left corner stays visible when it is larger than r).
+void KeepInside(TView* v, const TRect& r) {
+  TRect b = v->GetBounds();
+  int x = std::max(std::min(b.a.x, r.b.x - b.Width()), r.a.x);
+  int y = std::max(std::min(b.a.y, r.b.y - b.Height()), r.a.y);
+  if (x != b.a.x || y != b.a.y) v->MoveTo(x, y);
+}
+
 }  // namespace
+
+void TDeskTop::ChangeBounds(const TRect& bounds) {
+  TGroup::ChangeBounds(bounds);
+  for (TView* v : Subviews())
+    if (v != Background) KeepInside(v, GetExtent());
+}
 
 void TDeskTop::Cascade(const TRect& r) {
   std::vector<TView*> views = Tileable(this);
@@ -107,8 +124,10 @@ void TDeskTop::Cascade(const TRect& r) {
     return;
   }
   // The back-most window at the top left, each one in front a step further in.
-  for (int i = n - 1, k = 0; i >= 0; --i, ++k)
+  for (int i = n - 1, k = 0; i >= 0; --i, ++k) {
     views[i]->Locate(TRect(r.a.x + k, r.a.y + k, r.b.x, r.b.y));
+    KeepInside(views[i], r);
+  }
 }
 
 void TDeskTop::Tile(const TRect& r) {
@@ -131,6 +150,7 @@ void TDeskTop::Tile(const TRect& r) {
       int x1 = r.a.x + r.Width() * c / cols, x2 = r.a.x + r.Width() * (c + 1) / cols;
       int y1 = r.a.y + r.Height() * k / inCol, y2 = r.a.y + r.Height() * (k + 1) / inCol;
       views[i]->Locate(TRect(x1, y1, x2, y2));
+      KeepInside(views[i], r);
     }
   }
 }
@@ -167,7 +187,7 @@ void TProgram::InitScreen() {
   initialised_ = true;
   StartTerminalScreen();
   Screen().CheckResize();
-  TRect r(0, 0, ScreenColumns, Screen().Rows());
+  TRect r(0, 0, Screen().Columns(), Screen().Rows());
   Origin = r.a;
   Size = r.b - r.a;
   DeskTop = InitDeskTop(r);
@@ -221,13 +241,19 @@ void TProgram::Run() {
 }
 
 void TProgram::GetEvent(TEvent& event) {
+  if (pending.what == evNothing && !idledBeforeWait_) {
+    // The idle work (the command set, the clock, a window kept open) runs
+    // before the first wait, so that the first frame is the final one.
+    idledBeforeWait_ = true;
+    Idle();
+  }
   if (pending.what != evNothing) {
     event = pending;
     pending = TEvent{};
   } else {
     if (run::execDepth <= 1) run::FreeGraveyard();
     if (Screen().CheckResize()) {
-      ChangeBounds(TRect(0, 0, ScreenColumns, Screen().Rows()));
+      ChangeBounds(TRect(0, 0, Screen().Columns(), Screen().Rows()));
       Redraw();
     }
     if (StatusLine) StatusLine->Update(false);
@@ -241,6 +267,9 @@ void TProgram::GetEvent(TEvent& event) {
     } else if (!Screen().Backend() || !Screen().Backend()->PollEvent(event, 100)) {
       event.what = evNothing;
       Idle();
+    } else if (Screen().TooSmall() && (event.what & (evKeyboard | evMouse))) {
+      // Nothing the user could not see is acted on: the notice says so.
+      event.what = evNothing;
     }
   }
   if (event.what == evCommand && !CommandEnabled(event.message.command)) event.what = evNothing;
@@ -359,7 +388,7 @@ void TApplication::Suspend() { SuspendScreen(); }
 
 void TApplication::Resume() {
   ResumeScreen();
-  if (Screen().CheckResize()) ChangeBounds(TRect(0, 0, ScreenColumns, Screen().Rows()));
+  if (Screen().CheckResize()) ChangeBounds(TRect(0, 0, Screen().Columns(), Screen().Rows()));
   Redraw();
 }
 

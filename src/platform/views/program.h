@@ -29,7 +29,11 @@ class TDeskTop : public TGroup {
  public:
   explicit TDeskTop(const TRect& bounds);
   void HandleEvent(TEvent& event) override;  // cmNext, cmPrev
-  // Arranges the tileable windows inside r.
+  // Follows the terminal: the windows re-lay by their grow modes, centred
+  // ones stay centred, and none is left sticking out.
+  void ChangeBounds(const TRect& bounds) override;
+  // Arranges the tileable windows inside r (a window that cannot shrink to
+  // its place is moved to lie inside r).
   void Cascade(const TRect& r);
   void Tile(const TRect& r);
   virtual void TileError() {}
@@ -81,6 +85,7 @@ class TProgram : public TGroup {
 
  protected:
   bool initialised_ = false;
+  bool idledBeforeWait_ = false;
 };
 
 class TApplication : public TProgram {

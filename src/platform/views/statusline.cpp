@@ -1,5 +1,7 @@
 #include "platform/views/statusline.h"
 
+#include <vector>
+
 #include "platform/views/program.h"
 
 namespace tv {
@@ -60,11 +62,20 @@ void TStatusLine::FindItems() {
 }
 
 namespace {
-void DrawItems(TStatusLine* s, TStatusItem* items, TStatusItem* pressed, const std::string& hint) {
+// The definition's keys, then the extra ones.
+std::vector<TStatusItem*> KeysOf(TStatusItem* items, TStatusItem* extra) {
+  std::vector<TStatusItem*> keys;
+  for (TStatusItem* list : {items, extra})
+    for (TStatusItem* p = list; p; p = p->Next) keys.push_back(p);
+  return keys;
+}
+
+void DrawItems(TStatusLine* s, const std::vector<TStatusItem*>& keys, TStatusItem* pressed,
+               const std::string& hint) {
   TDrawBuffer b;
   b.MoveChar(0, ' ', s->GetColor(uint8_t{csNormal}), s->Size.x);
   int x = 0;
-  for (TStatusItem* p = items; p; p = p->Next) {
+  for (TStatusItem* p : keys) {
     if (p->Text.empty()) continue;
     int len = CStrLen(p->Text);
     if (x + len + 2 > s->Size.x) break;
@@ -93,11 +104,11 @@ void DrawItems(TStatusLine* s, TStatusItem* items, TStatusItem* pressed, const s
 }
 }  // namespace
 
-void TStatusLine::Draw() { DrawItems(this, Items, nullptr, hint_); }
+void TStatusLine::Draw() { DrawItems(this, KeysOf(Items, extra_), nullptr, hint_); }
 
 TStatusItem* TStatusLine::ItemAt(int x) {
   int i = 0;
-  for (TStatusItem* p = Items; p; p = p->Next) {
+  for (TStatusItem* p : KeysOf(Items, extra_)) {
     if (p->Text.empty()) continue;
     int k = i + CStrLen(p->Text) + 2;
     if (x >= i && x < k) return p;
@@ -117,7 +128,7 @@ void TStatusLine::HandleEvent(TEvent& event) {
         TStatusItem* now = p.y == 0 ? ItemAt(p.x) : nullptr;
         if (now != t) {
           t = now;
-          DrawItems(this, Items, t, hint_);
+          DrawItems(this, KeysOf(Items, extra_), t, hint_);
         }
       } while (MouseEvent(e, evMouseMove));
       if (t && CommandEnabled(t->Command)) PutEvent(CommandEvent(t->Command));
@@ -126,7 +137,7 @@ void TStatusLine::HandleEvent(TEvent& event) {
       break;
     }
     case evKeyDown:
-      for (TStatusItem* p = Items; p; p = p->Next)
+      for (TStatusItem* p : KeysOf(Items, extra_))
         if (p->KeyCode && event.keyDown.keyCode == p->KeyCode && CommandEnabled(p->Command)) {
           event.what = evCommand;
           event.message.command = p->Command;
@@ -148,8 +159,10 @@ std::string TStatusLine::Hint(uint16_t) { return {}; }
 
 void TStatusLine::Update(bool force) {
   uint16_t h = Application ? Application->CurrentHelpCtx() : uint16_t{hcNoContext};
-  if (!force && h == CurrentHelpCtx) return;
+  TStatusItem* extra = ExtraKeys();
+  if (!force && h == CurrentHelpCtx && extra == extra_) return;
   CurrentHelpCtx = h;
+  extra_ = extra;
   FindItems();
   hint_ = Hint(h);
   DrawView();

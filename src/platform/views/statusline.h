@@ -36,9 +36,12 @@ class TStatusLine : public TView {
   TPalette GetPalette() const override;
   // The hint of a help context; the system overrides it.
   virtual std::string Hint(uint16_t helpCtx);
-  // Follows the current help context (redraws when it changed, or always
-  // when forced).
+  // Follows the current help context and the extra keys (redraws when they
+  // changed, or always when forced).
   void Update(bool force = true);
+  // Keys shown and served after the definition's while this answers them
+  // (asked on every update; the system's entry dialogs add F2 OK).
+  virtual TStatusItem* ExtraKeys() { return nullptr; }
 
   TStatusDef* Defs;
   TStatusItem* Items = nullptr;  // of the definition in force
@@ -48,6 +51,7 @@ class TStatusLine : public TView {
   void FindItems();
   TStatusItem* ItemAt(int x);
   std::string hint_;
+  TStatusItem* extra_ = nullptr;
 };
 
 }  // namespace tv

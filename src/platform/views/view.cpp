@@ -375,6 +375,9 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
   SizeLimits(min, max);
   bounds.b.x = bounds.a.x + std::clamp(bounds.b.x - bounds.a.x, min.x, std::max(min.x, max.x));
   bounds.b.y = bounds.a.y + std::clamp(bounds.b.y - bounds.a.y, min.y, std::max(min.y, max.y));
+  // A centred view stays centred in its owner's new size.
+  if ((Options & ofCenterX) && Owner) bounds.Move((sx - bounds.Width()) / 2 - bounds.a.x, 0);
+  if ((Options & ofCenterY) && Owner) bounds.Move(0, (sy - bounds.Height()) / 2 - bounds.a.y);
 }
 
 void TView::GrowTo(int x, int y) { Locate(TRect(Origin, {Origin.x + x, Origin.y + y})); }
@@ -401,6 +404,8 @@ void MoveGrow(TView* v, TPoint p, TPoint s, const TRect& limits, TPoint minSize,
 void TView::DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize,
                      TPoint maxSize) {
   SetState(sfDragging, true);
+  // Where the user puts a view it stays, also when the owner changes size.
+  if (mode & dmDragMove) Options &= static_cast<uint16_t>(~ofCentered);
   if (event.what == evMouseDown) {
     if (mode & dmDragMove) {
       TPoint p = Origin - event.mouse.where;

@@ -19,7 +19,7 @@ class TGroup;
 // A line of cells a view builds before it writes it.
 class TDrawBuffer {
  public:
-  static constexpr int MaxWidth = 256;
+  static constexpr int MaxWidth = MaxScreenColumns;
   void MoveChar(int indent, uint8_t ch, uint8_t attr, int count);
   // Writes the bytes of str; attr 0 keeps the cells' attributes.
   void MoveStr(int indent, std::string_view str, uint8_t attr);

@@ -1,6 +1,7 @@
 #include "services/ui/hintline.h"
 
 #include "services/hints.h"
+#include "services/ui/entrydialog.h"
 #include "services/ui/broadcasts.h"
 
 std::string AskUserMenuHint() {
@@ -13,8 +14,10 @@ std::string AskUserMenuHint() {
 }
 
 HintStatusLine::HintStatusLine(const tv::TRect& bounds, tv::TStatusDef* defs)
-    : tv::TStatusLine(bounds, defs) {
+    : tv::TStatusLine(bounds, defs), acceptKey_{nullptr, "~F2~ OK", tv::kbF2, tv::cmOK} {
   SetUserMenuHintSource(AskUserMenuHint);
 }
 
 std::string HintStatusLine::Hint(uint16_t helpCtx) { return HintText(helpCtx); }
+
+tv::TStatusItem* HintStatusLine::ExtraKeys() { return EntryDialogOnTop() ? &acceptKey_ : nullptr; }

@@ -89,3 +89,7 @@ void SetEditMenu(tv::TMenuItem* subMenuItem) {
   bar->Default = replacement;
   tv::MenuBar->DrawView();
 }
+
+bool MenuBarPresent() {
+  return tv::MenuBar && tv::Application && tv::Application->IndexOf(tv::MenuBar) >= 0;
+}

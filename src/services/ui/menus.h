@@ -14,3 +14,7 @@ tv::TMenuItem* PruneMenu(tv::TMenuItem* subMenuItem);
 // entry replaced is freed with its whole tree, so a window builds its
 // submenu afresh each time it installs it.
 void SetEditMenu(tv::TMenuItem* subMenuItem);
+
+// The menu bar is still on the screen (it goes before the desktop when the
+// program ends, and the windows are deactivated after it).
+bool MenuBarPresent();

@@ -1,12 +1,15 @@
 #include "services/ui/msgbox.h"
 
 #include "platform/bios/beep.h"
+#include "platform/dos/paths.h"
 #include "platform/stream/stream.h"
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
 #include "platform/views/program.h"
 #include "services/config.h"
+#include "services/filesave.h"
 #include "services/ui/broadcasts.h"
+#include "services/ui/deskdialog.h"
 
 namespace {
 
@@ -47,10 +50,9 @@ void Beep() { bios::Beep(); }
 uint16_t MsgBox(MsgFormat format, uint16_t flags) { return MsgBox(format, {}, flags); }
 
 uint16_t MsgBox(MsgFormat format, const tv::TFormatArgs& args, uint16_t flags) {
-  tv::TPoint desk = tv::DeskTop ? tv::DeskTop->Size
-                                : tv::TPoint{tv::ScreenColumns, tv::Screen().Rows() - 2};
+  tv::TPoint desk = DesktopSize();
   MsgBoxLayout l = LayoutMsgBox(desk.x, desk.y, flags);
-  auto* box = new tv::TDialog(
+  auto* box = new TDeskCentredDialog(
       tv::TRect(l.BoxX, l.BoxY, l.BoxX + MsgBoxLayout::Width, l.BoxY + MsgBoxLayout::Height),
       MsgBoxTitle(flags));
   box->Insert(new tv::TStaticText(
@@ -88,6 +90,19 @@ bool FileInUse(const std::string& fullPath) {
   std::size_t slash = fullPath.find_last_of("\\:");
   std::string name = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
   MsgBox("%s in use by %s window", {name, title}, mfErrorOK);
+  return true;
+}
+
+bool ReadFileOrTell(const std::string& dosPath, uint64_t maxSize, std::string& bytes,
+                    MsgFormat tooLarge) {
+  int e = 0;
+  switch (ReadWholeFile(dosPath, maxSize, bytes, e)) {
+    case TReadResult::TooLarge: MsgBox(tooLarge, {dos::NameOf(dosPath)}, mfErrorOK); return false;
+    case TReadResult::Failed:
+      MsgBox("Unable to read %s (DOS error %s)", {dosPath, std::to_string(e)}, mfErrorOK);
+      return false;
+    case TReadResult::Ok: break;
+  }
   return true;
 }
 

@@ -46,6 +46,12 @@ void Beep();
 // open (broadcast 65002).
 bool FileInUse(const std::string& fullPath);
 
+// ReadWholeFile (services/filesave.h), telling the user why it could not:
+// `tooLarge` with the file's name, or the DOS error. True when the bytes are
+// there.
+bool ReadFileOrTell(const std::string& dosPath, uint64_t maxSize, std::string& bytes,
+                    MsgFormat tooLarge);
+
 // Writes the characters of s; on a stream error says "Stream Error", makes
 // the stream usable again and returns false.
 bool StreamWriteStr(tv::TStream& stream, const std::string& s);

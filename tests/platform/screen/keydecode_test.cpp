@@ -22,6 +22,8 @@ const KeyCase kKeys[] = {
     {"1", 0x0231, "digit"},
     {" ", 0x3920, "space"},
     {"\r", 0x1C0D, "Enter"},
+    {"\n", 0x1C0D, "keypad Enter as LF (tmux)"},
+    {"\x1bOM", 0x1C0D, "keypad Enter in application keypad mode"},
     {"\t", 0x0F09, "Tab"},
     {"\x7f", 0x0E08, "Backspace as DEL"},
     {"\x08", 0x0E08, "Backspace as BS"},

@@ -1,12 +1,12 @@
-// A window with one file: the text or the hex editor's. What they share:
-// Esc closes (asking about changes), and the window's Edit submenu follows
-// its activation and every rebuilt menu bar.
+// A desktop window with an Edit submenu of its own (the editors, the todo
+// list): the submenu follows the window's activation and every rebuilt menu
+// bar, and Esc closes the window (its Valid asks about changes).
 #pragma once
 
 #include "platform/views/menu.h"
 #include "services/ui/broadcasts.h"
 
-class TFileWindow : public TSystemWindow {
+class TMenuWindow : public TSystemWindow {
  public:
   using TSystemWindow::TSystemWindow;
   void HandleEvent(tv::TEvent& event) override;
