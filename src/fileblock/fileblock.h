@@ -85,8 +85,14 @@ struct RepairShape {
   // Whether a slot holds a record in use, given whether the freed chain (as
   // far as it is sound) holds it; without it the chain alone tells.
   std::function<bool(std::string_view record, bool freed, const KeyTable& keys)> IsLive;
-  // The key of index k (1-based) of a record, given the key table.
+  // The key of index k (1-based) of a record of the new set, given its key
+  // table.
   std::function<std::string(std::string_view record, int k, const KeyTable& keys)> KeyOf;
+  // An upgrade: each record carried into another layout, the new set's.
+  std::function<std::string(std::string_view record)> Convert;
+  std::int32_t NewRecLen = 0;
+  int NewKeyCount = 0;
+  KeyTable NewKeys{};
 };
 struct RepairResult {
   std::int32_t Records = 0;       // records kept

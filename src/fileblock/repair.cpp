@@ -7,7 +7,8 @@
 //     the key table from the form or the index headers;
 //  3. the records in use are read slot by slot and written in that order to
 //     the new set ("~" and the first seven letters of the name), keys built
-//     anew; the new set is flushed and closed;
+//     anew (an upgrade carries each record into the new layout first); the
+//     new set is flushed and closed;
 //  4. the old data file is marked in use, so that the old data never opens
 //     with the new index; the journal goes; the new index takes the old
 //     one's name, then the new data file takes the data file's.
@@ -180,7 +181,8 @@ class Repair {
       keyCount_ = header_.KeyCount;
       for (std::size_t k = 0; k < onDisk.Keys.size(); ++k) keys_[k] = onDisk.Keys[k];
     }
-    if (keyCount_ > 0 && !shape_.KeyOf) return Refuse(r_, FbErrKeyNoKeys, "no rule builds the keys");
+    if ((shape_.Convert ? shape_.NewKeyCount : keyCount_) > 0 && !shape_.KeyOf)
+      return Refuse(r_, FbErrKeyNoKeys, "no rule builds the keys");
     return true;
   }
 
@@ -191,8 +193,11 @@ class Repair {
     const std::int32_t slots = static_cast<std::int32_t>(std::min<std::int64_t>(size / recLen_ - 1, INT32_MAX - 1));
     const std::vector<bool> freed = FreedSlots(data_, header_, std::max(slots, 0), recLen_);
     newName_ = NewSetName(names_.Data);
+    const bool convert = static_cast<bool>(shape_.Convert);
+    newKeyCount_ = convert ? shape_.NewKeyCount : keyCount_;
+    const KeyTable& newKeys = convert ? shape_.NewKeys : keys_;
     Fileblock fb = nullptr;
-    FbCreate(fb, newName_, recLen_, keyCount_, keys_);
+    FbCreate(fb, newName_, convert ? shape_.NewRecLen : recLen_, newKeyCount_, newKeys);
     if (!FbOk) return false;
     std::string record(static_cast<std::size_t>(recLen_), '\0');
     bool ok = true;
@@ -201,11 +206,13 @@ class Repair {
       const bool onChain = freed[static_cast<std::size_t>(n)];
       const bool live = shape_.IsLive ? shape_.IsLive(record, onChain, keys_) : !onChain;
       if (!ok || !live) continue;
+      std::string stored = convert ? shape_.Convert(record) : record;
+      stored.resize(static_cast<std::size_t>(convert ? shape_.NewRecLen : recLen_), '\0');
       std::int32_t recNo = 0;
-      FbAddRecord(fb, recNo, record.data());
+      FbAddRecord(fb, recNo, stored.data());
       ok = FbOk;
-      for (int k = 1; ok && k <= keyCount_; ++k) {
-        const std::string key = shape_.KeyOf(record, k, keys_);
+      for (int k = 1; ok && k <= newKeyCount_; ++k) {
+        const std::string key = shape_.KeyOf(stored, k, newKeys);
         FbInsertKey(fb, k, recNo, key);
         ok = FbOk;
         if (!ok && FbErrorCode == FbErrDuplicate)
@@ -260,7 +267,7 @@ class Repair {
       r_.Problem = "the new files could not take the old ones' names";
       return false;
     };
-    if (keyCount_ > 0) {
+    if (newKeyCount_ > 0) {
       if (int e = dos::ReplaceFile(n.Index, names_.Index)) return fail(e);
       replaced = true;
     } else {
@@ -268,7 +275,7 @@ class Repair {
     }
     if (int e = dos::ReplaceFile(n.Data, names_.Data)) return fail(e);
     FileClose(data_);
-    return DirCommit(names_.Data) && (keyCount_ == 0 || DirCommit(names_.Index));
+    return DirCommit(names_.Data) && (newKeyCount_ == 0 || DirCommit(names_.Index));
   }
 
   std::string name_;
@@ -278,7 +285,7 @@ class Repair {
   File data_;
   DataHeader header_;
   std::int32_t recLen_ = 0;
-  int keyCount_ = 0;
+  int keyCount_ = 0, newKeyCount_ = 0;
   KeyTable keys_{};
   std::string newName_;
 };
