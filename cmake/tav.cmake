@@ -51,6 +51,11 @@ function(tav_test name)
   endif()
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} tav_test_support GTest::gtest GTest::gtest_main)
+  # GoogleTest's checks are built to sit safely after an unbraced if; gcc
+  # still warns about the else inside them.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(test_${name} PRIVATE -Wno-dangling-else)
+  endif()
   target_compile_definitions(test_${name} PRIVATE
     TAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 120

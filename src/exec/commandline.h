@@ -1,6 +1,7 @@
-// How a DOS command line becomes a host program and its arguments: a line that
-// names a batch file runs in the batch runner program; any other line is
-// handed to the command shell (-c) exactly as the user wrote it.
+// How a DOS command line becomes a host program and its arguments when it
+// runs in a child (swapped, or for the launcher): the host shell for what is
+// its to run, else the command interpreter of the DOS layer in the batch
+// runner program, as COMSPEC /C runs a line on DOS.
 #pragma once
 
 #include <string>
@@ -15,8 +16,10 @@ struct HostCommand {
 // running program, else "tav-launch" on the host PATH.
 std::string BatchRunnerProgram();
 
-// For a non-empty line: a batch file -> {runner, "--batch", file, args...};
-// else {ComSpecHost(), "-c", line}. An empty line gives the interactive shell.
+// A line for the host shell: {ComSpecHost(), "-c", the line as the program
+// search leaves it}; any other non-empty line (a DOS command, a batch file):
+// {runner, "--command", line}; an empty line: {ComSpecHost()}, the
+// interactive shell.
 HostCommand ShellCommandFor(const std::string& line);
 
 // Every mapped drive as a TAV_DRIVES value, so that a child sees the same table.

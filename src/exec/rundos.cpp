@@ -1,7 +1,5 @@
 #include "exec/rundos.h"
 
-#include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,9 +7,11 @@
 #include <vector>
 
 #include "exec/commandline.h"
+#include "exec/returncommands.h"
 #include "exec/swapexec.h"
 #include "platform/base/ascii.h"
 #include "platform/dos/batch.h"
+#include "platform/dos/console.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/env.h"
 #include "platform/dos/files.h"
@@ -38,33 +38,6 @@ void Write(int fd, const std::string& s) {
     }
 }
 
-// One key from the terminal in raw mode; the rest of an escape sequence (an
-// extended key) is drained so that it does not reach the desktop. Ctrl-C,
-// Ctrl-Z, Ctrl-\ and Ctrl-S are keys here like any other, not signals that
-// would end or stop the shell.
-void ReadOneKey() {
-    int fd = 0;
-    termios old {};
-    bool tty = ::tcgetattr(fd, &old) == 0;
-    if (tty) {
-        termios raw = old;
-        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
-        raw.c_iflag &= static_cast<tcflag_t>(~IXON);
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        ::tcsetattr(fd, TCSANOW, &raw);
-    }
-    char c;
-    while (::read(fd, &c, 1) == 1 && c == 0) {
-    }
-    if (tty) {
-        pollfd p {fd, POLLIN, 0};
-        while (::poll(&p, 1, 30) > 0 && ::read(fd, &c, 1) == 1) {
-        }
-        ::tcsetattr(fd, TCSANOW, &old);
-    }
-}
-
 void RunHost(const HostCommand& hc) {
     ExportDriveTable();
     int status = 0;
@@ -73,27 +46,13 @@ void RunHost(const HostCommand& hc) {
 
 void RunPlain(const std::string& command) { RunHost(ShellCommandFor(command)); }
 
-// On DOS the current drive and directories belong to the whole machine, so a
-// CD or a drive change typed in the DOS window moves the shell too. Those
-// lines (and SET, PATH) act on this process instead of a child that forgets them.
-bool ChangesDosState(const std::string& command) {
-    std::string t = base::UpperCase(base::Trim(command));
-    if (t.empty()) return false;
-    if (t.size() == 2 && t[1] == ':' && t[0] >= 'A' && t[0] <= 'Z') return true;
-    if (t.find_first_of("|<>&") != std::string::npos) return false;   // the shell's business
-    for (const char* word : {"CD", "CHDIR", "SET", "PATH"}) {
-        std::size_t n = std::strlen(word);
-        if (t.compare(0, n, word) == 0 && (t.size() == n || std::strchr(" \\.=;", t[n]))) return true;
-    }
-    return false;
-}
-
-void RunInProcess(const std::string& command) {
-    dos::BatchOptions o;
-    bool echo = false;
-    std::string chain;
-    std::vector<std::string> chainArgs;
-    dos::RunBatchLine(command, echo, o, chain, chainArgs, 0);
+void WaitForKey() {
+    auto& h = DosCommandLayer;
+    Write(1, std::string("\r\n") + PressAnyKeyText);
+    if (h.WaitKey) h.WaitKey();
+    else dos::ReadKey();
+    // The next output, the next command's included, starts on a line of its own.
+    Write(1, "\r\n");
 }
 
 }  // namespace
@@ -120,21 +79,14 @@ void RunDosCommand(const std::string& command, bool pause) {
     if (h.SuspendScreen) h.SuspendScreen();
     int result = 0;
     bool swapped = false;
-    if (ChangesDosState(command)) {
-        RunInProcess(command);
-        if (pause) {
-            Write(1, std::string("\r\n") + PressAnyKeyText);
-            if (h.WaitKey) h.WaitKey();
-            else ReadOneKey();
-        }
-    } else if (pause) {
-        // Also for an empty line (OK in the DOS window): the shell runs it and
-        // the user sees the result before the desktop comes back. Never swapped.
+    if (pause) {
+        // The DOS window: the line runs here, so what it changes (CD, a drive,
+        // SET, a batch file's CDs) stays, as on DOS; never swapped. An empty
+        // line is the command shell's to run, and the user sees the result
+        // before the desktop comes back.
         if (command.empty()) RunHost({dos::ComSpecHost(), {"-c", ""}});
-        else RunPlain(command);
-        Write(1, std::string("\r\n") + PressAnyKeyText);
-        if (h.WaitKey) h.WaitKey();
-        else ReadOneKey();
+        else dos::RunCommandLine(command, dos::BatchOptions{});
+        WaitForKey();
     } else if (!command.empty()) {
         if (swapMode) {
             std::string path = SwapFilePath();
@@ -145,6 +97,7 @@ void RunDosCommand(const std::string& command, bool pause) {
         }
     } else {
         Write(1, std::string(ShellBannerText) + "\r\n");
+        ReturnCommands back;   // EXIT, as the banner says
         if (swapMode) {
             std::string path = SwapFilePath();
             result = path.size() > SwapPathMax ? -5 : swap(std::string(), true, nullptr, path);

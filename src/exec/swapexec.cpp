@@ -273,7 +273,9 @@ int16_t SwapExec(const std::string& command, bool useShell, SwapProgressProc pro
         hc.Program = host ? *host : program;
         if (blank != std::string::npos) hc.Args = SplitTail(command.substr(blank));
     }
-    if (hc.Program.size() > ComSpecMax) {
+    // The command shell's path has its field, whether it runs the line or a
+    // line runs through the interpreter that hands it to the shell.
+    if (hc.Program.size() > ComSpecMax || ((command.empty() || useShell) && dos::ComSpecHost().size() > ComSpecMax)) {
         gLastError = "command shell path longer than 127 characters";
         gRefused = true;
         return 1;

@@ -32,6 +32,11 @@ std::string ExecuteBatch(const std::string& dir, const std::string& dosName,
     for (unsigned char c : hostName)
       if (!std::isalnum(c) && !std::strchr("._+-,@%", c)) plain = false;
     command = "./" + (plain ? hostName : dos::ShellQuote(hostName));
+    // In a batch file % is the batch language's: doubled, it reaches the
+    // command shell as the name has it.
+    std::string doubled;
+    for (char c : command) doubled += c == '%' ? std::string("%%") : std::string(1, c);
+    command = doubled;
   }
   return "@ECHO OFF\r\n" + ChangeTo(dir) + command + "\r\n" + ChangeTo(startDir);
 }

@@ -1,7 +1,9 @@
 // install: puts Tavora from its distribution disks onto the hard disk. The
-// warm boot at the end does not restart the host: the installer ends and the
-// boot drive's AUTOEXEC.BAT runs through the batch runner, which starts the
-// installed shell as the computer would.
+// warm boot at the end does not restart the host: the installer gives way to
+// the installed launcher, which runs the boot drive's AUTOEXEC.BAT and so
+// starts the installed shell as the computer would.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -26,10 +28,20 @@ int main() {
   tv::StopScreen();
   if (!outcome.WarmBoot) return outcome.ExitCode;
 
-  dos::BatchOptions options;
-  if (auto tav = dos::ToHost(dos::JoinPath(outcome.InstallPath, "TAV"))) options.TavProgram = *tav;
+  // The computer starts again: its command interpreter, the installed
+  // launcher, runs the boot drive's AUTOEXEC.BAT from C:\, and the shell it
+  // starts through M.BAT comes back after every program.
   dos::SetCurrentDrive('C');
   dos::ChDir("C:\\");
+  auto launcher = dos::ToHost(dos::JoinPath(outcome.InstallPath, "TAV-LAUNCH"));
+  if (launcher && ::access(launcher->c_str(), X_OK) == 0) {
+    const char* argv[] = {launcher->c_str(), "--batch", "C:\\AUTOEXEC.BAT", nullptr};
+    ::execv(launcher->c_str(), const_cast<char* const*>(argv));
+  }
+  // A distribution without the launcher: the batch runner runs the file
+  // here, and its TAV line starts the shell once.
+  dos::BatchOptions options;
+  if (auto tav = dos::ToHost(dos::JoinPath(outcome.InstallPath, "TAV"))) options.TavProgram = *tav;
   int status = dos::RunBatch("C:\\AUTOEXEC.BAT", {}, options, error);
   if (status < 0) {
     std::fprintf(stderr, "%s\n", error.c_str());

@@ -14,4 +14,8 @@ extern std::string HomeDir;
 constexpr const char* OverlayFileName = "TAV.OVR";
 constexpr const char* HelpFileName = "TAV.HLP";
 constexpr const char* RestartBatchName = "TAVCPROG.BAT";
+// The text of the last line of the TAVCPROG.BAT that Goto Dir writes
+// ("ECHO " + it): the launcher knows Goto Dir by it and opens a prompt in
+// the chosen folder, where M (or EXIT) returns to the shell.
+constexpr const char* GotoDirReturnText = "Type \"M\" to return to Tavora";
 constexpr const char* SwapFileName = "TAV.SWP";  // here, or in the configured swap folder

@@ -1,8 +1,9 @@
-// tav-launch: the launcher loop (what M.BAT does on DOS), and the batch runner
-// for the batch files the system writes.
+// tav-launch: the launcher loop (what M.BAT does on DOS), and the command
+// interpreter for batch files and command lines.
 //
 //   tav-launch [--tav PROGRAM] [-- shell arguments]   the loop, from the current directory
 //   tav-launch --batch FILE [arguments]               one batch file (DOS or host path)
+//   tav-launch --command LINE                         one command line, as the DOS window runs it
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
         }
         return RunBatchFileCommand(file, std::vector<std::string>(argv + 3, argv + argc));
     }
+    if (argc == 3 && std::strcmp(argv[1], "--command") == 0) return RunCommandLineCommand(argv[2]);
     LauncherOptions o;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--tav") == 0 && i + 1 < argc) {
@@ -40,7 +42,8 @@ int main(int argc, char** argv) {
             o.TavArgs.assign(argv + i + 1, argv + argc);
             break;
         } else {
-            std::fprintf(stderr, "usage: tav-launch [--tav PROGRAM] [-- ARGS] | --batch FILE [ARGS]\n");
+            std::fprintf(stderr,
+                         "usage: tav-launch [--tav PROGRAM] [-- ARGS] | --batch FILE [ARGS] | --command LINE\n");
             return 1;
         }
     }

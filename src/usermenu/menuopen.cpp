@@ -90,13 +90,15 @@ void OpenUserMenuWindow() {
   Show(new UserMenuWindow("", ""));
 }
 
-void UserMenuCommand(uint16_t command, void*) {
+void UserMenuCommand(uint16_t command, void* info) {
   switch (command) {
     case cmMenuManager:
       OpenUserMenuWindow();
       break;
     case cmUserMenuOpen: {
-      std::string name = ChooseMenuFile(StartDir);
+      // An entry names the menu (menus of menus); the Edit menu asks for it.
+      const auto* named = static_cast<const std::string*>(info);
+      std::string name = named && !named->empty() ? *named : ChooseMenuFile(StartDir);
       if (!name.empty()) OpenUserMenu(name);
       break;
     }

@@ -20,11 +20,16 @@ using PasswordCheck = std::function<bool(const std::string& password)>;
 // Folder names are quoted so that they cannot add a command.
 std::string RunBatchText(const MenuItem& item, const std::string& startDir);
 
+// An entry whose command is a menu file's name (TOOLS.MNU, in any case)
+// opens that menu of the start directory: its name ("TOOLS"), else "".
+std::string MenuOfCommand(const std::string& command);
+
 // The run preparation. When checkPassword is set the entry's password is
 // asked for first; a refusal removes any TAVCPROG.BAT left in startDir, so
 // nothing can run it, and gives cmNothingToRun. An entry without a command
 // gives cmNothingToRun as well. Otherwise StartDir's TAVCPROG.BAT is written
-// and cmRunRestart returned; buffer gets the batch path. A failed write is
-// reported in error and gives cmNothingToRun.
+// and cmRunRestart returned; buffer gets the batch path. An entry that names
+// a menu file gives cmUserMenuOpen with the menu's name in buffer (menus of
+// menus). A failed write is reported in error and gives cmNothingToRun.
 uint16_t PrepareRun(const MenuItem& item, const std::string& startDir, bool checkPassword,
                     const PasswordCheck& check, std::string& buffer, std::string& error);

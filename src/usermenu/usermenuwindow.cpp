@@ -311,7 +311,20 @@ void UserMenuWindow::RunFocused() {
   if ((ConfigRecord.Options2() & opt2MenuActivity) &&
       (command == cmRunRestart || command == cmRunAndExit))
     ConfigRecord.SetLastActivity(CutTo(CutTo(Title, 20) + ", " + item.Title, 45));
-  if (Application) Message(Application, evCommand, command, &runBuffer_);
+  if (!Application) return;
+  if (command == cmUserMenuOpen) {
+    // The other menu replaces this window: posted, so that it is not closed
+    // under the feet of its own event handling; the name outlives it.
+    static std::string menuToOpen;
+    menuToOpen = runBuffer_;
+    TEvent open{};
+    open.what = evCommand;
+    open.message.command = cmUserMenuOpen;
+    open.message.infoPtr = &menuToOpen;
+    Application->PutEvent(open);
+    return;
+  }
+  Message(Application, evCommand, command, &runBuffer_);
 }
 
 void UserMenuWindow::CutItem() {

@@ -1,6 +1,6 @@
 """Running the real tav in a tmux pane (80x25 unless told), for the end-to-end tests.
 
-    from tavpane import Pane, config, main
+    from tavpane import Pane, config, main, menu
 
 A Pane starts tav through a small wrapper in its start directory (drive C)
 that keeps the terminal settings before and after, stderr and the exit code,
@@ -42,6 +42,22 @@ def config(options=0x009E, options2=0, rights=(0xFFFF,) * 4):
     for n, r in enumerate(rights):
         word(262 + 2 * n, r)
     return bytes(cfg)
+
+
+def menu(entries, shift=23, title=b"E2E"):
+    """A menu file: the window, its list with the 30 entries, its names."""
+    def room(s, n, sh=0):
+        s = bytes((c - sh) % 256 for c in s)
+        return bytes([len(s)]) + s + bytes(n - len(s))
+
+    out = struct.pack("<7H", 61000, 3, 4, 73, 14, 3, 201) + bytes([len(title)]) + title
+    out += struct.pack("<6H", 61001, 0, 61002, 30, 30, 0)
+    entries = entries + [(b"", b"", b"", b"", b"")] * (30 - len(entries))
+    for title, password, command, hint, folder in entries:
+        out += room(title, 20) + room(password, 10, shift) + room(command, 128)
+        out += room(hint, 50) + room(folder, 53)
+    out += b"\0" + room(b"", 8) + room(b"TAV", 8) + struct.pack("<H", 1)
+    return out
 
 
 def wait_until(pane, test, what, timeout=10.0, read=None):
@@ -96,10 +112,31 @@ def decode_line_drawing(text):
     return "".join(out)
 
 
+# Runs a program between two `stty -a`, the form an entry's child writes too;
+# exec is not used so that the second one sees the terminal it left.
+STTY_A = """\
+stty -a > stty-a.before
+'%s'
+rc=$?
+stty -a > stty-a.after
+exit $rc
+"""
+
+
+def stty_a_wrapper(work, program):
+    """The wrapper script in work that runs program between two `stty -a`."""
+    wrapper = os.path.join(work, "stty-a.sh")
+    with open(wrapper, "w") as f:
+        f.write(STTY_A % program)
+    os.chmod(wrapper, 0o755)
+    return wrapper
+
+
 class Pane:
-    def __init__(self, tav, workdir, tag, env="", startdir=None, size=(80, 25)):
+    def __init__(self, tav, workdir, tag, env="", startdir=None, size=(80, 25), drives=""):
         """startdir: where tav runs (drive C), when not workdir, which keeps
-        the wrapper's files; so two panes can share one start directory."""
+        the wrapper's files; so two panes can share one start directory.
+        drives: more entries of the drive table ("F=/path")."""
         self.socket = "tav-%s-%d" % (tag, os.getpid())
         self.workdir = workdir
         startdir = startdir or workdir
@@ -107,10 +144,11 @@ class Pane:
         with open(script, "w") as f:
             f.write("cd '%s'\n"
                     "stty -g > '%s/stty.before'\n"
-                    "TAV_DRIVES='C=%s' LC_ALL=C.UTF-8 %s '%s' 2> '%s/stderr.txt'\n"
+                    "TAV_DRIVES='C=%s%s' LC_ALL=C.UTF-8 %s '%s' 2> '%s/stderr.txt'\n"
                     "echo $? > '%s/rc.txt'\n"
                     "stty -g > '%s/stty.after'\n"
-                    "sleep 30\n" % (startdir, workdir, startdir, env, os.path.abspath(tav), workdir,
+                    "sleep 30\n" % (startdir, workdir, startdir, ";" + drives if drives else "", env,
+                                     os.path.abspath(tav), workdir,
                                      workdir, workdir))
         self.tmux("new-session", "-d", "-x", str(size[0]), "-y", str(size[1]), "sh " + script)
 

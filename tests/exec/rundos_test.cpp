@@ -9,6 +9,8 @@
 #include "exec/rundos.h"
 #include "execfixture.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/env.h"
+#include "usermenu/runentry.h"
 
 namespace {
 struct StdoutCapture {
@@ -65,7 +67,7 @@ TEST_F(RunDos, PauseWaitsForAKeyAndNeverSwaps) {
         StdoutCapture cap(Base + "/stdout");
         RunDosCommand("test -e TAV.SWP && touch \"$OUT/swapped\"; printf ran", true);
     }
-    EXPECT_EQ(ReadBytes(Base + "/stdout"), "ran\r\nPress any key...");
+    EXPECT_EQ(ReadBytes(Base + "/stdout"), "ran\r\nPress any key...\r\n");   // what follows starts a line
     EXPECT_FALSE(HostExists(Base + "/swapped"));
     EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "key", "resume"}));
 }
@@ -78,23 +80,29 @@ TEST_F(RunDos, PauseWithAnEmptyLineRunsTheShellOnIt) {
         RunDosCommand("", true);
     }
     EXPECT_EQ(ReadBytes(Base + "/args"), "-c||");   // not the interactive shell
-    EXPECT_EQ(ReadBytes(Base + "/stdout"), "\r\nPress any key...");
+    EXPECT_EQ(ReadBytes(Base + "/stdout"), "\r\nPress any key...\r\n");
     EXPECT_EQ(Calls, (std::vector<std::string>{"suspend", "key", "resume"}));
 }
 
-// CD, a drive change, SET and PATH move the shell itself, as they moved the
-// whole machine on DOS; anything with a pipe or redirection is the shell's.
+// The DOS window's lines run in the shell: CD, a drive change, SET and PATH
+// move it, as they moved the whole machine on DOS, and so do the CDs of a
+// batch file it runs; a line for the host shell runs in a child.
 TEST_F(RunDos, DirectoryCommandsActOnTheShell) {
     ::mkdir((Root + "/sub").c_str(), 0755);
+    ::mkdir((Other + "/data").c_str(), 0755);
+    std::ofstream(Root + "/sub/GO.BAT", std::ios::binary) << "@ECHO OFF\r\nD:\r\nCD \\DATA\r\n";
     RunDosCommand("cd \\sub", true);
     EXPECT_EQ(dos::CurrentDir(), "C:\\SUB");
+    RunDosCommand("go", true);
+    EXPECT_EQ(dos::CurrentDir(), "D:\\DATA");
+    ASSERT_TRUE(dos::SetCurrentDrive('C'));
     {
         StdoutCapture cap(Base + "/stdout");
         RunDosCommand("CD \\NOWHERE", true);
     }
-    EXPECT_EQ(ReadBytes(Base + "/stdout"), "Invalid directory\n\r\nPress any key...");
+    EXPECT_EQ(ReadBytes(Base + "/stdout"), "Invalid directory\n\r\nPress any key...\r\n");
     EXPECT_EQ(dos::CurrentDir(), "C:\\SUB");
-    RunDosCommand("SET TAVTEST=on", false);
+    RunDosCommand("SET TAVTEST=on", true);
     EXPECT_STREQ(std::getenv("TAVTEST"), "on");
     ::unsetenv("TAVTEST");
     RunDosCommand("cd / && touch \"$OUT/shell\"", false);   // a shell line: run by the shell
@@ -192,34 +200,49 @@ TEST_F(RunDos, RestartBatchInBothModes) {
     }
 }
 
+// The loop that brings the shell back, however it was started: by the
+// launcher itself, or by M.BAT's TAV line as the installer writes the file.
+// A stand-in for the shell asks first for an entry made of DOS commands only
+// (no prompt may follow it), then for Goto Dir (a prompt in that folder),
+// then ends to DOS.
 TEST_F(RunDos, LauncherLoop) {
-    ::mkdir((Root + "/sub").c_str(), 0755);
-    // A stand-in for the shell: the first run asks for a program, the second
-    // for Goto Dir, the third ends to DOS.
-    Script("fake-tav.sh",
+    ::mkdir((Root + "/tavora").c_str(), 0755);
+    ::mkdir((Root + "/tavora/sub").c_str(), 0755);
+    std::ofstream(Root + "/tavora/M.BAT", std::ios::binary)
+        << "@ECHO OFF\r\nC:\r\nCD C:\\TAVORA\r\nTAV\r\nTAVCPROG\r\n";
+    Script("tavora/TAV",
            "n=$(cat \"$OUT/count\" 2>/dev/null || echo 0); n=$((n+1)); echo $n > \"$OUT/count\"\n"
            "echo \"$n:${TAV_RESTARTED:-}\" >> \"$OUT/restarted\"\n"
-           "[ $n -eq 1 ] && printf 'ECHO OFF\\r\\nCD \\\\SUB\\r\\nprintf run >> \"$OUT/prog\"\\r\\n' > TAVCPROG.BAT\n"
-           "[ $n -eq 2 ] && printf 'ECHO OFF\\r\\nC:\\r\\nCD \\\\SUB\\r\\nECHO Type \"M\" to return to Tavora\\r\\n' > TAVCPROG.BAT\n"
+           "[ $n -eq 1 ] && printf '@ECHO OFF\\r\\nECHO entry-ran>> C:\\\\LOG\\r\\n' > TAVCPROG.BAT\n"
+           "[ $n -eq 2 ] && printf 'ECHO OFF\\r\\nC:\\r\\nCD \\\\TAVORA\\\\SUB\\r\\nECHO Type \"M\" to return to Tavora\\r\\n' > TAVCPROG.BAT\n"
            "exit 0");
-    // The command shell both runs the batch's command lines and is the prompt.
-    Script("SHELL.SH", "[ \"$1\" = -c ] && exec /bin/sh -c \"$2\"\npwd > \"$OUT/gotodir\"");
+    // The command shell both runs the batch's host lines and is the prompt.
+    Script("SHELL.SH", "[ \"$1\" = -c ] && exec /bin/sh -c \"$2\"\npwd >> \"$OUT/prompts\"");
     ::setenv("COMSPEC", (Root + "/SHELL.SH").c_str(), 1);
-    std::ofstream(Root + "/TAVCPROG.BAT", std::ios::binary) << "touch \"$OUT/stale\"\r\n";
-    LauncherOptions o;
-    o.TavProgram = Root + "/fake-tav.sh";
-    int rc;
-    {
-        StdoutCapture cap(Base + "/stdout");
-        rc = RunLauncher(o);
+    for (bool fromMBat : {false, true}) {
+        for (const char* f : {"count", "restarted", "prompts", "stdout"}) std::remove((Base + "/" + f).c_str());
+        std::remove((Root + "/LOG").c_str());
+        ASSERT_EQ(dos::ChDir("C:\\TAVORA"), 0);
+        std::ofstream(Root + "/tavora/TAVCPROG.BAT", std::ios::binary) << "touch \"$OUT/stale\"\r\n";
+        int rc;
+        {
+            StdoutCapture cap(Base + "/stdout");
+            rc = fromMBat ? RunBatchFileCommand("C:\\TAVORA\\M.BAT", {}) : RunLauncher(LauncherOptions{});
+        }
+        EXPECT_EQ(rc, 0) << fromMBat;
+        EXPECT_EQ(ReadBytes(Base + "/count"), "3\n") << fromMBat;
+        EXPECT_EQ(ReadBytes(Root + "/LOG"), "entry-ran\r\n");
+        EXPECT_EQ(ReadBytes(Base + "/prompts"), Root + "/tavora/sub\n") << "one prompt, after Goto Dir only";
+        EXPECT_FALSE(HostExists(Base + "/stale"));                    // a file left from before never runs
+        EXPECT_EQ(ReadBytes(Base + "/restarted"), "1:\n2:1\n3:1\n"); // only the first start is a first start
+        std::string out = ReadBytes(Base + "/stdout");
+        EXPECT_NE(out.find("Type \"M\" to return to Tavora"), std::string::npos) << out;
+        EXPECT_EQ(out.find("Bad command or file name"), std::string::npos) << out;
+        // M.BAT's last line finds the batch file the loop left empty.
+        EXPECT_EQ(HostExists(Root + "/tavora/TAVCPROG.BAT"), fromMBat);
+        if (fromMBat) EXPECT_EQ(ReadBytes(Root + "/tavora/TAVCPROG.BAT"), "");
+        std::remove((Root + "/tavora/TAVCPROG.BAT").c_str());
     }
-    EXPECT_EQ(rc, 0);
-    EXPECT_EQ(ReadBytes(Base + "/count"), "3\n");
-    EXPECT_EQ(ReadBytes(Base + "/prog"), "run");
-    EXPECT_EQ(ReadBytes(Base + "/gotodir"), Root + "/sub\n");   // Goto Dir: a prompt in that directory
-    EXPECT_FALSE(HostExists(Base + "/stale"));                 // a file left from before never runs
-    EXPECT_EQ(ReadBytes(Base + "/restarted"), "1:\n2:1\n3:1\n"); // only the first start is a first start
-    EXPECT_NE(ReadBytes(Base + "/stdout").find("Type \"M\" to return to Tavora"), std::string::npos);
 }
 
 // The runner program as the shell and the installer start it, through a real shell.
@@ -246,4 +269,44 @@ TEST_F(RunDos, LauncherProgramRunsABatchFile) {
     err = ReadBytes(Base + "/err");
     EXPECT_NE(err.find("outside every mapped drive"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one console line";
+}
+
+// The program search of DOS for menu entries, in both run modes: swapped (the
+// shell runs TAVCPROG.BAT through the engine) and through the launcher (the
+// shell ends and comes back). Each program logs its name and arguments.
+TEST_F(RunDos, EntryProgramsInBothRunModes) {
+    for (const char* d : {"progs", "wp", "bin", "tav"}) ::mkdir((Root + "/" + d).c_str(), 0755);
+    for (const char* p : {"progs/doom", "wp/wp", "progs/my long name.sh", "progs/lower.sh", "bin/tool"})
+        Script(p, std::string("echo \"") + p + " $*\" >> \"$OUT/log\"");
+    std::ofstream(Root + "/progs/DOOM.BAT", std::ios::binary) << "@ECHO OFF\r\nDOOM %1\r\n";
+    const char* commands[] = {"DOOM e1m1", "DOOM.BAT e2m2", "C:\\WP\\wp file.txt", "MYLONG~1.SH x",
+                              "LOWER.SH y", "TOOL z", "echo low; touch RAN.FLG"};
+    const std::string expected = "progs/doom e1m1\nprogs/doom e2m2\nwp/wp file.txt\nprogs/my long name.sh x\n"
+                                 "progs/lower.sh y\nbin/tool z\n";
+    std::string saved = std::getenv("PATH");
+    dos::SetEnv("PATH", "C:\\BIN");
+    // Swapped: each entry's TAVCPROG.BAT run by the shell itself.
+    SwapOn = true;
+    ASSERT_EQ(dos::ChDir("C:\\TAV"), 0);
+    for (const char* c : commands) {
+        std::ofstream(Root + "/tav/TAVCPROG.BAT", std::ios::binary) << RunBatchText(MenuItem{"E", "", c, "", "C:\\PROGS"}, "C:\\TAV");
+        RunRestartBatchFile("C:\\TAV\\TAVCPROG.BAT");
+    }
+    EXPECT_EQ(ReadBytes(Base + "/log"), expected);
+    EXPECT_TRUE(HostExists(Root + "/progs/RAN.FLG"));
+    // Through the launcher: a stand-in shell leaves the n-th entry's batch file.
+    std::remove((Base + "/log").c_str());
+    std::remove((Root + "/progs/RAN.FLG").c_str());
+    int n = 0;
+    for (const char* c : commands)
+        std::ofstream(Base + "/entry" + std::to_string(++n), std::ios::binary)
+            << RunBatchText(MenuItem{"E", "", c, "", "C:\\PROGS"}, "C:\\TAV");
+    Script("tav/fake-tav", "n=$(cat \"$OUT/count\" 2>/dev/null || echo 0); n=$((n+1)); echo $n > \"$OUT/count\"\n"
+                           "[ -f \"$OUT/entry$n\" ] && cp \"$OUT/entry$n\" TAVCPROG.BAT; exit 0");
+    LauncherOptions o;
+    o.TavProgram = Root + "/tav/fake-tav";
+    EXPECT_EQ(RunLauncher(o), 0);
+    EXPECT_EQ(ReadBytes(Base + "/log"), expected);
+    EXPECT_TRUE(HostExists(Root + "/progs/RAN.FLG"));
+    ::setenv("PATH", saved.c_str(), 1);
 }

@@ -1,7 +1,8 @@
 // One installation as a user makes it: a distribution packed from the built
-// shell, install started in tmux from disk 1 (a folder mapped to A:), the disk
-// change by putting disk 2's archive in place, Yes to the system file change,
-// and the shell started from the boot drive's AUTOEXEC.BAT by the batch runner.
+// shell and its launcher, install started in tmux from disk 1 (a folder mapped
+// to A:), the disk change by putting disk 2's archive in place, Yes to the
+// system file change, and the shell started from the boot drive's
+// AUTOEXEC.BAT; then entries run and the desktop comes back after each.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "testfiles.h"
+#include "usermenu/menufile.h"
 
 namespace {
 
@@ -46,14 +48,15 @@ class Tmux {
 TEST(EndToEnd, InstallFromADistributionAndStartTheShell) {
   const std::string bin = TAV_BINARY_DIR, src = TAV_SOURCE_DIR;
   if (!HaveTool("tmux")) GTEST_SKIP() << "needs tmux";
-  for (const char* f : {"install", "tav_mkdisk", "tav", "TAV.OVR", "TAV.HLP"})
+  for (const char* f : {"install", "tav_mkdisk", "tav", "tav-launch", "TAV.OVR", "TAV.HLP"})
     if (!fs::exists(bin + "/" + f)) GTEST_SKIP() << f << " is not built";
 
   ScratchDir root;
   // The distribution, packed by the same script as the distribution target.
   RunTool("cmake -DOUT=" + root / "dist" + " -DPACKER=" + bin + "/tav_mkdisk -DINSTALLER=" +
           bin + "/install" +
-          " -DTAV=" + bin + "/tav -DOVR=" + bin + "/TAV.OVR -DHLP=" + bin + "/TAV.HLP" +
+          " -DTAV=" + bin + "/tav -DLAUNCH=" + bin + "/tav-launch -DOVR=" + bin + "/TAV.OVR -DHLP=" + bin +
+          "/TAV.HLP" +
           " -DDEMO=" + src + "/demo -P " + src + "/src/installer/distribution.cmake 2>&1");
   ASSERT_TRUE(fs::exists(root / "dist/disk1/TAV.PG1"));
   ASSERT_TRUE(fs::exists(root / "dist/disk2/TAV.PG2"));
@@ -87,11 +90,41 @@ TEST(EndToEnd, InstallFromADistributionAndStartTheShell) {
             "@ECHO OFF\r\nC:\r\nCD C:\\TAVORA\r\nTAV\r\nTAVCPROG\r\n");
   EXPECT_EQ(ReadBytes(root / "boot/TAVORA/TAV"), ReadBytes(bin + "/tav"));
 
-  // The "reboot": the installer ends, AUTOEXEC.BAT runs M, M.BAT starts TAV.
-  // The shell's menu bar replaces the installer's title bar.
+  // The user's menu: a line for the host shell, and a program that lies in
+  // the entry's folder, named as DOS names it.
+  MenuFileData menu;
+  menu.Title = "Installed";
+  menu.Items.At(0) = MenuItem{"Low", "", "echo low; touch RAN.FLG", "", "C:\\TAVORA"};
+  menu.Items.At(1) = MenuItem{"Program here", "", "HELLO there", "", "C:\\TAVORA\\PROGS"};
+  WriteBytes(root / "boot/TAVORA/TAV.MNU", EncodeMenuFile(menu));
+  fs::create_directories(root / "boot/TAVORA/PROGS");
+  WriteBytes(root / "boot/TAVORA/PROGS/hello", "#!/bin/sh\necho \"$@\" > said.txt\n");
+  fs::permissions(root / "boot/TAVORA/PROGS/hello", fs::perms::owner_all);
+
+  // The "reboot": the installer gives way to the installed launcher, which
+  // runs AUTOEXEC.BAT; its M runs M.BAT, whose TAV starts the shell.
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("Utilities", "Installation")) << tmux.Screen();
   EXPECT_EQ(tmux.Screen().find("INSTALL ENDED"), std::string::npos) << "the shell is running";
+  ASSERT_TRUE(tmux.WaitFor("About")) << tmux.Screen();   // a first start greets
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Program here")) << tmux.Screen();   // the menu that stays open
+  // Each entry ends the shell (no swap mode); the desktop must come back.
+  tmux.Keys("L");
+  for (int i = 0; i < 100 && !fs::exists(root / "boot/TAVORA/RAN.FLG"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(fs::exists(root / "boot/TAVORA/RAN.FLG"));
+  ASSERT_TRUE(tmux.WaitFor("Program here", "Type EXIT")) << tmux.Screen();
+  tmux.Keys("P");
+  for (int i = 0; i < 100 && !fs::exists(root / "boot/TAVORA/PROGS/said.txt"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(ReadBytes(root / "boot/TAVORA/PROGS/said.txt"), "there\n");
+  ASSERT_TRUE(tmux.WaitFor("Program here")) << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find("INSTALL ENDED"), std::string::npos);
+  // Only Exit to DOS leaves, and M.BAT's last line finds nothing to complain about.
+  tmux.Keys("M-x");
+  ASSERT_TRUE(tmux.WaitFor("INSTALL ENDED 0")) << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find("Bad command"), std::string::npos) << tmux.Screen();
 }
 
 }  // namespace

@@ -265,7 +265,7 @@ TEST_F(InstallFlow, DiskChangeByPointingTheSourceDriveAtDiskTwo) {
 TEST_F(InstallFlow, AnUnreadableDriveTableLeavesTheDrivesAsTheyWere) {
   std::string disk2 = ReadBytes(Root / "d/TAV.PG2");
   std::filesystem::remove(Root / "d/TAV.PG2");
-  WriteBytes(Root / "drives", "D=/no/such/folder\n");
+  WriteBytes(Root / "drives", "D=no/such/folder\n");  // not absolute: no table
   ScriptedUi ui;
   ui.PathInputs = {"C:\\TAVORA"};
   ui.Answers = {cmInstallOK, cmInstallOK, cmInstallOK};

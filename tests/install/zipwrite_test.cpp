@@ -89,6 +89,21 @@ TEST(WriteZipArchive, RoundTripsThroughUnzipAndOurReader) {
   }
 }
 
+// The shell itself, as the distribution packs it: a large program fills
+// and clears the table over a thousand times, and a writer and reader that
+// part ways once at a partial clear leave the member failing its CRC.
+TEST(WriteZipArchive, TheShellProgramComesBack) {
+  const std::string shell = std::string(TAV_BINARY_DIR) + "/tav";
+  std::string data = ReadBytes(shell);
+  if (data.empty()) GTEST_SKIP() << "tav is not built";
+  ScratchDir work, out;
+  std::string error;
+  ASSERT_TRUE(WriteZipArchive(work / "T.ZIP", {{"TAV", data, 0755, 1615552496}}, error)) << error;
+  ArchiveHooks h;
+  ASSERT_EQ(ExtractArchive(work / "T.ZIP", out.Path(), h), 0);
+  EXPECT_TRUE(ReadBytes(out / "TAV") == data);
+}
+
 TEST(WriteZipArchive, KeepsTheExecutableBitAndTheTime) {
   ScratchDir work, out;
   std::string error;

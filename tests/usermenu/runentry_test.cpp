@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "platform/dos/batch.h"
+#include "platform/dos/drives.h"
 #include "support/scratchdrives.h"
 #include "usermenu/runentry.h"
 
@@ -19,6 +20,19 @@ TEST(RunBatchText, LinesForTheEntry) {
     MenuItem m{"List", "", "ls -l", "", c.startDir};
     EXPECT_EQ(RunBatchText(m, "C:\\TAV"), c.expected) << c.startDir;
   }
+  // The command line: a DOS command as it is, the host shell's with % doubled.
+  struct Line {
+    const char* command;
+    const char* written;
+  } lines[] = {
+      {"date +%Y-%m", "date +%%Y-%%m"},
+      {"ECHO %PATH%", "ECHO %PATH%"},
+      {"echo 100%; ls", "echo 100%%; ls"},
+  };
+  for (const Line& l : lines)
+    EXPECT_EQ(RunBatchText(MenuItem{"X", "", l.command, "", ""}, "C:\\"),
+              std::string("@ECHO OFF\r\n") + l.written + "\r\nC:\r\nCD \"C:\\\"\r\n")
+        << l.command;
 }
 
 using RunEntry = ScratchDrives;
@@ -96,4 +110,60 @@ TEST_F(RunEntry, NothingToRunAndFailedWrite) {
   EXPECT_EQ(PrepareRun(MenuItem{"Date", "", "date", "", ""}, "C:\\", false, nullptr, buffer, error),
             cmNothingToRun);
   EXPECT_NE(error, "");
+}
+
+// An entry's command gives what the same text gives in the DOS window: the
+// batch file the run preparation writes hands it over as typed.
+TEST_F(RunEntry, EntryRunsAsTheDosWindowRunsIt) {
+  std::filesystem::create_directory(Root + "/TAV");
+  ::setenv("TAVWHO", "me", 1);
+  ::setenv("COMSPEC", "/bin/sh", 1);
+  const char* commands[] = {
+      "echo Hello; date +%Y > out.txt",                   // the host shell's, % and all
+      "printf '%s|%d|100%%\\n' \"$TAVWHO\" 7 > out.txt",
+      "ECHO %TAVWHO% is 100%% > out.txt",                 // a DOS command: %NAME% as in the window
+      "ECHO Don't %UNSET%stop > out.txt",
+      "IF NOT EXIST NOWHERE echo first; echo twice > out.txt",   // IF's command: the host shell's line
+  };
+  for (const char* command : commands) {
+    std::filesystem::remove(Root + "/out.txt");
+    ASSERT_EQ(dos::ChDir("C:\\"), 0);
+    dos::RunCommandLine(command, dos::BatchOptions{});
+    const std::string window = Read("out.txt");
+    std::filesystem::remove(Root + "/out.txt");
+    MenuItem m{"Same", "", command, "", "C:\\"};
+    std::string buffer, error;
+    ASSERT_EQ(PrepareRun(m, "C:\\TAV", false, nullptr, buffer, error), cmRunRestart) << error;
+    dos::BatchOptions opt;
+    std::string runError;
+    dos::RunBatch(buffer, {}, opt, runError);
+    EXPECT_EQ(Read("out.txt"), window) << command;
+    EXPECT_NE(window, "") << command;
+  }
+  EXPECT_EQ(Read("out.txt"), "twice\n");
+  ::unsetenv("TAVWHO");
+  ::unsetenv("COMSPEC");
+}
+
+// Menus of menus: an entry whose command is a menu file's name opens it.
+TEST_F(RunEntry, EntryNamingAMenuFileOpensIt) {
+  struct Case {
+    const char* command;
+    uint16_t result;
+    const char* menu;
+  } cases[] = {
+      {"TOOLS.MNU", cmUserMenuOpen, "TOOLS"},
+      {"  games.mnu ", cmUserMenuOpen, "GAMES"},
+      {"C:\\TAV\\TAV.MNU", cmUserMenuOpen, "TAV"},
+      {"edit TOOLS.MNU", cmRunRestart, ""},   // a program given the file
+      {"LONGERNAME.MNU", cmRunRestart, ""},   // no menu has a name that long
+  };
+  for (const Case& c : cases) {
+    std::string buffer, error;
+    EXPECT_EQ(PrepareRun(MenuItem{"Sub", "", c.command, "", ""}, "C:\\", false, nullptr, buffer, error), c.result)
+        << c.command;
+    if (c.result == cmUserMenuOpen) {
+      EXPECT_EQ(buffer, c.menu);
+    }
+  }
 }

@@ -9,55 +9,23 @@ wrapper that keeps `stty -a` before and after, sends keys and reads the pane
 and the files the commands leave. Exit code 77 (skipped) when tmux cannot run here.
 """
 import os
-import struct
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from tavpane import SKIP, Pane, config, main, make_start_dir, tmux_usable  # noqa: E402
+from tavpane import SKIP, Pane, config, main, make_start_dir, menu, stty_a_wrapper, tmux_usable  # noqa: E402
 
 TAV, OVERLAY, CASE = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
 ARENA_KB = 12340  # a size no other mapping of the shell has
 BAR = "TAV │ ≡  File"
-
-# Runs tav between two `stty -a`, the form an entry's child writes too; exec
-# is not used so that the second one sees the terminal tav left.
-STTY_A = """\
-stty -a > stty-a.before
-'%s'
-rc=$?
-stty -a > stty-a.after
-exit $rc
-"""
-
-
-def menu(entries, shift=23):
-    """A menu file: the window, its list with the 30 entries, its names."""
-    def room(s, n, sh=0):
-        s = bytes((c - sh) % 256 for c in s)
-        return bytes([len(s)]) + s + bytes(n - len(s))
-
-    out = struct.pack("<7H", 61000, 3, 4, 73, 14, 3, 201) + bytes([3]) + b"E2E"
-    out += struct.pack("<6H", 61001, 0, 61002, 30, 30, 0)
-    entries = entries + [(b"", b"", b"", b"", b"")] * (30 - len(entries))
-    for title, password, command, hint, folder in entries:
-        out += room(title, 20) + room(password, 10, shift) + room(command, 128)
-        out += room(hint, 50) + room(folder, 53)
-    out += b"\0" + room(b"", 8) + room(b"TAV", 8) + struct.pack("<H", 1)
-    return out
-
 
 def start(cfg, mnu):
     work = make_start_dir(OVERLAY, cfg, prefix="tav-um-")
     os.mkdir(os.path.join(work, "SUB"))
     with open(os.path.join(work, "TAV.MNU"), "wb") as f:
         f.write(mnu)
-    wrapper = os.path.join(work, "stty-a.sh")
-    with open(wrapper, "w") as f:
-        f.write(STTY_A % TAV)
-    os.chmod(wrapper, 0o755)
     env = "TAV_ARENA_KB=%d ASAN_OPTIONS=detect_leaks=0" % ARENA_KB
-    return work, Pane(wrapper, work, "um-" + CASE, env=env)
+    return work, Pane(stty_a_wrapper(work, TAV), work, "um-" + CASE, env=env)
 
 
 def leave(pane):

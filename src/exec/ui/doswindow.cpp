@@ -1,6 +1,7 @@
 #include "exec/ui/doswindow.h"
 
 #include "exec/rundos.h"
+#include "platform/base/ascii.h"
 #include "platform/dos/drives.h"
 #include "platform/views/menu.h"
 #include "platform/views/program.h"
@@ -130,6 +131,11 @@ void DosWindow::Run(bool shell) {
   // OK on an empty line runs nothing: an empty command would be the
   // interactive shell, which has a button of its own.
   if (!shell && StripTrailing(StripLeading(Command)).empty()) return;
+  // EXIT leaves the DOS command shell, as on DOS: here the window.
+  if (!shell && base::EqualNoCase(StripTrailing(StripLeading(Command)), "EXIT")) {
+    Close();
+    return;
+  }
   if (!shell) HistoryAdd(hiDosCommand, Command);
   Runner(shell ? std::string() : Command, !shell);
   Input->SetText(Command);

@@ -71,16 +71,16 @@ bool ParseDriveTable(std::string_view text, std::vector<Drive>& out, std::string
             error = std::string("Drive ") + l + ": is mapped twice";
             return false;
         }
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) {
-            error = std::string("Drive ") + l + ": " + path + " does not exist";
-            return false;
-        }
         Drive d;
         d.Letter = l;
         d.Host = path;
         d.RealHost = RealOf(path);
-        if (S_ISDIR(st.st_mode)) d.Kind = DriveKind::Folder;
+        struct stat st {};
+        // A folder that is not there (an unmounted disk, a removed folder) is
+        // a drive that is not ready, as a floppy drive without its disk: the
+        // other drives work, and this one answers "Not ready" when it is used.
+        if (::stat(path.c_str(), &st) != 0) d.Kind = DriveKind::Folder;
+        else if (S_ISDIR(st.st_mode)) d.Kind = DriveKind::Folder;
         else if (S_ISREG(st.st_mode)) d.Kind = DriveKind::Image;
         else if (S_ISBLK(st.st_mode)) d.Kind = DriveKind::Device;
         else {
@@ -175,13 +175,24 @@ void SyncHostCwd() {
 }
 }  // namespace
 
-bool SetCurrentDrive(char letter) {
+bool DriveReady(char letter) {
     const Drive* d = FindDrive(letter);
-    if (!d) return false;
+    struct stat st {};
+    return d && ::stat(d->Host.c_str(), &st) == 0;
+}
+
+int ChangeDrive(char letter) {
+    const Drive* d = FindDrive(letter);
+    if (!d) return deInvalidDrive;
+    // Never current while its folder is missing: commands would go on in
+    // the host folder of the drive before.
+    if (d->Kind == DriveKind::Folder && !DriveReady(d->Letter)) return deDriveNotReady;
     State().Current = d->Letter;
     SyncHostCwd();
-    return true;
+    return deOk;
 }
+
+bool SetCurrentDrive(char letter) { return ChangeDrive(letter) == deOk; }
 
 std::string CurrentDir(char drive) {
     if (!drive) drive = State().Current;
@@ -196,8 +207,14 @@ int ChDir(std::string_view dosPath) {
     const Drive* d = FindDrive(full[0]);
     if (!d) return deInvalidDrive;
     if (d->Kind != DriveKind::Folder) return dePathNotFound;
+    if (!DriveReady(d->Letter)) return deDriveNotReady;
     if (!IsDir(full)) return dePathNotFound;
-    State().CurDir[d->Letter - 'A'] = full.substr(2);
+    // Kept as DOS names it, whatever case or alias it was given in, so the
+    // directory line shows a folder one way.
+    std::string canonical = full;
+    if (auto host = ToHost(full))
+        if (auto named = ToDos(*host); named && (*named)[0] == d->Letter) canonical = *named;
+    State().CurDir[d->Letter - 'A'] = canonical.substr(2);
     if (d->Letter == State().Current) SyncHostCwd();
     return deOk;
 }

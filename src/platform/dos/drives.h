@@ -18,8 +18,9 @@ struct Drive {
 };
 
 // Parses "C=/home/u/dos;D=/mnt/data;A=/path/floppy.img" (entries separated by ';'
-// or new lines, '#' starts a comment line). Each path must be absolute and exist;
-// a folder becomes a folder drive, a regular file an image, a block device a device.
+// or new lines, '#' starts a comment line). Each path must be absolute; a folder
+// becomes a folder drive, a regular file an image, a block device a device, and
+// a path that does not exist a folder drive that is not ready (DriveReady).
 // On failure returns false and a message naming the bad entry.
 bool ParseDriveTable(std::string_view text, std::vector<Drive>& out, std::string& error);
 
@@ -39,11 +40,17 @@ std::string DefaultSettingsFile();     // where LoadDriveTable looks when $TAV_D
 // Current drive ('A'..'Z') and directory. CurrentDir gives the DOS form
 // "C:\DIR\SUB" ("C:\" for a root), as DOS reports it. Drive 0 = current drive.
 char CurrentDrive();
-bool SetCurrentDrive(char letter);      // false when the drive is not mapped
+// Makes the drive current: 0, 15 (not mapped) or 21 (its folder is missing:
+// not ready; the current drive stays).
+int ChangeDrive(char letter);
+bool SetCurrentDrive(char letter);      // ChangeDrive(letter) == 0
+// The drive is mapped and its host folder, image or device is there.
+bool DriveReady(char letter);
 std::string CurrentDir(char drive = 0); // "" when the drive is not mapped
 // Changes the directory of the path's drive (the current drive when none is given);
 // a path with a drive letter does not change the current drive, as on DOS.
-// Returns a DOS error code (0, 3 path not found, 15 invalid drive).
+// Returns a DOS error code (0, 3 path not found, 15 invalid drive, 21 not
+// ready). The directory is kept in the form ToDos gives (aliases, upper case).
 int ChDir(std::string_view dosPath);
 
 // Makes the host's current directory the DOS current directory: the drive that

@@ -75,6 +75,11 @@ void SetEnv(std::string_view name, std::string_view value) {
     else ::setenv(key.c_str(), v.c_str(), 1);
 }
 
+std::string HostTempPattern(std::string_view stem) {
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp && *tmp ? tmp : "/tmp") + "/" + std::string(stem) + "XXXXXX";
+}
+
 std::string ComSpecHost() {
     if (const char* c = std::getenv("COMSPEC"); c && *c) {
         std::string value = c;

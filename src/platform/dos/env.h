@@ -13,6 +13,9 @@ std::string GetEnv(std::string_view name);            // "" when unset
 // DOS form and stored in host form. An empty value removes the variable.
 void SetEnv(std::string_view name, std::string_view value);
 
+// A host path for mkstemp/mkdtemp: $TMPDIR (else /tmp), then stem and XXXXXX.
+std::string HostTempPattern(std::string_view stem);
+
 // The host program that runs command lines: $COMSPEC when it names an executable
 // host file, else $SHELL, else /bin/sh. Always an absolute host path.
 std::string ComSpecHost();

@@ -46,17 +46,20 @@ int ErrorFor(int err, const std::string& host) {
     return DosErrorFromErrno(err);
 }
 
-bool Resolve(std::string_view dosPath, std::string& host) {
-    if (dosPath.empty()) return false;
+// The host path of a DOS path: deOk, 3 (no such drive, or one without a
+// file system here) or 21 (the drive's folder is missing: not ready).
+int Resolve(std::string_view dosPath, std::string& host) {
+    if (dosPath.empty()) return dePathNotFound;
     auto h = ToHost(dosPath);
-    if (!h) return false;
+    if (!h) return dePathNotFound;
+    if (!DriveReady(FExpand(dosPath)[0])) return deDriveNotReady;
     host = *h;
-    return true;
+    return deOk;
 }
 
 // Resolve and stat a path that must exist: deOk, or DOS's reason why not.
 int StatPath(std::string_view dosPath, std::string& host, struct stat& st) {
-    if (!Resolve(dosPath, host)) return dePathNotFound;
+    if (int err = Resolve(dosPath, host)) return err;
     if (::stat(host.c_str(), &st) != 0) return ErrorFor(errno, host);
     return deOk;
 }
@@ -79,11 +82,8 @@ bool ResolveNew(std::string_view dosPath, std::string& host, int& err) {
         err = dePathNotFound;
         return false;
     }
-    if (!Resolve(dosPath, host)) {
-        err = dePathNotFound;
-        return false;
-    }
-    return true;
+    err = Resolve(dosPath, host);
+    return err == deOk;
 }
 
 char DriveOf(std::string_view dosPath) {
@@ -144,9 +144,19 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     return true;
 }
 
+std::string WildcardName(std::string_view name, std::string_view pattern) {
+    // Position by position in the 8 + 3 form: '?' (and what '*' fills) takes
+    // the name's character there, anything else is the pattern's own.
+    std::string n = FcbForm(name), p = FcbForm(pattern), out(11, ' ');
+    for (int i = 0; i < 11; ++i) out[i] = p[i] == '?' ? n[i] : p[i];
+    auto part = [&](int at, int width) { return std::string(base::TrimRight(std::string_view(out).substr(at, width), " ")); };
+    std::string base = part(0, 8), ext = part(8, 3);
+    return ext.empty() ? base : base + "." + ext;
+}
+
 int FileOpen(std::string_view dosPath, OpenMode mode, int& handle) {
     std::string host;
-    if (!Resolve(dosPath, host)) return dePathNotFound;
+    if (int err = Resolve(dosPath, host)) return err;
     int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
     int err = OpenRegular(host, flags, 0, handle);
     if (err == deOk) Remember(handle, dosPath);
@@ -292,7 +302,7 @@ int GetFileId(int handle, FileId& id) {
 
 int CommitDirEntry(std::string_view dosPath) {
     std::string host;
-    if (!Resolve(dosPath, host)) return dePathNotFound;
+    if (int err = Resolve(dosPath, host)) return err;
     std::size_t cut = host.rfind('/');
     std::string dir = cut == std::string::npos ? "." : cut == 0 ? "/" : host.substr(0, cut);
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -304,7 +314,7 @@ int CommitDirEntry(std::string_view dosPath) {
 
 int DeleteFile(std::string_view dosPath) {
     std::string host;
-    if (!Resolve(dosPath, host)) return dePathNotFound;
+    if (int err = Resolve(dosPath, host)) return err;
     struct stat st {};
     if (::lstat(host.c_str(), &st) != 0) return ErrorFor(errno, host);
     if (S_ISDIR(st.st_mode)) return deAccessDenied;
@@ -315,7 +325,8 @@ int DeleteFile(std::string_view dosPath) {
 int RenameFile(std::string_view from, std::string_view to) {
     std::string a, b;
     int err = 0;
-    if (!Resolve(from, a) || !ResolveNew(to, b, err)) return dePathNotFound;
+    if (int e = Resolve(from, a)) return e;
+    if (!ResolveNew(to, b, err)) return err;
     if (DriveOf(FExpand(from)) != DriveOf(FExpand(to))) return deNotSameDevice;
     struct stat st {};
     if (::lstat(a.c_str(), &st) != 0) return ErrorFor(errno, a);
@@ -326,7 +337,8 @@ int RenameFile(std::string_view from, std::string_view to) {
 int ReplaceFile(std::string_view from, std::string_view to) {
     std::string a, b;
     int err = 0;
-    if (!Resolve(from, a) || !ResolveNew(to, b, err)) return dePathNotFound;
+    if (int e = Resolve(from, a)) return e;
+    if (!ResolveNew(to, b, err)) return err;
     return ::rename(a.c_str(), b.c_str()) == 0 ? deOk : ErrorFor(errno, a);
 }
 
@@ -344,7 +356,7 @@ int RmDir(std::string_view dosPath) {
     for (char d : MappedDrives())
         if (CurrentDir(d) == full) return deCurrentDirectory;
     std::string host;
-    if (!Resolve(dosPath, host)) return dePathNotFound;
+    if (int err = Resolve(dosPath, host)) return err;
     if (::rmdir(host.c_str()) == 0) return deOk;
     return errno == ENOENT || errno == ENOTDIR ? dePathNotFound : DosErrorFromErrno(errno);
 }
@@ -380,7 +392,7 @@ int GetFTime(std::string_view dosPath, uint32_t& packed) {
 
 int SetFTime(std::string_view dosPath, uint32_t packed) {
     std::string host;
-    if (!Resolve(dosPath, host)) return dePathNotFound;
+    if (int err = Resolve(dosPath, host)) return err;
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
@@ -394,7 +406,7 @@ int ScanDir(std::string_view pattern, uint8_t attr, const std::function<bool(con
     std::string dir = DirOf(full), mask = NameOf(full);
     if (mask.empty()) mask = "*.*";
     std::string hostDir;
-    if (!Resolve(dir, hostDir)) return dePathNotFound;
+    if (int err = Resolve(dir, hostDir)) return err;
     int fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
     if (!d) {

@@ -102,5 +102,8 @@ int ScanDir(std::string_view pattern, uint8_t attr, const std::function<bool(con
 
 // Wildcard match of one DOS name against an 8.3 pattern.
 bool MatchesPattern(std::string_view name, std::string_view pattern);
+// The name a pattern makes of a name, as COPY and REN give it ("*.BAK" makes
+// "NOTES.BAK" of "NOTES.TXT", "??X*" makes "NOXES" of "NOTES").
+std::string WildcardName(std::string_view name, std::string_view pattern);
 
 }  // namespace dos

@@ -1,6 +1,9 @@
 // Running host programs: posix_spawn and wait, with Ctrl-C and Ctrl-\ ignored
-// by the waiting parent (the child gets them, as under DOS EXEC), and Ctrl-Z
-// stopping the parent without its handlers.
+// by the waiting parent (the child gets them, as under DOS EXEC), Ctrl-Z
+// stopping the parent without its handlers, and SIGTERM / SIGHUP passed on:
+// the child is ended first (its own process group too, so an interactive
+// shell and what it runs go with it), the terminal is taken back, and then
+// the signal does to the parent what it would have done.
 #pragma once
 
 #include <signal.h>
@@ -17,13 +20,12 @@ namespace dos {
 // program could not be started.
 int SpawnWait(const std::string& program, const std::vector<std::string>& args, int& exitStatus);
 
-// The same with a ready argument vector (argv[0] first, nullptr last). It
-// allocates nothing, so the swap engine can call it while the arena's pages
+// The same with a ready argument vector (argv[0] first, nullptr last) and,
+// when stdinPath is given, standard input from that host file. It allocates
+// nothing of its own, so the swap engine can call it while the arena's pages
 // are given back.
-int SpawnWaitArgv(const char* program, char* const argv[], int& exitStatus);
+int SpawnWaitArgv(const char* program, char* const argv[], int& exitStatus, const char* stdinPath = nullptr);
 
-// The host path of an executable of that name in the running program's own
-// folder, or "" when there is none.
 // Ctrl-C and Ctrl-\ ignored by a parent that waits (the child gets them),
 // and the handlers before put back afterwards.
 struct SavedInterrupts {
@@ -32,9 +34,12 @@ struct SavedInterrupts {
 SavedInterrupts IgnoreInterrupts();
 void RestoreInterrupts(const SavedInterrupts& saved);
 
+// The host path of an executable of that name in the running program's own
+// folder, or "" when there is none.
 std::string ProgramBesideSelf(const std::string& name);
 
-// Runs a command line through the command shell: ComSpecHost() -c line.
-int RunShellLine(const std::string& line, int& exitStatus);
+// Runs a command line through the command shell: ComSpecHost() -c line, its
+// standard input from stdinHost when that is not empty.
+int RunShellLine(const std::string& line, int& exitStatus, const std::string& stdinHost = {});
 
 }  // namespace dos

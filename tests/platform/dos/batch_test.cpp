@@ -1,6 +1,8 @@
 // The batch runner: internal lines act on the DOS state; every other line is
 // run by a real /bin/sh, whose output files tell what it saw.
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/dos/batch.h"
@@ -104,19 +106,22 @@ TEST_F(Batch, ArgumentsAndPathSearch) {
 
 TEST_F(Batch, OtherLinesGoToTheShellAsWritten) {
     WriteBatch("S.BAT", {"@printf 'one two\\n' | tr a-z A-Z > up.txt", "@test -f up.txt && printf 'yes\\n' > and.txt",
-                         "@exit 3"});
+                         "@sh -c \"exit 3\""});
     EXPECT_EQ(Run("C:\\S.BAT"), 3);   // the status of the last command
     EXPECT_EQ(ReadBytes(Root + "/up.txt"), "ONE TWO\n");
     EXPECT_EQ(ReadBytes(Root + "/and.txt"), "yes\n");
 }
 
-// A user's command reaches the shell as written: no %...% expansion there.
-TEST_F(Batch, ShellLinesKeepTheirPercentSigns) {
-    ::setenv("Y", "not-this", 1);
-    WriteBatch("P.BAT", {"@ECHO OFF", "printf '%s\\n' 'x|%Y%|100%%' > pct", "SET WHO=%Y%", "ECHO %WHO%"});
-    Run("C:\\P.BAT");
-    EXPECT_EQ(ReadBytes(Root + "/pct"), "x|%Y%|100%%\n");
-    EXPECT_EQ(Echoed, "not-this\n");   // the runner's own commands do expand
+// In a batch file % is the batch language's on every line, as on DOS: a
+// line for the host shell gets %1 and %NAME% too, %% is one percent sign,
+// and a % that starts nothing stays.
+TEST_F(Batch, PercentSignsOnShellLines) {
+    ::setenv("Y", "why", 1);
+    WriteBatch("P.BAT", {"@ECHO OFF", "printf '%%s\\n' '%1|%Y%|100%%|date +%Y|%s %s' > pct", "SET WHO=%Y%", "ECHO %WHO%"});
+    std::string err;
+    RunBatch("C:\\P.BAT", {"first"}, Options, err);
+    EXPECT_EQ(ReadBytes(Root + "/pct"), "first|why|100%|date +%Y|%s %s\n");
+    EXPECT_EQ(Echoed, "why\n");
     ::unsetenv("Y");
     ::unsetenv("WHO");
 }
@@ -156,14 +161,11 @@ TEST_F(Batch, TavRunsTheShellProgram) {
     WriteBatch("tavora/M.BAT", {"@ECHO OFF", "C:", "CD C:\\TAVORA", "TAV -c \"echo shell-ran > ran.txt\"", "TAVCPROG"});
     WriteBatch("tavora/TAVCPROG.BAT", {"ECHO OFF", "C:", "CD C:\\", "printf 'prog-ran\\n' > prog.txt"});
     Options.TavProgram = "/bin/sh";
-    int programs = 0;
-    Options.ProgramsRun = &programs;
     ASSERT_EQ(ChDir("D:\\"), 0);
     ASSERT_TRUE(SetCurrentDrive('D'));
     Run("C:\\TAVORA\\M.BAT");
     EXPECT_EQ(ReadBytes(Root + "/tavora/ran.txt"), "shell-ran\n");
     EXPECT_EQ(ReadBytes(Root + "/prog.txt"), "prog-ran\n");
-    EXPECT_EQ(programs, 2);
     EXPECT_EQ(Echoed, "");   // the ECHO state carries over into the file control passes to
 }
 
@@ -218,7 +220,7 @@ TEST_F(Batch, PromptAndPauseOfAnAutoexec) {
     WriteBatch("AUTOEXEC.BAT", {"@ECHO OFF", "PROMPT $P$G", "PATH = C:\\", "PAUSE", "M"});
     WriteBatch("M.BAT", {"@printf %s \"$PROMPT\" > prompt"});
     int keys = 0;
-    Options.WaitKey = [&] { ++keys; };
+    Options.ReadKey = [&] { ++keys; return 'x'; };
     std::string saved = std::getenv("PATH");
     Run("C:\\AUTOEXEC.BAT");
     ::setenv("PATH", saved.c_str(), 1);
@@ -232,4 +234,120 @@ TEST_F(Batch, BadDriveAndDirectory) {
     WriteBatch("B.BAT", {"@Q:", "@CD \\NOWHERE", "@CD", "@CD D:"});
     Run("C:\\B.BAT");
     EXPECT_EQ(Echoed, "Invalid drive\nInvalid directory\nC:\\\nD:\\\n");
+}
+
+// The batch language as DOS documents it: each case a batch file, its
+// arguments, the files beside it, what it prints and which files it leaves.
+TEST_F(Batch, LanguageAsDosRunsIt) {
+    const char* const kNoArg[] = {"@ECHO OFF", "IF \"%1\"==\"\" GOTO NOARG", "ECHO arg %1", "GOTO END", ":NOARG",
+                                  "ECHO no argument", ":END"};
+    const char* const kGuard[] = {"@ECHO OFF", "IF NOT EXIST BACKUP.TXT GOTO NOBACKUP", "DEL DATA.TXT",
+                                  "ECHO deleted", "GOTO END", ":NOBACKUP", "ECHO kept", ":END"};
+    struct Case {
+        const char* why;
+        std::vector<std::string> lines;
+        std::vector<std::string> args;
+        std::vector<std::string> files;   // made (as "x") before the run
+        const char* echoed;
+        std::vector<std::string> after;   // C:'s files afterwards, sorted
+    };
+    const Case cases[] = {
+        {"IF == with quotes, no argument", {std::begin(kNoArg), std::end(kNoArg)}, {}, {}, "no argument\n", {}},
+        {"IF == with quotes, an argument", {std::begin(kNoArg), std::end(kNoArg)}, {"x"}, {}, "arg x\n", {}},
+        {"IF == compares case and all", {"@IF %1==Yes ECHO yes", "@IF NOT %1==Yes ECHO not", "@IF \"%2\"==\"\" ECHO none"},
+         {"yes"}, {}, "not\nnone\n", {}},
+        {"IF NOT EXIST guards a DEL", {std::begin(kGuard), std::end(kGuard)}, {}, {"DATA.TXT"}, "kept\n", {"DATA.TXT"}},
+        {"the guard lets it go", {std::begin(kGuard), std::end(kGuard)}, {}, {"DATA.TXT", "BACKUP.TXT"}, "deleted\n",
+         {"BACKUP.TXT"}},
+        {"IF EXIST with a wildcard and DIR\\NUL",
+         {"@IF EXIST *.TXT ECHO text", "@IF EXIST *.DOC ECHO doc", "@IF EXIST SUB\\NUL ECHO folder",
+          "@IF EXIST SUB ECHO not a file"},
+         {}, {"A.TXT", "SUB/"}, "text\nfolder\n", {"A.TXT", "SUB"}},
+        {"ERRORLEVEL n is at least n",
+         {"@ECHO OFF", "sh -c \"exit 3\"", "IF ERRORLEVEL 4 ECHO four", "IF ERRORLEVEL 3 ECHO three",
+          "IF ERRORLEVEL 1 ECHO one", "IF NOT ERRORLEVEL 3 ECHO below", "true", "IF NOT ERRORLEVEL 1 ECHO zero"},
+         {}, {}, "three\none\nzero\n", {}},
+        {"SHIFT walks past the ninth",
+         {"@ECHO OFF", ":LOOP", "IF \"%1\"==\"\" GOTO END", "ECHO %1", "SHIFT", "GOTO LOOP", ":END", "ECHO %0"},
+         {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"}, {}, "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nk\n", {}},
+        {"FOR over a set", {"@FOR %%V IN (one two,three;four) DO ECHO [%%V]"}, {}, {},
+         "[one]\n[two]\n[three]\n[four]\n", {}},
+        {"FOR over a wildcard, with its folder",
+         {"@FOR %%F IN (*.TXT SUB\\*.TXT) DO ECHO %%F", "@FOR %%F IN (*.TXT) DO DEL %%F"}, {},
+         {"b.txt", "A.TXT", "C.DAT", "SUB/", "SUB/in.txt"}, "A.TXT\nB.TXT\nSUB\\IN.TXT\n", {"C.DAT", "SUB"}},
+        {"FOR runs a program for each", {"@FOR %%N IN (1 2) DO sh -c \"printf %%N >> ran\""}, {}, {}, "",
+         {"ran"}},
+        {"labels: eight characters count, any case",
+         {"@GOTO longlabel2", "@ECHO skipped", ":LONGLABEL1", "@ECHO here", "@GOTO nowhere", "@ECHO never"}, {}, {},
+         "here\nLabel not found\n", {}},
+        {"PAUSE takes any key", {"@PAUSE", "@ECHO after"}, {}, {}, "Press any key to continue . . .\nafter\n", {}},
+        {"ECHO. and ECHO with variables",
+         {"@ECHO.", "@ECHO %TAVBATCH%!", "@ECHO [%UNSET%]", "@ECHO 100%%"}, {}, {}, "\nset here!\n[]\n100%\n", {}},
+        {"echo of lines, @ and ECHO OFF", {"REM one", "@REM two", "ECHO OFF", "REM three"}, {}, {},
+         "\nC:\\>REM one\n\nC:\\>ECHO OFF\n", {}},
+        {"EXIT ends the called file and the caller", {"@CALL INNER", "@ECHO not after exit"}, {}, {"INNER.BAT"},
+         "inner\n", {"INNER.BAT"}},
+    };
+    ::setenv("TAVBATCH", "set here", 1);
+    Options.ReadKey = [] { return 'q'; };
+    for (const Case& c : cases) {
+        for (const auto& e : std::filesystem::directory_iterator(Root)) std::filesystem::remove_all(e.path());
+        for (const std::string& f : c.files) {
+            if (f.back() == '/') MakeDir(f.substr(0, f.size() - 1));
+            else if (f == "INNER.BAT") WriteBatch(f, {"@ECHO inner", "@EXIT", "@ECHO not after exit"});
+            else Write(f);
+        }
+        std::ofstream out(Root + "/T.BAT", std::ios::binary);
+        for (const std::string& l : c.lines) out << l << "\r\n";
+        out.close();
+        Echoed.clear();
+        std::string err;
+        EXPECT_GE(RunBatch("C:\\T.BAT", c.args, Options, err), 0) << c.why << ": " << err;
+        EXPECT_EQ(Echoed, c.echoed) << c.why;
+        std::vector<std::string> left = ListFolder(Root);
+        left.erase(std::remove(left.begin(), left.end(), "T.BAT"), left.end());
+        EXPECT_EQ(left, c.after) << c.why;
+    }
+    ::unsetenv("TAVBATCH");
+}
+
+// The rule that splits DOS commands from the host shell's lines, the same in
+// batch files, entries and the DOS window.
+TEST(DosCommandLine, WhichLinesAreDos) {
+    struct Case {
+        const char* line;
+        bool dos;
+    } cases[] = {
+        {"ECHO %PATH%", true},
+        {"echo Hello; date +%Y", false},       // ';' is the host shell's
+        {"echo low; touch RAN.FLG", false},
+        {"echo $HOME", false},
+        {"echo 'two words'", false},           // a pair of single quotes
+        {"ECHO Don't panic", true},            // one apostrophe is text
+        {"ECHO Save; then quit", true},        // no host shell has ECHO in capitals
+        {"Echo $HOME", true},
+        {"IF ==x GOTO END", true},             // DOS's syntax error, not a host line
+        {"echo `id`", false},
+        {"cd / && touch x", false},
+        {"sort < in", false},
+        {"ECHO (C) 1991 > NOTES.TXT", true},   // DOS's redirection
+        {"DIR | sort", true},                  // DOS's pipe
+        {"CD \"C:\\A&B;C\"", true},            // inside double quotes
+        {"PATH C:\\TAVORA;C:\\DOS", true},     // PATH's ';'
+        {"SET PROMPT=$P$G", true},             // PROMPT's '$'
+        {"REM don't; do $this", true},
+        {"IF EXIST X echo a; echo b", true},   // IF's own part is DOS; its command is judged alone
+        {"FOR %V IN (a b) DO printf '%s' %V", true},
+        {"for i in 1 2; do echo $i; done", false},
+        {"if [ -f x ]; then echo y; fi", false},
+        {"cd..", true},
+        {"ECHO.", true},
+        {"dir/w", true},
+        {"D:", true},
+        {"dir2", false},
+        {"ls -l", false},
+        {"set-up.sh", false},
+        {"DOOM", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsDosCommandLine(c.line), c.dos) << c.line;
 }

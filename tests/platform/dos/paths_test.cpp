@@ -2,6 +2,7 @@
 
 #include "platform/dos/env.h"
 #include "platform/dos/errors.h"
+#include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "support/scratchdrives.h"
 
@@ -191,6 +192,25 @@ TEST_F(Paths, CurrentDirectoryPerDrive) {
     EXPECT_EQ(std::string(cwd), Other + "/b");   // children start where DOS is
 }
 
+// A folder reached by any spelling is kept as DOS names it, so the DOS
+// window's directory line shows it one way.
+TEST_F(Paths, ChDirKeepsTheDosName) {
+    MakeDir("My Long Folder");
+    MakeDir("My Long Folder/work");
+    struct Case {
+        const char* given;
+        const char* current;
+    } cases[] = {
+        {"C:\\my long folder", "C:\\MYLONG~1"},
+        {"\\MYLONG~1\\Work", "C:\\MYLONG~1\\WORK"},
+        {"\\My Long Folder\\WORK\\..", "C:\\MYLONG~1"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(ChDir(c.given), 0) << c.given;
+        EXPECT_EQ(CurrentDir(), c.current) << c.given;
+    }
+}
+
 TEST_F(Paths, StartDirOutsideEveryDriveIsRefused) {
     MakeDir("start");
     ASSERT_EQ(::chdir((Root + "/start").c_str()), 0);
@@ -213,8 +233,40 @@ TEST(DriveTable, ParseTable) {
     std::string img = std::string(TAV_SOURCE_DIR) + "/tests/fixtures/fat/fat12-360k.img";
     EXPECT_TRUE(ParseDriveTable("A=" + img, d, err)) << err;
     EXPECT_EQ(d[0].Kind, DriveKind::Image);
-    const char* bad[] = {"C", "C=relative", "CC=/tmp", "C=/tmp;C=/", "1=/tmp", "C=/no/such/folder/x", "C=/dev/null"};
+    const char* bad[] = {"C", "C=relative", "CC=/tmp", "C=/tmp;C=/", "1=/tmp", "C=/dev/null"};
     for (const char* b : bad) EXPECT_FALSE(ParseDriveTable(b, d, err)) << b;
+    // A folder that is not there is a drive that is not ready, not a bad table.
+    EXPECT_TRUE(ParseDriveTable("C=/tmp;F=/no/such/folder/x", d, err)) << err;
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[1].Kind, DriveKind::Folder);
+}
+
+// A drive whose folder is missing answers "not ready" wherever it is used,
+// and works once the folder is there; the other drives never notice.
+TEST_F(Paths, MissingFolderDriveIsNotReady) {
+    const std::string gone = Base + "/gone";
+    std::vector<Drive> d;
+    std::string err;
+    ASSERT_TRUE(ParseDriveTable("C=" + Root + ";D=" + Other + ";F=" + gone, d, err)) << err;
+    SetDriveTable(d);
+    ASSERT_TRUE(SetCurrentDrive('C'));
+    EXPECT_FALSE(DriveReady('F'));
+    EXPECT_EQ(ChangeDrive('F'), deDriveNotReady);
+    EXPECT_EQ(CurrentDrive(), 'C');                      // refused, never half taken
+    EXPECT_EQ(ChangeDrive('E'), deInvalidDrive);
+    EXPECT_EQ(ChDir("F:\\"), deDriveNotReady);
+    EXPECT_EQ(ChDir("E:\\"), deInvalidDrive);
+    int h;
+    EXPECT_EQ(FileOpen("F:\\X.TXT", OpenMode::Read, h), deDriveNotReady);
+    EXPECT_EQ(FileCreate("F:\\X.TXT", 0, h), deDriveNotReady);
+    FindFiles find;
+    SearchRec rec;
+    EXPECT_EQ(find.First("F:\\*.*", faAnyFile, rec), deDriveNotReady);
+    EXPECT_FALSE(IsFile("F:\\X.TXT"));
+    ASSERT_EQ(ChDir("D:\\"), 0);                          // the others work
+    ::mkdir(gone.c_str(), 0755);
+    EXPECT_TRUE(DriveReady('F'));
+    EXPECT_EQ(ChangeDrive('F'), 0);
 }
 
 TEST(DriveTable, LoadOrder) {
