@@ -19,3 +19,5 @@ constexpr const char* RestartBatchName = "TAVCPROG.BAT";
 // the chosen folder, where M (or EXIT) returns to the shell.
 constexpr const char* GotoDirReturnText = "Type \"M\" to return to Tavora";
 constexpr const char* SwapFileName = "TAV.SWP";  // here, or in the configured swap folder
+// The logged-in session while the program is away for a run (no rights in it).
+constexpr const char* SessionFileName = "TAV.SES";

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "services/config.h"
+#include "services/runnote.h"
 #include "services/filesave.h"
 #include "services/ui/msgbox.h"
 #include "services/paths.h"
@@ -83,6 +84,7 @@ void TFileManager::ExecuteFile() {
     MsgBox("Unable to write %s: %s", {commandPath_, DosErrorText(err)}, mfErrorOK);
     return;
   }
+  NoteProgramRun("Execute", path);
   PutEvent(CommandEvent(cmRunRestart, &commandPath_));
 }
 
