@@ -1,11 +1,15 @@
 // Extraction throughput on the legacy-method fixture archives, beside
 // `unzip -p` on the same archives (reduce has no peer: Debian's unzip lacks
-// it). Each side repeats until it has written about 20 MB; the ratio printed
-// at the end is unzip's time over ours (above 1: we are faster); "net" first
-// takes off unzip's start-up, measured as `unzip -l` of the same archive.
+// it). Each side repeats until it has written about 20 MB, timed on the wall
+// clock (a child's work is no CPU time of ours). unzip's rate and the ratio
+// (unzip's time over ours: above 1, we are faster) leave out its process
+// start, measured as `unzip -l` of the same archive; the start is shown on
+// its own.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,35 +57,39 @@ std::string ScratchFolder() {
   return dir;
 }
 
+// The fastest pass of each side on each archive: a process start minus
+// another is only as steady as the quietest of them.
+std::map<std::string, double> Fastest;
+
+// Times every pass on the wall clock: a child's work is no CPU time of ours.
+template <typename Pass>
+void Passes(benchmark::State& state, const std::string& key, uint64_t bytes, Pass pass) {
+  double fastest = 1e9;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!pass()) state.SkipWithError("the pass failed");
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(s);
+    fastest = std::min(fastest, s);
+  }
+  Fastest[key] = fastest;
+  state.SetBytesProcessed(int64_t(bytes * state.iterations()));
+}
+
 void Ours(benchmark::State& state, std::string archive) {
   std::string path = Fixture(archive), dest = ScratchFolder();
   uint64_t bytes = PassBytes(path, dest);
   ArchiveHooks h;
-  for (auto _ : state)
-    if (ExtractArchive(path, dest, h) != 0) state.SkipWithError("extraction failed");
-  state.SetBytesProcessed(int64_t(bytes * state.iterations()));
+  Passes(state, "ours " + archive, bytes, [&] { return ExtractArchive(path, dest, h) == 0; });
 }
 
 void Unzip(benchmark::State& state, std::string archive, std::string option) {
   std::string path = Fixture(archive);
   uint64_t bytes = PassBytes(path, ScratchFolder());
   std::string command = "unzip " + option + " '" + path + "' > /dev/null";
-  for (auto _ : state)
-    if (std::system(command.c_str()) != 0) state.SkipWithError("unzip failed");
-  state.SetBytesProcessed(int64_t(bytes * state.iterations()));
+  Passes(state, "unzip " + option + " " + archive, bytes,
+         [&] { return std::system(command.c_str()) == 0; });
 }
-
-// Keeps each run's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.iterations > 0)
-        Seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> Seconds;
-};
 
 }  // namespace
 
@@ -92,41 +100,37 @@ int main(int argc, char** argv) {
     auto iterations = benchmark::IterationCount(TargetBytes / double(bytes) + 1);
     benchmark::RegisterBenchmark((std::string("Extract/") + a).c_str(), Ours, std::string(a))
         ->Iterations(iterations)
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     if (haveUnzip && !Reduced(a)) {
-      benchmark::RegisterBenchmark((std::string("UnzipP/") + a).c_str(), Unzip, std::string(a),
-                                   std::string("-p"))
-          ->Iterations(iterations)
-          ->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark((std::string("UnzipL/") + a).c_str(), Unzip, std::string(a),
-                                   std::string("-l"))
-          ->Iterations(iterations)
-          ->Unit(benchmark::kMillisecond);
+      for (const char* option : {"-p", "-l"})
+        benchmark::RegisterBenchmark((std::string(option[1] == 'p' ? "UnzipP/" : "UnzipL/") + a).c_str(),
+                                     Unzip, std::string(a), std::string(option))
+            ->Iterations(iterations)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     }
   }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n%-26s %10s %11s %7s %10s\n", "archive", "ours MB/s", "unzip MB/s", "ratio",
-              "net ratio");
+  benchmark::RunSpecifiedBenchmarks();
+  std::printf("\n%-26s %10s %11s %7s %14s\n", "archive", "ours MB/s", "unzip MB/s", "ratio",
+              "unzip start ms");
   for (const char* a : Archives) {
-    double bytes = double(PassBytes(Fixture(a), ScratchFolder()));
-    auto ours = reporter.Seconds.find(std::string("Extract/") + a + "/iterations:" +
-                                      std::to_string(int64_t(TargetBytes / bytes + 1)));
-    auto peer = reporter.Seconds.find(std::string("UnzipP/") + a + "/iterations:" +
-                                      std::to_string(int64_t(TargetBytes / bytes + 1)));
-    auto startup = reporter.Seconds.find(std::string("UnzipL/") + a + "/iterations:" +
-                                         std::to_string(int64_t(TargetBytes / bytes + 1)));
-    if (ours == reporter.Seconds.end()) continue;
-    double oursRate = bytes / ours->second / 1e6;
-    if (peer == reporter.Seconds.end() || startup == reporter.Seconds.end()) {
-      std::printf("%-26s %10.1f %11s %7s %10s\n", a, oursRate, "-", "-", "-");
-    } else {
-      double peerRate = bytes / peer->second / 1e6;
-      std::printf("%-26s %10.1f %11.1f %7.2f %10.2f\n", a, oursRate, peerRate,
-                  peer->second / ours->second, (peer->second - startup->second) / ours->second);
+    const double bytes = double(PassBytes(Fixture(a), ScratchFolder()));
+    const std::string name(a);
+    if (!Fastest.count("ours " + name)) continue;
+    const double ours = Fastest["ours " + name];
+    if (!Fastest.count("unzip -p " + name) || !Fastest.count("unzip -l " + name)) {
+      std::printf("%-26s %10.1f %11s %7s %14s\n", a, bytes / ours / 1e6, "-", "-", "-");
+      continue;
     }
+    const double start = Fastest["unzip -l " + name];
+    const double net = Fastest["unzip -p " + name] - start;
+    std::printf("%-26s %10.1f %11.1f %7.2f %14.2f\n", a, bytes / ours / 1e6, bytes / net / 1e6,
+                net / ours, start * 1e3);
   }
+  std::printf("(the fastest pass of each; unzip's rate and the ratio, its time over ours, leave "
+              "out its process start)\n");
   std::filesystem::remove_all(ScratchFolder());
   return 0;
 }

@@ -28,6 +28,7 @@
 #include "platform/dos/env.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
+#include "platform/dos/signals.h"
 #include "platform/dos/spawn.h"
 
 bool UseEmsSwap = true;
@@ -80,15 +81,7 @@ void OnExit() { ReleasePlace(); }
 // (the screen layer's handler restores the terminal), else die of it.
 void OnSignal(int sig) {
     if (gSwap.FileInUse) ::unlink(gSwap.SwapFileName);
-    const struct sigaction& old = sig == SIGTERM ? gOldTerm : gOldHup;
-    if (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN && !(old.sa_flags & SA_SIGINFO) &&
-        old.sa_handler != OnSignal)
-        old.sa_handler(sig);
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(sig, &dfl, nullptr);
-    ::raise(sig);
+    dos::PassSignalOn(sig, sig == SIGTERM ? gOldTerm : gOldHup, OnSignal);
 }
 
 void Say(const char* bytes, std::size_t n) {

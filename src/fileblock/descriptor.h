@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -41,8 +42,22 @@ struct Area {
 struct JournalState {
   std::int64_t End = 1;
   bool Unsynced = false;
-  std::unordered_set<std::uint64_t> Pages;  // journalled in this change
-  std::array<unsigned char, IndexHeaderSize> DataBeforeImage{};
+  // Synced before the files are written, so that a crash is rolled back by
+  // the next open; an undo journal is not, and the in-use mark guards the
+  // files against a crash instead.
+  bool Durable = true;
+  // Index pages (k, page) and record slots (0, slot) whose bytes this
+  // change's journal restores, or need no restoring: before-images, pages
+  // new in it, slots taken from a chain or freed in it.
+  std::unordered_set<std::uint64_t> Pages;
+  // Records in use when the change began and freed in it, with the first
+  // four bytes their link took: handed out again, they get a record image.
+  std::unordered_map<std::int32_t, std::int32_t> FreedFirstBytes;
+  // The areas' headers as the change found them (the first header record
+  // of each area).
+  std::vector<std::array<unsigned char, IndexHeaderSize>> BeforeImages;
+  // The files' extents when the change began: a rollback cuts them back.
+  std::int32_t AllocatedBefore = 0, RowCountBefore = 0;
   int GroupDepth = 0;
   bool GroupFailed = false;
   std::uint16_t GroupFailCode = 0;
@@ -73,6 +88,10 @@ struct FileblockDescriptor {
   // checked.
   std::vector<bool> FreeSlots;
   bool FreeSlotsKnown = false;
+  // A change failed with no journal to roll it back: records and indexes may
+  // disagree, so the in-use mark stays on disk for as long as this handle
+  // lives, and the next open refuses the files.
+  bool ChangeFailed = false;
   fb::JournalState Journal;
 };
 

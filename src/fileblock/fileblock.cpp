@@ -248,7 +248,7 @@ void FbFlush(Fileblock Fb) {
   if (Fb->NamesUncommitted && Fb->KeyCount > 0 && !DirCommit(Fb->IndexFile.Path)) return;
   Fb->NamesUncommitted = false;
   Area& d = Fb->Areas[0];
-  if (d.HeaderModified || !Fb->JournalMode) {
+  if (d.HeaderModified || KeepsInUseMark(Fb)) {
     d.HeaderModified = false;
     if (!WriteDataHeader(Fb, 0) || !FileCommit(Fb->DataFile)) {
       d.HeaderModified = true;
@@ -262,6 +262,8 @@ void FbClose(Fileblock& Fb) {
   FbResetStatus();
   if (!InOpenList(Fb)) return FbFail(FbErrNotOpen);
   Fileblock fb = Fb;
+  // A failed change leaves the in-use mark: the close cannot make the files whole.
+  const bool changeFailed = fb->ChangeFailed;
   std::int64_t size = 0;
   if (!FileSize(fb->DataFile, size) || (fb->KeyCount > 0 && !FileSize(fb->IndexFile, size))) {
     if (FbErrorCode == FbErrNotReady) return;  // the user may insert the disk and close again
@@ -271,7 +273,8 @@ void FbClose(Fileblock& Fb) {
   unsigned char inUse = 0;
   const bool readOk = FileRead(fb->DataFile, DataInUseAt, &inUse, 1);
   ok = ok && readOk;
-  const bool header = inUse == 1 || !ok || (fb->JournalMode && fb->Areas[0].HeaderModified);
+  const bool header =
+      inUse == 1 || !ok || changeFailed || (fb->JournalMode && fb->Areas[0].HeaderModified);
   if (ok && (fb->Dirty || header))
     ok = fb->KeyCount > 0 ? FileCommitBoth(fb->IndexFile, fb->DataFile) : FileCommit(fb->DataFile);
   if (fb->KeyCount > 0) ok = FileClose(fb->IndexFile) && ok;
@@ -291,7 +294,7 @@ void FbClose(Fileblock& Fb) {
   OpenList.erase(std::find(OpenList.begin(), OpenList.end(), fb));
   delete fb;
   Fb = nullptr;
-  if (!ok) {
+  if (!ok || changeFailed) {
     FbOk = false;
     FbErrorCode = FbErrNotClosed;
   }
@@ -360,17 +363,22 @@ KeyTable FbKeyTable(Fileblock Fb, int& KeyCount) {
   return keys;
 }
 
-void FbSetJournalMode(Fileblock Fb, bool On) {
+namespace {
+
+void SetJournal(Fileblock Fb, bool On, bool durable) {
   FbResetStatus();
   if (!InOpenList(Fb)) return FbFail(FbErrNotOpen);
-  if (On == Fb->JournalMode) return;
+  if (On == Fb->JournalMode && (!On || durable == Fb->Journal.Durable)) return;
   FbFlush(Fb);
   if (!FbOk) return;
-  if (On)
-    StartJournal(Fb);
-  else
-    StopJournal(Fb);
+  if (Fb->JournalMode) StopJournal(Fb);
+  if (On) StartJournal(Fb, durable);
 }
+
+}  // namespace
+
+void FbSetJournalMode(Fileblock Fb, bool On) { SetJournal(Fb, On, true); }
+void FbSetUndoJournal(Fileblock Fb, bool On) { SetJournal(Fb, On, false); }
 
 void FbBeginChange(Fileblock Fb) {
   FbResetStatus();

@@ -48,9 +48,16 @@ bool FbSlotIsFree(Fileblock Fb, std::int32_t RecNo);
 
 // Journal mode: every change is journalled and on disk when it returns.
 void FbSetJournalMode(Fileblock Fb, bool On);
+// An undo journal: changes are journalled as in journal mode, but nothing
+// is synced, so a failed change (or a group ended with FbEndChange(Fb,
+// false)) is rolled back at once while a crash leaves InUse set, as without
+// a journal. For bulk changes that must be all or nothing and reach the
+// disk at the flush.
+void FbSetUndoJournal(Fileblock Fb, bool On);
 // Groups operations into one journalled change: committed together by
 // FbEndChange(Fb, true), rolled back together by FbEndChange(Fb, false) or
-// when one of them fails. Without journal mode they do nothing.
+// when one of them fails. Without a journal they do nothing; a failed
+// change then leaves InUse set until the files are repaired.
 void FbBeginChange(Fileblock Fb);
 void FbEndChange(Fileblock Fb, bool Commit);
 

@@ -25,10 +25,31 @@
 // | 30     | 4              | LinkRestore: -2, or the chain head after a slot |
 // |        |                | was taken from it                               |
 // End record, type 2000: the word alone.
+// Record image, type 3000, only in journals marked C5h: the before-image of
+// a record slot freed and handed out again in one change:
+// | offset | size           | meaning                                         |
+// |--------|----------------|-------------------------------------------------|
+// | 0      | 2              | 3000                                            |
+// | 2      | 4              | slot                                            |
+// | 6      | RecLen         | the record                                      |
+// | 6 + r  | 4              | check                                           |
+//
+// The first header record of an area holds the header as the change found
+// it. Every further slot the change takes from a chain, and every record it
+// frees, adds a pair: a record naming the slot, so that the replay writes
+// the slot's first four bytes (its link, or the record's bytes that the link
+// overwrote) back from LinkRestore, then the header as the change found it
+// again. The first of a pair is checked together with the second: a data
+// record says so in byte 29, an index record by its place (an index record
+// after its area's first, LinkRestore not -2). A record freed in a change
+// and handed out again in it also gets a record image, as a page freed and
+// taken again has its page record.
 //
 // A torn record at the end (short, or failing its check) ends the journal as
 // its end of file would: everything it protects had not been written yet,
 // because the journal is committed before any journalled change is written.
+// An undo journal is never synced: it serves the rollback of a failed
+// change, while the in-use mark guards the files against a crash.
 #include "fileblock/journal.h"
 
 #include <algorithm>
@@ -46,6 +67,7 @@ namespace {
 constexpr unsigned char CheckedMark = 0xC5;
 constexpr std::uint16_t HeaderRecord = 1000;
 constexpr std::uint16_t EndRecord = 2000;
+constexpr std::uint16_t RecordImage = 3000;
 
 constexpr std::size_t ofsPageCount = 0, ofsPageIndexNo = 2, ofsPageCheck = 3, ofsPageEntries = 6;
 constexpr std::size_t PageCheckSize = 3;
@@ -70,6 +92,9 @@ static_assert(ofsDataCoversNext == ofsDataCheck + 4 &&
                   ofsDataCoversNext + 1 == ofsImage + IndexHeaderSize,
               "a data image keeps 5 bytes for the checks");
 
+constexpr std::size_t ofsImageSlot = 2, ofsImageRecord = 6, ImageCheckSize = 4;
+static_assert(ofsImageSlot == ofsType + 2 && ofsImageRecord == ofsImageSlot + 4);
+
 constexpr std::size_t MaxPageRecord =
     PageHeadSize + ItemsPerPage * EntrySizeFor(MaxKeyLen) + PageTrailerSize;
 
@@ -87,7 +112,7 @@ std::uint64_t PageKey(int k, std::int32_t page) {
 // come here through its hook.
 bool BeforeFileWrite(Fileblock fb, bool indexFile) {
   JournalState& j = fb->Journal;
-  if (fb->JournalMode && j.Unsynced) {
+  if (fb->JournalMode && j.Durable && j.Unsynced) {
     if (!FileCommit(fb->JournalFile)) return false;
     j.Unsynced = false;
   }
@@ -154,24 +179,91 @@ void SealHeaderRecord(unsigned char* r, int area, const unsigned char* next) {
     base::PutLong(r + ofsDataCheck, h);
   } else {
     r[ofsIndexCheck] = 0;
-    r[ofsIndexCheck] = static_cast<unsigned char>(Fnv(r, HeaderRecordSize) & 0xFF);
+    std::uint32_t h = Fnv(r, HeaderRecordSize);
+    if (next) h = Fnv(next, HeaderRecordSize, h);
+    r[ofsIndexCheck] = static_cast<unsigned char>(h & 0xFF);
   }
 }
 
 void ResetGroup(Fileblock fb) {
   for (Area& a : fb->Areas) a.HeaderJournalled = false;
   fb->Journal.Pages.clear();
+  fb->Journal.FreedFirstBytes.clear();
+  fb->Journal.BeforeImages.resize(fb->Areas.size());
   fb->Journal.DataWritten = fb->Journal.IndexWritten = false;
 }
 
 bool Truncate(Fileblock fb) {
-  if (!FileTruncate(fb->JournalFile, 1) || !FileCommit(fb->JournalFile)) return false;
+  if (!FileTruncate(fb->JournalFile, 1) ||
+      (fb->Journal.Durable && !FileCommit(fb->JournalFile)))
+    return false;
   fb->Journal.End = 1;
   fb->Journal.Unsynced = false;
   return true;
 }
 
+// The header of an area with its chain head set to slot: the replay of a
+// record holding it writes LinkRestore into that slot.
+void NamedImage(Fileblock fb, int area, std::int32_t slot, std::int32_t freeCount,
+                unsigned char* image) {
+  std::memset(image, 0, IndexHeaderSize);
+  if (area == 0) {
+    DataHeader h = DataHeaderOf(fb, 0);
+    h.FreeHead = slot;
+    h.FreeCount = freeCount;
+    PackDataHeader(h, image);
+  } else {
+    IndexHeader h = IndexHeaderOf(fb->Areas[area]);
+    h.FreeHead = slot;
+    h.FreeCount = freeCount;
+    PackIndexHeader(h, image);
+  }
+}
+
+// A pair of header records: the first names the slot, so that the replay
+// writes bytes back into its first four, the second puts the header back as
+// the change found it. One check covers both.
+bool AppendSlotBytes(Fileblock fb, int area, std::int32_t slot, std::int32_t bytes,
+                     std::int32_t freeCount) {
+  unsigned char image[IndexHeaderSize];
+  NamedImage(fb, area, slot, freeCount, image);
+  unsigned char pair[HeaderRecordSize * 2];
+  PackHeaderRecord(pair + HeaderRecordSize, area, fb->Journal.BeforeImages[area].data(), -2);
+  SealHeaderRecord(pair + HeaderRecordSize, area, nullptr);
+  PackHeaderRecord(pair, area, image, bytes);
+  SealHeaderRecord(pair, area, pair + HeaderRecordSize);
+  return Append(fb, pair, sizeof pair);
+}
+
+// The whole record of a slot as the change found it: its bytes on disk, the
+// first four (a link now) as they were.
+bool AppendRecordImage(Fileblock fb, std::int32_t slot, std::int32_t firstBytes) {
+  const std::size_t recLen = static_cast<std::size_t>(fb->Areas[0].SlotSize);
+  std::vector<unsigned char> r(ofsImageRecord + recLen + ImageCheckSize);
+  base::PutWord(r.data() + ofsType, RecordImage);
+  base::PutLong(r.data() + ofsImageSlot, slot);
+  if (!FileRead(fb->DataFile, SlotOffset(fb, 0, slot), r.data() + ofsImageRecord,
+                static_cast<std::int64_t>(recLen)))
+    return false;
+  base::PutLong(r.data() + ofsImageRecord, firstBytes);
+  base::PutLong(r.data() + ofsImageRecord + recLen, Fnv(r.data(), ofsImageRecord + recLen));
+  return Append(fb, r.data(), r.size());
+}
+
+// The in-use byte a replay writes: an undo journal's rollback leaves the
+// files changed since their last flush, and the mark says so.
+std::uint8_t InUseAfterReplay(Fileblock fb) { return fb->Journal.Durable ? 0 : 1; }
+
 bool Commit(Fileblock fb) {
+  if (!fb->Journal.Durable) {
+    // Written, not synced: the next change's before-images are taken
+    // against the files, and the in-use mark stays until the flush.
+    if (!WriteOut(fb, false) || !WriteDataHeader(fb, 1)) return false;
+    fb->Areas[0].HeaderModified = false;
+    if (fb->Journal.End > 1 && !Truncate(fb)) return false;
+    ResetGroup(fb);
+    return true;
+  }
   if (!WriteOut(fb, false)) return false;
   Area& d = fb->Areas[0];
   if (d.HeaderModified) {
@@ -231,7 +323,23 @@ Step ReplayPage(Fileblock fb, std::uint16_t count, std::int64_t& at, std::int64_
   return Step::Next;
 }
 
-Step ReplayHeader(Fileblock fb, std::int64_t& at, bool checked) {
+Step ReplayRecordImage(Fileblock fb, std::int64_t& at, std::int64_t dataSize) {
+  const std::size_t recLen = static_cast<std::size_t>(fb->Areas[0].SlotSize);
+  std::vector<unsigned char> r(ofsImageRecord + recLen + ImageCheckSize);
+  base::PutWord(r.data() + ofsType, RecordImage);
+  if (!ReadAt(fb->JournalFile, at, r.data() + ofsImageSlot, r.size() - ofsImageSlot))
+    return Step::Torn;
+  const std::size_t checked = ofsImageRecord + recLen;
+  if (Fnv(r.data(), checked) != base::GetLong(r.data() + checked)) return Step::Torn;
+  const std::int32_t slot = base::GetLongInt(r.data() + ofsImageSlot);
+  if (slot < 1 || (slot + 1LL) * static_cast<std::int64_t>(recLen) > dataSize) return Step::Bad;
+  if (!FileWrite(fb->DataFile, SlotOffset(fb, 0, slot), r.data() + ofsImageRecord,
+                 static_cast<std::int64_t>(recLen)))
+    return Step::Bad;
+  return Step::Next;
+}
+
+Step ReplayHeader(Fileblock fb, std::int64_t& at, bool checked, std::vector<bool>& seen) {
   unsigned char r[HeaderRecordSize * 2];
   base::PutWord(r + ofsType, HeaderRecord);
   const std::int64_t start = at;
@@ -240,10 +348,11 @@ Step ReplayHeader(Fileblock fb, std::int64_t& at, bool checked) {
   const int area = rec.Area;
   if (area > fb->KeyCount) return checked ? Step::Torn : Step::Bad;
   if (checked) {
+    const bool pair = area == 0 ? r[ofsDataCoversNext] == 1 : seen[area] && rec.LinkRestore != -2;
     unsigned char copy[HeaderRecordSize];
     std::memcpy(copy, r, HeaderRecordSize);
     const unsigned char* next = nullptr;
-    if (area == 0 && r[ofsDataCoversNext] == 1) {
+    if (pair) {
       std::int64_t nextAt = start + HeaderRecordSize - ofsArea;
       FbResetStatus();
       if (!FileRead(fb->JournalFile, nextAt, r + HeaderRecordSize, HeaderRecordSize))
@@ -253,6 +362,7 @@ Step ReplayHeader(Fileblock fb, std::int64_t& at, bool checked) {
     SealHeaderRecord(copy, area, next);
     if (std::memcmp(copy, r, HeaderRecordSize) != 0) return Step::Torn;
   }
+  seen[area] = true;
   const unsigned char* im = rec.Image;
   const std::int32_t linkRestore = rec.LinkRestore;
   Area img = fb->Areas[area];
@@ -285,7 +395,7 @@ Step ReplayHeader(Fileblock fb, std::int64_t& at, bool checked) {
   a = img;
   if (area == 0) {
     fb->FreeSlotsKnown = false;
-    if (!WriteDataHeader(fb, 0)) return Step::Bad;
+    if (!WriteDataHeader(fb, InUseAfterReplay(fb))) return Step::Bad;
   } else {
     fb->RowCount = std::max(fb->RowCount, a.Allocated);
     if (!WriteIndexHeader(fb, area)) return Step::Bad;
@@ -294,9 +404,25 @@ Step ReplayHeader(Fileblock fb, std::int64_t& at, bool checked) {
   return Step::Next;
 }
 
+// A rollback in the run of the change also gives back the slots and rows
+// the change added at the ends of the files.
+bool CutBack(Fileblock fb) {
+  const JournalState& j = fb->Journal;
+  const std::int64_t data = (j.AllocatedBefore + 1LL) * fb->Areas[0].SlotSize;
+  std::int64_t size = 0;
+  if (!FileSize(fb->DataFile, size) || (size > data && !FileTruncate(fb->DataFile, data)))
+    return false;
+  if (fb->KeyCount > 0 && fb->RowCount > j.RowCountBefore) {
+    if (!FileTruncate(fb->IndexFile, (j.RowCountBefore + 1LL) * fb->RowSize)) return false;
+    fb->RowCount = j.RowCountBefore;
+  }
+  return true;
+}
+
 // Restores the headers and pages of the journal's before-images, then cuts
-// it back to one byte.
-bool Replay(Fileblock fb) {
+// it back to one byte; a rollback (not the replay at open) cuts the files
+// back as well.
+bool Replay(Fileblock fb, bool rollback) {
   DropCache(fb);
   for (int k = 1; k <= fb->KeyCount; ++k) {
     fb->Areas[k].PositionValid = false;
@@ -309,11 +435,13 @@ bool Replay(Fileblock fb) {
   const bool checked = FileRead(fb->JournalFile, at, &mark, 1) && mark == CheckedMark;
   FbResetStatus();
   at = 1;
-  std::int64_t indexSize = 0;
-  if (fb->KeyCount > 0 && !FileSize(fb->IndexFile, indexSize)) {
+  std::int64_t indexSize = 0, dataSize = 0;
+  if (!FileSize(fb->DataFile, dataSize) ||
+      (fb->KeyCount > 0 && !FileSize(fb->IndexFile, indexSize))) {
     fb->JournalMode = journalMode;
     return false;
   }
+  std::vector<bool> seen(fb->Areas.size(), false);
   Step step = Step::Next;
   while (step == Step::Next) {
     unsigned char w[2];
@@ -325,22 +453,29 @@ bool Replay(Fileblock fb) {
     if (type >= 1 && type <= ItemsPerPage && fb->KeyCount > 0)
       step = ReplayPage(fb, type, at, indexSize, checked);
     else if (type == HeaderRecord)
-      step = ReplayHeader(fb, at, checked);
+      step = ReplayHeader(fb, at, checked, seen);
     else if (type == EndRecord)
       step = Step::End;
+    else if (type == RecordImage && checked)
+      step = ReplayRecordImage(fb, at, dataSize);
     else
       step = checked ? Step::Torn : Step::Bad;
   }
   FbResetStatus();
   bool ok = step != Step::Bad;
-  // Both ways out commit what was restored before the journal is cut.
-  if (ok) ok = WriteDataHeader(fb, 0) && FileCommit(fb->DataFile);
-  if (ok && fb->KeyCount > 0) ok = FileCommit(fb->IndexFile);
+  // Both ways out commit what was restored before the journal is cut; an
+  // undo journal's rollback leaves that to the flush.
+  const bool durable = fb->Journal.Durable;
+  if (ok && rollback) ok = CutBack(fb);
+  if (ok) ok = WriteDataHeader(fb, InUseAfterReplay(fb)) && (!durable || FileCommit(fb->DataFile));
+  if (ok && durable && fb->KeyCount > 0) ok = FileCommit(fb->IndexFile);
   fb->JournalMode = journalMode;
   if (ok) ok = Truncate(fb);
   fb->Areas[0].HeaderModified = false;
   fb->FreeSlotsKnown = false;
   if (!ok) {
+    // Nothing will replay an undo journal: the files keep their in-use mark.
+    if (!durable) fb->ChangeFailed = true;
     FbResetStatus();
     FbFail(FbErrRepair);
   }
@@ -349,7 +484,7 @@ bool Replay(Fileblock fb) {
 
 void Rollback(Fileblock fb, std::uint16_t code) {
   FbResetStatus();
-  const bool replayed = Replay(fb);
+  const bool replayed = Replay(fb, true);
   ResetGroup(fb);
   FbResetStatus();
   FbFail(replayed ? code : static_cast<std::uint16_t>(FbErrRepair));
@@ -359,11 +494,13 @@ void Rollback(Fileblock fb, std::uint16_t code) {
 
 bool MarkDirty(Fileblock fb) {
   if (fb->Dirty) return true;
+  if (KeepsInUseMark(fb)) {
+    // The mark is on disk before the change it announces.
+    const unsigned char one = 1;
+    if (!FileWrite(fb->DataFile, DataInUseAt, &one, 1) || !FileCommit(fb->DataFile)) return false;
+  }
   fb->Dirty = true;
-  if (fb->JournalMode) return true;
-  // The mark is on disk before the change it announces.
-  const unsigned char one = 1;
-  return FileWrite(fb->DataFile, DataInUseAt, &one, 1) && FileCommit(fb->DataFile);
+  return true;
 }
 
 bool WriteChange(Fileblock fb, bool indexFile, std::int64_t offset, const void* p,
@@ -378,7 +515,7 @@ bool FillChange(Fileblock fb, std::int64_t offset, std::int64_t count) {
 
 bool WriteDataHeader(Fileblock fb, std::uint8_t inUse) {
   unsigned char h[DataHeaderSize];
-  PackDataHeader(DataHeaderOf(fb, inUse), h);
+  PackDataHeader(DataHeaderOf(fb, fb->ChangeFailed ? 1 : inUse), h);
   return WriteChange(fb, false, 0, h, sizeof h);
 }
 
@@ -411,10 +548,6 @@ void DropCache(Fileblock fb) {
   DropAppends(fb);
 }
 
-bool TakesFromChainAllowed(Fileblock fb, int area) {
-  return !fb->JournalMode || !fb->Areas[area].HeaderJournalled;
-}
-
 void NoteNewPage(Fileblock fb, int k, std::int32_t page) {
   if (fb->JournalMode) fb->Journal.Pages.insert(PageKey(k, page));
 }
@@ -427,28 +560,40 @@ bool JournalHeader(Fileblock fb, int area, std::int32_t linkRestore) {
   PackHeaderRecord(r, area, image, linkRestore);
   SealHeaderRecord(r, area, nullptr);
   if (!Append(fb, r, sizeof r)) return false;
-  if (area == 0) std::memcpy(fb->Journal.DataBeforeImage.data(), image, IndexHeaderSize);
+  std::memcpy(fb->Journal.BeforeImages[area].data(), image, IndexHeaderSize);
   fb->Areas[area].HeaderJournalled = true;
   return true;
 }
 
-bool JournalSlotBytes(Fileblock fb, std::int32_t slot, std::int32_t oldFirstBytes) {
+bool JournalTake(Fileblock fb, int area, std::int32_t slot, std::int32_t next) {
+  if (!fb->JournalMode) return true;
+  JournalState& j = fb->Journal;
+  if (!fb->Areas[area].HeaderJournalled) {
+    // The first header record names this slot and restores its link.
+    if (!JournalHeader(fb, area, next)) return false;
+  } else if (!j.Pages.count(PageKey(area, slot))) {
+    if (!AppendSlotBytes(fb, area, slot, next, fb->Areas[area].FreeCount)) return false;
+  } else if (auto freed = j.FreedFirstBytes.find(slot); area == 0 && freed != j.FreedFirstBytes.end()) {
+    // A record freed in this change and now overwritten: its pair gives
+    // back the four bytes its link took, the image the rest.
+    if (!AppendRecordImage(fb, slot, freed->second)) return false;
+    j.FreedFirstBytes.erase(freed);
+  }
+  j.Pages.insert(PageKey(area, slot));
+  return true;
+}
+
+bool JournalFree(Fileblock fb, std::int32_t slot, std::int32_t oldFirstBytes) {
   if (!fb->JournalMode) return true;
   if (!JournalHeader(fb, 0, -2)) return false;
-  // Replay writes LinkRestore into the slot its image names: a record naming
-  // the deleted slot brings back the bytes its link overwrites, and the
-  // before-image that follows restores the header. One check covers both.
-  DataHeader named = DataHeaderOf(fb, 0);
-  named.FreeHead = slot;
-  named.FreeCount = fb->Areas[0].FreeCount + 1;
-  unsigned char image[IndexHeaderSize] = {};
-  PackDataHeader(named, image);
-  unsigned char pair[HeaderRecordSize * 2];
-  PackHeaderRecord(pair + HeaderRecordSize, 0, fb->Journal.DataBeforeImage.data(), -2);
-  SealHeaderRecord(pair + HeaderRecordSize, 0, nullptr);
-  PackHeaderRecord(pair, 0, image, oldFirstBytes);
-  SealHeaderRecord(pair, 0, pair + HeaderRecordSize);
-  return Append(fb, pair, sizeof pair);
+  JournalState& j = fb->Journal;
+  // A slot handed out in this change needs nothing back: a new one lies
+  // beyond the restored header's slots, one from the chain gets its link.
+  if (slot > UnpackDataHeader(j.BeforeImages[0].data()).Allocated ||
+      !j.Pages.insert(PageKey(0, slot)).second)
+    return true;
+  j.FreedFirstBytes[slot] = oldFirstBytes;
+  return AppendSlotBytes(fb, 0, slot, oldFirstBytes, fb->Areas[0].FreeCount + 1);
 }
 
 bool ModifyPage(PageBuffer* b) {
@@ -470,21 +615,27 @@ std::int64_t OpBegin(Fileblock fb) {
   JournalState& j = fb->Journal;
   if (j.GroupDepth++ == 0) {
     ResetGroup(fb);
+    j.AllocatedBefore = fb->Areas[0].Allocated;
+    j.RowCountBefore = fb->RowCount;
     j.GroupFailed = false;
   }
   return j.End;
 }
 
 void OpEnd(Fileblock fb, std::int64_t mark, std::uint16_t rollbackCode) {
-  if (!fb->JournalMode) return;
+  // A refusal before any change (a duplicate key, a missing one) has
+  // nothing to roll back and keeps its own number.
+  const bool refusal = !FbOk && (FbErrorCode == FbErrDuplicate || FbErrorCode == FbErrRemoveMissing ||
+                                 FbErrorCode == FbErrKeyTooLong ||
+                                 FbErrorCode == FbErrDeleteRecordZero);
+  if (!fb->JournalMode) {
+    if (!FbOk && !refusal) fb->ChangeFailed = true;
+    return;
+  }
   JournalState& j = fb->Journal;
   --j.GroupDepth;
   if (j.GroupFailed) return;
   if (!FbOk) {
-    // A refusal before any change (a duplicate key, a missing one) has
-    // nothing to roll back and keeps its own number.
-    const bool refusal = FbErrorCode == FbErrDuplicate || FbErrorCode == FbErrRemoveMissing ||
-                         FbErrorCode == FbErrKeyTooLong || FbErrorCode == FbErrDeleteRecordZero;
     if (refusal && mark >= 0 && j.End == mark) return;
     Rollback(fb, rollbackCode);
   } else if (j.GroupDepth == 0 && !Commit(fb)) {
@@ -504,7 +655,7 @@ bool JournalCheck(Fileblock fb) {
     }
     return false;
   }
-  const bool replayed = Replay(fb);
+  const bool replayed = Replay(fb, false);
   const bool closed = FileClose(fb->JournalFile);
   if (!replayed) {
     FbResetStatus();
@@ -515,12 +666,13 @@ bool JournalCheck(Fileblock fb) {
   return FileDelete(fb->JournalFile.Path);
 }
 
-bool StartJournal(Fileblock fb) {
+bool StartJournal(Fileblock fb, bool durable) {
   File& journal = fb->JournalFile;
   const unsigned char mark = CheckedMark;
   bool created = false;
   if (!FileCreate(journal, created) || !FileTruncate(journal, 0) ||
-      !FileWrite(journal, 0, &mark, 1) || !FileCommit(journal) || !DirCommit(journal.Path)) {
+      !FileWrite(journal, 0, &mark, 1) ||
+      (durable && (!FileCommit(journal) || !DirCommit(journal.Path)))) {
     FileClose(journal);
     return false;
   }
@@ -528,12 +680,16 @@ bool StartJournal(Fileblock fb) {
   SetWriteHook(BeforeFileWrite);
   fb->JournalMode = true;
   fb->Journal = {};
+  fb->Journal.Durable = durable;
   ResetGroup(fb);
   return true;
 }
 
+bool KeepsInUseMark(Fileblock fb) { return !fb->JournalMode || !fb->Journal.Durable; }
+
 void StopJournal(Fileblock fb) {
   fb->JournalMode = false;
+  fb->Journal = {};
   if (FileClose(fb->JournalFile)) FileDelete(fb->JournalFile.Path);
 }
 
@@ -548,7 +704,7 @@ void EndGroup(Fileblock fb, bool commit) {
   }
   if (!commit && j.GroupDepth == 1) {
     --j.GroupDepth;
-    if (!Replay(fb)) FbFail(FbErrRepair);
+    if (!Replay(fb, true)) FbFail(FbErrRepair);
     ResetGroup(fb);
     return;
   }

@@ -31,11 +31,12 @@ bool FillChange(Fileblock fb, std::int64_t offset, std::int64_t count);  // zero
 // Appends the header's before-image once per change. linkRestore is the new
 // chain head when a slot is taken from the chain, else -2.
 bool JournalHeader(Fileblock fb, int area, std::int32_t linkRestore);
-// Before a freed data slot's first bytes are overwritten by its link.
-bool JournalSlotBytes(Fileblock fb, std::int32_t slot, std::int32_t oldFirstBytes);
-// In journal mode only the first slot of a change may come from a chain:
-// one before-image restores one link.
-bool TakesFromChainAllowed(Fileblock fb, int area);
+// Before a slot is taken from the area's freed chain (next: the link it
+// holds, which its new contents overwrite): the journal gives the link back
+// on a rollback, so that a change may take any number of slots from a chain.
+bool JournalTake(Fileblock fb, int area, std::int32_t slot, std::int32_t next);
+// Before a record slot is freed: its first bytes, which the link overwrites.
+bool JournalFree(Fileblock fb, std::int32_t slot, std::int32_t oldFirstBytes);
 // Journals the page's before-image when needed, then marks it modified.
 bool ModifyPage(PageBuffer* b);
 // A page new in this change needs no before-image: rolling back its header
@@ -56,9 +57,12 @@ void DropCache(Fileblock fb);
 // Runs at open: replays a leftover journal and deletes it.
 bool JournalCheck(Fileblock fb);
 // Journal mode on (a new journal of one byte) and off (the journal deleted),
-// for a flushed Fileblock.
-bool StartJournal(Fileblock fb);
+// for a flushed Fileblock. An undo journal (not durable) is never synced.
+bool StartJournal(Fileblock fb, bool durable);
 void StopJournal(Fileblock fb);
+// Whether the in-use mark guards the files against a crash: without a
+// journal, or with an undo journal.
+bool KeepsInUseMark(Fileblock fb);
 // Ends a group of operations begun with OpBegin: commits it, or rolls it
 // back.
 void EndGroup(Fileblock fb, bool commit);

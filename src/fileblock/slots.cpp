@@ -24,7 +24,7 @@ const File& AreaFile(Fileblock fb, int area) { return area == 0 ? fb->DataFile :
 bool AllocSlot(Fileblock fb, int area, std::int32_t& slot) {
   Area& a = fb->Areas[area];
   const std::uint16_t corrupt = area == 0 ? FbErrDataCorrupt : FbErrIndexCorrupt;
-  if (a.FreeHead != -1 && TakesFromChainAllowed(fb, area)) {
+  if (a.FreeHead != -1) {
     unsigned char link[4];
     if (a.FreeCount <= 0 || a.FreeHead < 1 || a.FreeHead > a.Allocated) {
       FbFail(corrupt);
@@ -36,7 +36,7 @@ bool AllocSlot(Fileblock fb, int area, std::int32_t& slot) {
       FbFail(corrupt);
       return false;
     }
-    if (!JournalHeader(fb, area, next)) return false;
+    if (!JournalTake(fb, area, a.FreeHead, next)) return false;
     a.HeaderModified = true;
     slot = a.FreeHead;
     a.FreeHead = next;
@@ -143,7 +143,7 @@ bool FreeRecord(Fileblock fb, std::int32_t recNo) {
     // The link overwrites the record's first bytes: the journal keeps them.
     unsigned char first[4];
     if (!FileRead(fb->DataFile, SlotOffset(fb, 0, recNo), first, 4) ||
-        !JournalSlotBytes(fb, recNo, base::GetLongInt(first)))
+        !JournalFree(fb, recNo, base::GetLongInt(first)))
       return false;
   }
   return ReleaseSlot(fb, 0, recNo);

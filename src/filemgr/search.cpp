@@ -91,22 +91,3 @@ int FileContains(const std::string& path, const std::string& bytes, bool matchCa
   return result;
 }
 
-bool HexBytes(const std::string& text, std::string& bytes) {
-  bytes.clear();
-  int high = -1;
-  for (char c : text) {
-    if (c == ' ') {
-      if (high >= 0) return false;  // a blank only between pairs
-      continue;
-    }
-    int v = HexValue(UpCaseChar(c));
-    if (v < 0) return false;
-    if (high < 0) {
-      high = v;
-    } else {
-      bytes += static_cast<char>(high << 4 | v);
-      high = -1;
-    }
-  }
-  return high < 0 && !bytes.empty();
-}

@@ -20,6 +20,3 @@ bool GatherFiles(TFileCollection& list, const std::string& dir, const std::strin
 // regard to the case of the letters a-z). 1 found, 0 not found, or minus a
 // DOS error code.
 int FileContains(const std::string& path, const std::string& bytes, bool matchCase);
-// "4D 5A", "4d5a": the bytes of hexadecimal digit pairs (blanks between
-// pairs allowed); false for anything else or for no bytes at all.
-bool HexBytes(const std::string& text, std::string& bytes);

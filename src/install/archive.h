@@ -56,8 +56,11 @@ struct ArchiveHooks {
 
 // Unpacks every member of the archive at archivePath (a host path) flat into
 // the host folder destDir. Returns ArchiveError. Members are written through a
-// temporary file that only gets the member's name once its CRC-32 matched, and
-// names that could leave destDir or name a device are refused.
+// temporary file (partialfile.h) that only gets the member's name once its
+// CRC-32 matched; names that could leave destDir or name a device, and a
+// read-only file in the way, are refused (ArchiveCannotCreate); sizes that
+// disagree between the headers give ArchiveBadFormat, data that end before
+// the member's size 100.
 uint16_t ExtractArchive(const std::string& archivePath, const std::string& destDir,
                         const ArchiveHooks& hooks);
 
@@ -77,5 +80,7 @@ std::string ArchiveErrorText(uint16_t status);
 std::string MemberFileName(const std::string& memberName);
 
 // False for names that must not be created in the target: empty, "." or "..",
-// control characters, or a DOS device name (CON, NUL.TXT, LPT1, ...).
+// control characters, or a DOS device name.
 bool MemberNameSafe(const std::string& fileName);
+// A name DOS takes for a device whatever its extension (CON, NUL.TXT, LPT1, ...).
+bool IsDeviceName(const std::string& name);

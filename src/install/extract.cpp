@@ -35,7 +35,12 @@
 //
 // Local file header (in front of each member's data):
 //    0      4   signature 50h 4Bh 03h 04h
-//    4     22   version, flags, method, time, date, CRC, sizes (as above)
+//    4      2   version needed to extract
+//    6      2   general purpose flags (bit 3: CRC and sizes follow the data)
+//    8      6   method, DOS time, DOS date
+//   14      4   CRC-32
+//   18      4   compressed size
+//   22      4   uncompressed size
 //   26      2   name length
 //   28      2   extra field length
 //   30      -   name, extra field, then the compressed data
@@ -53,6 +58,7 @@
 
 #include "install/archive.h"
 #include "install/memberio.h"
+#include "install/partialfile.h"
 #include "platform/base/doserrors.h"
 #include "platform/base/dostime.h"
 #include "platform/base/littleendian.h"
@@ -68,7 +74,12 @@ constexpr size_t LocalHeaderSize = 30;
 constexpr size_t EndSearchFirst = 512;
 constexpr size_t EndSearchStep = 508;
 constexpr size_t MaxNameKept = 79;
-static_assert(38 + 4 == CentralHeaderSize && 16 + 2 == EndRecordSize && 28 + 2 == LocalHeaderSize);
+constexpr size_t ofsLocalFlags = 6, ofsLocalCrc = 14, ofsLocalCompressed = 18, ofsLocalSize = 22,
+                 ofsLocalNameLength = 26, ofsLocalExtraLength = 28;
+static_assert(ofsLocalCompressed == ofsLocalCrc + 4 && ofsLocalSize == ofsLocalCompressed + 4 &&
+              ofsLocalNameLength == ofsLocalSize + 4 && ofsLocalExtraLength == ofsLocalNameLength + 2);
+static_assert(38 + 4 == CentralHeaderSize && 16 + 2 == EndRecordSize &&
+              ofsLocalExtraLength + 2 == LocalHeaderSize);
 
 // 0, or the DOS error of a failed read (100 when the file ends first).
 uint16_t ReadAt(int fd, uint64_t offset, void* buffer, size_t size) {
@@ -154,7 +165,7 @@ uint16_t CreateError(int e) {
 }
 
 uint16_t Decode(int archive, uint64_t dataOffset, const ZipMember& m, int outFd,
-                const ArchiveHooks& hooks, uint32_t& crc) {
+                const ArchiveHooks& hooks, uint32_t& crc, uint32_t& written) {
   auto in = std::make_unique<zipio::BitInput>(archive, dataOffset, m.CompressedSize);
   auto out = std::make_unique<zipio::MemberOutput>(outFd, m.UncompressedSize, &hooks.OnProgress);
   bool sound = true;
@@ -169,6 +180,7 @@ uint16_t Decode(int archive, uint64_t dataOffset, const ZipMember& m, int outFd,
     out->Flush();
   }
   crc = ~out->Crc;
+  written = out->Written;
   if (out->Status != 0) return out->Status;
   if (in->IoError != 0) return in->IoError;
   return sound ? 0 : ArchiveBadCrc;
@@ -185,22 +197,38 @@ uint16_t ExtractMember(int archive, const ZipMember& m, const std::string& destD
   uint8_t local[LocalHeaderSize];
   if (uint16_t e = ReadAt(archive, m.LocalHeaderOffset, local, sizeof local)) return e;
   if (std::memcmp(local, LocalSignature, 4) != 0) return ArchiveBadFormat;
-  uint64_t dataOffset = uint64_t(m.LocalHeaderOffset) + LocalHeaderSize + base::GetWord(local + 26) +
-                        base::GetWord(local + 28);
+  uint64_t dataOffset = uint64_t(m.LocalHeaderOffset) + LocalHeaderSize +
+                        base::GetWord(local + ofsLocalNameLength) +
+                        base::GetWord(local + ofsLocalExtraLength);
+  // The sizes the local header gives (unless a data descriptor follows the
+  // data, flag bit 3) are those of the directory, and a stored member's two
+  // sizes are one: else the data cannot be told from what follows them.
+  const bool sizesFollow = base::GetWord(local + ofsLocalFlags) & 8;
+  if ((!sizesFollow && (base::GetLong(local + ofsLocalCrc) != m.Crc32 ||
+                        base::GetLong(local + ofsLocalCompressed) != m.CompressedSize ||
+                        base::GetLong(local + ofsLocalSize) != m.UncompressedSize)) ||
+      (m.Method == 0 && m.CompressedSize != m.UncompressedSize))
+    return ArchiveBadFormat;
 
   if (!MemberNameSafe(fileName)) return ArchiveCannotCreate;
+  // DOS does not create a file over a read-only one (nor over one the user
+  // may not write).
+  struct stat existing;
+  if (lstat(outputPath.c_str(), &existing) == 0 &&
+      (!(existing.st_mode & S_IWUSR) || access(outputPath.c_str(), W_OK) != 0))
+    return ArchiveCannotCreate;
   // Written under a temporary name that becomes the member's only when the
   // data are complete and sound.
-  std::string temp = destDir + "/.tavXXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  std::string temp;
+  int fd = CreatePartialFile(destDir, temp);
   if (fd < 0) return CreateError(errno);
   bool unixMode = (m.VersionMadeBy >> 8) == 3 && (m.ExternalAttributes >> 16 & 0111) != 0;
   fchmod(fd, unixMode ? 0755 : 0644);
 
-  uint32_t crc = 0;
+  uint32_t crc = 0, written = 0;
   uint16_t status;
   try {
-    status = Decode(archive, dataOffset, m, fd, hooks, crc);
+    status = Decode(archive, dataOffset, m, fd, hooks, crc, written);
   } catch (const std::bad_alloc&) {
     status = 8;  // the member's buffers and tables did not fit
   }
@@ -209,8 +237,11 @@ uint16_t ExtractMember(int archive, const ZipMember& m, const std::string& destD
   futimens(fd, times);
   if (close(fd) != 0 && status == 0) status = base::IoResultFromErrno(errno);
   if (status == 0 && crc != m.Crc32) status = ArchiveBadCrc;
+  // Sound data that end before the member's size: read beyond their end.
+  if (status == 0 && written != m.UncompressedSize) status = 100;
   if (status == 0 && rename(temp.c_str(), outputPath.c_str()) != 0) status = CreateError(errno);
   if (status != 0) unlink(temp.c_str());
+  PartialFileDone();
   return status;
 }
 

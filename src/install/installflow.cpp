@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <vector>
 
 #include "install/archive.h"
+#include "install/partialfile.h"
 #include "install/sysfiles.h"
+#include "install/textfile.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/env.h"
 #include "platform/dos/files.h"
@@ -21,7 +24,7 @@ const char* const Disk2Archive = "TAV.PG2";
 const char* const DefaultPath = "C:\\TAVORA";
 constexpr char BootDrive = 'C';
 constexpr int FirstProgressRow = 2, LastProgressRow = 14;
-constexpr int FirstProgressColumn = 2, ProgressColumnStep = 35;
+constexpr int FirstProgressColumn = 2, ProgressColumnStep = 35, ProgressColumns = 2;
 
 // AbortInstall unwinds to RunInstallation, which ends with exit code 1.
 struct InstallAborted {};
@@ -31,6 +34,48 @@ struct InstallAborted {};
   throw InstallAborted{};
 }
 
+// The members in the progress window, a row each: two columns of rows 2 to
+// 14. Once both are full every new member moves the list up a row, the
+// oldest leaving it, so that the window holds any number of members.
+class ProgressList {
+ public:
+  explicit ProgressList(InstallUi& ui) : Ui(ui) {}
+  void Start(const std::string& name) {
+    if (Rows.size() == Capacity) {
+      Rows.pop_front();
+      Rows.push_back({"Extracting: " + name, ""});
+      for (std::size_t i = 0; i < Rows.size(); ++i) Draw(i);
+      return;
+    }
+    Rows.push_back({"Extracting: " + name, ""});
+    const auto [x, y] = Place(Rows.size() - 1);
+    Ui.ProgressText(x, y, 25, Rows.back().Name);
+  }
+  void Status(const std::string& text) {
+    Rows.back().Status = text;
+    const auto [x, y] = Place(Rows.size() - 1);
+    Ui.ProgressText(x + 25, y, 11, text);
+  }
+
+ private:
+  static constexpr int RowsPerColumn = LastProgressRow - FirstProgressRow + 1;
+  static constexpr std::size_t Capacity = RowsPerColumn * ProgressColumns;
+  struct Row {
+    std::string Name, Status;
+  };
+  static std::pair<int, int> Place(std::size_t i) {
+    return {FirstProgressColumn + int(i) / RowsPerColumn * ProgressColumnStep,
+            FirstProgressRow + int(i) % RowsPerColumn};
+  }
+  void Draw(std::size_t i) {
+    const auto [x, y] = Place(i);
+    Ui.ProgressText(x, y, 25, Rows[i].Name);
+    Ui.ProgressText(x + 25, y, 11, Rows[i].Status);
+  }
+  InstallUi& Ui;
+  std::deque<Row> Rows;
+};
+
 class Installation {
  public:
   explicit Installation(InstallUi& ui) : Ui(ui) {}
@@ -38,14 +83,40 @@ class Installation {
 
  private:
   bool AskPath();
+  void KeepOldConfiguration();
   void RereadSourceDrive();
   void Unpack(const char* archive);
   void WriteLauncher();
+  void Note(const std::vector<KeptBackup>& kept);
 
   InstallUi& Ui;
   std::string SourceDir, InstallPath;
-  int ProgressRow = FirstProgressRow, ProgressColumn = FirstProgressColumn;
+  ProgressList Progress{Ui};
+  std::vector<std::string> Notes;  // for the completion screen
 };
+
+void Installation::Note(const std::vector<KeptBackup>& kept) {
+  for (const KeptBackup& k : kept)
+    Notes.push_back("The earlier " + k.Was + " is kept as " + k.Now + " beside it.");
+}
+
+// A reinstallation starts with a fresh configuration; the old one becomes
+// TAV.BAK, and a TAV.BAK from before that is kept as TAV.001 (or the next
+// free number).
+void Installation::KeepOldConfiguration() {
+  const std::string config = InstallPath + "TAV.CFG";
+  if (!dos::IsFile(config)) return;
+  auto folder = dos::ToHost(RemoveBackslash(InstallPath));
+  auto current = dos::ToHost(config);
+  if (!folder || !current) AbortInstall(Ui, "I/O error");
+  std::vector<KeptBackup> kept;
+  const std::string backup = SetAsideBackup(*folder, "TAV.BAK", "TAV", *current, kept);
+  if (backup.empty()) AbortInstall(Ui, "I/O error");
+  Note(kept);
+  const std::string dosBackup = InstallPath + "TAV.BAK";
+  if (dos::IsFile(dosBackup) && dos::DeleteFile(dosBackup) != 0) AbortInstall(Ui, "I/O error");
+  if (dos::RenameFile(config, dosBackup) != 0) AbortInstall(Ui, "I/O error");
+}
 
 bool Installation::AskPath() {
   InstallPath = DefaultInstallPath();
@@ -85,25 +156,20 @@ void Installation::RereadSourceDrive() {
 
 void Installation::Unpack(const char* archive) {
   ArchiveHooks hooks;
-  hooks.OnFileStart = [&](uint8_t, const std::string& name) {
-    Ui.ProgressText(ProgressColumn, ProgressRow, 25, "Extracting: " + name);
-  };
+  hooks.OnFileStart = [&](uint8_t, const std::string& name) { Progress.Start(name); };
   hooks.OnProgress = [&](uint32_t written, uint32_t size) {
-    Ui.ProgressText(ProgressColumn + 25, ProgressRow, 11, ProgressPercent(written, size));
+    Progress.Status(ProgressPercent(written, size));
     return true;
   };
   hooks.OnFileDone = [&](const ZipMember& m, const std::string&, uint16_t status) {
-    if (status == 0 && m.UncompressedSize == 0)
-      Ui.ProgressText(ProgressColumn + 25, ProgressRow, 11, ProgressPercent(0, 0));
-    Ui.ProgressText(ProgressColumn + 25, ProgressRow, 11, status == 0 ? "done" : "error");
-    if (++ProgressRow > LastProgressRow) {
-      ProgressRow = FirstProgressRow;
-      ProgressColumn += ProgressColumnStep;
-    }
+    if (status == 0 && m.UncompressedSize == 0) Progress.Status(ProgressPercent(0, 0));
+    Progress.Status(status == 0 ? "done" : "error");
     return status == 0;
   };
   auto source = dos::ToHost(dos::JoinPath(SourceDir, archive));
   auto target = dos::ToHost(RemoveBackslash(InstallPath));
+  // What an interrupted run left half written goes first.
+  if (target) RemovePartialFiles(*target);
   uint16_t status = source && target ? ExtractArchive(*source, *target, hooks) : 3;
   if (status != 0) AbortInstall(Ui, ArchiveErrorText(status));
 }
@@ -121,14 +187,7 @@ InstallOutcome Installation::Run() {
     AbortInstall(Ui, "You must be logged onto the Tavora disk to install");
   if (!AskPath()) return {};
 
-  // A reinstallation starts with a fresh configuration; the old one is kept
-  // beside it.
-  std::string config = InstallPath + "TAV.CFG";
-  if (dos::IsFile(config)) {
-    std::string backup = InstallPath + "TAV.BAK";
-    if (dos::IsFile(backup) && dos::DeleteFile(backup) != 0) AbortInstall(Ui, "I/O error");
-    if (dos::RenameFile(config, backup) != 0) AbortInstall(Ui, "I/O error");
-  }
+  KeepOldConfiguration();
 
   Ui.OpenProgress();
   Unpack(Disk1Archive);
@@ -155,13 +214,15 @@ InstallOutcome Installation::Run() {
                 "were not changed",
                 mfErrorOK);
       automatic = false;
-    } else if (!ModifySystemFiles(*root, InstallPath, [&](const std::string& m) {
-                 Ui.MsgBox(m, mfErrorOK);
-               })) {
-      AbortInstall(Ui, "I/O error");
+    } else {
+      std::vector<KeptBackup> kept;
+      const bool changed = ModifySystemFiles(
+          *root, InstallPath, [&](const std::string& m) { Ui.MsgBox(m, mfErrorOK); }, kept);
+      Note(kept);
+      if (!changed) AbortInstall(Ui, "I/O error");
     }
   }
-  Ui.CompletionDialog(automatic, InstallPath);
+  Ui.CompletionDialog(automatic, InstallPath, Notes);
   return InstallOutcome{0, automatic, InstallPath};
 }
 
@@ -196,13 +257,14 @@ std::string CheckInstallPath(const std::string& input, std::string& installPath)
     return "Invalid drive specified for installation path";
 
   // Each directory below the root in turn, created when missing; a name DOS
-  // could not create (".." included) fails before anything is made.
+  // could not create (".." included, or a device such as AUX) fails before
+  // anything is made.
   std::vector<std::string> partials;
   for (size_t start = 3; start < installPath.size();) {
     size_t end = std::min(installPath.find('\\', start), installPath.size());
     partials.push_back(installPath.substr(0, end));
     std::string name = installPath.substr(start, end - start);
-    if (name == "." || name == ".." || !dos::FitsDosName(name))
+    if (name == "." || name == ".." || !dos::FitsDosName(name) || IsDeviceName(name))
       return "Unable to create " + partials.back() + "\\";
     start = end + 1;
   }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "services/commands.h"
 #include "services/msgboxflags.h"
@@ -29,8 +30,10 @@ class InstallUi {
   // "System File Modification Option": true for Yes.
   virtual bool SystemFileDialog(const std::string& installPath) = 0;
   // "Installation Complete", the short form after the automatic change or the
-  // one listing the changes to make by hand.
-  virtual void CompletionDialog(bool automatic, const std::string& installPath) = 0;
+  // one listing the changes to make by hand; notes say where older backups
+  // went, a line each.
+  virtual void CompletionDialog(bool automatic, const std::string& installPath,
+                                const std::vector<std::string>& notes) = 0;
 };
 
 struct InstallOutcome {

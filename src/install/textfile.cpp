@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "install/partialfile.h"
 #include "services/strings.h"
 
 namespace {
@@ -33,8 +34,10 @@ bool ReadAll(const std::string& path, std::string& bytes) {
 
 // Writes bytes to a fresh file beside path and renames it over path.
 bool ReplaceWith(const std::string& path, const std::string& bytes, mode_t mode) {
-  std::string temp = path + ".XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  std::string temp;
+  int fd = CreatePartialFile(folder, temp);
   if (fd < 0) return false;
   bool ok = fchmod(fd, mode) == 0;
   for (size_t done = 0; ok && done < bytes.size();) {
@@ -47,6 +50,7 @@ bool ReplaceWith(const std::string& path, const std::string& bytes, mode_t mode)
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) unlink(temp.c_str());
+  PartialFileDone();
   return ok;
 }
 
@@ -79,23 +83,61 @@ bool IsRegularFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool FileOrLinkExists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
 bool ReadTextFile(const std::string& path, TextFile& file) {
   std::string bytes;
   if (!ReadAll(path, bytes)) return false;
+  ParseTextFile(std::move(bytes), file);
+  return true;
+}
+
+void ParseTextFile(std::string bytes, TextFile& file) {
   size_t eof = bytes.find('\x1A');
   if (eof != std::string::npos) bytes.resize(eof);
   file.Crlf = bytes.find('\n') == std::string::npos || bytes.find("\r\n") != std::string::npos;
   file.Lines = SplitLines(bytes);
-  return true;
+  // Carriage returns that end a file of LF lines are its last line end: a
+  // line ending in one could not be written back as an LF line.
+  if (!file.Crlf && !file.Lines.empty())
+    while (!file.Lines.back().empty() && file.Lines.back().back() == '\r') file.Lines.back().pop_back();
+}
+
+std::string RenderTextFile(const TextFile& file) {
+  std::string bytes;
+  for (const std::string& line : file.Lines) bytes += line + (file.Crlf ? "\r\n" : "\n");
+  return bytes;
 }
 
 bool WriteTextFile(const std::string& path, const TextFile& file) {
-  std::string bytes;
-  for (const std::string& line : file.Lines) bytes += line + (file.Crlf ? "\r\n" : "\n");
-  return ReplaceWith(path, bytes, ModeOf(path));
+  return ReplaceWith(path, RenderTextFile(file), ModeOf(path));
 }
 
 bool CopyFileBytes(const std::string& from, const std::string& to) {
   std::string bytes;
   return ReadAll(from, bytes) && ReplaceWith(to, bytes, ModeOf(from));
+}
+
+bool SameFileBytes(const std::string& a, const std::string& b) {
+  std::string x, y;
+  return ReadAll(a, x) && ReadAll(b, y) && x == y;
+}
+
+bool WritableFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) && access(path.c_str(), W_OK) == 0;
+}
+
+std::string FreeNumberedName(const std::string& folder, const std::string& stem) {
+  for (int n = 1; n <= 999; ++n) {
+    char ext[8];
+    std::snprintf(ext, sizeof ext, ".%03d", n);
+    const std::string name = stem + ext;
+    struct stat st;
+    if (lstat(FindNoCase(folder, name).c_str(), &st) != 0) return name;
+  }
+  return "";
 }

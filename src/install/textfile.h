@@ -15,9 +15,14 @@ std::string FindNoCase(const std::string& folder, const std::string& name);
 
 // True when path exists and is a regular file.
 bool IsRegularFile(const std::string& path);
+// True when anything (a symbolic link included) has that name.
+bool FileOrLinkExists(const std::string& path);
 
-// Reads the lines of a text file (CR LF or LF ends, a final Ctrl-Z ends it).
+// Reads the lines of a text file (CR LF or LF ends, a Ctrl-Z ends it).
 bool ReadTextFile(const std::string& path, TextFile& file);
+// The same on the file's bytes, and the bytes the lines are written as.
+void ParseTextFile(std::string bytes, TextFile& file);
+std::string RenderTextFile(const TextFile& file);
 
 // Writes the lines to a new file beside path, flushes it and renames it over
 // path, so that a failure leaves the old file as it was.
@@ -25,3 +30,14 @@ bool WriteTextFile(const std::string& path, const TextFile& file);
 
 // Byte-for-byte copy of from to a new file to (through a temporary file).
 bool CopyFileBytes(const std::string& from, const std::string& to);
+
+// Whether both files can be read and hold the same bytes.
+bool SameFileBytes(const std::string& a, const std::string& b);
+
+// Whether an existing file may be written: DOS refuses a read-only one
+// (owner write permission off), the host one the user may not write.
+bool WritableFile(const std::string& path);
+
+// The first of stem.001 .. stem.999 that folder does not hold (in any
+// case), for an older backup to move to; "" when all are taken.
+std::string FreeNumberedName(const std::string& folder, const std::string& stem);

@@ -2,6 +2,12 @@
 // Code 256 is followed by 1 (widen the code by one bit) or 2 (partial clear:
 // every entry that is no other entry's prefix becomes free). New entries take
 // the lowest free code above 256; while the table is full none are added.
+// The entry a code makes (the previous string and this one's first byte) may
+// already be part of this very string: always when the code is the new entry
+// itself, and after a partial clear also deeper in its prefixes (an entry
+// made right after the clear stands on a freed code that is given again now).
+// Its first byte is then the previous string's, so it is made before the
+// string is spelled.
 #include <memory>
 
 #include "install/memberio.h"
@@ -64,30 +70,28 @@ bool Unshrink(zipio::BitInput& in, zipio::MemberOutput& out) {
       }
       continue;
     }
-    bool defining = code > 256 && t->Prefix[code] == Free;
-    if (defining) {
-      // The string being defined right now: the previous one plus its own
-      // first byte. Only the next free code can be that.
-      if (code != freeCode) return false;
-      t->Prefix[code] = uint16_t(prev);
-      t->Suffix[code] = prevFirst;
+    bool made = false;
+    auto makeEntry = [&](uint8_t suffix) {
+      t->Prefix[freeCode] = uint16_t(prev);
+      t->Suffix[freeCode] = suffix;
       freeCode = NextFree(*t, freeCode + 1);
-    }
+      made = true;
+    };
     // Spell the string: walk the prefixes back to its first byte.
     uint32_t depth = 0;
     uint32_t c = code;
     while (c >= FirstFree) {
-      if (depth == TableSize || t->Prefix[c] == Free) return false;  // loop or hole
+      if (t->Prefix[c] == Free) {
+        // Only the entry this code makes can be missing.
+        if (made || c != freeCode) return false;
+        makeEntry(prevFirst);
+      }
+      if (depth == TableSize) return false;  // a loop
       t->Stack[depth++] = t->Suffix[c];
       c = t->Prefix[c];
     }
     if (c == 256) return false;
-    if (!defining && freeCode < TableSize) {
-      // Entry for the previous string plus this string's first byte.
-      t->Prefix[freeCode] = uint16_t(prev);
-      t->Suffix[freeCode] = uint8_t(c);
-      freeCode = NextFree(*t, freeCode + 1);
-    }
+    if (!made && freeCode < TableSize) makeEntry(uint8_t(c));
     prevFirst = uint8_t(c);
     out.Put(uint8_t(c));
     while (depth > 0 && !out.Done()) out.Put(t->Stack[--depth]);

@@ -296,6 +296,34 @@ enum : uint16_t {
   cmListInsertEntry = 59222,  // [const TFileEntry*] a copy is inserted
 };
 
+// --- Disk editor (63000 and 65034 are the shell's) -----------------------------
+constexpr uint16_t cmDiskInUse = 63001;           // broadcast [char* letter] an editor on it answers
+constexpr uint16_t cmDiskSectorsWritten = 63002;  // broadcast [DiskWriteNotice*] every editor sees it
+// The window's Edit menu.
+constexpr uint16_t cmDiskReread = 63010;
+constexpr uint16_t cmDiskSave = 63011;
+constexpr uint16_t cmDiskSaveClose = 63012;
+constexpr uint16_t cmDiskFind = 63013;
+constexpr uint16_t cmDiskFindAgain = 63014;
+constexpr uint16_t cmDiskPrint = 63015;
+constexpr uint16_t cmDiskTextMode = 63016;
+constexpr uint16_t cmDiskGotoBoot = 63020;
+constexpr uint16_t cmDiskGotoFat = 63021;
+constexpr uint16_t cmDiskGotoRoot = 63022;
+constexpr uint16_t cmDiskGotoData = 63023;
+constexpr uint16_t cmDiskGotoCluster = 63024;
+constexpr uint16_t cmDiskGotoSector = 63025;
+constexpr uint16_t cmDiskInfo = 63030;
+constexpr uint16_t cmDiskMap = 63031;
+constexpr uint16_t cmDiskOwner = 63032;
+constexpr uint16_t cmDiskFileMap = 63033;
+constexpr uint16_t cmDiskFileMapPath = 63034;
+// From the editor's views to their owner.
+constexpr uint16_t cmDiskMapCursorMoved = 63050;  // [TDiskMap*]
+constexpr uint16_t cmDiskMapChosen = 63051;       // [TDiskMap*] Enter or a double click
+constexpr uint16_t cmSectorEdited = 63052;        // [TSectorView*] a byte changed
+constexpr uint16_t cmSectorCursorMoved = 63053;   // [TSectorView*]
+
 // --- User menus --------------------------------------------------------------
 constexpr uint16_t cmMenuManager = 61000;  // select or open the user menu window
 constexpr uint16_t cmUserMenuPresent = 61001;  // presence broadcast

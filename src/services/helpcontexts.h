@@ -51,6 +51,26 @@ constexpr uint16_t hcCalculator = 122;  // the window
 constexpr uint16_t hcCalendar = 130;         // the window
 constexpr uint16_t hcTodoList = 132;
 
+// --- Disk editor -------------------------------------------------------------
+constexpr uint16_t hcDiskEditor = 650;  // the window
+constexpr uint16_t hcDiskEditMenu = 651;
+constexpr uint16_t hcDiskReread = 652;
+constexpr uint16_t hcDiskSave = 653;
+constexpr uint16_t hcDiskSaveClose = 654;
+constexpr uint16_t hcDiskFind = 655;
+constexpr uint16_t hcDiskFindAgain = 656;
+constexpr uint16_t hcDiskPrint = 657;
+constexpr uint16_t hcDiskGoto = 658;
+constexpr uint16_t hcDiskGotoBoot = 659;
+constexpr uint16_t hcDiskGotoFat = 660;
+constexpr uint16_t hcDiskGotoRoot = 661;
+constexpr uint16_t hcDiskGotoData = 662;
+constexpr uint16_t hcDiskGotoCluster = 663;
+constexpr uint16_t hcDiskInfo = 664;
+constexpr uint16_t hcDiskMap = 665;
+constexpr uint16_t hcDiskOwner = 666;
+constexpr uint16_t hcFileMap = 667;
+
 // --- DOS window --------------------------------------------------------------
 constexpr uint16_t hcDosWindow = 134;
 

@@ -88,6 +88,26 @@ std::uint8_t HexToByte(const std::string& text, bool* valid) {
   return static_cast<std::uint8_t>(hi * 16 + lo);
 }
 
+bool HexBytes(const std::string& text, std::string& bytes) {
+  bytes.clear();
+  int high = -1;
+  for (char c : text) {
+    if (c == ' ') {
+      if (high >= 0) return false;  // a blank only between pairs
+      continue;
+    }
+    int v = HexValue(UpCaseChar(c));
+    if (v < 0) return false;
+    if (high < 0) {
+      high = v;
+    } else {
+      bytes += static_cast<char>(high << 4 | v);
+      high = -1;
+    }
+  }
+  return high < 0 && !bytes.empty();
+}
+
 namespace {
 template <typename Same>
 long Search(const void* buffer, std::size_t bufferLen, const void* pattern, std::size_t patternLen, Same same) {

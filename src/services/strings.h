@@ -35,6 +35,9 @@ std::string HexLong(std::uint32_t v);
 // The value of one upper-case hexadecimal digit, or -1.
 int HexValue(char c);
 std::uint8_t HexToByte(const std::string& text, bool* valid = nullptr);
+// "4D 5A", "4d5a": the bytes of hexadecimal digit pairs (blanks between
+// pairs allowed); false for anything else or for no bytes at all.
+bool HexBytes(const std::string& text, std::string& bytes);
 
 // 0-based offset of the first occurrence of pattern in buffer, or -1; an empty
 // pattern or one longer than the buffer gives -1.

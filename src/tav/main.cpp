@@ -8,6 +8,7 @@
 #include "calc/ui/calculator.h"
 #include "calendar/ui/calendardialog.h"
 #include "database/ui/dbroutines.h"
+#include "disk/ui/diskeditor.h"
 #include "editor/ui/editors.h"
 #include "exec/launcher.h"
 #include "exec/rundos.h"
@@ -23,6 +24,7 @@
 #include "shell/shellroutines.h"
 #include "session/ui/sessionroutines.h"
 #include "shell/startup.h"
+#include "tav/imagewalk.h"
 #include "usermenu/usermenu.h"
 
 namespace {
@@ -58,8 +60,11 @@ void PlugInModules() {
   // Then every window left, and the Timelog record of a run's start.
   SetSessionEndCheck([](uint16_t command) {
     return EditorsAgreeToEnd(command) && DatabasesAgreeToEnd(command) && CalendarAgreesToEnd(command) &&
-           SessionAgreesToEnd(command);
+           DiskEditorsAgreeToEnd(command) && SessionAgreesToEnd(command);
   });
+
+  RegisterDiskRoutines();
+  PlugImageWalk();
 }
 
 }  // namespace
@@ -100,6 +105,7 @@ int main() {
   // The next user may not be allowed the databases that were open.
   AddLogOffRoutine(CloseDatabaseWindows);
   AddLogOffRoutine(CloseCalendarWindows);
+  AddLogOffRoutine(CloseDiskEditors);
   // Last: every window left closes, and the session ends.
   AddLogOffRoutine(CloseSessionWindows);
 

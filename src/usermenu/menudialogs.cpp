@@ -16,6 +16,7 @@
 #include "services/commands.h"
 #include "services/helpcontexts.h"
 #include "services/strings.h"
+#include "services/ui/dialogs.h"
 #include "services/ui/dispatch.h"
 #include "services/ui/entrydialog.h"
 #include "services/ui/msgbox.h"
@@ -35,28 +36,6 @@ TInputLine* AddField(TDialog& d, int y, const char* label, int width, int maxLen
   return line;
 }
 
-void AddButtons(TDialog& d, int y) {
-  int mid = d.Size.x / 2;
-  d.Insert(new TButton(TRect(mid - 12, y, mid - 2, y + 2), "O~K~", cmOK, bfDefault));
-  d.Insert(new TButton(TRect(mid + 1, y, mid + 11, y + 2), "Cancel", cmCancel, bfNormal));
-}
-
-// Runs the dialog centred and modal on the desktop; take reads its controls
-// (given the command that ended it) before it goes. cmCancel when it cannot run.
-uint16_t RunDialog(TDialog* d, const std::function<void(uint16_t)>& take) {
-  if (!Application) {
-    delete d;
-    return cmCancel;
-  }
-  d->Options |= ofCentered;
-  TView* v = Application->ValidView(d);
-  if (!v) return cmCancel;
-  uint16_t result = DeskTop->ExecView(v);
-  take(result);
-  delete v;
-  return result;
-}
-
 // A list of texts to choose one from; Enter or a double click chooses.
 class ChoiceDialog : public TDialog {
  public:
@@ -68,7 +47,7 @@ class ChoiceDialog : public TDialog {
     List = new TListBox(TRect(3, 2, 29, 12), 1, bar);
     List->NewList(std::move(texts));
     Insert(List);
-    AddButtons(*this, 13);
+    AddOkCancelButtons(*this, 13);
     List->Select();
   }
   void HandleEvent(TEvent& event) override {
@@ -219,7 +198,7 @@ bool EditMenuItemDialog(MenuItem& item) {
   d->Insert(tree ? new TLabel(TRect(41, 11, 68, 12), "~F~iles", programs)
                  : new TLabel(TRect(2, 12, 14, 13), "~F~iles", programs));
   d->Programs = programs;
-  AddButtons(*d, 17);
+  AddOkCancelButtons(*d, 17);
   title->Select();
   return RunDialog(d, [&](uint16_t result) {
            if (result != cmOK) return;
@@ -245,7 +224,7 @@ bool AskMenuPassword(const std::string& password) {
   if (password.empty()) return true;
   auto* d = new TDialog(TRect(0, 0, 36, 8), "Password");
   TInputLine* line = AddField(*d, 2, "~P~assword", 14, MenuPasswordRoom, "", true);
-  AddButtons(*d, 5);
+  AddOkCancelButtons(*d, 5);
   line->Select();
   std::string typed;
   if (RunDialog(d, [&](uint16_t) { typed = line->Data; }) != cmOK) return false;
@@ -254,22 +233,6 @@ bool AskMenuPassword(const std::string& password) {
     return false;
   }
   return true;
-}
-
-uint16_t InputTextDialog(const std::string& title, const std::string& label, std::string& text,
-                         int maxLen, uint16_t helpCtx) {
-  int width = std::min(maxLen, 40) + 2;
-  auto* d = new TDialog(TRect(0, 0, width + 6, 9), title);
-  d->HelpCtx = helpCtx;
-  auto* line = new TInputLine(TRect(3, 3, 3 + width, 4), maxLen);
-  line->SetText(text);
-  d->Insert(line);
-  d->Insert(new TLabel(TRect(2, 2, 3 + width, 3), label, line));
-  AddButtons(*d, 6);
-  line->Select();
-  return RunDialog(d, [&](uint16_t result) {
-    if (result == cmOK) text = line->Data;
-  });
 }
 
 std::string PathForTypedName(const std::string& mask, const std::string& typed) {

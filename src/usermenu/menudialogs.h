@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "services/ui/dialogs.h"  // InputTextDialog
 #include "usermenu/menuitem.h"
 
 // Edits the entry; true (entry changed) when ended with OK. The password is
@@ -31,10 +32,6 @@ int ChooseMenuEntry(const std::string& title, const MenuItemCollection& items,
 // Asks for the password (masked); true when the typed one matches. A wrong
 // one is reported with an error box.
 bool AskMenuPassword(const std::string& password);
-
-// One line of input; returns the command that ended the dialog (10 for OK).
-uint16_t InputTextDialog(const std::string& title, const std::string& label, std::string& text,
-                         int maxLen, uint16_t helpCtx);
 
 // Asks for a file name for the mask ("C:\TAV\*.MNU"); returns 10 and the full
 // path when ended with OK. A name without directory lies in the mask's

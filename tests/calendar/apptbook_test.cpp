@@ -76,7 +76,7 @@ TEST_F(ApptBookTest, OnePagePerDay) {
   h.Key(kbEsc).Check([&] {
     EXPECT_EQ(Book(), nullptr);
     EXPECT_EQ(DateIndex().size(), 1u) << Tavdb("keys TAVAPPT 1");
-    EXPECT_EQ(Tavdb("check TAVAPPT"), "");
+    EXPECT_EQ(Tavdb("check TAVAPPT").substr(0, 4), "ok: ");
   });
   app.Run();
 }
@@ -113,7 +113,7 @@ TEST_F(ApptBookTest, TheSelectedDayAndNoEmptyPages) {
   h.Key(kbF2).Check([&] {
     EXPECT_EQ(Book(), nullptr) << Shot(h);
     EXPECT_EQ(Tavdb("keys TAVAPPT 1"), "") << "the emptied page is removed";
-    EXPECT_EQ(Tavdb("check TAVAPPT"), "");
+    EXPECT_EQ(Tavdb("check TAVAPPT").substr(0, 4), "ok: ");
   });
   app.Run();
 }

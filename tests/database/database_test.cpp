@@ -35,7 +35,7 @@ TEST_F(DatabaseTest, MissingFilesAreCreatedFromTheForm) {
   ASSERT_TRUE(AddProject(db, "P2", "Beta"));
   EXPECT_EQ(db.RecordCount(), 2);
   db.Close();
-  EXPECT_EQ(Tavdb("check TAVPROJ"), "") << "the files are sound";
+  EXPECT_EQ(Tavdb("check TAVPROJ").substr(0, 4), "ok: ") << "the files are sound";
 }
 
 TEST_F(DatabaseTest, NavigationInPhysicalAndKeyOrder) {
@@ -234,7 +234,7 @@ TEST_F(EngineTest, EachChangeHappensWholeOrNotAtAll) {
         }
       }
       FbCloseAll();
-      EXPECT_EQ(Tavdb("check TAVPROJ"), "") << "failed write " << n;
+      EXPECT_EQ(Tavdb("check TAVPROJ").substr(0, 4), "ok: ") << "failed write " << n;
       if (!done) {
         ASSERT_EQ(state(), before) << "failed write " << n;
       }

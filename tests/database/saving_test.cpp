@@ -202,7 +202,7 @@ TEST_F(SavingTest, UsersPasswordIsNeverShown) {
   const std::size_t recLen = static_cast<std::size_t>(LayoutOf(*KindOf(dkUsers)->Form).RecLen);
   ASSERT_GE(file.size(), 2 * recLen);
   EXPECT_EQ(file.substr(recLen + 46, 7), "\x06" + shifted);
-  EXPECT_EQ(Tavdb("check TAVUSERS"), "");
+  EXPECT_EQ(Tavdb("check TAVUSERS").substr(0, 4), "ok: ");
 }
 
 // Leaving the program and logging off ask about unsaved edits.

@@ -65,7 +65,7 @@ def two_processes(work):
             second.close()
         first.close()
     check = tavdb(work, "check", "TAVGEN")
-    assert check.returncode == 0 and check.stdout == "", check.stdout + check.stderr
+    assert check.returncode == 0 and check.stdout.startswith("ok: "), check.stdout + check.stderr
     keys = tavdb(work, "keys", "TAVGEN", "2").stdout
     assert "LOTUS" in keys and "WORDSTAR" in keys, keys
 
@@ -97,7 +97,7 @@ def small_terminal(work):
     finally:
         pane.close()
     check = tavdb(work, "check", "TAVUSERS")
-    assert check.returncode == 0 and check.stdout == "", check.stdout + check.stderr
+    assert check.returncode == 0 and check.stdout.startswith("ok: "), check.stdout + check.stderr
     with open(os.path.join(work, "TAVUSERS.DB3"), "rb") as f:
         assert b"secret" not in f.read()
 

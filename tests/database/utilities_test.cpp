@@ -164,7 +164,7 @@ TEST_F(UtilitiesTest, RepairTakesEveryDamageOutOfAFormsFiles) {
     std::vector<unsigned char> b(bytes.begin(), bytes.end());
     c.Damage(b);
     WriteBytes(path, std::string(b.begin(), b.end()));
-    EXPECT_NE(Tavdb("check TAVUSERS"), "");
+    EXPECT_NE(Tavdb("check TAVUSERS").substr(0, 4), "ok: ");
     RepairResult r;
     const bool repaired = RepairDatabase(users, StartDir, r);
     if (c.Name == std::string("ShortHeader")) {
@@ -176,7 +176,7 @@ TEST_F(UtilitiesTest, RepairTakesEveryDamageOutOfAFormsFiles) {
     EXPECT_EQ(r.Records, 70);
     EXPECT_EQ(r.SlotsDropped, 1);
     EXPECT_TRUE(r.Renumbered);
-    EXPECT_EQ(Tavdb("check TAVUSERS"), "");
+    EXPECT_EQ(Tavdb("check TAVUSERS").substr(0, 4), "ok: ");
     EXPECT_EQ(records(Tavdb("dump TAVUSERS")), before);
   }
 }
@@ -215,7 +215,7 @@ TEST_F(UtilitiesTest, TrimTimelogKeepsTheDayAndLaterAndUndated) {
   RepairResult r;
   ASSERT_TRUE(RepairDatabase(*KindOf(dkTimelog), StartDir, r)) << r.Problem;
   EXPECT_EQ(r.Records, 3);
-  EXPECT_EQ(Tavdb("check TAVTLOG"), "");
+  EXPECT_EQ(Tavdb("check TAVTLOG").substr(0, 4), "ok: ");
   ASSERT_TRUE(db.Open(StartDir, error)) << error;
   std::string notes;
   for (bool ok = db.First(); ok; ok = db.Next())
@@ -259,7 +259,7 @@ TEST_F(UtilitiesTest, UpgradeCarriesAnEarlierFormFieldByField) {
   ASSERT_TRUE(UpgradeDatabase(projects, StartDir, *found.From, r)) << r.Problem;
   EXPECT_EQ(r.Records, 2);
   EXPECT_EQ(FindUpgrade(projects, StartDir, earlier).State, UpgradeFinding::Current);
-  EXPECT_EQ(Tavdb("check TAVPROJ"), "");
+  EXPECT_EQ(Tavdb("check TAVPROJ").substr(0, 4), "ok: ");
   Database db(projects, nullptr);
   std::string error;
   ASSERT_TRUE(db.Open(StartDir, error)) << error;

@@ -38,7 +38,7 @@ TEST_F(DatabaseWindowTest, FileMenuOpensEachDatabaseOnce) {
       app.Run();
     }
     EXPECT_TRUE(Exists(std::string(c.file) + ".DB3"));
-    EXPECT_EQ(Tavdb(std::string("check ") + c.file), "");
+    EXPECT_EQ(Tavdb(std::string("check ") + c.file).substr(0, 4), "ok: ");
   }
 }
 
@@ -171,7 +171,7 @@ TEST_F(DatabaseWindowTest, AddEditDeleteAndMoveInEachKind) {
       h.Check(shows(c.secondShown + "X"));
       app.Run();
     }
-    EXPECT_EQ(Tavdb(std::string("check ") + kind.FileblockName), "");
+    EXPECT_EQ(Tavdb(std::string("check ") + kind.FileblockName).substr(0, 4), "ok: ");
     // A new add of the first record, read back through the engine.
     Start();
     {
@@ -195,7 +195,7 @@ TEST_F(DatabaseWindowTest, AddEditDeleteAndMoveInEachKind) {
       });
       app.Run();
     }
-    EXPECT_EQ(Tavdb(std::string("check ") + kind.FileblockName), "");
+    EXPECT_EQ(Tavdb(std::string("check ") + kind.FileblockName).substr(0, 4), "ok: ");
   }
 }
 

@@ -29,33 +29,42 @@ State Capture(Fileblock fb) {
 std::string Key1(int i) { return "K" + std::to_string(1000 + i * 7 % 500); }
 std::string Key2(int i) { return std::string(1, static_cast<char>('a' + i % 3)); }
 
-// One change: a record with its two keys, or a record and its keys removed.
-bool AddOne(Fileblock fb, int i) {
-  FbBeginChange(fb);
+// A record with its two keys, and a record and its keys removed.
+bool AddWithKeys(Fileblock fb, int i) {
   std::int32_t rec = 0;
   std::vector<unsigned char> body(RecLen, static_cast<unsigned char>(i));
   FbAddRecord(fb, rec, body.data());
   if (FbOk) FbInsertKey(fb, 1, rec, Key1(i));
   if (FbOk) FbInsertKey(fb, 2, rec, Key2(i));
-  const bool ok = FbOk;
+  return FbOk;
+}
+
+bool RemoveWithKeys(Fileblock fb, std::int32_t rec) {
+  std::vector<unsigned char> body(RecLen);
+  FbReadRecord(fb, rec, body.data());
+  if (FbOk) FbRemoveKey(fb, 1, rec, Key1(body[0]));
+  if (FbOk) FbRemoveKey(fb, 2, rec, Key2(body[0]));
+  if (FbOk) FbDeleteRecord(fb, rec);
+  return FbOk;
+}
+
+// One change made of steps, committed when all of them worked.
+template <typename Steps>
+bool Change(Fileblock fb, Steps steps) {
+  FbBeginChange(fb);
+  const bool ok = steps();
   FbEndChange(fb, ok);
   return ok && FbOk;
+}
+
+bool AddOne(Fileblock fb, int i) {
+  return Change(fb, [&] { return AddWithKeys(fb, i); });
 }
 
 bool DeleteOne(Fileblock fb, const std::string& key) {
   std::int32_t rec = 0;
   FbFindKey(fb, 1, rec, key);
-  if (!FbOk) return false;
-  std::vector<unsigned char> body(RecLen);
-  FbReadRecord(fb, rec, body.data());
-  if (!FbOk) return false;
-  FbBeginChange(fb);
-  FbRemoveKey(fb, 1, rec, key);
-  if (FbOk) FbRemoveKey(fb, 2, rec, Key2(body[0]));
-  if (FbOk) FbDeleteRecord(fb, rec);
-  const bool ok = FbOk;
-  FbEndChange(fb, ok);
-  return ok && FbOk;
+  return FbOk && Change(fb, [&] { return RemoveWithKeys(fb, rec); });
 }
 
 // The records' contents, whatever their numbers (a repair condenses).
@@ -83,9 +92,21 @@ RepairShape RepairOfTheseFiles() {
   return shape;
 }
 
+// Records 2 and 4 deleted, then three records added, in one change: the
+// slots come from the chain, the third from its older part.
+bool DeleteTwoAddThree(Fileblock fb) {
+  return Change(fb, [&] {
+    return RemoveWithKeys(fb, 2) && RemoveWithKeys(fb, 4) && AddWithKeys(fb, 90) &&
+           AddWithKeys(fb, 91) && AddWithKeys(fb, 92);
+  });
+}
+
+// Without a journal, or with an undo journal, a change counts once flushed.
+enum class Journal { None, Durable, Undo };
+
 struct CrashCase {
   const char* Name;
-  bool Journal;
+  Journal Kind;
   fb::FaultMode Mode;
 };
 
@@ -115,12 +136,15 @@ class CrashTest : public Scratch, public ::testing::WithParamInterface<CrashCase
     FbOpen(fb, "CR");
     if (!FbOk) return -1;
     if (states) states->push_back(Capture(fb));
-    if (GetParam().Journal) FbSetJournalMode(fb, true);
+    if (GetParam().Kind == Journal::Durable) FbSetJournalMode(fb, true);
+    if (GetParam().Kind == Journal::Undo) FbSetUndoJournal(fb, true);
     int committed = 0;
-    for (int i = 70; i < 84; ++i) {
-      const bool ok = i % 3 == 2 ? DeleteOne(fb, Key1(i - 60)) : AddOne(fb, i);
+    for (int i = 70; i < 85; ++i) {
+      const bool ok = i == 84 ? DeleteTwoAddThree(fb)
+                    : i % 3 == 2 ? DeleteOne(fb, Key1(i - 60))
+                                 : AddOne(fb, i);
       if (!ok) break;
-      if (!GetParam().Journal) {
+      if (GetParam().Kind != Journal::Durable) {
         FbFlush(fb);
         if (!FbOk) break;
       }
@@ -139,7 +163,7 @@ TEST_P(CrashTest, EveryCrashPointLeavesSoundFiles) {
   std::vector<State> full;
   fb::FaultPlan count;
   fb::Faults = &count;
-  ASSERT_EQ(Run(&full), 14);
+  ASSERT_EQ(Run(&full), 15);
   fb::Faults = nullptr;
   const long points = count.Count;
   ASSERT_GT(points, 14);
@@ -154,11 +178,12 @@ TEST_P(CrashTest, EveryCrashPointLeavesSoundFiles) {
     ASSERT_GE(committed, 0);
     Fileblock fb = nullptr;
     FbOpen(fb, "CR");
-    if (!GetParam().Journal && !FbOk) {
-      // Without the journal a change under way leaves the in-use mark (or a
-      // header the open rejects): refused, never opened half-done. A repair
-      // takes the records from the data file: every committed one is there,
-      // and of the change under way all or nothing.
+    if (GetParam().Kind != Journal::Durable && !FbOk) {
+      // Without a durable journal a change under way leaves the in-use mark
+      // (or a header the open rejects): refused, never opened half-done. A
+      // repair takes the records from the data file: every committed one the
+      // change under way leaves alone is there, and nothing that was never
+      // written.
       EXPECT_NE(FbErrorCode, 0);
       RepairResult repaired;
       FbRepair("CR", RepairOfTheseFiles(), repaired);
@@ -167,9 +192,12 @@ TEST_P(CrashTest, EveryCrashPointLeavesSoundFiles) {
       ASSERT_TRUE(FbOk) << FbErrorCode;
       EXPECT_EQ(FbCheck(fb), std::vector<std::string>{});
       const auto now = Bodies(Capture(fb));
-      const bool asCommitted = now == Bodies(full[committed]);
-      const bool nextDone = committed + 1 < static_cast<int>(full.size()) && now == Bodies(full[committed + 1]);
-      EXPECT_TRUE(asCommitted || nextDone) << "committed " << committed;
+      const auto before = Bodies(full[committed]);
+      const auto after = committed + 1 < static_cast<int>(full.size()) ? Bodies(full[committed + 1]) : before;
+      for (const auto& body : before)
+        if (after.count(body)) EXPECT_TRUE(now.count(body)) << "record " << int(body[0]) << " lost";
+      for (const auto& body : now)
+        EXPECT_TRUE(before.count(body) || after.count(body)) << "record " << int(body[0]) << " never written";
       FbClose(fb);
       continue;
     }
@@ -184,12 +212,15 @@ TEST_P(CrashTest, EveryCrashPointLeavesSoundFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CrashTest,
-                         ::testing::Values(CrashCase{"JournalDrop", true, fb::FaultMode::Drop},
-                                           CrashCase{"JournalKeep", true, fb::FaultMode::Keep},
-                                           CrashCase{"JournalGarble", true, fb::FaultMode::Garble},
-                                           CrashCase{"PlainDrop", false, fb::FaultMode::Drop},
-                                           CrashCase{"PlainKeep", false, fb::FaultMode::Keep},
-                                           CrashCase{"PlainGarble", false, fb::FaultMode::Garble}),
+                         ::testing::Values(
+                             CrashCase{"JournalDrop", Journal::Durable, fb::FaultMode::Drop},
+                             CrashCase{"JournalKeep", Journal::Durable, fb::FaultMode::Keep},
+                             CrashCase{"JournalGarble", Journal::Durable, fb::FaultMode::Garble},
+                             CrashCase{"PlainDrop", Journal::None, fb::FaultMode::Drop},
+                             CrashCase{"PlainKeep", Journal::None, fb::FaultMode::Keep},
+                             CrashCase{"PlainGarble", Journal::None, fb::FaultMode::Garble},
+                             CrashCase{"UndoDrop", Journal::Undo, fb::FaultMode::Drop},
+                             CrashCase{"UndoGarble", Journal::Undo, fb::FaultMode::Garble}),
                          [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(RepairTest, EveryDamageOfTheTableTakenOut) {
     EXPECT_FALSE(NewSetLeft());
     if (c.Name == std::string("ShortHeader")) {
       EXPECT_EQ(repair.Rc, 1);
-      EXPECT_EQ(repair.Err, "the data file holds no header\n10070 File read error\n");
+      EXPECT_EQ(repair.Err, "10070 File read error (the data file holds no header)\n");
       EXPECT_EQ(Slurp("R.DB3"), damagedData);
       continue;
     }

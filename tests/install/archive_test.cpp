@@ -2,7 +2,9 @@
 // independent encoder), against unzip, and against damaged and hostile
 // archives.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -148,6 +150,30 @@ TEST(ExtractArchive, ShrunkAndImplodedMembersMatchUnzip) {
   EXPECT_GT(compared, 0) << "the manifest lists no shrunk or imploded member";
 }
 
+// A shrink stream written code by code: after a partial clear, code 258 is
+// made on the freed 260, and 258 comes while 260 is the entry being made
+// now: its string is the previous one and that one's first byte, as unzip
+// reads it (a freed code met deeper than the code itself).
+TEST(ExtractArchive, ShrinkEntryMadeWithinTheStringAfterAPartialClear) {
+  const uint16_t codes[] = {'a', 'b', 'c', 'd', 257, 260, 256, 2, 'e', 'f', 258};
+  std::string packed;
+  uint32_t bits = 0;
+  int count = 0;
+  for (uint16_t c : codes) {
+    bits |= uint32_t{c} << count;
+    for (count += 9; count >= 8; count -= 8, bits >>= 8) packed += char(bits & 0xFF);
+  }
+  if (count > 0) packed += char(bits);
+  const std::string text = "abcdabdaefffe";
+  TestMember m{"T.TXT", packed, 1, 0, uint32_t(text.size()), TestCrc32(text)};
+  ScratchDir work, out;
+  ASSERT_EQ(ExtractBytes(BuildZip({m}), work, out.Path()), 0);
+  EXPECT_EQ(ReadBytes(out / "T.TXT"), text);
+  if (!HaveTool("unzip")) GTEST_SKIP() << "unzip not installed";
+  WriteBytes(work / "P.ZIP", BuildZip({m}));
+  EXPECT_EQ(RunTool("unzip -p '" + work / "P.ZIP" + "'"), text);
+}
+
 TEST(ExtractArchive, HooksSeeEveryMemberAndBlock) {
   ScratchDir out;
   ExtractRun r = Extract(FixturePath("m6-implode-8k-lit.zip"), out.Path());
@@ -289,6 +315,87 @@ TEST(ExtractArchive, MemberLevelErrors) {
     }
     EXPECT_EQ(ListFolder(out.Path()), std::vector<std::string>({"OK.TXT"}))
         << "a failed member stays nowhere, not even under a temporary name";
+  }
+}
+
+// A member's data must give what its headers promise: data that end before
+// the size (their CRC matching what there is) or headers that disagree are
+// errors, and nothing is written under the member's name.
+TEST(ExtractArchive, SizesMustHoldTogether) {
+  const std::string shrunk = ReadBytes(FixturePath("m1-shrink.zip"));  // SMALL.TXT first: 382 bytes
+  const std::size_t central = shrunk.find("PK\x01\x02");
+  ASSERT_NE(central, std::string::npos);
+  auto withSize = [&](bool local, bool dir, uint32_t size) {
+    std::string z = shrunk;
+    for (int i = 0; i < 4; ++i) {
+      if (local) z[22 + i] = char(size >> (8 * i));
+      if (dir) z[central + 24 + i] = char(size >> (8 * i));
+    }
+    return z;
+  };
+  TestMember longStored{"L.TXT", "data", 0, 0, 100};
+  TestMember shortStored{"S.TXT", "longer data", 0, 0, 4};
+  struct Case {
+    const char* Why;
+    std::string Zip;
+    uint16_t Status;
+  } cases[] = {
+      {"4 GB promised, 382 bytes there", withSize(true, true, 4000000000u), 100},
+      {"one byte more promised", withSize(true, true, 383), 100},
+      {"the local header says otherwise", withSize(true, false, 383), ArchiveBadFormat},
+      {"stored, fewer bytes than its size", BuildZip({longStored}), ArchiveBadFormat},
+      {"stored, more bytes than its size", BuildZip({shortStored}), ArchiveBadFormat},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Why);
+    ScratchDir work, out;
+    WriteBytes(work / "T.ZIP", c.Zip);
+    ExtractRun r = Extract(work / "T.ZIP", out.Path(), false);
+    EXPECT_EQ(r.Result, c.Status);
+    EXPECT_EQ(r.Statuses.size(), 1u);
+    for (const auto& [file, steps] : r.Progress)
+      for (uint32_t written : steps) EXPECT_LE(written, 383u) << file;
+    EXPECT_TRUE(ListFolder(out.Path()).empty());
+  }
+}
+
+// DOS does not create a file over a read-only one: the member fails with
+// "Unable to create output file" and the file stays as it was.
+TEST(ExtractArchive, AReadOnlyFileInTheWayIsRefused) {
+  ScratchDir work, out;
+  WriteBytes(work / "T.ZIP", BuildZip({{"A.TXT", "new"}, {"B.TXT", "new"}}));
+  WriteBytes(out / "B.TXT", "mine");
+  chmod((out / "B.TXT").c_str(), 0444);
+  ExtractRun r = Extract(work / "T.ZIP", out.Path(), false);
+  EXPECT_EQ(r.Result, ArchiveCannotCreate);
+  EXPECT_EQ(ArchiveErrorText(r.Result), "Unable to create output file");
+  EXPECT_EQ(ReadBytes(out / "B.TXT"), "mine");
+  EXPECT_EQ(ListFolder(out.Path()), std::vector<std::string>({"A.TXT", "B.TXT"}));
+}
+
+// Ended by a signal while a member is being written: the partial file goes
+// with the program, which still dies of the signal.
+TEST(ExtractArchive, ASignalRemovesThePartialFile) {
+  ScratchDir work;
+  WriteBytes(work / "T.ZIP", BuildZip({{"BIG.DAT", std::string(200000, 'b')}}));
+  for (int sig : {SIGHUP, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    ScratchDir out;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ArchiveHooks h;
+      h.OnProgress = [&](uint32_t, uint32_t) {
+        raise(sig);
+        return true;
+      };
+      ExtractArchive(work / "T.ZIP", out.Path(), h);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_TRUE(ListFolder(out.Path()).empty());
   }
 }
 

@@ -146,6 +146,26 @@ TEST_F(InstallScreen, YesChangesTheSystemFilesAndAsksForTheReboot) {
   EXPECT_EQ(ReadBytes(Root / "c/AUTOEXEC.BAK"), "PATH C:\\DOS\r\n");
 }
 
+TEST_F(InstallScreen, TheCompletionScreenNamesAnOlderBackup) {
+  WriteBytes(Root / "c/AUTOEXEC.BAK", "REM from before\r\n");
+  auto& h = tv::UseHeadless();
+  TInstallApp app;
+  h.Key(tv::kbEnter).Check([&] { EXPECT_TRUE(Shows(h, "Automatically modify?")) << h.Screen(); });
+  h.Key(tv::kbEnter).Check([&] {
+    // 75 by 16 now, centred: columns 2..76, rows 5..20.
+    EXPECT_EQ(h.Text(4, 7, 59), "Tavora successfully installed.  Remove the program disk and")
+        << h.Screen();
+    EXPECT_EQ(h.Text(4, 13, 59), "The earlier AUTOEXEC.BAK is kept as AUTOEXEC.001 beside it.");
+    EXPECT_EQ(h.Text(4, 15, 59), "Your computer will now reboot to complete the installation.");
+    EXPECT_NE(h.Text(34, 18, 10).find("Ok"), std::string::npos) << h.Screen();
+  });
+  h.Key(tv::kbEnter);
+  app.Run();
+  EXPECT_TRUE(app.Outcome.WarmBoot);
+  EXPECT_EQ(ReadBytes(Root / "c/AUTOEXEC.001"), "REM from before\r\n");
+  EXPECT_EQ(ReadBytes(Root / "c/AUTOEXEC.BAK"), "PATH C:\\DOS\r\n");
+}
+
 TEST_F(InstallScreen, StartedFromTheWrongDisk) {
   std::filesystem::remove(Root / "a/TAV.PG1");
   auto& h = tv::UseHeadless();

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "install/installflow.h"
 #include "platform/dos/drives.h"
@@ -61,10 +62,12 @@ class ScriptedUi : public InstallUi {
     SystemDialogPath = installPath;
     return Automatic;
   }
-  void CompletionDialog(bool automatic, const std::string&) override {
+  void CompletionDialog(bool automatic, const std::string&, const Lines& notes) override {
     ++Completions;
     CompletionAutomatic = automatic;
+    Notes = notes;
   }
+  Lines Notes;
 };
 
 // Drive C: and D: (the distribution disk, current) on scratch folders.
@@ -117,6 +120,10 @@ TEST_F(InstallFlow, PathChecksInOrder) {
       {"C:\\NEW", "", "C:\\NEW\\"},
       {"c:/new/sub/", "", "C:\\NEW\\SUB\\"},
       {"C:/", "Invalid installation path", "C:\\"},
+      // DOS devices are no directories, whatever the extension.
+      {"C:\\AUX", "Unable to create C:\\AUX\\", "C:\\AUX"},
+      {"C:\\NUL\\X", "Unable to create C:\\NUL\\", "C:\\NUL\\X"},
+      {"C:\\TAV\\LPT1.DIR", "Unable to create C:\\TAV\\LPT1.DIR\\", "C:\\TAV\\LPT1.DIR"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Input);
@@ -127,6 +134,7 @@ TEST_F(InstallFlow, PathChecksInOrder) {
   EXPECT_TRUE(std::filesystem::is_directory(Root / "c/NEW/DIR"));
   EXPECT_TRUE(std::filesystem::is_directory(Root / "c/NEW/SUB"));
   EXPECT_FALSE(std::filesystem::exists(Root / "c/X"));
+  EXPECT_FALSE(std::filesystem::exists(Root / "c/TAV")) << "nothing made for a refused path";
 }
 
 TEST_F(InstallFlow, DefaultPathFollowsKrvExeOnThePath) {
@@ -181,6 +189,59 @@ TEST_F(InstallFlow, SystemFilesChangedOnRequest) {
   EXPECT_EQ(ReadBytes(Root / "c/AUTOEXEC.BAT"), "PATH C:\\TAVORA;C:\\DOS\r\nM\r\n");
   EXPECT_EQ(ReadBytes(Root / "c/AUTOEXEC.BAK"), "PATH C:\\DOS\r\n");
   EXPECT_EQ(ReadBytes(Root / "c/CONFIG.SYS"), "FILES = 20\r\nBUFFERS = 20\r\n");
+  EXPECT_TRUE(ui.Notes.empty());
+}
+
+// Nothing is lost: the backups hold the files as they were just before,
+// the older ones move to numbers, and the completion screen says which.
+TEST_F(InstallFlow, OlderBackupsAreKeptAndNamed) {
+  WriteBytes(Root / "c/AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
+  WriteBytes(Root / "c/AUTOEXEC.BAK", "from long ago\r\n");
+  WriteBytes(Root / "c/CONFIG.SYS", "FILES=30\r\nBUFFERS=30\r\n");
+  WriteBytes(Root / "c/CONFIG.BAK", "FILES=30\r\nBUFFERS=30\r\n");
+  std::filesystem::create_directories(Root / "c/TAVORA");
+  WriteBytes(Root / "c/TAVORA/TAV.CFG", "settings");
+  WriteBytes(Root / "c/TAVORA/TAV.BAK", "older settings");
+  WriteBytes(Root / "c/TAVORA/TAV.001", "oldest settings");
+  ScriptedUi ui;
+  ui.PathInputs = {"C:\\TAVORA"};
+  ui.Automatic = true;
+  ASSERT_EQ(RunInstallation(ui).ExitCode, 0);
+  EXPECT_EQ(ReadBytes(Root / "c/AUTOEXEC.BAK"), "PATH C:\\DOS\r\n");
+  EXPECT_EQ(ReadBytes(Root / "c/AUTOEXEC.001"), "from long ago\r\n");
+  EXPECT_FALSE(std::filesystem::exists(Root / "c/CONFIG.001")) << "the same bytes: nothing to keep";
+  EXPECT_EQ(ReadBytes(Root / "c/TAVORA/TAV.BAK"), "settings");
+  EXPECT_EQ(ReadBytes(Root / "c/TAVORA/TAV.002"), "older settings");
+  EXPECT_EQ(ReadBytes(Root / "c/TAVORA/TAV.001"), "oldest settings");
+  EXPECT_EQ(ui.Notes, Lines({"The earlier TAV.BAK is kept as TAV.002 beside it.",
+                             "The earlier AUTOEXEC.BAK is kept as AUTOEXEC.001 beside it."}));
+}
+
+TEST_F(InstallFlow, AReadOnlySystemFileStopsTheChangeWithAnIoError) {
+  WriteBytes(Root / "c/AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
+  WriteBytes(Root / "c/CONFIG.SYS", "FILES=8\r\n");
+  chmod((Root / "c/CONFIG.SYS").c_str(), 0444);
+  ScriptedUi ui;
+  ui.PathInputs = {"C:\\TAVORA"};
+  ui.Automatic = true;
+  InstallOutcome out = RunInstallation(ui);
+  EXPECT_EQ(out.ExitCode, 1);
+  EXPECT_FALSE(out.WarmBoot);
+  EXPECT_EQ(ui.Messages, Lines({"I/O error - installation aborted"}));
+  EXPECT_EQ(ReadBytes(Root / "c/AUTOEXEC.BAT"), "PATH C:\\DOS\r\n");
+  EXPECT_EQ(ReadBytes(Root / "c/CONFIG.SYS"), "FILES=8\r\n");
+  EXPECT_EQ(ListFolder(Root / "c"), Lines({"AUTOEXEC.BAT", "CONFIG.SYS", "TAVORA"}));
+}
+
+TEST_F(InstallFlow, LeftoversOfAnInterruptedRunAreRemoved) {
+  std::filesystem::create_directories(Root / "c/TAVORA");
+  WriteBytes(Root / "c/TAVORA/.tavQx81Lm", std::string(1000, 'x'));
+  WriteBytes(Root / "c/TAVORA/.tavrc", "the user's own");
+  ScriptedUi ui;
+  ui.PathInputs = {"C:\\TAVORA"};
+  ASSERT_EQ(RunInstallation(ui).ExitCode, 0);
+  EXPECT_EQ(ListFolder(Root / "c/TAVORA"),
+            Lines({".tavrc", "EMPTY.DAT", "M.BAT", "TAV", "TAV.HLP", "TAV.OVR"}));
 }
 
 TEST_F(InstallFlow, BootDriveOnTheHostRootIsNotChanged) {
@@ -309,6 +370,32 @@ TEST_F(InstallFlow, ArchiveErrorAborts) {
   EXPECT_EQ(ui.Messages, Lines({"Bad CRC, file is probably corrupted - installation aborted"}));
   EXPECT_EQ(ui.Progress.back(), "27,4,11:error");
   EXPECT_FALSE(std::filesystem::exists(Root / "c/TAVORA/M.BAT"));
+}
+
+// Past two columns of 13 the list moves up a row for each new member: the
+// window shows the last 26, and nothing is drawn outside them.
+TEST_F(InstallFlow, ProgressHoldsAnyNumberOfMembers) {
+  std::vector<TestMember> members;
+  for (int i = 0; i < 30; ++i) members.push_back({"F" + std::to_string(i), "x"});
+  WriteBytes(Root / "d/TAV.PG1", BuildZip(members));
+  ScriptedUi ui;
+  ui.PathInputs = {"C:\\TAVORA"};
+  ASSERT_EQ(RunInstallation(ui).ExitCode, 0);
+  std::map<std::string, std::string> window;  // the last text at each place
+  for (const std::string& p : ui.Progress) {
+    const std::string at = p.substr(0, p.find(':'));
+    const int x = std::stoi(at), y = std::stoi(at.substr(at.find(',') + 1));
+    EXPECT_TRUE((x == 2 || x == 27 || x == 37 || x == 62) && y >= 2 && y <= 14) << p;
+    window[at] = p.substr(p.find(':') + 1);
+  }
+  EXPECT_EQ(window["2,2,25"], "Extracting: F6") << "members 0 to 5 moved out";
+  EXPECT_EQ(window["2,14,25"], "Extracting: F18");
+  EXPECT_EQ(window["37,2,25"], "Extracting: F19");
+  EXPECT_EQ(window["37,12,25"], "Extracting: F29");
+  EXPECT_EQ(window["62,12,11"], "done");
+  EXPECT_EQ(window["37,13,25"], "Extracting: TAV.HLP") << "disk 2 goes on at the bottom";
+  EXPECT_EQ(window["37,14,25"], "Extracting: EMPTY.DAT");
+  EXPECT_EQ(window["62,14,11"], "done");
 }
 
 TEST_F(InstallFlow, ProgressMovesToASecondColumnAfterRow14) {

@@ -108,9 +108,21 @@ TEST(RewriteConfigSys, FilesAndBuffers) {
   }
 }
 
+bool Modify(const std::string& boot, const std::string& install,
+            const std::function<void(const std::string&)>& show = nullptr) {
+  std::vector<KeptBackup> kept;
+  return ModifySystemFiles(boot, install, show, kept);
+}
+
+std::vector<std::string> Kept(const std::vector<KeptBackup>& kept) {
+  std::vector<std::string> out;
+  for (const KeptBackup& k : kept) out.push_back(k.Was + ">" + k.Now);
+  return out;
+}
+
 TEST(ModifySystemFiles, CreatesMissingFiles) {
   ScratchDir boot;
-  ASSERT_TRUE(ModifySystemFiles(boot.Path(), Install, nullptr));
+  ASSERT_TRUE(Modify(boot.Path(), Install));
   EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.BAT"), "PATH = C:\\TAVORA\r\nM\r\n");
   EXPECT_EQ(ReadBytes(boot / "CONFIG.SYS"), "FILES = 20\r\nBUFFERS = 20\r\n");
   EXPECT_EQ(ListFolder(boot.Path()), Lines({"AUTOEXEC.BAT", "CONFIG.SYS"}));
@@ -124,7 +136,7 @@ TEST(ModifySystemFiles, BacksUpThenRewritesAndASecondRunChangesNothing) {
   WriteBytes(boot / "CONFIG.SYS", config);
   Lines messages;
   auto show = [&](const std::string& m) { messages.push_back(m); };
-  ASSERT_TRUE(ModifySystemFiles(boot.Path(), Install, show));
+  ASSERT_TRUE(Modify(boot.Path(), Install, show));
   EXPECT_EQ(ListFolder(boot.Path()), Lines({"AUTOEXEC.BAK", "CONFIG.BAK", "CONFIG.SYS", "autoexec.bat"}));
   EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.BAK"), autoexec) << "byte for byte";
   EXPECT_EQ(ReadBytes(boot / "CONFIG.BAK"), config);
@@ -133,34 +145,88 @@ TEST(ModifySystemFiles, BacksUpThenRewritesAndASecondRunChangesNothing) {
       << "line ends as the file had them";
   EXPECT_EQ(messages, Lines({"Unable to modify BUFFERS statement in CONFIG.SYS"}));
 
-  // Again, after the user changed the backup: nothing is written.
-  WriteBytes(boot / "AUTOEXEC.BAK", "mine");
+  // Again: the files stay, the backups hold them as they were before this
+  // run, and those of the first run are kept under numbers.
   struct stat before, after;
   stat((boot / "autoexec.bat").c_str(), &before);
-  ASSERT_TRUE(ModifySystemFiles(boot.Path(), Install, show));
+  std::vector<KeptBackup> kept;
+  ASSERT_TRUE(ModifySystemFiles(boot.Path(), Install, show, kept));
   stat((boot / "autoexec.bat").c_str(), &after);
-  EXPECT_EQ(before.st_ino, after.st_ino);
-  EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.BAK"), "mine");
+  EXPECT_EQ(before.st_ino, after.st_ino) << "not written again";
   EXPECT_EQ(ReadBytes(boot / "autoexec.bat"), "@ECHO OFF\r\nPATH C:\\TAVORA;C:\\DOS\r\nM\r\n");
+  EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.BAK"), ReadBytes(boot / "autoexec.bat"));
+  EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.001"), autoexec);
+  EXPECT_EQ(ReadBytes(boot / "CONFIG.001"), config);
+  EXPECT_EQ(Kept(kept), Lines({"AUTOEXEC.BAK>AUTOEXEC.001", "CONFIG.BAK>CONFIG.001"}));
+  // A third run finds backups that hold the files: nothing more is kept.
+  kept.clear();
+  ASSERT_TRUE(ModifySystemFiles(boot.Path(), Install, show, kept));
+  EXPECT_TRUE(kept.empty());
+  EXPECT_EQ(ListFolder(boot.Path()), Lines({"AUTOEXEC.001", "AUTOEXEC.BAK", "CONFIG.001",
+                                            "CONFIG.BAK", "CONFIG.SYS", "autoexec.bat"}));
 }
 
-TEST(ModifySystemFiles, KeepsABackupFromAnEarlierRun) {
+TEST(ModifySystemFiles, AnOlderBackupMovesToTheFirstFreeNumber) {
+  struct Case {
+    const char* Why;
+    std::vector<std::pair<std::string, std::string>> Before;  // files there
+    Lines Kept;
+    std::string Numbered;  // where the older backup went, holding "older\r\n"
+  } cases[] = {
+      {"no backup yet", {}, {}, ""},
+      {"the same bytes", {{"AUTOEXEC.BAK", "PATH C:\\DOS\r\n"}}, {}, ""},
+      {"another backup", {{"AUTOEXEC.BAK", "older\r\n"}}, {"AUTOEXEC.BAK>AUTOEXEC.001"}, "AUTOEXEC.001"},
+      {"numbers taken, in any case",
+       {{"autoexec.bak", "older\r\n"}, {"AUTOEXEC.001", "x"}, {"autoexec.002", "y"}},
+       {"autoexec.bak>AUTOEXEC.003"}, "AUTOEXEC.003"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Why);
+    ScratchDir boot;
+    WriteBytes(boot / "AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
+    for (const auto& [name, bytes] : c.Before) WriteBytes(boot / name, bytes);
+    std::vector<KeptBackup> kept;
+    ASSERT_TRUE(ModifySystemFiles(boot.Path(), "D:\\SHELL", nullptr, kept));
+    EXPECT_EQ(Kept(kept), c.Kept);
+    EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.BAK"), "PATH C:\\DOS\r\n") << "as it was just before";
+    if (!c.Numbered.empty()) EXPECT_EQ(ReadBytes(boot / c.Numbered), "older\r\n");
+    EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.BAT"), "PATH D:\\SHELL;C:\\DOS\r\nM\r\n");
+  }
+}
+
+// DOS does not write a read-only file: the installation stops with
+// "I/O error" before either file is touched.
+TEST(ModifySystemFiles, ReadOnlySystemFilesAreRefusedAndNothingChanges) {
+  for (const char* readOnly : {"AUTOEXEC.BAT", "CONFIG.SYS"}) {
+    SCOPED_TRACE(readOnly);
+    ScratchDir boot;
+    WriteBytes(boot / "AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
+    WriteBytes(boot / "CONFIG.SYS", "FILES=8\r\n");
+    chmod((boot / readOnly).c_str(), 0444);
+    EXPECT_FALSE(Modify(boot.Path(), Install));
+    EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.BAT"), "PATH C:\\DOS\r\n");
+    EXPECT_EQ(ReadBytes(boot / "CONFIG.SYS"), "FILES=8\r\n");
+    EXPECT_EQ(ListFolder(boot.Path()), Lines({"AUTOEXEC.BAT", "CONFIG.SYS"}));
+  }
+}
+
+TEST(ModifySystemFiles, LeftoversOfAnInterruptedRunGo) {
   ScratchDir boot;
-  WriteBytes(boot / "AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
-  WriteBytes(boot / "AUTOEXEC.BAK", "the original\r\n");
-  ASSERT_TRUE(ModifySystemFiles(boot.Path(), "D:\\SHELL", nullptr));
-  EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.BAK"), "the original\r\n");
-  EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.BAT"), "PATH D:\\SHELL;C:\\DOS\r\nM\r\n");
+  WriteBytes(boot / ".tavAb12Z9", "half a file");
+  WriteBytes(boot / ".tavAb12", "not the pattern");
+  WriteBytes(boot / ".tavAb12Z9.x", "nor this");
+  ASSERT_TRUE(Modify(boot.Path(), Install));
+  EXPECT_EQ(ListFolder(boot.Path()), Lines({".tavAb12", ".tavAb12Z9.x", "AUTOEXEC.BAT", "CONFIG.SYS"}));
 }
 
 TEST(ModifySystemFiles, FailsOnAnUnwritableDrive) {
   ScratchDir work;
-  EXPECT_FALSE(ModifySystemFiles(work / "NOWHERE", Install, nullptr));
+  EXPECT_FALSE(Modify(work / "NOWHERE", Install));
   ScratchDir boot;
   WriteBytes(boot / "AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
   chmod(boot.Path().c_str(), 0555);
   std::optional<int> changed = support::WithoutPrivileges(
-      [&] { return int(ModifySystemFiles(boot.Path(), Install, nullptr)); });
+      [&] { return int(Modify(boot.Path(), Install)); });
   chmod(boot.Path().c_str(), 0755);
   if (!changed) GTEST_SKIP() << support::NoUnprivilegedChild;
   EXPECT_EQ(*changed, 0);

@@ -1,6 +1,7 @@
 #include "support/files.h"
 
 #include <dirent.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,13 +34,20 @@ std::vector<std::string> ListFolder(const std::string& folder) {
 }
 
 std::string RunTool(const std::string& command) {
+  int exitCode = 0;
+  return RunTool(command, exitCode);
+}
+
+std::string RunTool(const std::string& command, int& exitCode) {
   std::string out;
+  exitCode = -1;
   FILE* p = popen(command.c_str(), "r");
   if (!p) return out;
   std::array<char, 65536> buf;
   size_t n;
   while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  pclose(p);
+  int status = pclose(p);
+  if (WIFEXITED(status)) exitCode = WEXITSTATUS(status);
   return out;
 }
 

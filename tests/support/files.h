@@ -12,6 +12,8 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 bool HostExists(const std::filesystem::path& path);
 std::vector<std::string> ListFolder(const std::string& folder);  // sorted names
 std::string RunTool(const std::string& command);  // its standard output
+// The same, with the command's exit code (-1 when it did not end normally).
+std::string RunTool(const std::string& command, int& exitCode);
 bool HaveTool(const char* name);
 
 // A fresh empty folder, removed with everything in it at the end.

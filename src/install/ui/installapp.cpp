@@ -147,19 +147,26 @@ bool TInstallScreen::SystemFileDialog(const std::string& installPath) {
   return Execute(d) == cmYes;
 }
 
-void TInstallScreen::CompletionDialog(bool automatic, const std::string& installPath) {
+void TInstallScreen::CompletionDialog(bool automatic, const std::string& installPath,
+                                      const std::vector<std::string>& notes) {
+  // The notes of older backups go above the last words, the dialog growing
+  // by their rows.
+  const int n = static_cast<int>(notes.size());
   TDialog* d;
   if (automatic) {
-    d = NewInstallDialog(75, 14, "Installation Complete");
+    const int grow = n > 0 ? n + 1 : 0;
+    d = NewInstallDialog(75, 14 + grow, "Installation Complete");
     AddText(d, 2, 2, "Tavora successfully installed.  Remove the program disk and");
     AddText(d, 2, 3, "store it in a safe place.  Users upgrading from a prior version");
     AddText(d, 2, 4, "may wish to use the Utilities|Upgrade command in the program.  New");
     AddText(d, 2, 5, "users may wish to use the Utilities|Auto Menu Creation command.");
     AddText(d, 2, 6, "All users should review \"User-defined Menus|Executing Batch Files\".");
-    AddText(d, 2, 8, "Your computer will now reboot to complete the installation.");
-    AddButton(d, TRect(32, 11, 42, 13), "Ok", cmOK, bfDefault, true);
+    for (int i = 0; i < n; ++i) AddText(d, 2, 8 + i, notes[static_cast<std::size_t>(i)]);
+    AddText(d, 2, 8 + grow, "Your computer will now reboot to complete the installation.");
+    AddButton(d, TRect(32, 11 + grow, 42, 13 + grow), "Ok", cmOK, bfDefault, true);
   } else {
-    d = NewInstallDialog(75, 21, "Installation Complete");
+    const int grow = n > 1 ? n - 1 : 0;
+    d = NewInstallDialog(75, 21 + grow, "Installation Complete");
     AddText(d, 2, 2, "Tavora successfully installed.  Remove the program disk.");
     AddText(d, 2, 4, "You did not select the automatic installation option so you must make");
     AddText(d, 2, 5, "the following changes before the program will operate correctly:");
@@ -167,7 +174,8 @@ void TInstallScreen::CompletionDialog(bool automatic, const std::string& install
     AddText(d, 2, 13, "If you do not understand these changes, run INSTALL again and select");
     AddText(d, 2, 14, "the automatic modification option.  All users should review");
     AddText(d, 2, 15, "\"User-defined Menus|Executing Batch Files\".");
-    AddButton(d, TRect(32, 18, 42, 20), "Ok", cmOK, bfDefault, true);
+    for (int i = 0; i < n; ++i) AddText(d, 2, 16 + i, notes[static_cast<std::size_t>(i)]);
+    AddButton(d, TRect(32, 18 + grow, 42, 20 + grow), "Ok", cmOK, bfDefault, true);
   }
   Execute(d);
 }

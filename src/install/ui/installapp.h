@@ -19,7 +19,8 @@ class TInstallScreen : public InstallUi {
   void ProgressText(int x, int y, int width, const std::string& text) override;
   void CloseProgress() override;
   bool SystemFileDialog(const std::string& installPath) override;
-  void CompletionDialog(bool automatic, const std::string& installPath) override;
+  void CompletionDialog(bool automatic, const std::string& installPath,
+                        const std::vector<std::string>& notes) override;
   void ClosePathDialog();  // once the path is settled
 
  private:

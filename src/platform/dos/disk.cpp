@@ -17,9 +17,11 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -66,13 +68,9 @@ struct Bpb {
 using base::GetLong;
 using base::GetWord;
 
-bool ReadBpb(const Drive& d, Bpb& bpb) {
-    int fd = ::open(d.Host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+bool ReadBpbFrom(int fd, Bpb& bpb) {
     uint8_t s[512];
-    ssize_t n = ::pread(fd, s, sizeof s, 0);
-    ::close(fd);
-    if (n != 512) return false;
+    if (::pread(fd, s, sizeof s, 0) != 512) return false;
     bpb.BytesPerSector = GetWord(s + 11);
     bpb.SectorsPerCluster = s[13];
     bpb.Reserved = GetWord(s + 14);
@@ -86,6 +84,14 @@ bool ReadBpb(const Drive& d, Bpb& bpb) {
         default: return false;
     }
     return bpb.SectorsPerCluster != 0 && bpb.Fats != 0 && bpb.SectorsPerFat != 0;
+}
+
+bool ReadBpb(const Drive& d, Bpb& bpb) {
+    int fd = ::open(d.Host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ReadBpbFrom(fd, bpb);
+    ::close(fd);
+    return ok;
 }
 
 // Free clusters of a FAT12/16 image (entries that are zero).
@@ -120,14 +126,36 @@ int64_t ImageFreeBytes(const Drive& d, int64_t* total) {
     return clusterBytes * freeCount;
 }
 
+// The device's folder in sysfs ("" when it has none); a partition's folder
+// lies inside its disk's.
+std::string SysBlockDir(dev_t rdev) {
+    std::string link = "/sys/dev/block/" + std::to_string(major(rdev)) + ":" + std::to_string(minor(rdev));
+    char real[PATH_MAX];
+    return ::realpath(link.c_str(), real) ? std::string(real) : std::string();
+}
+
+// The device, one of its partitions or the disk it is a partition of holds a
+// mounted file system (named by any path: /dev/sdb, a /dev/disk/by-id link).
 bool MountedDevice(const std::string& dev) {
+    struct stat mine {};
+    if (::stat(dev.c_str(), &mine) != 0 || !S_ISBLK(mine.st_mode)) return false;
+    std::string mineDir = SysBlockDir(mine.st_rdev);
     std::ifstream in("/proc/mounts");
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream ls(line);
         std::string what;
         ls >> what;
-        if (what == dev) return true;
+        struct stat st {};
+        if (what.empty() || what[0] != '/' || ::stat(what.c_str(), &st) != 0 || !S_ISBLK(st.st_mode))
+            continue;
+        if (st.st_rdev == mine.st_rdev) return true;
+        std::string dir = SysBlockDir(st.st_rdev);
+        if (mineDir.empty() || dir.empty()) continue;
+        auto inside = [](const std::string& a, const std::string& b) {
+            return a.size() > b.size() && a.compare(0, b.size(), b) == 0 && a[b.size()] == '/';
+        };
+        if (inside(dir, mineDir) || inside(mineDir, dir)) return true;
     }
     return false;
 }
@@ -136,10 +164,10 @@ int OpenSectors(char drive, bool writing, int& fd, uint16_t& bytes) {
     const Drive* d = DriveFor(drive);
     if (!d || d->Kind == DriveKind::Folder) return deInvalidDrive;
     if (d->Kind == DriveKind::Device && MountedDevice(d->Host)) return deAccessDenied;
-    Bpb bpb;
-    bytes = ReadBpb(*d, bpb) ? bpb.BytesPerSector : 512;
     fd = ::open(d->Host.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) return errno == EACCES || errno == EROFS ? deWriteProtect : deDriveNotReady;
+    Bpb bpb;
+    bytes = ReadBpbFrom(fd, bpb) ? bpb.BytesPerSector : 512;
     return deOk;
 }
 
@@ -159,7 +187,8 @@ int SectorIo(char drive, uint32_t first, uint16_t count, void* buffer, bool writ
     } else {
         for (int attempt = 0;; ++attempt) {
             ssize_t n = writing ? ::pwrite(fd, buffer, len, at) : ::pread(fd, buffer, len, at);
-            if (n == static_cast<ssize_t>(len)) break;
+            // A write counts once it is on the disk, not in the host's cache.
+            if (n == static_cast<ssize_t>(len) && (!writing || ::fdatasync(fd) == 0)) break;
             err = writing ? deWriteFault : deReadFault;
             if (attempt >= 3 || RaiseCriticalError(DriveFor(drive)->Letter, err, writing) != CriticalAction::Retry)
                 break;
@@ -216,6 +245,7 @@ bool DriveIsRemote(char drive) {
         case 0x00C36400:   // CEPH
         case 0x47504653:   // GPFS
         case 0x0BD00BD0:   // LUSTRE
+        case 0x564C:       // NCP
             return true;
         default:
             return false;
@@ -255,6 +285,72 @@ bool IsFloppyDrive(char drive) {
         default:
             return false;
     }
+}
+
+int SectorWriteCheck(char drive) {
+    const Drive* d = DriveFor(drive);
+    if (!d || d->Kind == DriveKind::Folder) return deInvalidDrive;
+    if (d->Kind == DriveKind::Device && MountedDevice(d->Host)) return deAccessDenied;
+    if (::access(d->Host.c_str(), W_OK) != 0)
+        return errno == EACCES || errno == EROFS ? deWriteProtect : deDriveNotReady;
+    return deOk;
+}
+
+namespace {
+int WriteAllAt(int fd, const uint8_t* p, std::size_t n, off_t at) {
+    while (n > 0) {
+        ssize_t w = ::pwrite(fd, p, n, at);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        p += w;
+        at += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return 0;
+}
+}  // namespace
+
+int ReplaceDiskContents(char drive, const void* data, std::size_t size) {
+    const Drive* d = DriveFor(drive);
+    if (!d || d->Kind == DriveKind::Folder) return deInvalidDrive;
+    if (int err = SectorWriteCheck(drive)) return err;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (d->Kind == DriveKind::Device) {
+        int fd = ::open(d->Host.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) return DosErrorFromErrno(errno);
+        off_t end = ::lseek(fd, 0, SEEK_END);
+        int err = end < static_cast<off_t>(size) ? ENOSPC : WriteAllAt(fd, bytes, size, 0);
+        if (!err && ::fsync(fd) != 0) err = errno;
+        ::close(fd);
+        return err == ENOSPC ? deHandleDiskFull : err ? DosErrorFromErrno(err) : deOk;
+    }
+    char real[PATH_MAX];
+    if (!::realpath(d->Host.c_str(), real)) return DosErrorFromErrno(errno);
+    std::string host = real;
+    std::string::size_type slash = host.rfind('/');
+    std::string dir = slash == 0 ? "/" : host.substr(0, slash);
+    std::string temp = host.substr(0, slash + 1) + ".tav-format-XXXXXX";
+    struct stat old {};
+    ::stat(host.c_str(), &old);
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return DosErrorFromErrno(errno);
+    int err = ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+    if (!err) err = WriteAllAt(fd, bytes, size, 0);
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err && ::rename(temp.c_str(), host.c_str()) != 0) err = errno;
+    if (err) {
+        ::unlink(temp.c_str());
+        return DosErrorFromErrno(err);
+    }
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return deOk;
 }
 
 int SectorSize(char drive, uint16_t& bytes) {

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -56,12 +55,14 @@ bool ParseDriveTable(std::string_view text, std::vector<Drive>& out, std::string
         std::size_t eq = entry.find('=');
         std::string letter = eq == std::string::npos ? entry : Trim(entry.substr(0, eq));
         if (letter.size() == 2 && letter[1] == ':') letter.pop_back();
-        if (eq == std::string::npos || letter.size() != 1 ||
-            !std::isalpha(static_cast<unsigned char>(letter[0]))) {
+        // A letter A..Z in either case: a single-byte locale's isalpha also
+        // takes bytes above 7Fh, which no drive has.
+        const char up = letter.size() == 1 ? base::UpCase(letter[0]) : 0;
+        if (eq == std::string::npos || up < 'A' || up > 'Z') {
             error = "Bad drive table entry \"" + entry + "\" (expected L=/path)";
             return false;
         }
-        char l = base::UpCase(letter[0]);
+        const char l = up;
         std::string path = StripSlashes(Trim(entry.substr(eq + 1)));
         if (path.empty() || path[0] != '/') {
             error = std::string("Drive ") + l + ": needs an absolute host path";

@@ -8,7 +8,7 @@ namespace {
 
 // The ASCII stand-in of every byte, sixteen to a line.
 constexpr char kAscii[257] =
-    " *******#o#oo***"  // 00h
+    " *******#o@oo***"  // 00h: 08h and 0Ah, the disk map's cells in use and current
     "><|!PS-|^v><L-^v"  // 10h
     " !\"#$%&'()*+,-./"  // 20h
     "0123456789:;<=>?"  // 30h

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include "platform/dos/disk.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/errors.h"
+#include "support/files.h"
+#include "support/unprivileged.h"
 
 using namespace dos;
 
@@ -77,4 +80,73 @@ TEST(Disk, SectorReadWrite) {
     EXPECT_EQ(buf[511], 'Z');
     EXPECT_EQ(ReadSectors('C', 0, 1, buf.data()), deInvalidDrive);   // a folder has no sectors
     ::unlink(a.c_str());
+}
+
+// Whether a write may be tried, and a disk replaced whole: an image gets the
+// new size and contents where it lies (behind a link too), a folder has no
+// sectors, a read-only image is left as it was.
+TEST(Disk, WriteCheckAndWholeDiskReplaced) {
+    std::string a = CopyImage("fat12-360k.img");
+    std::string link = a + ".link";
+    ASSERT_EQ(::symlink(a.c_str(), link.c_str()), 0);
+    std::vector<Drive> drives;
+    std::string err;
+    ASSERT_TRUE(ParseDriveTable("A=" + a + ";B=" + link + ";C=/tmp", drives, err)) << err;
+    SetDriveTable(drives);
+    EXPECT_EQ(SectorWriteCheck('A'), deOk);
+    EXPECT_EQ(SectorWriteCheck('C'), deInvalidDrive);
+    EXPECT_EQ(SectorWriteCheck('Q'), deInvalidDrive);
+    const std::string disk(4096, 'N');
+    EXPECT_EQ(ReplaceDiskContents('C', disk.data(), disk.size()), deInvalidDrive);
+    ASSERT_EQ(ReplaceDiskContents('B', disk.data(), disk.size()), deOk);
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    std::ifstream in(a, std::ios::binary);
+    std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(now, disk);
+    ASSERT_EQ(::chmod(a.c_str(), 0444), 0);
+    std::optional<int> refused = support::WithoutPrivileges([&] {
+        const std::string other(512, 'O');
+        return SectorWriteCheck('A') * 100 + ReplaceDiskContents('A', other.data(), other.size());
+    });
+    if (refused) {
+        EXPECT_EQ(*refused, deWriteProtect * 100 + deWriteProtect);
+        std::ifstream again(a, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), disk);
+    }
+    ::unlink(link.c_str());
+    ::unlink(a.c_str());
+}
+
+// A block device with a mounted file system is never written, named by its
+// own path or through a link. Needs root, losetup, mkfs.ext2 and mount;
+// skipped where they cannot make one.
+TEST(Disk, MountedDeviceIsNeverWritten) {
+    if (::geteuid() != 0 || !HaveTool("losetup") || !HaveTool("mkfs.ext2"))
+        GTEST_SKIP() << "needs root, losetup and mkfs.ext2 to make a mounted device";
+    ScratchDir dir;
+    const std::string image = dir / "ext.img", mountPoint = dir / "mnt", link = dir / "dev";
+    WriteBytes(image, std::string(4 << 20, '\0'));
+    ::mkdir(mountPoint.c_str(), 0755);
+    std::string device = RunTool("mkfs.ext2 -q '" + image + "' >/dev/null 2>&1 && losetup -f --show '" + image + "' 2>/dev/null");
+    if (!device.empty() && device.back() == '\n') device.pop_back();
+    if (device.empty()) GTEST_SKIP() << "no loop device could be made";
+    int mounted = std::system(("mount '" + device + "' '" + mountPoint + "' 2>/dev/null").c_str());
+    if (mounted == 0) {
+        ASSERT_EQ(::symlink(device.c_str(), link.c_str()), 0);
+        std::vector<Drive> drives;
+        std::string err;
+        ASSERT_TRUE(ParseDriveTable("A=" + device + ";B=" + link, drives, err)) << err;
+        SetDriveTable(drives);
+        const std::string sector(512, 'W');
+        EXPECT_EQ(SectorWriteCheck('A'), deAccessDenied);
+        EXPECT_EQ(SectorWriteCheck('B'), deAccessDenied);
+        EXPECT_EQ(WriteSectors('B', 100, 1, sector.data()), deAccessDenied);
+        EXPECT_EQ(ReplaceDiskContents('A', sector.data(), sector.size()), deAccessDenied);
+        std::system(("umount '" + mountPoint + "'").c_str());
+        EXPECT_EQ(SectorWriteCheck('A'), deOk);  // unmounted it may be written
+    }
+    std::system(("losetup -d '" + device + "'").c_str());
+    if (mounted != 0) GTEST_SKIP() << "the device could not be mounted here";
 }

@@ -6,7 +6,11 @@
 #include "platform/dos/paths.h"
 #include "support/scratchdrives.h"
 
+#include <cctype>
 #include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 using namespace dos;
@@ -267,6 +271,30 @@ TEST_F(Paths, MissingFolderDriveIsNotReady) {
     ::mkdir(gone.c_str(), 0755);
     EXPECT_TRUE(DriveReady('F'));
     EXPECT_EQ(ChangeDrive('F'), 0);
+}
+
+// Drive letters are A..Z whatever the locale says of other bytes: in a
+// single-byte locale isalpha takes E9h, which is no drive (and must not be
+// taken for an index into the table).
+TEST(DriveTable, LettersAreAsciiInEveryLocale) {
+    char dir[] = "/tmp/tavlocXXXXXX";
+    ASSERT_TRUE(::mkdtemp(dir));
+    const std::string make = std::string("localedef -i en_US -f ISO-8859-1 ") + dir +
+                             "/en_US.ISO-8859-1 >/dev/null 2>&1";
+    const bool made = std::system(make.c_str()) == 0;
+    ::setenv("LOCPATH", dir, 1);
+    const bool set = made && std::setlocale(LC_CTYPE, "en_US.ISO-8859-1") != nullptr;
+    std::vector<Drive> d;
+    std::string err;
+    const bool latinLetter = set && std::isalpha(0xE9);
+    EXPECT_FALSE(ParseDriveTable("\xE9=/tmp", d, err));
+    EXPECT_FALSE(ParseDriveTable("\xC9:=/tmp", d, err));
+    EXPECT_NE(err.find("Bad drive table entry"), std::string::npos) << err;
+    EXPECT_TRUE(ParseDriveTable("e=/tmp", d, err)) << err;
+    std::setlocale(LC_CTYPE, "C");
+    ::unsetenv("LOCPATH");
+    std::filesystem::remove_all(dir);
+    if (!latinLetter) GTEST_SKIP() << "no single-byte locale could be made (localedef, locales)";
 }
 
 TEST(DriveTable, LoadOrder) {
