@@ -47,6 +47,7 @@ void PlugInModules() {
   RegisterDosWindowRoutines();
   RegisterFileManagerRoutines();
   RegisterDatabaseRoutines();
+  RegisterDatabaseUtilities();
 
   // The editors: 58000 with a file path (or a directory path ending in a
   // backslash for a new text), 62000 with a file path, and the viewer of
