@@ -3,8 +3,10 @@
 #include "platform/dos/drives.h"
 #include "platform/dos/env.h"
 #include "platform/dos/paths.h"
+#include "services/clockoffset.h"
 #include "services/config.h"
 #include "services/passwordshift.h"
+#include "services/printers.h"
 #include "services/startdir.h"
 #include "shell/overlay.h"
 
@@ -24,6 +26,8 @@ bool InitCommonServices(std::string& consoleLine) {
     consoleLine = "Error reading configuration file";
     return false;
   }
+  LoadClockOffset(StartDir);
+  LoadPrinterSettings(StartDir);
 
   // The current directory first, then PATH in order.
   std::string found = dos::FileSearch(OverlayFileName, dos::GetEnv("PATH"));

@@ -111,13 +111,13 @@ void ExportData() {
 // ---- Repair & Condense ----
 
 void RepairAndCondense() {
-  auto* d = new TDialog(TRect(0, 0, 50, 15), "Repair & Condense");
+  auto* d = new TDialog(TRect(0, 0, 50, 16), "Repair & Condense");
   d->HelpCtx = hcRepair;
   TRadioButtons* which = AddDatabaseButtons(*d, 3, 2);
-  d->Insert(new TStaticText(TRect(2, 9, 48, 11),
+  d->Insert(new TStaticText(TRect(2, 9, 48, 12),
                             "Every index is built anew from the records; freed slots are dropped, "
                             "so records after them are renumbered."));
-  AddOkCancelButtons(*d, 12);
+  AddOkCancelButtons(*d, 13);
   which->Select();
   std::uint16_t kind = 0;
   if (RunDialog(d, [&](std::uint16_t) { kind = which->Value; }) != cmOK) return;
@@ -140,10 +140,15 @@ void TrimTimelog() {
     MsgBox("The Timelog holds no records", mfInformation | mfOKButton);
     return;
   }
+  auto* d = new TDialog(TRect(0, 0, 46, 9), "Trim Timelog");
+  d->HelpCtx = hcTrimTimelog;
+  auto* date = new TInputLine(TRect(3, 3, 15, 4), 10);
+  d->Insert(date);
+  d->Insert(new TLabel(TRect(2, 2, 44, 3), "Delete the records that start ~b~efore", date));
+  AddOkCancelButtons(*d, 6);
+  date->Select();
   std::string before;
-  if (InputTextDialog("Trim Timelog", "Delete the records that start ~b~efore", before, 10, hcTrimTimelog) !=
-      cmOK)
-    return;
+  if (RunDialog(d, [&](std::uint16_t) { before = date->Data; }) != cmOK) return;
   // The date in the form the screens give it, which must come back the
   // same from its day number (no 2/30).
   const DateStyle style = ConfiguredDateStyle();
