@@ -25,7 +25,10 @@ struct UsersFile {
       error = "TAVUSERS holds no users";
       return UserCheck::Refused;
     }
-    return Db.Open(startDir, error) ? UserCheck::Accepted : UserCheck::Unusable;
+    if (Db.Open(startDir, error)) return UserCheck::Accepted;
+    // A wait for another program's lock that ran out says nothing itself.
+    if (error.empty()) error = "in use by another program";
+    return UserCheck::Unusable;
   }
 
   std::string Text(int field) const { return Trim(Db.TextOf(field, Db.CurrentRecord, false)); }
