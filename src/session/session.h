@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "services/dates.h"
 
@@ -56,6 +57,10 @@ UserCheck ChangePassword(const std::string& startDir, const std::string& userId,
 
 // ---- the session file (sessionfile.cpp) ----
 
+// The file's bytes, and the session they hold (false for bytes that are not
+// a session file or name no user; session is then left as it was).
+std::string EncodeSessionFile(const Session& session);
+bool DecodeSessionFile(std::string_view bytes, Session& session);
 // The session without its rights (they are read from TAVUSERS again), for
 // the next start of the program after a run; 0 or the DOS error.
 int SaveSessionFile(const std::string& startDir, const Session& session);

@@ -34,7 +34,7 @@ static_assert(ofsRecNo == ofsProjectId + 1 + roomProjectId);
 static_assert(ofsStartDay == ofsRecNo + 4);
 static_assert(ofsStartTime == ofsStartDay + RealSize);
 static_assert(SessionFileSize == ofsStartTime + RealSize);
-constexpr char Signature[] = "TSES";
+constexpr std::string_view Signature = "TSES";
 
 void PutStr(std::uint8_t* at, std::size_t room, const std::string& s) {
   const std::size_t n = std::min(s.size(), room);
@@ -50,9 +50,9 @@ std::string PathIn(const std::string& startDir) { return dos::JoinPath(startDir,
 
 }  // namespace
 
-int SaveSessionFile(const std::string& startDir, const Session& session) {
+std::string EncodeSessionFile(const Session& session) {
   std::array<std::uint8_t, SessionFileSize> b{};
-  std::memcpy(b.data() + ofsSignature, Signature, 4);
+  std::memcpy(b.data() + ofsSignature, Signature.data(), Signature.size());
   PutStr(b.data() + ofsUserId, roomUserId, session.UserId);
   PutStr(b.data() + ofsProjectId, roomProjectId, session.ProjectId);
   if (session.Pending) {
@@ -60,24 +60,36 @@ int SaveSessionFile(const std::string& startDir, const Session& session) {
     RealToBytes(session.Pending->StartDay, b.data() + ofsStartDay);
     RealToBytes(session.Pending->StartTime, b.data() + ofsStartTime);
   }
-  return SaveWholeFile(PathIn(startDir), b.data(), b.size());
+  return std::string(b.begin(), b.end());
+}
+
+bool DecodeSessionFile(std::string_view bytes, Session& session) {
+  if (bytes.size() != SessionFileSize || bytes.substr(0, 4) != Signature) return false;
+  const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  Session read;
+  read.UserId = GetStr(b + ofsUserId, roomUserId);
+  read.ProjectId = GetStr(b + ofsProjectId, roomProjectId);
+  if (const std::int32_t recNo = base::GetLongInt(b + ofsRecNo); recNo > 0)
+    read.Pending = Session::Run{recNo, RealFromBytes(b + ofsStartDay), RealFromBytes(b + ofsStartTime)};
+  if (read.UserId.empty()) return false;
+  session = read;
+  return true;
+}
+
+int SaveSessionFile(const std::string& startDir, const Session& session) {
+  const std::string bytes = EncodeSessionFile(session);
+  return SaveWholeFile(PathIn(startDir), bytes.data(), bytes.size());
 }
 
 bool LoadSessionFile(const std::string& startDir, Session& session) {
   int handle = -1;
   if (dos::FileOpen(PathIn(startDir), dos::OpenMode::Read, handle) != dos::deOk) return false;
-  std::array<std::uint8_t, SessionFileSize> b{};
+  // One byte more than the file has, to tell a longer file.
+  std::array<char, SessionFileSize + 1> b{};
   std::size_t done = 0;
   const int err = dos::FileRead(handle, b.data(), b.size(), done);
   dos::FileClose(handle);
-  if (err || done != b.size() || std::memcmp(b.data(), Signature, 4) != 0) return false;
-  session = Session{};
-  session.UserId = GetStr(b.data() + ofsUserId, roomUserId);
-  session.ProjectId = GetStr(b.data() + ofsProjectId, roomProjectId);
-  if (const std::int32_t recNo = base::GetLongInt(b.data() + ofsRecNo); recNo > 0)
-    session.Pending = Session::Run{recNo, RealFromBytes(b.data() + ofsStartDay),
-                                   RealFromBytes(b.data() + ofsStartTime)};
-  return !session.UserId.empty();
+  return !err && DecodeSessionFile(std::string_view(b.data(), done), session);
 }
 
 void RemoveSessionFile(const std::string& startDir) {
