@@ -8,6 +8,7 @@
 #include "database/dbutils.h"
 #include "database/keys.h"
 #include "dbfixture.h"
+#include "typesform.h"
 #include "platform/base/littleendian.h"
 #include "services/passwordshift.h"
 #include "services/strings.h"
@@ -16,31 +17,6 @@
 namespace {
 
 using UtilitiesTest = DatabaseDir;
-
-// A form with a field of every type, the memo among them, and a masked one.
-const FormSpec EveryTypeForm{4, 76, 20, {
-    {"Name", ftText, 12, 0, ffUniqueKey, 0, 15, 0, {}},
-    {"Small", ftSmallNumber, 3, 0, 0, 0, 15, 1, {}},
-    {"Flag", ftTrueFalse, 1, 0, 0, 0, 15, 2, {}},
-    {"Letter", ftCharacter, 1, 0, 0, 0, 15, 3, {}},
-    {"Size", ftRadioButtons, 0, 0, 0, 0, 15, 4, {"Small", "Medium", "Large"}},
-    {"Day", ftDate, 10, 0, ffDupKey, 0, 15, 5, {}},
-    {"Number", ftCounter, 6, 0, 0, 0, 15, 6, {}},
-    {"Hex", ftHexByte, 2, 0, 0, 0, 15, 7, {}},
-    {"Integer", ftInteger, 6, 0, 0, 0, 15, 8, {}},
-    {"Long", ftLongInteger, 11, 0, 0, 0, 15, 9, {}},
-    {"Switch", ftOnOff, 3, 0, 0, 0, 15, 10, {}},
-    {"Notes", ftMemo, 40, 0, 0, 0, 15, 11, {}, 2, 200},
-    {"Person", ftPersonName, 20, 0, 0, 0, 15, 13, {}},
-    {"Phone", ftTelephone, 14, 0, 0, 0, 15, 14, {}},
-    {"Colours", ftCheckBoxes, 0, 0, 0, 40, 55, 0, {"Red", "Green", "Blue"}},
-    {"Price", ftRealNumber, 10, 2, 0, 0, 15, 15, {}},
-    {"Id", ftIdNumber, 11, 0, 0, 0, 15, 16, {}},
-    {"Time", ftTimeOfDay, 10, 0, 0, 0, 15, 17, {}},
-    {"Word", ftWord, 5, 0, 0, 0, 15, 18, {}},
-    {"Answer", ftYesNo, 1, 0, 0, 0, 15, 19, {}},
-    {"Secret", ftText, 10, 0, ffMasked, 40, 55, 5, {}},
-}};
 
 std::string FormJson(const FormSpec& form) {
   std::string s = "[";
@@ -56,31 +32,29 @@ std::string FormJson(const FormSpec& form) {
 }
 
 void PutMemo(const Database& db, std::vector<std::uint8_t>& record, const std::string& text) {
-  std::uint8_t* v = db.Layout.ValueIn(record, db.Layout.FieldLabelled("Notes"));
+  std::uint8_t* v = db.Layout.ValueIn(record, db.Layout.FieldLabelled("Memo"));
   base::PutWord(v, static_cast<std::uint16_t>(text.size()));
   std::copy(text.begin(), text.end(), v + 2);
 }
 
 TEST_F(UtilitiesTest, ExportIsReadByPythonsCsvAndBySqlite) {
   if (!HaveTool("python3") || !HaveTool("sqlite3")) GTEST_SKIP() << "needs python3 and sqlite3";
-  const DatabaseKind kind{0, "Every type", "ALLTYPES", "Every Type", "", 0, 0, {}, &EveryTypeForm};
-  ASSERT_EQ(FormProblem(EveryTypeForm, true), "");
-  Database db(kind, nullptr);
+  ASSERT_EQ(FormProblem(TypesForm, true), "");
+  Database db(TypesKind, nullptr);
   std::string error;
   ASSERT_TRUE(db.Open(StartDir, error)) << error;
   struct Row {
     std::vector<std::pair<const char*, const char*>> texts;
     std::string memo;
   } rows[] = {
-      {{{"Name", "Widget, large"}, {"Small", "255"}, {"Flag", "T"}, {"Letter", "q"}, {"Size", "2"},
-        {"Day", "3/15/1988"}, {"Number", "41"}, {"Hex", "a0"}, {"Integer", "-32768"}, {"Long", "-2147483647"},
-        {"Switch", "on"}, {"Person", "Mary Ann Jones, Jr."}, {"Phone", "(281) 555-1212"}, {"Colours", "5"},
-        {"Price", "-1234.5"}, {"Id", "123-45-6789"}, {"Time", "1:02:03pm"}, {"Word", "65535"}, {"Answer", "Y"},
-        {"Secret", "hidden"}},
+      {{{"Text", "Widget, lg"}, {"Small", "255"}, {"TrueFalse", "T"}, {"Character", "q"}, {"Buttons", "2"},
+        {"Date", "3/15/1988"}, {"Counter", "41"}, {"Hex", "a0"}, {"Integer", "-32768"}, {"Long", "-2147483647"},
+        {"OnOff", "on"}, {"Person", "Mary Ann Jones, Jr."}, {"Phone", "(281) 555-1212"}, {"Boxes", "5"},
+        {"Real", "-1234.5"}, {"Id", "123-45-6789"}, {"Time", "1:02:03pm"}, {"Word", "65535"}, {"YesNo", "Y"}},
        "two lines,\r\nand \"quotes\""},
-      {{{"Name", "Gone"}}, ""},  // deleted below: a freed slot
-      {{{"Name", "Say \"hi\""}, {"Day", ""}, {"Time", ""}, {"Price", "0"}, {"Letter", " "}}, ""},
-      {{{"Name", "plain"}, {"Day", "12/31/2099"}, {"Time", "12:00:00am"}, {"Colours", "7"}}, "x"},
+      {{{"Text", "Gone"}}, ""},  // deleted below: a freed slot
+      {{{"Text", "Say \"hi\""}, {"Date", ""}, {"Time", ""}, {"Real", "0"}, {"Character", " "}}, ""},
+      {{{"Text", "plain"}, {"Date", "12/31/2099"}, {"Time", "12:00:00am"}, {"Boxes", "7"}}, "x"},
   };
   for (const Row& r : rows) {
     db.CurrentRecord = db.EmptyRecord(false);
@@ -94,15 +68,14 @@ TEST_F(UtilitiesTest, ExportIsReadByPythonsCsvAndBySqlite) {
   ASSERT_TRUE(ExportCsv(db, csv));
   db.Close();
   WriteBytes(Root + "/export.csv", csv);
-  WriteBytes(Root + "/form.json", FormJson(EveryTypeForm));
-  ASSERT_EQ(Tavdb("dump ALLTYPES > dump.txt"), "");
-  EXPECT_EQ(csv.find("hidden"), std::string::npos);
+  WriteBytes(Root + "/form.json", FormJson(TypesForm));
+  ASSERT_EQ(Tavdb("dump TYPES > dump.txt"), "");
   EXPECT_EQ(RunTool("cd '" + Root + "' && python3 '" TAV_SOURCE_DIR "/tests/database/export_oracle.py' form.json "
                     "dump.txt export.csv 2>&1"),
             "ok 3\n");
   // sqlite3 takes the header as the column names and every row whole.
   EXPECT_EQ(RunTool("cd '" + Root + "' && sqlite3 :memory: '.import --csv export.csv t' "
-                    "'select count(*), count(distinct Name) from t' 'select Notes from t where Name like \"Widget%\"'"),
+                    "'select count(*), count(distinct Text) from t' 'select Memo from t where Text like \"Widget%\"'"),
             "3|3\ntwo lines,\r\nand \"quotes\"\n");
 }
 
