@@ -13,6 +13,7 @@
 #include "platform/views/views.h"
 #include "services/commands.h"
 #include "services/permission.h"
+#include "services/runnote.h"
 #include "services/ui/broadcasts.h"
 #include "support/shellstart.h"
 
@@ -406,6 +407,10 @@ TEST_F(FileManagerShell, ExecuteLeavesTheBatchForTheLauncher) {
     app.Run();
   }
   EXPECT_EQ(ReadBytes(dir + "/TAVCPROG.BAT"), ExecuteBatch("C:\\", "HELLO.SH", "hello.sh", "C:\\"));
+  // What the Timelog record of the run names.
+  const ProgramRunNote noted = TakeProgramRunNote();
+  EXPECT_EQ(noted.Activity, "Execute");
+  EXPECT_EQ(noted.Program, "C:\\HELLO.SH");
 }
 
 }  // namespace
