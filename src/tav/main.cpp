@@ -128,6 +128,7 @@ int main() {
   AddLogOffRoutine(CloseDatabaseWindows);
   AddLogOffRoutine(CloseCalendarWindows);
   AddLogOffRoutine(CloseDiskEditors);
+  AddLogOffRoutine(CloseCalculator);
   // Last: every window left closes, and the session ends.
   AddLogOffRoutine(CloseSessionWindows);
 

@@ -13,6 +13,7 @@
 #include "services/startdir.h"
 #include "services/strings.h"
 #include "services/ui/broadcasts.h"
+#include "services/ui/dispatch.h"
 #include "services/ui/menus.h"
 #include "services/ui/msgbox.h"
 #include "usermenu/menudialogs.h"
@@ -280,12 +281,6 @@ bool UserMenuWindow::Valid(uint16_t command) {
     default:
       break;
   }
-  // The program stays: a batch left for the launcher by the run that asked
-  // to leave must not run when the program is left later.
-  if (!valid && command == cmQuit) {
-    const std::string batch = dos::JoinPath(StartDir, RestartBatchName);
-    if (FileExists(batch)) dos::DeleteFile(batch);
-  }
   return valid;
 }
 
@@ -315,6 +310,10 @@ void UserMenuWindow::RunFocused() {
   // What the Timelog record of the run names.
   if (command == cmRunRestart || command == cmRunAndExit) NoteProgramRun(Trim(item.Title), item.Command);
   if (!Application) return;
+  // Without swap mode the program ends for the launcher to run the entry.
+  if (command == cmRunRestart && !ConfigRecord.Option(optSwapMode) &&
+      !EndAgreedForBatch(runBuffer_))
+    return;
   if (command == cmUserMenuOpen) {
     // The other menu replaces this window: posted, so that it is not closed
     // under the feet of its own event handling; the name outlives it.
