@@ -112,33 +112,6 @@ def decode_line_drawing(text):
     return "".join(out)
 
 
-def colours(attributes):
-    """Pane.attributes() as rows of (character, foreground, background)
-    cells: the SGR colour codes in force ("30".."37", "90".."97",
-    "40".."47"), None for the terminal's default. A code holds on into the
-    rows below until another replaces it, as tmux writes them."""
-    rows, cells, fg, bg = [], [], None, None
-    for part in re.split(r"(\x1b\[[0-9;]*m|\n)", attributes):
-        if part == "\n":
-            rows.append(cells)
-            cells = []
-        elif not part.startswith("\x1b["):
-            cells += [(ch, fg, bg) for ch in part if ch not in "\x0e\x0f"]
-        else:
-            for c in part[2:-1].split(";") if part[2:-1] else ["0"]:
-                if c == "0":
-                    fg = bg = None
-                elif c == "39":
-                    fg = None
-                elif c == "49":
-                    bg = None
-                elif len(c) == 2 and c[0] in "39":
-                    fg = c
-                elif len(c) == 2 and c[0] == "4":
-                    bg = c
-    return rows + [cells]
-
-
 # Runs a program between two `stty -a`, the form an entry's child writes too;
 # exec is not used so that the second one sees the terminal it left.
 STTY_A = """\
@@ -157,6 +130,47 @@ def stty_a_wrapper(work, program):
         f.write(STTY_A % program)
     os.chmod(wrapper, 0o755)
     return wrapper
+
+
+def cell_colours(attributes):
+    """The rows of a pane captured with its escape sequences (attributes()),
+    each a list of cells (character, foreground, background): SGR colour
+    numbers (30-37, 90-97; 40-47, 100-107, or "5;N" for 256 colours), None
+    for the default. A row goes on in the colours the one before ended in."""
+    rows, cells, fg, bg = [], [], None, None
+    for part in re.split(r"(\x1b\[[0-9;]*m|\x1b\([0B]|\x0e|\x0f|\n)", attributes):
+        if part == "\n":
+            rows.append(cells)
+            cells = []
+        elif part.startswith("\x1b(") or part in ("\x0e", "\x0f"):
+            continue
+        elif not part.startswith("\x1b["):
+            cells += [(ch, fg, bg) for ch in part]
+        else:
+            codes = (part[2:-1] or "0").split(";")
+            i = 0
+            while i < len(codes):
+                n = int(codes[i] or 0)
+                if n in (38, 48):  # 5;N or 2;R;G;B follows
+                    wide = codes[i + 1:i + 3] if codes[i + 1:i + 2] == ["5"] else codes[i + 1:i + 5]
+                    if n == 38:
+                        fg = ";".join(wide)
+                    else:
+                        bg = ";".join(wide)
+                    i += 1 + len(wide)
+                    continue
+                if n == 0:
+                    fg = bg = None
+                elif 30 <= n <= 37 or 90 <= n <= 97:
+                    fg = n
+                elif n == 39:
+                    fg = None
+                elif 40 <= n <= 47 or 100 <= n <= 107:
+                    bg = n
+                elif n == 49:
+                    bg = None
+                i += 1
+    return rows + [cells]
 
 
 class Pane:

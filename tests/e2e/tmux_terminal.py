@@ -9,7 +9,8 @@ Exit code 77 (skipped) when tmux cannot run here.
 import sys
 import time
 
-from tavpane import SKIP, Pane, colours, config, main, make_start_dir, tmux_usable, wait_until
+from tavpane import (SKIP, Pane, cell_colours, config, main, make_start_dir, tmux_usable,
+                     wait_until)
 
 TAV, OVERLAY, CASE = sys.argv[1], sys.argv[2], sys.argv[3]
 STATUS = "F1 Help  F10 Menu"
@@ -88,17 +89,10 @@ def case_resize_relays(p):
     p.clean_exit()
 
 
-def case_term_linux(p):
-    # The Linux console: eight colours in 64 pairs. The menu bar and the
-    # status line are black on light grey (their letters once came out
-    # black on black: the pairs of that background were never set).
+def case_term_linux_clear(p):
+    # The Linux console has no alternate screen: on the way out the screen
+    # is cleared and the cursor homed, so the prompt starts on a clean one.
     wait_until(p, lambda s: "File" in s and STATUS in s, "no desktop", read=p.shown)
-    rows = colours(p.attributes())
-    for row in (rows[0], rows[24]):
-        letters = [(fg, bg) for ch, fg, bg in row if ch.isalnum()]
-        assert letters and all(bg == "47" and fg != bg for fg, bg in letters), row
-    # No alternate screen: on the way out the screen is cleared and the
-    # cursor homed, so the prompt starts on a clean one.
     p.keys("M-x")
     p.clean_exit()
     s = p.screen()
@@ -106,12 +100,36 @@ def case_term_linux(p):
     assert p.cursor() == (0, 0), p.cursor()
 
 
+def case_term_linux_colours(p):
+    # The Linux console has 64 colour pairs: the menus' and dialogs' light
+    # grey background is one of them, not black under black letters.
+    wait_until(p, lambda s: "File" in s and STATUS in s, "no desktop", read=p.shown)
+    p.keys("M-f")
+    p.wait_for("Tree/File")
+
+    def item_colours(attributes):
+        for cells in cell_colours(attributes):
+            text = "".join(ch for ch, _, _ in cells)
+            if "Tree/File" in text:
+                at = text.index("Tree/File")
+                return {(fg, bg) for _, fg, bg in cells[at:at + 9]}
+        return None
+
+    colours = wait_until(p, lambda a: item_colours(a) is not None, "no Tree/File item",
+                         read=p.attributes)
+    # Black letters (the highlighted one red) on light grey.
+    assert item_colours(colours) == {(30, 47), (31, 47)}, item_colours(colours)
+    p.keys("Escape", "M-x")
+    p.clean_exit()
+
+
 CASES = {
     # case: (TAV.CFG, environment, size)
     "lang_c_frames": (None, "LANG=C LC_ALL=C", (80, 25)),
     "wide_pane": (None, "", (132, 43)),
     "resize_relays": (config(options=0x0096), "", (80, 25)),
-    "term_linux": (config(options=0x0096), "TERM=linux LANG=C LC_ALL=C", (80, 25)),
+    "term_linux_clear": (config(options=0x0096), "TERM=linux LANG=C LC_ALL=C", (80, 25)),
+    "term_linux_colours": (config(options=0x0096), "TERM=linux LANG=C LC_ALL=C", (80, 24)),
 }
 
 

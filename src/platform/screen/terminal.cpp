@@ -152,9 +152,9 @@ int DosToCurses(int dos) {
   return kMap[dos & 7];
 }
 
-// The pair of a foreground and background of the eight colours when the
-// terminal has no pair for every attribute: light grey on black is pair 0.
-int SmallPairOf(int fg, int bg) { return (bg & 7) * 8 + (7 - (fg & 7)); }
+// The pair of eight-colour foreground and background where the terminal
+// has fewer than 129 pairs: light grey on black is pair 0.
+short EightColourPair(int fg, int bg) { return static_cast<short>((bg * 8 + fg) ^ 7); }
 
 class TTerminal : public TScreenBackend {
  public:
@@ -241,14 +241,13 @@ void TTerminal::Start() {
                     static_cast<short>(DosToCurses(bg)));
         }
     } else {
-      // 64 pairs (the Linux console) hold the 64 colour pairs only with pair
-      // 0, which cannot be set: it is made light grey on black, the pair
-      // numbered 0 below.
+      // Pair 0 is one of the 64 as well (light grey on black), so a
+      // terminal of 64 pairs, as the Linux console is, has them all.
       assume_default_colors(COLOR_WHITE, COLOR_BLACK);
       for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < 8; ++fg)
-          if (int pair = SmallPairOf(fg, bg); pair > 0 && pair < COLOR_PAIRS)
-            init_pair(static_cast<short>(pair), static_cast<short>(DosToCurses(fg)),
+          if (short pair = EightColourPair(fg, bg); pair > 0 && pair < COLOR_PAIRS)
+            init_pair(pair, static_cast<short>(DosToCurses(fg)),
                       static_cast<short>(DosToCurses(bg)));
     }
   }
@@ -307,8 +306,7 @@ attr_t TTerminal::AttrOf(uint8_t dos, short& pair) const {
     pair = static_cast<short>(bg * 16 + fg + 1);
     if ((fg & 8) && colors_ < 16) a |= A_BOLD;
   } else {
-    pair = static_cast<short>(SmallPairOf(fg, bg));
-    if (pair >= COLOR_PAIRS) pair = 0;
+    pair = EightColourPair(fg & 7, bg);
     if (fg & 8) a |= A_BOLD;
   }
   return a;
