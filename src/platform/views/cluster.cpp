@@ -84,6 +84,10 @@ void TRadioButtons::SetData(const void* rec) {
   TCluster::SetData(rec);
   Sel = Value;
 }
+void TRadioButtons::SetState(uint16_t state, bool enable) {
+  if ((state & sfFocused) && enable && Value < Items.size()) Sel = Value;
+  TCluster::SetState(state, enable);
+}
 
 void TCluster::SetState(uint16_t state, bool enable) {
   TView::SetState(state, enable);

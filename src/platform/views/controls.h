@@ -177,6 +177,8 @@ class TRadioButtons : public TCluster {
   void Press(int item) override;
   void MovedTo(int item) override;
   void SetData(const void* rec) override;
+  // The cursor starts on the chosen button, however Value was set.
+  void SetState(uint16_t state, bool enable) override;
 };
 
 // The ↓ icon beside an input line: opens a list of the texts entered

@@ -285,8 +285,12 @@ TEST(Clusters, CheckBoxesAndRadioButtons) {
   auto* d = new TDialog(TRect(0, 0, 40, 12), "Options");
   auto* checks = new TCheckBoxes(TRect(2, 2, 20, 5), {"~R~ed", "~G~reen", "~B~lue"});
   auto* radio = new TRadioButtons(TRect(22, 2, 38, 5), {"~O~ne", "~T~wo", "T~h~ree"});
+  // Chosen by its owner before it is shown: the cursor starts on the choice.
+  auto* port = new TRadioButtons(TRect(22, 6, 38, 9), {"LPT1", "LPT2", "LPT3"});
+  port->Value = 1;
   d->Insert(checks);
   d->Insert(radio);
+  d->Insert(port);
   DeskTop->Insert(d);
   checks->Focus();
   TPoint c = checks->MakeGlobal({0, 0});
@@ -296,6 +300,7 @@ TEST(Clusters, CheckBoxesAndRadioButtons) {
   });
   h.Key(kbAltH).Check([&] { EXPECT_EQ(radio->Value, 2); });
   h.Key(kbUp).Check([&] { EXPECT_EQ(radio->Value, 1); });
+  h.Key(kbTab).Key(kbUp).Check([&] { EXPECT_EQ(port->Value, 0); });
   h.Click(c.x + 2, c.y).Check([&] { EXPECT_EQ(checks->Value, 0b110); });
   app.Run();
 }
