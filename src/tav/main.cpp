@@ -29,6 +29,7 @@
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
 #include "shell/startup.h"
+#include "tav/imagetools.h"
 #include "tav/imagewalk.h"
 #include "usermenu/usermenu.h"
 #include "utilities/utilities.h"
@@ -67,6 +68,7 @@ void PlugInModules() {
 
   RegisterDiskRoutines();
   PlugImageWalk();
+  PlugImageTools();
 
   // System Info, Color Selection, Environment, Auto Menu Creation.
   RegisterUtilityRoutines();
