@@ -116,7 +116,8 @@ TEST_F(FileManagerOnImages, UndeleteGivesAFileBackAndRefreshesTheLists) {
   StartAll();
   auto& h = UseHeadless();
   ShellApp app;
-  h.Key(kbAltT);
+  // A disk editor on the drive reads the FAT again after the undelete.
+  h.Command(cmDiskEditor, &pathA).Key(kbAltT);
   FocusTree(h, "A:");
   h.Key(KeyWordOf('a'));
   FocusTree(h, "A:\\DOS\\UTIL\\DEEP");
@@ -129,6 +130,8 @@ TEST_F(FileManagerOnImages, UndeleteGivesAFileBackAndRefreshesTheLists) {
       [&] { EXPECT_NE(RowWith(h, "Undelete ?LD.BAK as OLD.BAK?"), -1) << Shot(h); });
   h.Key(KeyWordOf('y')).Check([&] {
     EXPECT_TRUE(Listed(Window()->OriginList, "OLD.BAK")) << Shot(h);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->Disk->FatEntry(484), 485) << "OLD.BAK's run: clusters 484-487";
     EXPECT_NE(RowWith(h, "OLD.BAK         2048"), -1) << Shot(h);
   });
   h.Key(KeyWordOf('u')).Check([&] {

@@ -221,7 +221,9 @@ bool ChooseMembers(const std::string& archive, std::vector<ZipMember>& members) 
 bool ChooseDeleted(const std::string& dir, const std::vector<DeletedFile>& files, const ListLook& look,
                    int& chosen) {
   std::vector<std::string> lines;
+  bool inUse = false;
   for (const DeletedFile& f : files) {
+    inUse = inUse || !f.Recoverable;
     TFileEntry e;
     e.Attr = f.Attr;
     e.Time = f.Time;
@@ -237,7 +239,8 @@ bool ChooseDeleted(const std::string& dir, const std::vector<DeletedFile>& files
   list->NewList(std::move(lines));
   d->Insert(list);
   d->Insert(new TLabel(TRect(2, 2, 53, 3), "~D~eleted in " + dir, list));
-  d->Insert(new TStaticText(TRect(3, 13, 55, 14), "\"in use\": its clusters hold other data now"));
+  d->Insert(new TStaticText(TRect(3, 13, 55, 14), inUse ? "\"in use\": its clusters hold other data now"
+                                                        : "Its first letter is asked next"));
   AddButtons(*d, 15);
   list->Select();
   return Run(d, [&] { chosen = list->Focused; });
