@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/dos/disk.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/errors.h"
 
 namespace {
 
@@ -59,8 +61,11 @@ bool VerifyDisk(char letter, VerifyReport& report, std::string& error,
   info.Drive = static_cast<uint8_t>(letter - 'A');
   try {
     SectorBlock boot(4096);
-    if (!ReadSectors(letter, 0, 1, boot.data())) {
-      error = "The boot sector of drive " + std::string(1, letter) + ": cannot be read";
+    if (int err = dos::ReadSectors(letter, 0, 1, boot.data())) {
+      // The layer keeps off a mounted device, reading too.
+      error = err == dos::deAccessDenied
+                  ? std::string("Drive ") + letter + ": is a mounted device: it cannot be verified"
+                  : "The boot sector of drive " + std::string(1, letter) + ": cannot be read";
       return false;
     }
     if (!ParseBootSector(boot, info, error)) return false;
