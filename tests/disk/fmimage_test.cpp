@@ -129,6 +129,9 @@ TEST_F(FileManagerOnImages, UndeleteGivesAFileBackAndRefreshesTheLists) {
   h.Text("o").Key(kbEnter).Check(
       [&] { EXPECT_NE(RowWith(h, "Undelete ?LD.BAK as OLD.BAK?"), -1) << Shot(h); });
   h.Key(KeyWordOf('y')).Check([&] {
+    EXPECT_NE(RowWith(h, "A:\\DOS\\UTIL\\DEEP\\OLD.BAK is"), -1) << Shot(h);
+  });
+  h.Key(kbEnter).Check([&] {
     EXPECT_TRUE(Listed(Window()->OriginList, "OLD.BAK")) << Shot(h);
     ASSERT_NE(Editor(), nullptr);
     EXPECT_EQ(Editor()->Disk->FatEntry(484), 485) << "OLD.BAK's run: clusters 484-487";

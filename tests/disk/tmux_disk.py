@@ -152,6 +152,8 @@ def undelete(pane, image):
     pane.keys("o", "Enter")
     pane.wait_for("Undelete ?LD.BAK as OLD.BAK?")
     pane.keys("y")
+    pane.wait_for("D:\\DOS\\UTIL\\DEEP\\OLD.BAK is", "undeleted")
+    pane.keys("Enter")
     pane.wait_for("OLD.BAK         2048", "2348 bytes     2 files")
     pane.keys("v")
     pane.wait_for("Drive D: 2880 sectors read, all readable")

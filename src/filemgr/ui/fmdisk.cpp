@@ -97,7 +97,9 @@ bool TFileManager::Undelete() {
     return false;
   }
   if (file.Attr & dos::faDirectory) Tree->Build(drive);
-  NotifyFileWritten(dos::JoinPath(dir, name));
+  const std::string path = dos::JoinPath(dir, name);
+  NotifyFileWritten(path);
   FullRefresh();
+  MsgBox("%s is undeleted", {path}, mfInformation | mfOKButton);
   return true;
 }
