@@ -8,8 +8,9 @@
 
 namespace {
 
-// Sectors read at once: a failed run is read again sector by sector.
-constexpr std::size_t RunBytes = 32768;
+// Sectors read at once (the layer opens the drive for each read); a failed
+// run is read again sector by sector.
+constexpr std::size_t RunBytes = 65536;
 
 std::string Plural(uint32_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
