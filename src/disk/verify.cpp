@@ -128,8 +128,7 @@ std::vector<std::string> VerifyProblems(const VerifyReport& r) {
                     Where(r.Info, bad[i], bad[j]) + ") cannot be read");
     i = j + 1;
   }
-  if (!r.Stopped && !r.Checked)
-    lines.push_back("The file system could not be checked: " + r.CheckFailure);
+  if (!r.Stopped && !r.Checked) lines.push_back("Not checked: " + r.CheckFailure);
   lines.insert(lines.end(), r.Check.Problems.begin(), r.Check.Problems.end());
   return lines;
 }

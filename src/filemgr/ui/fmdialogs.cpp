@@ -248,15 +248,17 @@ bool ChooseDeleted(const std::string& dir, const std::vector<DeletedFile>& files
 
 void ReportBox(const std::string& title, uint16_t helpCtx, const std::string& summary,
                const std::vector<std::string>& lines) {
+  // As wide as an 80-column screen allows: the lines name paths.
+  constexpr int width = 78;
   const int listRows = lines.empty() ? 0 : std::min(static_cast<int>(lines.size()), 10);
-  auto* d = new TDialog(TRect(0, 0, 72, 9 + listRows + (listRows ? 1 : 0)), title);
+  auto* d = new TDialog(TRect(0, 0, width, 9 + listRows + (listRows ? 1 : 0)), title);
   d->HelpCtx = helpCtx;
-  d->Insert(new TStaticText(TRect(3, 2, 69, 4), summary));
+  d->Insert(new TStaticText(TRect(3, 2, width - 3, 4), summary));
   TListBox* list = nullptr;
   if (listRows) {
-    auto* bar = new TScrollBar(TRect(68, 5, 69, 5 + listRows));
+    auto* bar = new TScrollBar(TRect(width - 3, 5, width - 2, 5 + listRows));
     d->Insert(bar);
-    list = new TListBox(TRect(3, 5, 68, 5 + listRows), 1, bar);
+    list = new TListBox(TRect(2, 5, width - 3, 5 + listRows), 1, bar);
     list->NewList(lines);
     d->Insert(list);
   }
