@@ -121,6 +121,7 @@ int main() {
   AddLogOffRoutine(CloseDatabaseWindows);
   AddLogOffRoutine(CloseCalendarWindows);
   AddLogOffRoutine(CloseDiskEditors);
+  AddLogOffRoutine(CloseCalculator);
 
   {
     ShellApp app;
