@@ -8,10 +8,13 @@
 #include "filemgr/imagetools.h"
 #include "filemgr/ui/filemanager.h"
 #include "filemgr/ui/routines.h"
+#include "support/filemanagerwindow.h"
 #include "tav/imagetools.h"
 #include "tav/imagewalk.h"
 
 using namespace tv;
+using fmtest::FocusTree;
+using fmtest::Window;
 using bios::KeyWordOf;
 using disktest::Patch;
 using disktest::Quote;
@@ -30,20 +33,6 @@ class FileManagerOnImages : public DiskShell {
     RegisterFileManagerRoutines();
     PlugImageWalk();
     PlugImageTools();
-  }
-  static TFileManager* Window() {
-    return dynamic_cast<TFileManager*>(PresentWindow(cmFileManagerPresent));
-  }
-  // The tree selected, its cursor on the node of the path.
-  static void FocusTree(THeadless& h, const std::string& path) {
-    h.Check([path] {
-      TFileManager* w = Window();
-      ASSERT_NE(w, nullptr);
-      int node = w->Tree->Dirs.IndexOf(path);
-      ASSERT_GE(node, 0) << path;
-      w->Tree->Select();
-      w->Tree->FocusNode(node);
-    });
   }
   static bool Listed(TFileList* list, const std::string& name) {
     for (const TFileEntry& e : list->Files.Items)
