@@ -117,14 +117,14 @@ def main_menu(pane, work):
         Item("User Database", ["M-f", "u"], ["User Database"], CLOSE),
         Item("Auto Menu Creation", ["M-u", "a"], ["Auto Menu Creation", "Menu name"]),
         Item("Color Selection", ["M-u", "c"], ["Colors", "Foreground"]),
-        Item("Export Data", ["M-u", "d", "e"], None, pending=17),
-        Item("Repair & Condense", ["M-u", "d", "r"], None, pending=17),
-        Item("Trim Timelog", ["M-u", "d", "t"], None, pending=17),
+        Item("Export Data", ["M-u", "d", "e"], ["Export Data", "Database"]),
+        Item("Repair & Condense", ["M-u", "d", "r"], ["Repair & Condense", "renumbered"]),
+        Item("Trim Timelog", ["M-u", "d", "t"], ["Trim Timelog", "before"]),
         Item("Environment", ["M-u", "e"], ["Environment", "Swap mode"]),
         Item("Format Disks", ["M-u", "f"]),
-        Item("Password Change", ["M-u", "p"], None, pending=17),
-        Item("Database Upgrade", ["M-u", "u", "d"], None, pending=17),
-        Item("User Menu Upgrade", ["M-u", "u", "u"], None, pending=17),
+        Item("Password Change", ["M-u", "p"], ["Nobody is logged in"]),  # no users here
+        Item("Database Upgrade", ["M-u", "u", "d"], ["Database Upgrade", "Nothing needs upgrading"]),
+        Item("User Menu Upgrade", ["M-u", "u", "u"], ["User Menu Upgrade", "current layout"]),
         Item("the clock", ["F10", "Left", "Enter"], ["Date and Time", "Time"]),
     ], pending)
 
@@ -329,11 +329,19 @@ def editors(pane, work):
     text = os.path.join(work, "AAA.TXT")
     pending = []
 
+    def focus_text(p):
+        # The origin list's cursor on AAA.TXT: once saved, its backup
+        # AAA.BAK is listed before it.
+        p.keys("Home")
+        time.sleep(0.2)
+        if "AAA.BAK" in p.screen():
+            p.keys("Down")
+
     def editor(p):
         if not in_front(p, "Edit: C:\\AAA.TXT"):
             if "Edit: C:\\AAA.TXT" not in p.screen():
                 file_manager_open(p, "Right")
-                p.keys("Home")
+                focus_text(p)
             bring_forward(p, "Edit: C:\\AAA.TXT", ["M-e", "e", "t"])
     MARK = ["C-Home", "S-End"]
     dialog_close = ["Escape"]
@@ -366,7 +374,7 @@ def editors(pane, work):
                 p.keys("n")
         if hex_title not in p.screen():
             file_manager_open(p, "Right")
-            p.keys("Home")
+            focus_text(p)
         bring_forward(p, hex_title, ["M-e", "e", "h"])
 
     run(pane, [

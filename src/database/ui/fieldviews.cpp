@@ -1,9 +1,11 @@
 #include "database/ui/fieldviews.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "services/ui/broadcasts.h"
 #include "services/ui/msgbox.h"
+#include "services/ui/passwordline.h"
 #include "services/strings.h"
 #include "services/commands.h"
 #include "services/helpcontexts.h"
@@ -86,8 +88,11 @@ bool EntryField::AnswerProtocol(TView& self, TEvent& event) {
 
 // ---------------------------------------------------------------- text
 
+// A masked field (a password) takes more than its width, so that a longer
+// password is refused when the field is left, never cut unseen.
 TextField::TextField(const TRect& bounds, FieldDescriptor d)
-    : TInputLine(bounds, d.Width), EntryField(std::move(d)) {
+    : TInputLine(bounds, (d.Flags & ffMasked) ? std::max<int>(d.Width, PasswordLineRoom) : d.Width),
+      EntryField(std::move(d)) {
   mask_ = FieldMask(Descriptor.Type, ConfiguredDateStyle());
   if (Descriptor.Flags & ffMasked) Mask = '*';
   Options |= ofValidate;
@@ -130,6 +135,7 @@ bool TextField::IsEmpty() const {
 }
 
 bool TextField::Validate() {
+  if ((Descriptor.Flags & ffMasked) && !PasswordFits(Data, Descriptor.Width)) return false;
   const DateStyle style = ConfiguredDateStyle();
   std::string shaped = NormalizeFieldText(Descriptor, Data, style);
   bool ok = FieldTextAcceptable(Descriptor, shaped, style);
@@ -212,9 +218,17 @@ bool TextField::MaskKey(TEvent& event) {
   }
   const char ch = static_cast<char>(event.keyDown.CharCode());
   if (static_cast<unsigned char>(ch) < ' ' || key == kbCtrlBack) return false;
+  const char lower = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+  const std::size_t x = mask_.find('x');
+  const bool digit = ch >= '0' && ch <= '9',
+             meridiem = (lower == 'a' || lower == 'p') && x != std::string::npos;
+  if (!digit && !meridiem && ch != ' ') {
+    bios::Beep();  // refused: a whole value typed over stays
+    return done(CurPos);
+  }
   if (all) Data = EmptyMaskText(mask_);
   const int from = all ? 0 : CurPos;
-  if (ch >= '0' && ch <= '9') {
+  if (digit) {
     int p = from;
     while (p < n && mask_[static_cast<size_t>(p)] != '#') ++p;
     if (p >= n) {
@@ -225,16 +239,13 @@ bool TextField::MaskKey(TEvent& event) {
     Changed();
     return done(slotAtOrAfter(p + 1));
   }
-  const char lower = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
-  std::size_t x = mask_.find('x');
-  if ((lower == 'a' || lower == 'p') && x != std::string::npos) {
+  if (meridiem) {
     Data[x] = lower;
     Changed();
     return done(static_cast<int>(x) + 1);
   }
-  if (ch == ' ') return done(slotAtOrAfter(slotAtOrAfter(from) + 1));
-  bios::Beep();
-  return done(CurPos);
+  if (all) Changed();
+  return done(slotAtOrAfter(slotAtOrAfter(from) + 1));  // a blank steps on
 }
 
 bool TextField::TypeKey(TEvent& event) {
