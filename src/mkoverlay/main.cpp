@@ -1,24 +1,38 @@
-// Builds TAV.OVR from the About text and the release line:
-//   tav_mkoverlay OUT.OVR ABOUT.TXT "release line"
+// Builds TAV.OVR from the About text, the release line and the order form
+// that the About window prints:
+//   tav_mkoverlay OUT.OVR ABOUT.TXT "release line" [ORDER.TXT]
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "shell/overlay.h"
 
+namespace {
+
+bool ReadText(const char* path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << "tav_mkoverlay: cannot read " << path << "\n";
+    return false;
+  }
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: tav_mkoverlay OUT ABOUT-TEXT RELEASE\n";
+  if (argc != 4 && argc != 5) {
+    std::cerr << "usage: tav_mkoverlay OUT ABOUT-TEXT RELEASE [ORDER-TEXT]\n";
     return 2;
   }
-  std::ifstream about(argv[2], std::ios::binary);
-  if (!about) {
-    std::cerr << "tav_mkoverlay: cannot read " << argv[2] << "\n";
-    return 1;
-  }
-  std::string text((std::istreambuf_iterator<char>(about)), std::istreambuf_iterator<char>());
-  std::string image = BuildOverlayImage({{ovrAboutText, text}, {ovrReleaseText, argv[3]}});
+  std::string text, order;
+  if (!ReadText(argv[2], text) || (argc == 5 && !ReadText(argv[4], order))) return 1;
+  std::vector<OverlayEntry> entries = {{ovrAboutText, text}, {ovrReleaseText, argv[3]}};
+  if (argc == 5) entries.push_back({ovrOrderForm, order});
+  std::string image = BuildOverlayImage(entries);
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
   out.write(image.data(), static_cast<std::streamsize>(image.size()));
   out.close();

@@ -12,6 +12,7 @@
 
 // --- Shell: the main menu and the shell's own dispatch ----------------------
 constexpr uint16_t cmAbout = 51000;
+constexpr uint16_t cmAboutPrint = 51001;  // the About box's Print button
 constexpr uint16_t cmClockSet = 54000;
 constexpr uint16_t cmSystemInfo = 56000;
 constexpr uint16_t cmTextEditor = 58000;  // [file path]
@@ -19,6 +20,7 @@ constexpr uint16_t cmHexEditor = 62000;   // [file path]
 constexpr uint16_t cmDiskEditor = 63000;  // [file path]
 constexpr uint16_t cmRebuildMenu = 65001;
 constexpr uint16_t cmColorSelect = 65006;
+constexpr uint16_t cmColorDefaults = 65040;  // Color Selection's Default button
 constexpr uint16_t cmEnvironment = 65007;
 constexpr uint16_t cmGotoDirExit = 65010;
 constexpr uint16_t cmExitLogoff = 65020;

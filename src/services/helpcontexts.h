@@ -8,10 +8,12 @@
 // --- Shell: the main menu, About, the window list ----------------------------
 constexpr uint16_t hcSystemMenu = 118;
 constexpr uint16_t hcAbout = 119;
+constexpr uint16_t hcAboutWindow = 120;  // the About box, its Print button
 constexpr uint16_t hcCalculatorItem = 121;
 constexpr uint16_t hcCalendarItem = 129;
 constexpr uint16_t hcDosShellItem = 133;
 constexpr uint16_t hcSystemInfoItem = 135;
+constexpr uint16_t hcSystemInfo = 136;  // the window
 constexpr uint16_t hcWindowMenu = 137;
 constexpr uint16_t hcClose = 138;
 constexpr uint16_t hcSizeMove = 139;
@@ -22,6 +24,8 @@ constexpr uint16_t hcTile = 143;
 constexpr uint16_t hcEraseAll = 144;
 constexpr uint16_t hcWindowListItem = 145;
 constexpr uint16_t hcWindowList = 146;  // the window list dialog
+constexpr uint16_t hcClockItem = 147;
+constexpr uint16_t hcClockDialog = 148;  // the set date/time dialog
 constexpr uint16_t hcExitLogoff = 149;
 constexpr uint16_t hcEditPlaceholder = 150;
 constexpr uint16_t hcFileMenu = 151;
@@ -212,3 +216,11 @@ constexpr uint16_t hcUserMenuCut = 218;
 constexpr uint16_t hcUserMenuPaste = 219;
 constexpr uint16_t hcUserMenuEdit = 220;
 constexpr uint16_t hcUserMenuTitle = 237;
+// The fields of the entry dialog.
+constexpr uint16_t hcEntryTitle = 221;
+constexpr uint16_t hcEntryPassword = 222;
+constexpr uint16_t hcEntryCommand = 223;
+constexpr uint16_t hcEntryHint = 232;
+constexpr uint16_t hcEntryDirectory = 233;
+constexpr uint16_t hcEntryTree = 234;
+constexpr uint16_t hcEntryPrograms = 235;

@@ -19,3 +19,5 @@ constexpr const char* RestartBatchName = "TAVCPROG.BAT";
 // the chosen folder, where M (or EXIT) returns to the shell.
 constexpr const char* GotoDirReturnText = "Type \"M\" to return to Tavora";
 constexpr const char* SwapFileName = "TAV.SWP";  // here, or in the configured swap folder
+constexpr const char* ClockFileName = "TAV.CLK";    // the clock's distance from the host clock
+constexpr const char* PrinterFileName = "TAV.PRN";  // where each printer port's output goes

@@ -1,7 +1,5 @@
 #include "shell/shellapp.h"
 
-#include <cstdlib>
-#include <string_view>
 #include <vector>
 
 #include "platform/bios/mouse.h"
@@ -19,6 +17,7 @@
 #include "services/ui/hintline.h"
 #include "services/ui/menus.h"
 #include "services/ui/msgbox.h"
+#include "services/ui/printing.h"
 #include "shell/mainmenu.h"
 #include "shell/menutable.h"
 
@@ -64,15 +63,6 @@ void ClearShellRoutines() {
 }
 void SetMenuBarFactory(MenuBarFactory factory) { BarFactory = std::move(factory); }
 
-bool MonochromeScreen() {
-  // A terminal without colours is the black-and-white screen of this system.
-  if (std::getenv("NO_COLOR")) return true;
-  if (tv::TScreenBackend* device = tv::Screen().Backend(); device && !device->Colours())
-    return true;
-  const char* term = std::getenv("TERM");
-  return term && (std::string_view(term) == "dumb" || std::string_view(term) == "vt52");
-}
-
 ShellApp::ShellApp() {
   firstStart_ = !FileExists(dos::JoinPath(StartDir, ConfigFileName));
   if (UseEmsSwap) UseEmsSwap(ConfigRecord.Option(optUseEms));
@@ -83,7 +73,7 @@ ShellApp::ShellApp() {
   bios::DoubleDelay = ConfigRecord.DoubleClick();
   // A stored palette is used only when it fits this program's palette
   // (an empty one means the built-in colours).
-  if (!firstStart_ && !MonochromeScreen() && tv::SetAppPalette(ConfigRecord.Palette()))
+  if (!firstStart_ && !tv::MonochromeScreen() && tv::SetAppPalette(ConfigRecord.Palette()))
     Redraw();
   RunSessionStart();
   if (RunStartupCheck()) firstStart_ = false;
@@ -246,6 +236,7 @@ void ShellApp::RebuildMenuBar() {
 void ShellApp::Idle() {
   tv::TApplication::Idle();
   if (tv::MenuBar) tv::Message(tv::MenuBar, tv::evBroadcast, cmClockUpdate, nullptr);
+  PrinterIdle();
   KeepUserMenuOpen();
 }
 

@@ -58,5 +58,3 @@ void ClearShellRoutines();
 using MenuBarFactory = std::function<tv::TMenuBar*(const tv::TRect&, tv::TMenu*)>;
 void SetMenuBarFactory(MenuBarFactory factory);
 
-// True when the screen shows no colours, so a stored palette is not used.
-bool MonochromeScreen();

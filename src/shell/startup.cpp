@@ -3,7 +3,9 @@
 #include "platform/dos/drives.h"
 #include "platform/dos/env.h"
 #include "platform/dos/paths.h"
+#include "services/clockoffset.h"
 #include "services/config.h"
+#include "services/printers.h"
 #include "services/startdir.h"
 #include "shell/overlay.h"
 
@@ -19,6 +21,8 @@ bool InitCommonServices(std::string& consoleLine) {
     consoleLine = "Error reading configuration file";
     return false;
   }
+  LoadClockOffset(StartDir);
+  LoadPrinterSettings(StartDir);
 
   // The current directory first, then PATH in order.
   std::string found = dos::FileSearch(OverlayFileName, dos::GetEnv("PATH"));

@@ -7,24 +7,31 @@
 
 #include "calc/ui/calculator.h"
 #include "calendar/ui/calendardialog.h"
+#include "database/ui/dbdialogs.h"
 #include "database/ui/dbroutines.h"
+#include "disk/ui/diskdialogs.h"
 #include "disk/ui/diskeditor.h"
 #include "editor/ui/editors.h"
+#include "editor/ui/printseam.h"
 #include "exec/launcher.h"
 #include "exec/rundos.h"
 #include "exec/swapexec.h"
 #include "exec/ui/doswindow.h"
 #include "fileblock/fileblock.h"
 #include "fileblock/netdrive.h"
+#include "filemgr/ui/printseam.h"
 #include "filemgr/ui/routines.h"
 #include "services/startdir.h"
 #include "services/ui/dispatch.h"
 #include "services/ui/fatalerror.h"
+#include "services/ui/printing.h"
+#include "shell/overlay.h"
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
 #include "shell/startup.h"
 #include "tav/imagewalk.h"
 #include "usermenu/usermenu.h"
+#include "utilities/utilities.h"
 
 namespace {
 
@@ -60,6 +67,20 @@ void PlugInModules() {
 
   RegisterDiskRoutines();
   PlugImageWalk();
+
+  // System Info, Color Selection, Environment, Auto Menu Creation.
+  RegisterUtilityRoutines();
+  SetSystemInfoSources({[] {
+                          std::string release;
+                          return OvrLoad(ovrReleaseText, release) ? release : std::string();
+                        },
+                        nullptr});
+
+  // The print commands of the windows send their lines to the printer port.
+  SetPrintLinesRoutine([](const std::vector<std::string>& lines) { PrintJob(lines); });
+  SetPrintRoutine([](const std::string&, const std::vector<std::string>& lines) { PrintJob(lines); });
+  SetReportPrinter(PrintJob);
+  SetDiskPrintRoutine([](const std::string&, const std::vector<std::string>& lines) { PrintJob(lines); });
 }
 
 }  // namespace

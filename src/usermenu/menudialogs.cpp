@@ -166,6 +166,12 @@ bool EditMenuItemDialog(MenuItem& item) {
   // The password is typed into a masked line; its text is never drawn.
   TInputLine* password = AddField(*d, 10, "~P~assword", 12, MenuPasswordRoom, item.Password, true);
   d->Dir = dir;
+  // Each field's hint on the status line while it has the focus.
+  title->HelpCtx = hcEntryTitle;
+  command->HelpCtx = hcEntryCommand;
+  dir->HelpCtx = hcEntryDirectory;
+  hint->HelpCtx = hcEntryHint;
+  password->HelpCtx = hcEntryPassword;
   // The directory tree, when the file manager plugged one in, takes the
   // left part of the files' place; it starts on the entry's directory.
   auto* treeBar = new TScrollBar(TRect(40, 12, 41, 17));
@@ -175,6 +181,7 @@ bool EditMenuItemDialog(MenuItem& item) {
     std::string start = StripTrailing(StripLeading(item.StartDir));
     Message(tree, evCommand, cmTreeSelectPath, &start);
     d->Insert(treeBar);
+    tree->HelpCtx = hcEntryTree;
     d->Insert(tree);
     d->Insert(new TLabel(TRect(13, 11, 40, 12), "T~r~ee", tree));
     d->Tree = tree;
@@ -186,6 +193,7 @@ bool EditMenuItemDialog(MenuItem& item) {
   d->Insert(bar);
   auto* programs = new ProgramList(TRect(filesLeft, 12, 68, 17), tree ? 2 : 3, bar, command, dir);
   programs->Load();
+  programs->HelpCtx = hcEntryPrograms;
   d->Insert(programs);
   d->Insert(tree ? new TLabel(TRect(41, 11, 68, 12), "~F~iles", programs)
                  : new TLabel(TRect(2, 12, 14, 13), "~F~iles", programs));

@@ -1,8 +1,11 @@
 // The help file's topics.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "platform/stream/stream.h"
 #include "services/ui/helpfile.h"
+#include "support/files.h"
 
 namespace {
 
@@ -46,6 +49,36 @@ TEST(HelpFile, ReadsFromAStream) {
   THelpFile file(stream);
   EXPECT_TRUE(stream.Ok());
   EXPECT_EQ(file.Topic(1), Lines{"one"});
+}
+
+}  // namespace
+
+namespace {
+
+// The system's own help file: a topic of its own for every help context the
+// system defines, each line within the help window's 72 columns, and only
+// code page 437 text a terminal can show (no control characters).
+TEST(HelpFile, TheSystemsFileHasATopicForEveryContext) {
+  const std::string source = TAV_SOURCE_DIR;
+  THelpFile file(ReadBytes(source + "/src/tav/TAV.HLP"));
+  std::string header = ReadBytes(source + "/src/services/helpcontexts.h");
+  std::regex constant(R"(constexpr uint16_t (hc\w+) = (\d+);)");
+  int contexts = 0;
+  for (auto it = std::sregex_iterator(header.begin(), header.end(), constant);
+       it != std::sregex_iterator(); ++it) {
+    ++contexts;
+    EXPECT_TRUE(file.HasTopic(static_cast<uint16_t>(std::stoi((*it)[2]))))
+        << (*it)[1] << " = " << (*it)[2] << " has no topic";
+  }
+  EXPECT_GT(contexts, 100);
+  EXPECT_TRUE(file.HasTopic(0));
+  for (uint16_t ctx = 0; ctx < 2000; ++ctx) {
+    if (!file.HasTopic(ctx)) continue;
+    for (const std::string& line : file.Topic(ctx)) {
+      EXPECT_LE(line.size(), 72u) << "topic " << ctx << ": " << line;
+      for (char c : line) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "topic " << ctx;
+    }
+  }
 }
 
 }  // namespace

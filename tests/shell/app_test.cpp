@@ -81,7 +81,8 @@ TEST_F(ShellAppTest, ForbiddenTopMenusStayOnTheBarDisabled) {
   ShellApp app;
   std::string before, afterAltU, fileBox;
   uint8_t fileAttr = 0, utilAttr = 0;
-  h.Check([&] {
+  // An idle pass first: the clock at the bar's end fills in on the first one.
+  h.Idle().Check([&] {
     before = h.Screen();
     std::string row = h.RowCp437(0);
     fileAttr = h.Attr(static_cast<int>(row.find("File")), 0);
@@ -293,7 +294,7 @@ TEST_F(ShellAppTest, HelpShowsTheTopicOfTheFocusAndIsNotReentered) {
   auto& h = Start();
   ShellApp app;
   std::string plain, inMenu, nested, after;
-  h.Key(tv::kbF1).Check([&] { plain = h.Screen(); }).Key(tv::kbF1)
+  h.Idle().Key(tv::kbF1).Check([&] { plain = h.Screen(); }).Key(tv::kbF1)
       .Check([&] { nested = h.Screen(); }).Key(tv::kbEsc).Check([&] { after = h.Screen(); });
   // In the open File menu the highlighted item (Menu Manager, 200) decides.
   h.Key(tv::kbAltF).Key(tv::kbF1).Check([&] { inMenu = h.Screen(); }).Key(tv::kbEsc)

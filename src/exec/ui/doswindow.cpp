@@ -11,6 +11,7 @@
 #include "services/startdir.h"
 #include "services/strings.h"
 #include "services/ui/broadcasts.h"
+#include "services/ui/configsave.h"
 #include "services/ui/dispatch.h"
 #include "services/ui/msgbox.h"
 
@@ -46,9 +47,7 @@ class DirectoryLineView : public TView {
 void SwapFailedSaveConfig() {
   MsgBox(SwapFailedText, mfErrorOK);
   ConfigRecord.SetOptions(static_cast<uint16_t>(ConfigRecord.Options() & ~optSwapMode));
-  int dosError = 0;
-  if (!SaveConfig(StartDir, dosError))
-    MsgBox("Unable to save configuration file (DOS error %d)", {dosError}, mfErrorOK);
+  SaveConfiguration();
 }
 
 void WireDosCommandLayer() {

@@ -30,6 +30,10 @@ class Clock {
   void Advance(uint32_t ms);
   void Unfreeze();
   bool Frozen() const { return frozen_; }
+  // How far the date and time shown are from the host clock, in ms; kept
+  // by the system across its restarts. Has no effect on a frozen clock.
+  int64_t OffsetMs() const { return offsetMs_; }
+  void SetOffsetMs(int64_t ms) { offsetMs_ = ms; }
 
  private:
   int64_t NowMs() const;  // ms since 1 Jan 1980 local time

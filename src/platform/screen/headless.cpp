@@ -179,6 +179,15 @@ bool THeadless::PollEvent(TEvent& event, int timeoutMs) {
   return false;
 }
 
+bool THeadless::PollKeyNow(TEvent& event) {
+  if (script_.empty() || script_.front().kind != Step::kEvent ||
+      script_.front().event.what != evKeyDown)
+    return false;
+  event = script_.front().event;
+  script_.pop_front();
+  return true;
+}
+
 bool THeadless::Resized() {
   bool r = resized_;
   resized_ = false;

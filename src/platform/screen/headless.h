@@ -72,6 +72,9 @@ class THeadless : public TScreenBackend {
   void SetCursor(TPoint where, bool visible) override;
   void SetCursorBlock(bool block) override { cursorBlock_ = block; }
   bool PollEvent(TEvent& event, int timeoutMs) override;
+  // Takes the next step only when it is a key: the script goes on as it
+  // stands, and its end is no event.
+  bool PollKeyNow(TEvent& event) override;
   bool Resized() override;
   void Beep() override { ++beeps_; }
   void Suspend() override;

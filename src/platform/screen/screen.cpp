@@ -1,7 +1,9 @@
 #include "platform/screen/screen.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/bios/beep.h"
 #include "platform/screen/terminal.h"
@@ -170,6 +172,14 @@ void StopScreen() {
 }
 
 bool ScreenStarted() { return TheScreen().Backend() != nullptr; }
+
+bool MonochromeScreen() {
+  // A terminal without colours is the black-and-white screen of this system.
+  if (std::getenv("NO_COLOR")) return true;
+  if (TScreenBackend* device = TheScreen().Backend(); device && !device->Colours()) return true;
+  const char* term = std::getenv("TERM");
+  return term && (std::string_view(term) == "dumb" || std::string_view(term) == "vt52");
+}
 
 void SuspendScreen() {
   if (TScreenBackend* b = TheScreen().Backend()) b->Suspend();

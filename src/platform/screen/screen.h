@@ -51,6 +51,13 @@ class TScreenBackend {
   // Waits up to timeoutMs for one event; false when none came. With 0 it
   // only takes what is there already.
   virtual bool PollEvent(TEvent& event, int timeoutMs) = 0;
+  // A key that waits now, without waiting for one; events before it are
+  // dropped (a long job asks this between its steps).
+  virtual bool PollKeyNow(TEvent& event) {
+    while (PollEvent(event, 0))
+      if (event.what == evKeyDown) return true;
+    return false;
+  }
   // True when the device's size changed since the last call.
   virtual bool Resized() = 0;
   virtual void Beep() {}
@@ -113,6 +120,9 @@ void StartTerminalScreen();
 // Restores and drops the back end.
 void StopScreen();
 bool ScreenStarted();
+// True when the screen shows no colours (a terminal without them, NO_COLOR,
+// TERM dumb): the system's black-and-white screen, which keeps its colours.
+bool MonochromeScreen();
 // Around a child program: the terminal in its normal mode, then taken back
 // and redrawn whole.
 void SuspendScreen();

@@ -53,6 +53,7 @@ std::string& Storage() {
 std::string& AppPalette() { return Storage(); }
 
 void ResetPalette() { Storage() = DefaultPalette(); }
+std::string DefaultAppPalette() { return DefaultPalette(); }
 
 bool SetAppPalette(const std::string& stored) {
   if (stored.size() != Storage().size()) return false;

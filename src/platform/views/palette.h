@@ -39,6 +39,8 @@ constexpr uint8_t ShadowAttr = 0x08;
 // the same length.
 std::string& AppPalette();
 void ResetPalette();
+// The built-in palette, whatever the application's is now.
+std::string DefaultAppPalette();
 // Replaces the palette when `stored` has the same length; false otherwise.
 bool SetAppPalette(const std::string& stored);
 

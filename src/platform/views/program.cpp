@@ -284,6 +284,22 @@ void TProgram::GetEvent(TEvent& event) {
 
 void TProgram::PutEvent(const TEvent& event) { pending = event; }
 
+bool TakeWaitingKey(TEvent& event) {
+  if (pending.what == evKeyDown) {
+    event = pending;
+    pending = TEvent{};
+    return true;
+  }
+  uint16_t key;
+  if (bios::KeyRingGet(key)) {
+    event = TEvent{};
+    event.what = evKeyDown;
+    event.keyDown.keyCode = key;
+    return true;
+  }
+  return Screen().Backend() && Screen().Backend()->PollKeyNow(event);
+}
+
 void TProgram::HandleEvent(TEvent& event) {
   if (event.what == evKeyDown) {
     // Alt+1..Alt+9 select the window with that number.

@@ -103,6 +103,11 @@ class TApplication : public TProgram {
 // for later in the key ring (without their shift state).
 bool EscapeTyped(bool keepOtherKeys);
 
+// The next key that waits (one put back, one of the key ring, one from the
+// device), taken without waiting; other events before it are dropped. What
+// the printing asks between characters: only the next key counts there.
+bool TakeWaitingKey(TEvent& event);
+
 // The one program and its parts (nullptr when not there).
 extern TProgram* Application;
 extern TDeskTop* DeskTop;

@@ -32,6 +32,8 @@ class THelpFile {
   // empty list when neither exists.
   const std::vector<std::string>& Topic(uint16_t helpCtx) const;
   std::size_t TopicCount() const { return topics_.size(); }
+  // True when the context has a topic of its own (not topic 0's).
+  bool HasTopic(uint16_t helpCtx) const { return index_.count(helpCtx) != 0; }
 
  private:
   void Parse(const std::string& text);

@@ -20,6 +20,12 @@ void TLinesView::Draw() {
   }
 }
 
+void TLinesView::SetLines(std::vector<std::string> lines) {
+  lines_ = std::move(lines);
+  top_ = std::clamp(top_, 0, std::max(0, static_cast<int>(lines_.size()) - Size.y));
+  DrawView();
+}
+
 void TLinesView::HandleEvent(tv::TEvent& event) {
   tv::TView::HandleEvent(event);
   int last = std::max(0, static_cast<int>(lines_.size()) - Size.y);

@@ -1,5 +1,6 @@
 // Lines of text in a view, scrolled by the cursor keys (Up, Down, PgUp,
-// PgDn, Home, End, Ctrl+PgUp, Ctrl+PgDn): the help topics and the reports.
+// PgDn, Home, End, Ctrl+PgUp, Ctrl+PgDn) and the mouse wheel: the help
+// topics, the reports, System Info.
 #pragma once
 
 #include <string>
@@ -13,6 +14,8 @@ class TLinesView : public tv::TView {
   void Draw() override;
   void HandleEvent(tv::TEvent& event) override;
   int Top() const { return top_; }
+  // New lines in place of the old, the view kept where it was as far as it can.
+  void SetLines(std::vector<std::string> lines);
 
  private:
   std::vector<std::string> lines_;
