@@ -238,6 +238,9 @@ TEST_F(RunDos, LauncherLoop) {
         std::string out = ReadBytes(Base + "/stdout");
         EXPECT_NE(out.find("Type \"M\" to return to Tavora"), std::string::npos) << out;
         EXPECT_EQ(out.find("Bad command or file name"), std::string::npos) << out;
+        // TAVCPROG.BAT runs with echo off, as M.BAT's last line runs it on DOS:
+        // Goto Dir's "ECHO OFF" is not shown with a prompt before it.
+        EXPECT_EQ(out.find(">ECHO OFF"), std::string::npos) << out;
         // M.BAT's last line finds the batch file the loop left empty.
         EXPECT_EQ(HostExists(Root + "/tavora/TAVCPROG.BAT"), fromMBat);
         if (fromMBat) EXPECT_EQ(ReadBytes(Root + "/tavora/TAVCPROG.BAT"), "");
