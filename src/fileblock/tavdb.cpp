@@ -24,6 +24,7 @@
 #include "fileblock/netdrive.h"
 #include "fileblock/tavdblines.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/paths.h"
 
 using namespace fb;
 
@@ -203,6 +204,11 @@ std::string LiveRecord(Fileblock fb, const std::string& n, std::uint16_t freedCo
 
 void Create(const std::string& base, const std::vector<std::string>& a) {
   CheckBase(base);
+  // The record manager's create empties files that are there: the tool
+  // makes new bases only, so that a mistyped command loses nothing.
+  const FileNames names = SplitName(base);
+  if (dos::IsFile(names.Data) || dos::IsFile(names.Index))
+    throw Failure{0, a[1], "a base of this name exists (remove its files to make a new one)"};
   long recLen = 0;
   if (!ParseInt(a[2], recLen) || recLen < MinRecLen || recLen > MaxRecLen)
     throw Failure{FbErrRecLen, "", ""};

@@ -80,6 +80,7 @@ TEST_F(EngineTest, FilesNotOfTheFormAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    for (const char* ext : {".DB3", ".IX"}) std::remove((Root + "/TAVPROJ" + ext).c_str());
     ASSERT_EQ(Tavdb(std::string("create TAVPROJ ") + c.create), "");
     const std::string before = ReadBytes(Root + "/TAVPROJ.DB3");
     Database db(*KindOf(dkProjects), nullptr);
@@ -90,6 +91,7 @@ TEST_F(EngineTest, FilesNotOfTheFormAreRefused) {
   }
   // The form's own shape opens.
   EXPECT_EQ(LayoutOf(*KindOf(dkProjects)->Form).RecLen, 1154);
+  for (const char* ext : {".DB3", ".IX"}) std::remove((Root + "/TAVPROJ" + ext).c_str());
   ASSERT_EQ(Tavdb("create TAVPROJ 1154 10 30d 30d 10d"), "");
   Database db(*KindOf(dkProjects), nullptr);
   std::string error;

@@ -91,6 +91,10 @@ const Session Sessions[] = {
       {{"get", "B", "1"}, "", 1, "", "record 1: 10070 File read error (the base holds no records)\n"},
       {{"load", "B", "--buffers", "7"}, "", 1, "", "--buffers takes a number of page buffers from 8\n"},
       {{"load", "B", "--buffers", "8"}, "a\n", 0, "1\n", ""},
+      // create never empties a base that is there, whatever the case of its name.
+      {{"create", "B", "30", "4"}, "", 1, "", "B: a base of this name exists (remove its files to make a new one)\n"},
+      {{"create", "b", "40", "6"}, "", 1, "", "b: a base of this name exists (remove its files to make a new one)\n"},
+      {{"keys", "B", "1"}, "", 0, "a\t1\n", ""},
       {{"create", std::string(70, 'x'), "30", "4"}, "", 1, "", "9900 Invalid path name\n"}}},
 };
 
