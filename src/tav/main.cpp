@@ -119,6 +119,7 @@ int main() {
   AddLogOffRoutine(CloseDatabaseWindows);
   AddLogOffRoutine(CloseCalendarWindows);
   AddLogOffRoutine(CloseDiskEditors);
+  AddLogOffRoutine(CloseCalculator);
 
   {
     ShellApp app;

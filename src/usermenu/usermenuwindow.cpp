@@ -12,6 +12,7 @@
 #include "services/startdir.h"
 #include "services/strings.h"
 #include "services/ui/broadcasts.h"
+#include "services/ui/dispatch.h"
 #include "services/ui/menus.h"
 #include "services/ui/msgbox.h"
 #include "usermenu/menudialogs.h"
@@ -279,12 +280,6 @@ bool UserMenuWindow::Valid(uint16_t command) {
     default:
       break;
   }
-  // The program stays: a batch left for the launcher by the run that asked
-  // to leave must not run when the program is left later.
-  if (!valid && command == cmQuit) {
-    const std::string batch = dos::JoinPath(StartDir, RestartBatchName);
-    if (FileExists(batch)) dos::DeleteFile(batch);
-  }
   return valid;
 }
 
@@ -312,6 +307,10 @@ void UserMenuWindow::RunFocused() {
       (command == cmRunRestart || command == cmRunAndExit))
     ConfigRecord.SetLastActivity(CutTo(CutTo(Title, 20) + ", " + item.Title, 45));
   if (!Application) return;
+  // Without swap mode the program ends for the launcher to run the entry.
+  if (command == cmRunRestart && !ConfigRecord.Option(optSwapMode) &&
+      !EndAgreedForBatch(runBuffer_))
+    return;
   if (command == cmUserMenuOpen) {
     // The other menu replaces this window: posted, so that it is not closed
     // under the feet of its own event handling; the name outlives it.

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The real tav in tmux at 80x25: Alt+C opens the calculator, a typed sum
-shows on its display, a second Alt+C opens no second calculator.
+shows on its display, a second Alt+C opens no second calculator; a log-off
+closes it, for the next user may not be allowed it.
 
-    tmux_calc.py TAV OVERLAY
+    tmux_calc.py TAV OVERLAY CASE
 
 Exit code 77 (skipped) when tmux cannot run here.
 """
@@ -13,7 +14,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from tavpane import SKIP, Pane, config, main, make_start_dir, tmux_usable, wait_until  # noqa: E402
 
-TAV, OVERLAY = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+TAV, OVERLAY, CASE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), sys.argv[3]
 
 
 def calculator(pane):
@@ -39,10 +40,29 @@ def calculator(pane):
     assert rc == 0, "exit code %d" % rc
 
 
+def log_off(pane):
+    # Without the right to leave, Alt+X logs off: the program stays, the
+    # calculator goes.
+    wait_until(pane, lambda s: "File" in s.split("\n")[0], "the menu bar")
+    pane.keys("M-c")
+    pane.wait_for("Calculator", "Dec")
+    pane.keys("M-x")
+    wait_until(pane, lambda s: "Calculator" not in s, "the calculator left open after the log-off")
+    assert "File" in pane.screen().split("\n")[0], pane.screen()
+
+
+CASES = {
+    # case: (run, Rights1) with the defaults otherwise, no user menu kept open
+    "calculator": (calculator, 0xFFFF),
+    "log_off": (log_off, 0xFFFF & ~0x0800),
+}
+
+
 if __name__ == "__main__":
     if not tmux_usable():
         sys.exit(SKIP)
-    # The defaults except that no user menu is kept open.
-    work = make_start_dir(OVERLAY, config(options=0x0096), prefix="tav-calc-")
-    pane = Pane(TAV, work, "calc", env="ASAN_OPTIONS=detect_leaks=0")
-    sys.exit(main(calculator, work, pane))
+    run, rights1 = CASES[CASE]
+    work = make_start_dir(OVERLAY, config(options=0x0096, rights=(rights1, 0xFFFF, 0xFFFF, 0xFFFF)),
+                          prefix="tav-calc-")
+    pane = Pane(TAV, work, "calc-" + CASE, env="ASAN_OPTIONS=detect_leaks=0")
+    sys.exit(main(run, work, pane))

@@ -104,6 +104,40 @@ TEST_F(DialogsTest, ReportsToAFile) {
   }
 }
 
+// A report to a file another window holds (an editor showing the last
+// report) is refused with the in-use message, and the file stays.
+TEST_F(DialogsTest, AReportToAFileInUseIsRefused) {
+  class Holder : public TSystemWindow {
+   public:
+    Holder() : TSystemWindow(TRect(0, 0, 20, 5), "Edit: C:\\REPORT.TXT", wnNoNumber, 0) {}
+    bool HasFileOpen(const std::string& path) override {
+      return dos::FExpand(path) == "C:\\REPORT.TXT";
+    }
+  };
+  Write("REPORT.TXT", "the last report");
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  ThreeProjects(h);
+  h.Check([&] {
+    DeskTop->Insert(new Holder);
+    Front()->Select();
+  });
+  h.Key(KeyWordOf('R'))
+      .Key(KeyWordOf('A'))
+      .Key(kbDown)
+      .Key(kbTab)
+      .Key(kbCtrlY)
+      .Text("report.txt")
+      .Key(kbEnter);
+  h.Check([&] {
+    EXPECT_TRUE(OnScreen(h, "report.txt in use by Edit window")) << Shot(h);
+    EXPECT_EQ(Read("REPORT.TXT"), "the last report");
+  });
+  h.Key(kbEnter);
+  app.Run();
+}
+
 TEST_F(DialogsTest, ReportsOnTheScreenAndThroughThePrinter) {
   std::vector<std::string> printed;
   SetReportPrinter([&](const std::vector<std::string>& lines) {

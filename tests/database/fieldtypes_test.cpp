@@ -171,4 +171,33 @@ TEST_F(FieldTypesTest, BadEntriesAreRefused) {
   }
 }
 
+// A key a masked field does not take, typed over its whole value (as the
+// field is when the focus comes to it), leaves the value as it was.
+TEST_F(FieldTypesTest, ARefusedKeyOverAWholeValueKeepsIt) {
+  struct Case {
+    const char* label;
+    const char* typed;  // first, then the field is left and focused again
+    const char* shown;
+  } cases[] = {
+      {"Date", "12251999", "12/25/1999"},
+      {"Time", "1230p", "12:30:  pm"},
+      {"Phone", "2125551212", "(212) 555-1212"},
+  };
+  Start();
+  auto& h = UseHeadless();
+  ShellApp app;
+  DatabaseWindow* w = nullptr;
+  h.Check([&] { w = OpenTypes(); });
+  h.Key(KeyWordOf('A'));
+  for (const Case& c : cases) {
+    auto focus = [&, label = c.label] { w->Form->FocusField(w->Db.Layout.FieldLabelled(label)); };
+    h.Check(focus).Text(c.typed);
+    h.Check([&] { w->Form->FocusField(w->Db.Layout.FieldLabelled("Text")); });
+    h.Check(focus).Text("E").Check([&, c] {
+      EXPECT_EQ(w->Form->Field(w->Db.Layout.FieldLabelled(c.label))->Shown(), c.shown) << c.label;
+    });
+  }
+  app.Run();
+}
+
 }  // namespace

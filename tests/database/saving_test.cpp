@@ -246,4 +246,59 @@ TEST_F(SavingTest, QuitAndLogOffAskToSave) {
   }
 }
 
+// Leaving the program or logging off, when one window agrees (Yes or No)
+// and another then refuses (Cancel): the one that agreed is back in view
+// mode on the record it shows, so a later F2 adds nothing.
+TEST_F(SavingTest, EndRefusedByAnotherWindowLeavesTheAgreedFormInViewMode) {
+  struct Case {
+    const char* what;
+    uint16_t rights1;
+    uint16_t answer;  // of the first window asked
+    int added;        // records it added
+  } cases[] = {
+      {"exit, No, then Cancel", 0xFFFF, KeyWordOf('n'), 0},
+      {"exit, Yes, then Cancel", 0xFFFF, KeyWordOf('y'), 1},
+      {"log-off, No, then Cancel", 0xFFFF & ~0x0800, KeyWordOf('n'), 0},
+      {"log-off, Yes, then Cancel", 0xFFFF & ~0x0800, KeyWordOf('y'), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveDatabase("TAVPROJ");
+    RemoveDatabase("TAVGEN");
+    ConfigRecord.SetRights(1, c.rights1);
+    Start();
+    auto& h = UseHeadless();
+    ShellApp app;
+    h.Command(cmGenericDb).Key(KeyWordOf('A')).Key(kbTab).Text("Editor");
+    WithApollo(h);
+    h.Key(KeyWordOf('A')).Text("P2").Key(kbTab).Text("Gemini");
+    DatabaseWindow* agreed = nullptr;
+    int32_t before = 0;
+    h.Key(kbAltX).Check([&] {
+      for (DatabaseWindow* w : Windows())  // the question is wrapped after the name's first word
+        if (OnScreen(h, "Save changes made to " + w->BaseTitle.substr(0, w->BaseTitle.find(' '))))
+          agreed = w;
+      ASSERT_NE(agreed, nullptr) << Shot(h);
+      before = agreed->Db.RecordCount();
+    });
+    h.Key(c.answer).Check([&] { EXPECT_TRUE(OnScreen(h, "Save changes made to")) << Shot(h); });
+    h.Key(kbEsc).Check([&] {
+      ASSERT_NE(agreed, nullptr);
+      ASSERT_EQ(Windows().size(), 2u);
+      EXPECT_EQ(agreed->Mode, DatabaseWindow::mdView);
+      EXPECT_EQ(agreed->Title, agreed->BaseTitle);
+      EXPECT_EQ(agreed->Db.RecordCount(), before + c.added);
+      for (DatabaseWindow* w : Windows())
+        if (w != agreed) EXPECT_EQ(w->Mode, DatabaseWindow::mdAdd) << "the one that refused";
+      agreed->Select();
+    });
+    h.Key(kbF2).Check([&] {
+      ASSERT_NE(agreed, nullptr);
+      EXPECT_EQ(agreed->Db.RecordCount(), before + c.added) << "F2 added a record";
+      EXPECT_FALSE(OnScreen(h, "Duplicate entry")) << Shot(h);
+    });
+    app.Run();
+  }
+}
+
 }  // namespace

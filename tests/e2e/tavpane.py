@@ -132,6 +132,47 @@ def stty_a_wrapper(work, program):
     return wrapper
 
 
+def cell_colours(attributes):
+    """The rows of a pane captured with its escape sequences (attributes()),
+    each a list of cells (character, foreground, background): SGR colour
+    numbers (30-37, 90-97; 40-47, 100-107, or "5;N" for 256 colours), None
+    for the default. A row goes on in the colours the one before ended in."""
+    rows, cells, fg, bg = [], [], None, None
+    for part in re.split(r"(\x1b\[[0-9;]*m|\x1b\([0B]|\x0e|\x0f|\n)", attributes):
+        if part == "\n":
+            rows.append(cells)
+            cells = []
+        elif part.startswith("\x1b(") or part in ("\x0e", "\x0f"):
+            continue
+        elif not part.startswith("\x1b["):
+            cells += [(ch, fg, bg) for ch in part]
+        else:
+            codes = (part[2:-1] or "0").split(";")
+            i = 0
+            while i < len(codes):
+                n = int(codes[i] or 0)
+                if n in (38, 48):  # 5;N or 2;R;G;B follows
+                    wide = codes[i + 1:i + 3] if codes[i + 1:i + 2] == ["5"] else codes[i + 1:i + 5]
+                    if n == 38:
+                        fg = ";".join(wide)
+                    else:
+                        bg = ";".join(wide)
+                    i += 1 + len(wide)
+                    continue
+                if n == 0:
+                    fg = bg = None
+                elif 30 <= n <= 37 or 90 <= n <= 97:
+                    fg = n
+                elif n == 39:
+                    fg = None
+                elif 40 <= n <= 47 or 100 <= n <= 107:
+                    bg = n
+                elif n == 49:
+                    bg = None
+                i += 1
+    return rows + [cells]
+
+
 class Pane:
     def __init__(self, tav, workdir, tag, env="", startdir=None, size=(80, 25), drives=""):
         """startdir: where tav runs (drive C), when not workdir, which keeps

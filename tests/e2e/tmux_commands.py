@@ -329,11 +329,19 @@ def editors(pane, work):
     text = os.path.join(work, "AAA.TXT")
     pending = []
 
+    def focus_text(p):
+        # The origin list's cursor on AAA.TXT: once saved, its backup
+        # AAA.BAK is listed before it.
+        p.keys("Home")
+        time.sleep(0.2)
+        if "AAA.BAK" in p.screen():
+            p.keys("Down")
+
     def editor(p):
         if not in_front(p, "Edit: C:\\AAA.TXT"):
             if "Edit: C:\\AAA.TXT" not in p.screen():
                 file_manager_open(p, "Right")
-                p.keys("Home")
+                focus_text(p)
             bring_forward(p, "Edit: C:\\AAA.TXT", ["M-e", "e", "t"])
     MARK = ["C-Home", "S-End"]
     dialog_close = ["Escape"]
@@ -366,7 +374,7 @@ def editors(pane, work):
                 p.keys("n")
         if hex_title not in p.screen():
             file_manager_open(p, "Right")
-            p.keys("Home")
+            focus_text(p)
         bring_forward(p, hex_title, ["M-e", "e", "h"])
 
     run(pane, [

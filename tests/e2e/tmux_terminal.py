@@ -9,7 +9,8 @@ Exit code 77 (skipped) when tmux cannot run here.
 import sys
 import time
 
-from tavpane import SKIP, Pane, config, main, make_start_dir, tmux_usable, wait_until
+from tavpane import (SKIP, Pane, cell_colours, config, main, make_start_dir, tmux_usable,
+                     wait_until)
 
 TAV, OVERLAY, CASE = sys.argv[1], sys.argv[2], sys.argv[3]
 STATUS = "F1 Help  F10 Menu"
@@ -99,12 +100,36 @@ def case_term_linux_clear(p):
     assert p.cursor() == (0, 0), p.cursor()
 
 
+def case_term_linux_colours(p):
+    # The Linux console has 64 colour pairs: the menus' and dialogs' light
+    # grey background is one of them, not black under black letters.
+    wait_until(p, lambda s: "File" in s and STATUS in s, "no desktop", read=p.shown)
+    p.keys("M-f")
+    p.wait_for("Tree/File")
+
+    def item_colours(attributes):
+        for cells in cell_colours(attributes):
+            text = "".join(ch for ch, _, _ in cells)
+            if "Tree/File" in text:
+                at = text.index("Tree/File")
+                return {(fg, bg) for _, fg, bg in cells[at:at + 9]}
+        return None
+
+    colours = wait_until(p, lambda a: item_colours(a) is not None, "no Tree/File item",
+                         read=p.attributes)
+    # Black letters (the highlighted one red) on light grey.
+    assert item_colours(colours) == {(30, 47), (31, 47)}, item_colours(colours)
+    p.keys("Escape", "M-x")
+    p.clean_exit()
+
+
 CASES = {
     # case: (TAV.CFG, environment, size)
     "lang_c_frames": (None, "LANG=C LC_ALL=C", (80, 25)),
     "wide_pane": (None, "", (132, 43)),
     "resize_relays": (config(options=0x0096), "", (80, 25)),
     "term_linux_clear": (config(options=0x0096), "TERM=linux LANG=C LC_ALL=C", (80, 25)),
+    "term_linux_colours": (config(options=0x0096), "TERM=linux LANG=C LC_ALL=C", (80, 24)),
 }
 
 

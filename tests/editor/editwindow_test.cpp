@@ -61,7 +61,8 @@ TEST_F(EditWindowTest, SaveKeepsTheFilesLineEnds) {
       EXPECT_EQ(Read("T.TXT"), "x" + c.bytes);
       EXPECT_EQ(Read("T.BAK"), c.bytes);  // the old file, kept
       EXPECT_EQ(Mode("T.TXT"), 0640u);
-      EXPECT_EQ(NoticeProbe::Written, std::vector<std::string>{C("T.TXT")});
+      // The backup is announced too, so a file list of the folder shows it.
+      EXPECT_EQ(NoticeProbe::Written, (std::vector<std::string>{C("T.BAK"), C("T.TXT")}));
       EXPECT_FALSE(FrontEditor()->Editor->Modified);
     });
     app.Run();

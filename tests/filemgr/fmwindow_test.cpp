@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "filemgr/batchfiles.h"
 #include "filemgr/treefile.h"
@@ -160,6 +161,47 @@ TEST_F(FileManagerShell, BlockCopyAndDeleteThatAsks) {
   app.Run();
 }
 
+// A copy or a move to another folder keeps the file's own name: a long or
+// lower-case host name is not replaced by the DOS name the list shows.
+TEST_F(FileManagerShell, CopiesAndMovesKeepTheHostName) {
+  struct Case {
+    const char* what;
+    uint16_t key;  // Ctrl+C or Ctrl+M on the tagged files
+    bool sourceStays;
+  } cases[] = {{"copy", 0x2E03, true}, {"move", 0x320D, false}};
+  const std::vector<std::string> names = {"Quarterly Report.docx", "notes.txt", "UPPER.TXT"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& n : names) Write("SRC/" + n, "contents of " + n);
+    std::filesystem::remove_all(other);
+    std::filesystem::create_directory(other);
+    std::filesystem::remove(dir + "/TAV.TRE");
+    Start();
+    auto& h = UseHeadless();
+    ShellApp app;
+    h.Key(kbAltT);
+    FocusTree(h, "D:");
+    h.Key(KeyWordOf('t'));
+    FocusTree(h, "C:\\SRC");
+    h.Key(kbEnter).Key(kbRight).Key(KeyWordOf('+')).Key(c.key).Check([&] {
+      for (const std::string& n : names) {
+        EXPECT_EQ(ReadBytes(other + "/" + n), "contents of " + n) << n;
+        EXPECT_EQ(HostExists(dir + "/SRC/" + n), c.sourceStays) << n;
+      }
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(other),
+                              std::filesystem::directory_iterator()),
+                3);
+      TFileList* target = Window()->TargetList;
+      ASSERT_EQ(target->Files.Count(), 3) << Shot(h);
+      EXPECT_EQ(target->Files.Find("QUARTE~1.DOC", 0) >= 0, true) << Shot(h);
+      EXPECT_EQ(target->Files.Find("NOTES.TXT", 0) >= 0, true) << Shot(h);
+    });
+    h.Key(kbEsc);
+    app.Run();
+    std::filesystem::remove_all(dir + "/SRC");
+  }
+}
+
 TEST_F(FileManagerShell, GotoDirLeavesTheBatchInTheStartDirectory) {
   // TAV.OVR found along PATH: the home directory is not the start directory.
   std::filesystem::create_directory(dir + "/PROG");
@@ -191,6 +233,45 @@ TEST_F(FileManagerShell, GotoDirWithoutTheRightToLeaveWritesNoBatch) {
   });
   app.Run();
   EXPECT_FALSE(HostExists(dir + "/TAVCPROG.BAT"));
+}
+
+// Goto Dir and Execute end the program for the launcher: when a window with
+// unsaved work refuses the end, the program stays and leaves no batch, so
+// that leaving it later runs nothing.
+TEST_F(FileManagerShell, AnEndRefusedByAnotherWindowLeavesNoBatch) {
+  Write("hello.sh", "#!/bin/sh\necho hello\n");
+  std::filesystem::permissions(dir + "/hello.sh", std::filesystem::perms::owner_all);
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> keys;  // in the File Manager, the tree selected
+  } cases[] = {
+      {"Goto Dir", {KeyWordOf('g')}}, {"Execute", {kbRight, kbHome, KeyWordOf('x')}},  // HELLO.SH
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    bool ended = true;
+    {
+      auto& h = UseHeadless();
+      ShellApp app;
+      auto* refusing = new shelltest::RefusingWindow;
+      h.Key(kbAltT).Check([&] {
+        DeskTop->Insert(refusing);
+        Window()->Select();
+        Window()->Tree->Select();
+      });
+      for (uint16_t key : c.keys) h.Key(key);
+      h.Idle(2).Check([&] {
+        ended = false;
+        EXPECT_FALSE(HostExists(dir + "/TAVCPROG.BAT")) << "a batch left for a later exit";
+        refusing->Refuse = false;
+      });
+      h.Key(kbAltX);
+      app.Run();
+    }
+    EXPECT_FALSE(ended) << "the program ended although a window refused";
+    EXPECT_FALSE(HostExists(dir + "/TAVCPROG.BAT"));
+  }
 }
 
 TEST_F(FileManagerShell, ADamagedTreeFileIsReportedAndTheTreeReadAnew) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/screen/headless.h"
+#include "platform/views/window.h"
 #include "services/config.h"
 #include "services/startdir.h"
 #include "services/ui/dispatch.h"
@@ -25,6 +26,18 @@ namespace shelltest {
 inline std::string SmallOverlay() {
   return BuildOverlayImage({{ovrAboutText, "\x03Test shell"}, {ovrReleaseText, "Test 1"}});
 }
+
+// A window with unsaved work whose user answers Cancel: it refuses the
+// program's end and its own close while Refuse is set.
+class RefusingWindow : public tv::TWindow {
+ public:
+  RefusingWindow() : TWindow(tv::TRect(0, 0, 20, 6), "Refusing", tv::wnNoNumber) {}
+  bool Valid(uint16_t command) override {
+    if (Refuse && (command == tv::cmQuit || command == tv::cmClose)) return false;
+    return TWindow::Valid(command);
+  }
+  bool Refuse = true;
+};
 
 class StartDirTest : public ::testing::Test {
  protected:

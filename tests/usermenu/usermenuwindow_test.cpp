@@ -380,27 +380,47 @@ TEST_F(UserMenuWindowTest, LeavingWithModifiedMenuAsks) {
 }
 
 // Running an entry leaves the program; Cancel in the question about the
-// modified menu keeps it, and the batch written for the run goes too, so a
-// later exit does not run the entry.
+// modified menu, or another window that refuses the end, keeps it, and the
+// batch written for the run goes too, so a later exit does not run the entry.
 TEST_F(UserMenuWindowTest, CancelledLeaveForARunDropsTheBatch) {
-  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "", ""}},
-                                          {1, {"Beta", "", "echo b", "", ""}}})));
-  Start();
-  auto& h = UseHeadless();
-  ShellApp app;
-  bool asked = false, stillThere = false, batchLeft = true;
-  h.Command(cmMenuManager).Key(kbDown).Key(kbShiftDel).Key(kbUp).Key(kbEnter).Idle(1).Check([&] {
-    asked = RowWith(h, "Save changes made to TAV.MNU?") != -1;
-  });
-  h.Key(kbEsc).Idle(1).Check([&] {
-    stillThere = Front() != nullptr;
-    batchLeft = Exists("TAVCPROG.BAT");
-  });
-  h.Command(cmQuit).Key(KeyWordOf('n'));
-  app.Run();
-  EXPECT_TRUE(asked);
-  EXPECT_TRUE(stillThere);
-  EXPECT_FALSE(batchLeft);
+  struct Case {
+    const char* what;
+    bool menuModified;  // else another window refuses
+  } cases[] = {{"the modified menu, Cancel", true}, {"another window refuses", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "", ""}},
+                                            {1, {"Beta", "", "echo b", "", ""}}})));
+    Start();
+    auto& h = UseHeadless();
+    ShellApp app;
+    bool asked = false, stillThere = false, batchLeft = true;
+    auto* refusing = new shelltest::RefusingWindow;
+    h.Command(cmMenuManager);
+    if (c.menuModified) {
+      h.Key(kbDown).Key(kbShiftDel).Key(kbUp).Key(kbEnter).Idle(1).Check([&] {
+        asked = RowWith(h, "Save changes made to TAV.MNU?") != -1;
+      });
+      h.Key(kbEsc);
+    } else {
+      h.Check([&] {
+        DeskTop->Insert(refusing);
+        Front()->Select();
+      });
+      h.Key(kbEnter);
+    }
+    h.Idle(1).Check([&] {
+      stillThere = Front() != nullptr;
+      batchLeft = Exists("TAVCPROG.BAT");
+      refusing->Refuse = false;
+    });
+    h.Command(cmQuit).Key(KeyWordOf('n'));
+    app.Run();
+    if (!refusing->Owner) delete refusing;
+    EXPECT_EQ(asked, c.menuModified);
+    EXPECT_TRUE(stillThere);
+    EXPECT_FALSE(batchLeft);
+  }
 }
 
 // A bad menu file is reported and left as it is; a recalled focus past the

@@ -207,3 +207,7 @@ void OpenCalculator() {
   if (!tv::Application) return;
   tv::Application->InsertWindow(new CalcDialog());
 }
+
+void CloseCalculator() {
+  if (tv::TWindow* w = PresentWindow(cmCalculatorPresent)) w->Close();
+}

@@ -17,6 +17,10 @@
 // exists). The shell's routine for command 52000.
 void OpenCalculator();
 
+// Closes the calculator when one is open: at a log-off, since the next user
+// may not be allowed it.
+void CloseCalculator();
+
 // Registers the window's stream type 52000 (once; later calls do nothing).
 void RegisterCalculatorStream();
 

@@ -132,6 +132,8 @@ void Deliver(const std::string& title, const std::string& fileName, const std::v
     for (const std::string& l : lines) text += l + "\r\n";
     if (path.empty()) return;
     std::string full = dos::FExpandKeepCase(path);
+    // A window holding the file would keep or save its old text over the report.
+    if (FileInUse(full)) return;
     if (int e = SaveWholeFile(full, text.data(), text.size()))
       MsgBox("Unable to write %s (DOS error %d)", {full, static_cast<long>(e)}, mfErrorOK);
     else

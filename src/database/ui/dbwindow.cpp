@@ -273,14 +273,24 @@ bool DatabaseWindow::Valid(std::uint16_t command) {
       if (Mode == mdFormOnly) return true;
       if (Changed()) {
         switch (MsgBox("Save changes made to %s?", {BaseTitle}, mfConfirm | mfYesButton | mfNoButton | mfCancelButton)) {
-          case cmYes: return Save();
-          case cmNo: break;
+          case cmYes:
+            if (!Save()) return false;
+            break;
+          case cmNo:
+            // Nothing kept: the record from before is shown again.
+            Db.CurrentRecord = Db.OriginalRecord;
+            ShowRecord();
+            break;
           default: return false;
         }
+      } else {
+        Db.CurrentRecord = Db.OriginalRecord;
+        ShowRecord();
       }
-      // Nothing kept: the record from before is shown again.
-      Db.CurrentRecord = Db.OriginalRecord;
-      ShowRecord();
+      // Another window may still refuse the end: this one has settled its
+      // record and waits in view mode, so a later F2 adds nothing twice.
+      // (A close or cancel sets the mode in HandleEvent, after the check.)
+      if (command == cmQuit) SetMode(mdView);
       return true;
     }
     case cmOK:

@@ -212,9 +212,17 @@ bool TextField::MaskKey(TEvent& event) {
   }
   const char ch = static_cast<char>(event.keyDown.CharCode());
   if (static_cast<unsigned char>(ch) < ' ' || key == kbCtrlBack) return false;
+  const char lower = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+  const std::size_t x = mask_.find('x');
+  const bool digit = ch >= '0' && ch <= '9',
+             meridiem = (lower == 'a' || lower == 'p') && x != std::string::npos;
+  if (!digit && !meridiem && ch != ' ') {
+    bios::Beep();  // refused: a whole value typed over stays
+    return done(CurPos);
+  }
   if (all) Data = EmptyMaskText(mask_);
   const int from = all ? 0 : CurPos;
-  if (ch >= '0' && ch <= '9') {
+  if (digit) {
     int p = from;
     while (p < n && mask_[static_cast<size_t>(p)] != '#') ++p;
     if (p >= n) {
@@ -225,16 +233,13 @@ bool TextField::MaskKey(TEvent& event) {
     Changed();
     return done(slotAtOrAfter(p + 1));
   }
-  const char lower = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
-  std::size_t x = mask_.find('x');
-  if ((lower == 'a' || lower == 'p') && x != std::string::npos) {
+  if (meridiem) {
     Data[x] = lower;
     Changed();
     return done(static_cast<int>(x) + 1);
   }
-  if (ch == ' ') return done(slotAtOrAfter(slotAtOrAfter(from) + 1));
-  bios::Beep();
-  return done(CurPos);
+  if (all) Changed();
+  return done(slotAtOrAfter(slotAtOrAfter(from) + 1));  // a blank steps on
 }
 
 bool TextField::TypeKey(TEvent& event) {

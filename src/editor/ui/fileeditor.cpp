@@ -1,6 +1,8 @@
 // The engine with a file behind it: saving (through a temporary file, with
 // the backup), Save As, and the block commands Ctrl+K W, R and P.
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 #include "editor/ui/editordialogs.h"
 #include "editor/ui/editorfiles.h"
@@ -30,11 +32,24 @@ bool MayReplace(const std::string& path) {
                 mfConfirm | mfYesButton | mfNoButton) == tv::cmYes;
 }
 
+// The DOS path of the backup a save keeps beside the file (beside a link's
+// target), or "" where that lies on no drive.
+std::string BackupPath(const std::string& dosPath, const std::string& backupName) {
+  std::optional<std::string> host = dos::ToHost(dosPath);
+  if (!host) return {};
+  char resolved[PATH_MAX];
+  std::string file = ::realpath(host->c_str(), resolved) ? std::string(resolved) : *host;
+  return dos::ToDos(file.substr(0, file.rfind('/') + 1) + backupName).value_or("");
+}
+
 bool Write(const std::string& path, const std::string& bytes, const std::string& backupName) {
+  const std::string backup = backupName.empty() ? std::string() : BackupPath(path, backupName);
   if (int e = SaveWholeFile(path, bytes.data(), bytes.size(), backupName)) {
     MsgBox("Unable to save %s (DOS error %s)", {path, std::to_string(e)}, mfErrorOK);
     return false;
   }
+  // The backup is a file written too: a file list showing its folder gains it.
+  if (!backup.empty()) NotifyFileWritten(backup);
   NotifyFileWritten(path);
   return true;
 }

@@ -60,6 +60,7 @@ void TFileManager::GotoDir() {
       MsgBox("Unable to write %s: %s", {batch, DosErrorText(e)}, mfErrorOK);
       return;
     }
+    if (!EndAgreedForBatch(batch)) return;
     if (ConfigRecord.Options2() & opt2GotoActivity)
       ConfigRecord.SetLastActivity("Goto Dir: " + ShortenPath(dir, 35));
   }
@@ -83,6 +84,8 @@ void TFileManager::ExecuteFile() {
     MsgBox("Unable to write %s: %s", {commandPath_, DosErrorText(err)}, mfErrorOK);
     return;
   }
+  // Without swap mode the program ends for the launcher to run it.
+  if (!ConfigRecord.Option(optSwapMode) && !EndAgreedForBatch(commandPath_)) return;
   PutEvent(CommandEvent(cmRunRestart, &commandPath_));
 }
 

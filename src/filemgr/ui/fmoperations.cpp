@@ -1,12 +1,9 @@
 // The operations on the focused file of the origin list, alone or called by
 // the block loop for each tagged file, and the block loop itself.
+#include <optional>
 #include <vector>
 
-#include "services/ui/msgbox.h"
-#include "services/strings.h"
 #include "filemgr/fileops.h"
-#include "services/commands.h"
-#include "services/helpcontexts.h"
 #include "filemgr/ui/filemanager.h"
 #include "filemgr/ui/fmdialogs.h"
 #include "platform/dos/errors.h"
@@ -14,6 +11,10 @@
 #include "platform/dos/paths.h"
 #include "platform/screen/screen.h"
 #include "platform/views/program.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
+#include "services/strings.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
@@ -25,6 +26,23 @@ bool SameDir(const std::string& a, const std::string& b) {
 }
 
 bool IsFloppy(char drive) { return drive == 'A' || drive == 'B'; }
+
+// Where a copy or move of `from` goes in the directory `dir`: under the
+// file's own host name between folder drives (its DOS name, an alias such
+// as QUARTE~1.DOC for a long name, would rename it), else its DOS name.
+std::string TargetPath(const std::string& from, const std::string& dosName,
+                       const std::string& dir) {
+  std::optional<std::string> source = dos::ToHost(from);
+  if (source && dos::ToHost(dir)) return dos::JoinPath(dir, source->substr(source->rfind('/') + 1));
+  return dos::JoinPath(dir, dosName);
+}
+
+// The DOS path the lists know a file by (its alias for a long host name).
+std::string ListedPath(const std::string& path) {
+  std::optional<std::string> host = dos::ToHost(path);
+  std::optional<std::string> listed = host ? dos::ToDos(*host) : std::nullopt;
+  return listed.value_or(path);
+}
 }  // namespace
 
 int TFileManager::Failed(const std::string& what, const std::string& name, int error, bool block) {
@@ -55,7 +73,7 @@ int TFileManager::CopyOrMove(bool move, bool newer, bool block) {
   const TFileEntry entry = OriginList->FocusedEntry();
   const std::string from = OriginList->PathOf(entry);
   const std::string target = TargetDir();
-  const std::string to = dos::JoinPath(TDirTree::DirPath(target), entry.Name.View());
+  const std::string to = TargetPath(from, entry.Name.Str(), TDirTree::DirPath(target));
   if (target.empty() || SameDir(OriginList->DirOf(entry), target)) {
     MsgBox("Origin and target are the same directory", mfErrorOK);
     return Stop;
@@ -80,7 +98,7 @@ int TFileManager::CopyOrMove(bool move, bool newer, bool block) {
   } else {
     Message(OriginList, evCommand, cmListMarkDone, nullptr);
   }
-  TargetList->FileWritten(to);
+  TargetList->FileWritten(ListedPath(to));
   // The moved file's old place, for a list that shows it elsewhere.
   if (move) TargetList->FileWritten(from);
   return 0;

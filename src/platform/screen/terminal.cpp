@@ -152,6 +152,10 @@ int DosToCurses(int dos) {
   return kMap[dos & 7];
 }
 
+// The pair of eight-colour foreground and background where the terminal
+// has fewer than 129 pairs: light grey on black is pair 0.
+short EightColourPair(int fg, int bg) { return static_cast<short>((bg * 8 + fg) ^ 7); }
+
 class TTerminal : public TScreenBackend {
  public:
   TTerminal();
@@ -237,10 +241,14 @@ void TTerminal::Start() {
                     static_cast<short>(DosToCurses(bg)));
         }
     } else {
-      for (int bg = 0; bg < 8 && bg * 8 + 8 < COLOR_PAIRS; ++bg)
+      // Pair 0 is one of the 64 as well (light grey on black), so a
+      // terminal of 64 pairs, as the Linux console is, has them all.
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+      for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < 8; ++fg)
-          init_pair(static_cast<short>(bg * 8 + fg + 1), static_cast<short>(DosToCurses(fg)),
-                    static_cast<short>(DosToCurses(bg)));
+          if (short pair = EightColourPair(fg, bg); pair > 0 && pair < COLOR_PAIRS)
+            init_pair(pair, static_cast<short>(DosToCurses(fg)),
+                      static_cast<short>(DosToCurses(bg)));
     }
   }
   NoteAlternateScreen();
@@ -298,7 +306,7 @@ attr_t TTerminal::AttrOf(uint8_t dos, short& pair) const {
     pair = static_cast<short>(bg * 16 + fg + 1);
     if ((fg & 8) && colors_ < 16) a |= A_BOLD;
   } else {
-    pair = static_cast<short>(bg * 8 + (fg & 7) + 1);
+    pair = EightColourPair(fg & 7, bg);
     if (fg & 8) a |= A_BOLD;
   }
   return a;

@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "platform/dos/files.h"
+#include "platform/dos/paths.h"
+#include "platform/views/program.h"
 #include "services/commands.h"
 #include "services/ui/msgbox.h"
 
@@ -90,6 +93,12 @@ bool RunRestartBatch(const std::string& batchPath) {
   }
   RunBatch(batchPath);
   return true;
+}
+
+bool EndAgreedForBatch(const std::string& batchPath) {
+  if (!tv::Application || tv::Application->Valid(tv::cmQuit)) return true;
+  if (dos::IsFile(batchPath)) dos::DeleteFile(batchPath);
+  return false;
 }
 
 void SetRecordDialogRoutine(RecordDialogRoutine routine) { RecordDialogs = std::move(routine); }

@@ -51,6 +51,12 @@ bool RunSessionEndCheck(uint16_t command);
 using RunBatchRoutine = std::function<void(const std::string& batchPath)>;
 void SetRunBatchRoutine(RunBatchRoutine routine);
 bool RunRestartBatch(const std::string& batchPath);
+// Before a command ends the program so that the launcher runs the batch file
+// it has just written: every window is asked about its unsaved work, as the
+// end itself asks (Valid with cmQuit). When one refuses, the program stays
+// and the batch is removed, so that it cannot run when the program is left
+// another way later. True when the end may go on.
+bool EndAgreedForBatch(const std::string& batchPath);
 
 // The record-dialog routine: a form of the database windows by number (6:
 // a date value then a time value, 6-byte reals) with its data record set
