@@ -80,7 +80,10 @@ int RunLauncher(const LauncherOptions& options) {
         int status = 0;
         std::string tav = dos::TavProgramPath(tavOptions);
         if (dos::SpawnWait(tav, options.TavArgs, status) != 0) {
-            std::fprintf(stderr, "Cannot start %s\n", tav.c_str());
+            std::fprintf(stderr,
+                         "Cannot start %s: start tav-launch in the folder that holds TAV (as M.BAT does), "
+                         "or name the shell in TAV_PROGRAM\n",
+                         tav.c_str());
             return 1;
         }
         if (status != 0 || !dos::IsFile(batch)) {
