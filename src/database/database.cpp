@@ -603,6 +603,24 @@ bool Database::DeleteCurrent() {
   return true;
 }
 
+bool Database::DeleteRecords(const std::vector<std::int32_t>& recNos) {
+  if (!Fb) return false;
+  if (!Lock()) return false;
+  bool ok = Call([&] { FbBeginChange(Fb); });
+  std::vector<std::uint8_t> stored;
+  for (std::size_t i = 0; ok && i < recNos.size(); ++i)
+    ok = ReadInto(recNos[i], stored) && IsLive(stored) && RemoveKeys(recNos[i], stored) &&
+         Call([&] { FbDeleteRecord(Fb, recNos[i]); });
+  if (!Commit(ok)) {
+    Unlock();
+    return false;
+  }
+  for (std::int32_t n : recNos) Record(n, 0);
+  Call([&] { FbFlush(Fb); });
+  Unlock();
+  return true;
+}
+
 bool Database::UpdateElapsed(std::vector<std::uint8_t>& r) const {
   if (Kind.Kind != dkTimelog || r.size() < TimelogElapsed + RealSize) return false;
   double hours = ElapsedHours(RealFromBytes(&r[TimelogEndDate]), RealFromBytes(&r[TimelogEndTime]),

@@ -114,6 +114,9 @@ class Database {
   int FindExact(int field, const std::vector<std::uint8_t>& record, std::int32_t& found);
   // Deletes the record at RecNo and moves to the record after it.
   bool DeleteCurrent();
+  // Deletes these records with their keys in one change (all or none);
+  // windows sharing the files follow. The window's record is not moved.
+  bool DeleteRecords(const std::vector<std::int32_t>& recNos);
   // Checks the record at RecNo (followed where another Database of these
   // files moved it) against OriginalRecord: 1 same, 0 changed by someone
   // else (StoredRecord holds the stored version), 2 gone, -1 error.

@@ -76,6 +76,17 @@ RecordLayout LayoutOf(const FormSpec& form) {
   return l;
 }
 
+std::string ButtonText(const FormField& f, std::uint16_t word) {
+  return word < f.Choices.size() ? f.Choices[word] : std::to_string(word);
+}
+
+std::string CheckedBoxesText(const FormField& f, std::uint16_t word) {
+  std::string s;
+  for (std::size_t i = 0; i < f.Choices.size(); ++i)
+    if (word & (1u << i)) s += (s.empty() ? "" : ", ") + std::string(f.Choices[i]);
+  return s;
+}
+
 namespace {
 // Characters the widest value of a number type needs.
 int NumberWidth(int type) {

@@ -58,6 +58,11 @@ struct RecordLayout {
 };
 
 RecordLayout LayoutOf(const FormSpec& form);
+
+// The text of a button field's value (its choice), and of a check-box
+// field's (the checked choices, ", " between; "" when none is checked).
+std::string ButtonText(const FormField& f, std::uint16_t word);
+std::string CheckedBoxesText(const FormField& f, std::uint16_t word);
 // What keeps a form within the record manager's limits: RecLen of at least
 // 21, key widths of 1..30, number widths that hold their type's range.
 // Empty when the form is sound, else the first problem.

@@ -41,6 +41,10 @@ const DatabaseKind* KindOfFileblock(const std::string& name);
 // forms relies on.
 constexpr std::uint16_t UsersPasswordOffset = 46;   // string[10], shifted
 constexpr std::uint16_t UsersPasswordRoom = 10;
+// A user's command-permission words Rights1..Rights4, four 16-bit words:
+// the form's four check-box fields Programs, File Commands, Tree Commands
+// and Utilities, box i the word's bit i.
+constexpr std::uint16_t UsersRightsOffset = 78;
 constexpr std::uint16_t TimelogStartDate = 141, TimelogStartTime = 147, TimelogEndDate = 153,
                         TimelogEndTime = 159, TimelogElapsed = 165;
 

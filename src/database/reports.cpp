@@ -45,13 +45,11 @@ std::string ReportValue(const Database& db, const std::vector<std::uint8_t>& rec
   const std::uint16_t word = d.Type == ftRadioButtons || d.Type == ftCheckBoxes
                                  ? base::GetWord(db.Layout.ValueIn(record, field))
                                  : 0;
-  if (d.Type == ftRadioButtons) return word < f.Choices.size() ? f.Choices[word] : std::to_string(word);
+  if (d.Type == ftRadioButtons) return ButtonText(f, word);
   if (d.Type == ftMemo) return MemoText(d, db.Layout.ValueIn(record, field));
   if (d.Type != ftCheckBoxes && FieldIsEmpty(d, db.Layout.ValueIn(record, field), db.Style())) return "";
   if (d.Type == ftCheckBoxes) {
-    std::string s;
-    for (std::size_t i = 0; i < f.Choices.size(); ++i)
-      if (word & (1u << i)) s += (s.empty() ? "" : ", ") + std::string(f.Choices[i]);
+    const std::string s = CheckedBoxesText(f, word);
     return s.empty() ? "(none)" : s;
   }
   std::string text = Trim(db.TextOf(field, record, true));

@@ -177,6 +177,16 @@ void FbDump(Fileblock Fb, std::ostream& out) {
   out << "data " << Fb->DataFile.Path << " FreeHead " << d.FreeHead << " FreeCount " << d.FreeCount
       << " Allocated " << d.Allocated << " RecLen " << d.SlotSize << " KeyCount " << Fb->KeyCount
       << "\n";
+  std::string record(static_cast<std::size_t>(d.SlotSize), '\0');
+  for (std::int32_t r = 1; r <= d.Allocated; ++r) {
+    out << "  record " << r;
+    if (FbSlotIsFree(Fb, r)) {
+      out << " free\n";
+      continue;
+    }
+    FbReadRecord(Fb, r, record.data());
+    out << " " << (FbOk ? FbEscapeKey(record) : FbErrorText(FbErrorCode)) << "\n";
+  }
   for (int k = 1; k <= Fb->KeyCount; ++k) {
     const Area& a = Fb->Areas[k];
     out << "index " << k << " KeyLen " << int(a.KeyLen) << " PageSize " << a.SlotSize

@@ -11,7 +11,8 @@
 // covering exactly the unused slots and pages, index entries naming live
 // records. Returns one line per problem; empty when the files are sound.
 std::vector<std::string> FbCheck(Fileblock Fb);
-// Headers and every page, one line each.
+// Headers, every record (its bytes escaped as keys are) and every page,
+// one line each.
 void FbDump(Fileblock Fb, std::ostream& out);
 // Key bytes as text: printable ASCII as is, others and the backslash \xHH.
 std::string FbEscapeKey(std::string_view bytes);

@@ -136,4 +136,7 @@ inline void TakeIndexHeader(Area& a, const IndexHeader& h) {
   a.EntryCount = h.EntryCount;
 }
 
+// Whether an open Fileblock of this process holds the file (the lifecycle's).
+bool OpenInThisProcess(const dos::FileId& id);
+
 }  // namespace fb

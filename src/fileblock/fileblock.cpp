@@ -84,6 +84,8 @@ std::uint16_t CountsFault(Fileblock fb) {
 
 }  // namespace
 
+bool fb::OpenInThisProcess(const dos::FileId& id) { return FilesInUse(id); }
+
 void FbInit() {
   OpenList.clear();
   InstallCriticalHandler();

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,41 @@ void FbSearchKey(Fileblock Fb, int KeyNo, std::int32_t& RecNo, std::string& Key)
 void FbNextKey(Fileblock Fb, int KeyNo, std::int32_t& RecNo, std::string& Key);
 void FbPrevKey(Fileblock Fb, int KeyNo, std::int32_t& RecNo, std::string& Key);
 void FbResetKey(Fileblock Fb, int KeyNo);
+
+// Repair and condense: the records in use are read from the data file alone
+// (whatever the index, the headers or an "in use" mark left by a crash say)
+// and written to a new set of files in slot order, their keys built anew;
+// the new set takes the old one's names only when it is complete, until
+// then the old files stay as they were. A leftover journal is replayed when
+// it can be, else discarded; the new set has none. Condensing renumbers the
+// records that followed a freed slot.
+struct RepairShape {
+  // 0: the data file's; else the record length the files must have.
+  std::int32_t RecLen = 0;
+  // -1: the key table of the index file's headers; else this one (whose
+  // lengths and duplicates the files must have where their headers are sound).
+  int KeyCount = -1;
+  KeyTable Keys{};
+  // Whether a slot holds a record in use, given whether the freed chain (as
+  // far as it is sound) holds it; without it the chain alone tells.
+  std::function<bool(std::string_view record, bool freed, const KeyTable& keys)> IsLive;
+  // The key of index k (1-based) of a record of the new set, given its key
+  // table.
+  std::function<std::string(std::string_view record, int k, const KeyTable& keys)> KeyOf;
+  // An upgrade: each record carried into another layout, the new set's.
+  std::function<std::string(std::string_view record)> Convert;
+  std::int32_t NewRecLen = 0;
+  int NewKeyCount = 0;
+  KeyTable NewKeys{};
+};
+struct RepairResult {
+  std::int32_t Records = 0;       // records kept
+  std::int32_t SlotsDropped = 0;  // freed or torn slots left out
+  bool Renumbered = false;        // a record has a new number
+  bool JournalReplayed = false, JournalDiscarded = false;
+  std::string Problem;            // what stopped the repair, beside FbErrorCode
+};
+void FbRepair(std::string_view Name, const RepairShape& Shape, RepairResult& Result);
 
 // The page cache shared by all Fileblocks. The buffer count is a setting;
 // fewer than MaxHeight buffers fail with 10000.

@@ -48,6 +48,9 @@ const char* Usage =
     "       tavdb get BASE RECNO                      a record: KEY1<TAB>...<TAB>DATA\n"
     "       tavdb delete BASE RECNO [--journal]       a record and its keys\n"
     "       tavdb check BASE | dump BASE | replay BASE\n"
+    "       tavdb repair BASE [RECLEN KEYLEN[d]...]   the records in use into new files, keys\n"
+    "                                                 built anew (the shape given for damaged\n"
+    "                                                 headers); records are renumbered\n"
     "options: --buffers N   index pages kept in memory (at least 8; 2048 unless given)\n"
     "         --journal     durable: on disk when tavdb returns, a crash rolled back\n"
     "Bytes outside 21h..7Eh and the backslash are written \\xHH; lines in may use it.\n";
@@ -231,6 +234,36 @@ std::string LiveRecord(Fileblock fb, const std::string& n, std::uint16_t freedCo
   return bytes;
 }
 
+// RECLEN KEYLEN[d]... from a[2] on: the shape create makes and repair may
+// be told.
+struct Shape {
+  std::int32_t RecLen = 0;
+  int Count = 0;
+  KeyTable Keys{};
+};
+Shape ParseShape(const std::vector<std::string>& a) {
+  long recLen = 0;
+  if (a.size() < 3 || !ParseInt(a[2], recLen) || recLen < MinRecLen || recLen > MaxRecLen)
+    throw Failure{FbErrRecLen, "", ""};
+  Shape sh;
+  sh.RecLen = static_cast<std::int32_t>(recLen);
+  sh.Count = static_cast<int>(a.size()) - 3;
+  if (sh.Count > MaxKeys) throw Failure{FbErrKeyCount, "", ""};
+  long used = 0;
+  for (int k = 0; k < sh.Count; ++k) {
+    std::string s = a[3 + static_cast<std::size_t>(k)];
+    const bool dups = !s.empty() && (s.back() == 'd' || s.back() == 'D');
+    if (dups) s.pop_back();
+    long len = 0;
+    if (!ParseInt(s, len) || len < 1 || len > MaxKeyLen) throw Failure{FbErrCreateKeyLen, "", ""};
+    sh.Keys[static_cast<std::size_t>(k)] = {static_cast<std::uint8_t>(len), dups};
+    used += len + 1;
+  }
+  if (used > recLen)
+    throw Failure{FbErrRecLen, "", "the keys take " + std::to_string(used) + " bytes"};
+  return sh;
+}
+
 void Create(const std::string& base, const std::vector<std::string>& a) {
   CheckBase(base);
   // The record manager's create empties files that are there: the tool
@@ -238,26 +271,9 @@ void Create(const std::string& base, const std::vector<std::string>& a) {
   const FileNames names = SplitName(base);
   if (dos::IsFile(names.Data) || dos::IsFile(names.Index))
     throw Failure{0, a[1], "a base of this name exists (remove its files to make a new one)"};
-  long recLen = 0;
-  if (!ParseInt(a[2], recLen) || recLen < MinRecLen || recLen > MaxRecLen)
-    throw Failure{FbErrRecLen, "", ""};
-  KeyTable keys{};
-  const int count = static_cast<int>(a.size()) - 3;
-  if (count > MaxKeys) throw Failure{FbErrKeyCount, "", ""};
-  long used = 0;
-  for (int k = 0; k < count; ++k) {
-    std::string s = a[3 + k];
-    const bool dups = !s.empty() && (s.back() == 'd' || s.back() == 'D');
-    if (dups) s.pop_back();
-    long len = 0;
-    if (!ParseInt(s, len) || len < 1 || len > MaxKeyLen) throw Failure{FbErrCreateKeyLen, "", ""};
-    keys[k] = {static_cast<std::uint8_t>(len), dups};
-    used += len + 1;
-  }
-  if (used > recLen)
-    throw Failure{FbErrRecLen, "", "the keys take " + std::to_string(used) + " bytes"};
+  const Shape sh = ParseShape(a);
   Fileblock fb = nullptr;
-  FbCreate(fb, base, static_cast<std::int32_t>(recLen), count, keys);
+  FbCreate(fb, base, sh.RecLen, sh.Count, sh.Keys);
   Check();
   FbClose(fb);
   Check();
@@ -583,6 +599,57 @@ bool CheckAll(const std::string& base, std::ostream& out) {
   return problems.empty();
 }
 
+TavdbRepairShapeOf RepairShapeOf;
+
+// The records in use into a new set of files, their keys built anew: by the
+// form of a database's files, else by the tavdb layout (the keys in front).
+// A record length and key table given (as for create) stand for those of
+// damaged headers.
+void RepairFiles(const std::string& base, const std::vector<std::string>& a, std::ostream& out) {
+  CheckBase(base);
+  RepairShape shape;
+  if (!RepairShapeOf || !RepairShapeOf(std::filesystem::path(base).filename().string(), shape)) {
+    if (a.size() > 2) {
+      const Shape sh = ParseShape(a);
+      shape.RecLen = sh.RecLen;
+      shape.KeyCount = sh.Count;
+      shape.Keys = sh.Keys;
+    }
+    // Where key k's length byte is.
+    auto keyAt = [](int k, const KeyTable& keys) {
+      std::size_t at = 0;
+      for (int j = 1; j < k; ++j) at += keys[static_cast<std::size_t>(j - 1)].KeyLen + 1u;
+      return at;
+    };
+    shape.KeyOf = [keyAt](std::string_view rec, int k, const KeyTable& keys) {
+      const std::size_t at = keyAt(k, keys);
+      if (at >= rec.size()) return std::string();
+      const std::size_t len = std::min<std::size_t>(static_cast<unsigned char>(rec[at]),
+                                                    keys[static_cast<std::size_t>(k - 1)].KeyLen);
+      return std::string(rec.substr(at + 1, len));
+    };
+    // A slot tavdb wrote has no key longer than its index takes; a freed
+    // one that a damaged chain lost holds a link there, mostly FFh bytes.
+    shape.IsLive = [keyAt](std::string_view rec, bool freed, const KeyTable& keys) {
+      if (freed) return false;
+      for (int k = 1; k <= MaxKeys && keys[static_cast<std::size_t>(k - 1)].KeyLen; ++k) {
+        const std::size_t at = keyAt(k, keys);
+        if (at < rec.size() && static_cast<unsigned char>(rec[at]) > keys[static_cast<std::size_t>(k - 1)].KeyLen)
+          return false;
+      }
+      return true;
+    };
+  }
+  RepairResult r;
+  FbRepair(base, shape, r);
+  if (!FbOk) throw Failure{FbErrorCode, "", r.Problem};
+  out << Count(r.Records, "record") << " kept, " << Count(r.SlotsDropped, "slot") << " dropped";
+  if (r.Renumbered) out << ", records renumbered";
+  if (r.JournalReplayed) out << ", the journal replayed first";
+  if (r.JournalDiscarded) out << ", a journal that could not be replayed discarded";
+  out << "\n";
+}
+
 void Report(std::ostream& err, const Failure& f) {
   if (!f.Where.empty()) err << f.Where << ": ";
   if (f.Code != 0) err << f.Code << " " << FbErrorText(f.Code);
@@ -593,6 +660,7 @@ void Report(std::ostream& err, const Failure& f) {
 }  // namespace
 
 void SetTavdbKeysOf(TavdbKeysOf keysOf) { KeysOf = std::move(keysOf); }
+void SetTavdbRepairShapeOf(TavdbRepairShapeOf shapeOf) { RepairShapeOf = std::move(shapeOf); }
 
 int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err) {
@@ -653,6 +721,8 @@ int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostrea
       Session s(base, Journal::None);
       FbDump(s.Fb(), out);
       s.Close();
+    } else if (cmd == "repair" && a.size() != 3) {
+      RepairFiles(base, a, out);
     } else if (cmd == "replay" && a.size() == 2) {
       Session s(base, Journal::None);  // the open replays a leftover journal
       s.Close();

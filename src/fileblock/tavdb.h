@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "fileblock/fileblock.h"
+
 // Runs one command; returns the exit code. Failures print the record
 // manager's error number and text on one line of err.
 int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -18,3 +20,9 @@ int TavdbRun(const std::vector<std::string>& args, std::istream& in, std::ostrea
 using TavdbKeysOf = std::function<bool(const std::string& baseName, const std::string& record,
                                        std::vector<std::string>& keys, std::string& problem)>;
 void SetTavdbKeysOf(TavdbKeysOf keysOf);
+
+// The shape a repair holds files of another layout to (their record length,
+// key table, live records and key rules), given the files' base name; false
+// for files of the tavdb layout, whose shape the files themselves tell.
+using TavdbRepairShapeOf = std::function<bool(const std::string& baseName, RepairShape& shape)>;
+void SetTavdbRepairShapeOf(TavdbRepairShapeOf shapeOf);

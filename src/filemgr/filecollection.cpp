@@ -126,7 +126,9 @@ int TFileCollection::Insert(const TFileEntry& e) {
     return CompareEntries(a, b, SortMode) < 0;
   });
   if (at != Items.end() && CompareEntries(*at, e, SortMode) == 0) return -1;
-  return static_cast<int>(Items.insert(at, e) - Items.begin());
+  // The insertion may move the entries: take the start after it.
+  auto inserted = Items.insert(at, e);
+  return static_cast<int>(inserted - Items.begin());
 }
 
 void TFileCollection::Sort() {

@@ -14,6 +14,7 @@ TConfigRecord::TConfigRecord() { SetDefaults(); }
 
 void TConfigRecord::SetDefaults() {
   Image.fill(0);
+  EndSessionRights();
   SetOptions(0x009E);
   SetOptions2(0x0000);
   SetStr(cfg::ofsDriveList, cfg::roomDriveList, "ABC");

@@ -102,14 +102,32 @@ class TConfigRecord {
   }
   uint8_t ActivityFlag() const { return Image[cfg::ofsActivityFlag]; }
   void SetActivityFlag(uint8_t v) { Image[cfg::ofsActivityFlag] = v; }
-  // Rights1..Rights4 as n = 1..4.
-  uint16_t Rights(int n) const { return Word(cfg::ofsRights + 2 * (n - 1)); }
+  // Rights1..Rights4 as n = 1..4: the words CommandAllowed applies, the
+  // session's while one holds its own, else the configured ones.
+  uint16_t Rights(int n) const {
+    return sessionRights_ ? sessionWords_[static_cast<std::size_t>(n - 1)] : ConfiguredRights(n);
+  }
+  // The configured words, those of the image (and so of TAV.CFG).
+  uint16_t ConfiguredRights(int n) const { return Word(cfg::ofsRights + 2 * (n - 1)); }
   void SetRights(int n, uint16_t v) { SetWord(cfg::ofsRights + 2 * (n - 1), v); }
+  // A session's words (a logged-in user's, or none before the log-in) live
+  // only here, never in the image: whoever saves the configuration stores
+  // the configured words, not one user's for the next start.
+  void SetSessionRights(const std::array<uint16_t, 4>& words) {
+    sessionWords_ = words;
+    sessionRights_ = true;
+  }
+  void EndSessionRights() { sessionRights_ = false; }
+  bool HasSessionRights() const { return sessionRights_; }
   std::string Palette() const { return Str(cfg::ofsPalette, cfg::roomPalette); }
   void SetPalette(const std::string& p) { SetStr(cfg::ofsPalette, cfg::roomPalette, p); }
 
   RecentMenu Recent(std::size_t index) const;
   void SetRecent(std::size_t index, const RecentMenu& entry);
+
+ private:
+  bool sessionRights_ = false;
+  std::array<uint16_t, 4> sessionWords_{};
 };
 
 // The one configuration of the running shell.

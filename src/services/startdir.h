@@ -21,3 +21,5 @@ constexpr const char* GotoDirReturnText = "Type \"M\" to return to Tavora";
 constexpr const char* SwapFileName = "TAV.SWP";  // here, or in the configured swap folder
 constexpr const char* ClockFileName = "TAV.CLK";    // the clock's distance from the host clock
 constexpr const char* PrinterFileName = "TAV.PRN";  // where each printer port's output goes
+// The logged-in session while the program is away for a run (no rights in it).
+constexpr const char* SessionFileName = "TAV.SES";

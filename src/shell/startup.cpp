@@ -5,6 +5,7 @@
 #include "platform/dos/paths.h"
 #include "services/clockoffset.h"
 #include "services/config.h"
+#include "services/passwordshift.h"
 #include "services/printers.h"
 #include "services/startdir.h"
 #include "shell/overlay.h"
@@ -16,6 +17,10 @@ bool InitCommonServices(std::string& consoleLine) {
     return false;
   }
   StartDir = dos::CurrentDir();
+  if (!TakePasswordShiftSetting(error)) {
+    consoleLine = error;
+    return false;
+  }
 
   if (ReadConfig(StartDir) == ConfigRead::Unreadable) {
     consoleLine = "Error reading configuration file";

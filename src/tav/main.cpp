@@ -28,6 +28,7 @@
 #include "shell/overlay.h"
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
+#include "session/ui/sessionroutines.h"
 #include "shell/startup.h"
 #include "tav/imagewalk.h"
 #include "usermenu/usermenu.h"
@@ -42,14 +43,18 @@ void PlugInModules() {
   SetCommandRoutine(cmCalculator, [](uint16_t, void*) { OpenCalculator(); });
   RegisterCalendarRoutines();
 
-  // The start-up check: coming back from a run through the launcher is no
-  // first start, whether or not a TAV.CFG exists.
-  SetStartupCheck([] { return std::getenv(RestartedVariable) != nullptr; });
+  // The log-in and the session across runs; the start-up check completes
+  // the Timelog record of the run this start follows, and coming back from a
+  // run through the launcher is no first start, whether or not a TAV.CFG
+  // exists.
+  RegisterSessionRoutines(std::getenv(RestartedVariable) != nullptr);
+  SetStartupCheck(SessionStartupCheck);
 
   RegisterUserMenuRoutines();
   RegisterDosWindowRoutines();
   RegisterFileManagerRoutines();
   RegisterDatabaseRoutines();
+  RegisterDatabaseUtilities();
 
   // The editors: 58000 with a file path (or a directory path ending in a
   // backslash for a new text), 62000 with a file path, and the viewer of
@@ -60,9 +65,10 @@ void PlugInModules() {
   SetCommandRoutine(cmHexEditor, [pathOf](uint16_t, void* info) { OpenHexEditor(pathOf(info)); });
   SetViewerRoutine(RunFileViewer);
   // A log-off asks the windows with unsaved work, as leaving the program does.
+  // Then every window left, and the Timelog record of a run's start.
   SetSessionEndCheck([](uint16_t command) {
     return EditorsAgreeToEnd(command) && DatabasesAgreeToEnd(command) && CalendarAgreesToEnd(command) &&
-           DiskEditorsAgreeToEnd(command);
+           DiskEditorsAgreeToEnd(command) && SessionAgreesToEnd(command);
   });
 
   RegisterDiskRoutines();
@@ -111,6 +117,9 @@ int main() {
   SetRunBatchRoutine(RunRestartBatchFile);
   SetUseEmsSwapRoutine([](bool on) { UseEmsSwap = on; });
   AddShutdownRoutine(StoreOpenFileManager);
+  // The session goes to TAV.SES for the run that follows, while the
+  // record manager still works.
+  AddShutdownRoutine(KeepSessionForTheRun);
   AddShutdownRoutine(PagestackRelease);
   AddLogOffRoutine(CloseDosWindow);
   AddLogOffRoutine(CloseFileManager);
@@ -120,6 +129,8 @@ int main() {
   AddLogOffRoutine(CloseCalendarWindows);
   AddLogOffRoutine(CloseDiskEditors);
   AddLogOffRoutine(CloseCalculator);
+  // Last: every window left closes, and the session ends.
+  AddLogOffRoutine(CloseSessionWindows);
 
   {
     ShellApp app;

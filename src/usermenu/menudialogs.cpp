@@ -20,6 +20,7 @@
 #include "services/ui/dispatch.h"
 #include "services/ui/entrydialog.h"
 #include "services/ui/msgbox.h"
+#include "services/ui/passwordline.h"
 
 using namespace tv;
 
@@ -27,7 +28,7 @@ namespace {
 
 TInputLine* AddField(TDialog& d, int y, const char* label, int width, int maxLen,
                      const std::string& text, bool masked = false) {
-  TInputLine* line = masked ? new TPasswordLine(TRect(14, y, 14 + width, y + 1), maxLen)
+  TInputLine* line = masked ? NewPasswordLine(TRect(14, y, 14 + width, y + 1))
                             : new TInputLine(TRect(14, y, 14 + width, y + 1), maxLen);
   line->SetText(text);
   d.Insert(line);
@@ -151,8 +152,14 @@ class ItemDialog : public EntryDialog {
       Programs->DrawView();
     }
   }
+  // A password longer than the entry keeps is refused, not cut.
+  bool Valid(uint16_t command) override {
+    if (command == cmOK && Password && !PasswordFits(Password->Data, MenuPasswordRoom)) return false;
+    return EntryDialog::Valid(command);
+  }
   TView* Tree = nullptr;
   TInputLine* Dir = nullptr;
+  TInputLine* Password = nullptr;
   ProgramList* Programs = nullptr;
 };
 
@@ -166,6 +173,7 @@ bool EditMenuItemDialog(MenuItem& item) {
   // The password is typed into a masked line; its text is never drawn.
   TInputLine* password = AddField(*d, 10, "~P~assword", 12, MenuPasswordRoom, item.Password, true);
   d->Dir = dir;
+  d->Password = password;
   // Each field's hint on the status line while it has the focus.
   title->HelpCtx = hcEntryTitle;
   command->HelpCtx = hcEntryCommand;

@@ -126,4 +126,5 @@ void RegisterUserMenuRoutines() {
   for (uint16_t command : {cmMenuManager, cmUserMenuOpen, cmUserMenuFirst, cmUserMenuLast,
                            cmUserMenuDiscarded})
     SetCommandRoutine(command, UserMenuCommand);
+  SetCommandRoutine(cmMenuUpgrade, [](uint16_t, void*) { UpgradeUserMenus(); });
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Plugs UserMenuCommand into the shell's dispatch for 61000, 61002, 61005,
 // 61006 and 61016 (main calls it at start-up, which begins a run).
@@ -20,3 +21,8 @@ void OpenUserMenuWindow();
 // when one is open (after it agreed). A bad file is reported and left as it
 // is. True when the menu is on the desktop.
 bool OpenUserMenu(const std::string& menuName);
+
+// User Menu Upgrade (65038): what each menu file of startDir is, as lines.
+std::vector<std::string> MenuUpgradeReport(const std::string& startDir);
+// The same shown on the desktop.
+void UpgradeUserMenus();

@@ -7,6 +7,7 @@
 #include "platform/views/program.h"
 #include "platform/views/statusline.h"
 #include "services/config.h"
+#include "services/runnote.h"
 #include "services/paths.h"
 #include "services/permission.h"
 #include "services/startdir.h"
@@ -306,6 +307,8 @@ void UserMenuWindow::RunFocused() {
   if ((ConfigRecord.Options2() & opt2MenuActivity) &&
       (command == cmRunRestart || command == cmRunAndExit))
     ConfigRecord.SetLastActivity(CutTo(CutTo(Title, 20) + ", " + item.Title, 45));
+  // What the Timelog record of the run names.
+  if (command == cmRunRestart || command == cmRunAndExit) NoteProgramRun(Trim(item.Title), item.Command);
   if (!Application) return;
   // Without swap mode the program ends for the launcher to run the entry.
   if (command == cmRunRestart && !ConfigRecord.Option(optSwapMode) &&

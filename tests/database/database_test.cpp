@@ -150,6 +150,19 @@ TEST_F(EngineTest, FormsKeepTheirLayouts) {
   const RecordLayout users = LayoutOf(*KindOf(dkUsers)->Form);
   EXPECT_EQ(users.Fields[static_cast<std::size_t>(users.FieldLabelled("Password"))].Offset, UsersPasswordOffset);
   EXPECT_EQ(users.IndexOf(users.FieldLabelled("Password")), 0) << "never a key";
+  // The permission words, box i the bit i of Rights1..Rights4: each box of
+  // the form names the command the bit of the permission table allows.
+  const int firstRights = users.FieldLabelled("Programs");
+  for (int n = 0; n < 4; ++n) {
+    const FieldDescriptor& d = users.Fields[static_cast<std::size_t>(firstRights + n)];
+    EXPECT_EQ(d.Type, ftCheckBoxes);
+    EXPECT_EQ(d.Offset, UsersRightsOffset + 2 * n);
+  }
+  const auto& boxes = KindOf(dkUsers)->Form->Fields;
+  EXPECT_STREQ(boxes[static_cast<std::size_t>(firstRights)].Choices[11], "Exit to DOS");  // Rights1 0800h
+  EXPECT_STREQ(boxes[static_cast<std::size_t>(firstRights)].Choices[12], "Set Clock");    // Rights1 1000h
+  EXPECT_STREQ(boxes[static_cast<std::size_t>(firstRights + 1)].Choices[13], "Execute");  // Rights2 2000h
+  EXPECT_STREQ(boxes[static_cast<std::size_t>(firstRights + 3)].Choices[5], "Password");  // Rights4 0020h
   const RecordLayout log = LayoutOf(*KindOf(dkTimelog)->Form);
   for (auto [label, offset] : {std::pair{"Start Date", TimelogStartDate}, {"Start Time", TimelogStartTime},
                                {"End Date", TimelogEndDate}, {"End Time", TimelogEndTime},

@@ -117,14 +117,14 @@ def main_menu(pane, work):
         Item("User Database", ["M-f", "u"], ["User Database"], CLOSE),
         Item("Auto Menu Creation", ["M-u", "a"], ["Auto Menu Creation", "Menu name"]),
         Item("Color Selection", ["M-u", "c"], ["Colors", "Foreground"]),
-        Item("Export Data", ["M-u", "d", "e"], None, pending=17),
-        Item("Repair & Condense", ["M-u", "d", "r"], None, pending=17),
-        Item("Trim Timelog", ["M-u", "d", "t"], None, pending=17),
+        Item("Export Data", ["M-u", "d", "e"], ["Export Data", "Database"]),
+        Item("Repair & Condense", ["M-u", "d", "r"], ["Repair & Condense", "renumbered"]),
+        Item("Trim Timelog", ["M-u", "d", "t"], ["Trim Timelog", "before"]),
         Item("Environment", ["M-u", "e"], ["Environment", "Swap mode"]),
         Item("Format Disks", ["M-u", "f"]),
-        Item("Password Change", ["M-u", "p"], None, pending=17),
-        Item("Database Upgrade", ["M-u", "u", "d"], None, pending=17),
-        Item("User Menu Upgrade", ["M-u", "u", "u"], None, pending=17),
+        Item("Password Change", ["M-u", "p"], ["Nobody is logged in"]),  # no users here
+        Item("Database Upgrade", ["M-u", "u", "d"], ["Database Upgrade", "Nothing needs upgrading"]),
+        Item("User Menu Upgrade", ["M-u", "u", "u"], ["User Menu Upgrade", "current layout"]),
         Item("the clock", ["F10", "Left", "Enter"], ["Date and Time", "Time"]),
     ], pending)
 

@@ -1,6 +1,7 @@
 // Power loss after every write or sync of a run of changes: the files that
 // remain open sound, hold every committed change, and nothing half-done.
 #include <map>
+#include <set>
 
 #include "fileblock/check.h"
 #include "scratch.h"
@@ -64,6 +65,31 @@ bool DeleteOne(Fileblock fb, const std::string& key) {
   std::int32_t rec = 0;
   FbFindKey(fb, 1, rec, key);
   return FbOk && Change(fb, [&] { return RemoveWithKeys(fb, rec); });
+}
+
+// The records' contents, whatever their numbers (a repair condenses).
+std::multiset<std::vector<unsigned char>> Bodies(const State& s) {
+  std::multiset<std::vector<unsigned char>> out;
+  for (const auto& [rec, body] : s.Records) out.insert(body);
+  return out;
+}
+
+// The shape of these files for a repair: every byte of a record is its
+// number (a freed slot's link breaks that), the keys follow from it.
+RepairShape RepairOfTheseFiles() {
+  RepairShape shape;
+  shape.RecLen = RecLen;
+  shape.KeyCount = 2;
+  shape.Keys[0] = {5, false};
+  shape.Keys[1] = {1, true};
+  shape.IsLive = [](std::string_view rec, bool, const KeyTable&) {
+    return rec.find_first_not_of(rec[0]) == std::string_view::npos;
+  };
+  shape.KeyOf = [](std::string_view rec, int k, const KeyTable&) {
+    const int i = static_cast<unsigned char>(rec[0]);
+    return k == 1 ? Key1(i) : Key2(i);
+  };
+  return shape;
 }
 
 // Records 2 and 4 deleted, then three records added, in one change: the
@@ -154,8 +180,25 @@ TEST_P(CrashTest, EveryCrashPointLeavesSoundFiles) {
     FbOpen(fb, "CR");
     if (GetParam().Kind != Journal::Durable && !FbOk) {
       // Without a durable journal a change under way leaves the in-use mark
-      // (or a header the open rejects): refused, never opened half-done.
+      // (or a header the open rejects): refused, never opened half-done. A
+      // repair takes the records from the data file: every committed one the
+      // change under way leaves alone is there, and nothing that was never
+      // written.
       EXPECT_NE(FbErrorCode, 0);
+      RepairResult repaired;
+      FbRepair("CR", RepairOfTheseFiles(), repaired);
+      ASSERT_TRUE(FbOk) << FbErrorCode << " " << repaired.Problem;
+      FbOpen(fb, "CR");
+      ASSERT_TRUE(FbOk) << FbErrorCode;
+      EXPECT_EQ(FbCheck(fb), std::vector<std::string>{});
+      const auto now = Bodies(Capture(fb));
+      const auto before = Bodies(full[committed]);
+      const auto after = committed + 1 < static_cast<int>(full.size()) ? Bodies(full[committed + 1]) : before;
+      for (const auto& body : before)
+        if (after.count(body)) EXPECT_TRUE(now.count(body)) << "record " << int(body[0]) << " lost";
+      for (const auto& body : now)
+        EXPECT_TRUE(before.count(body) || after.count(body)) << "record " << int(body[0]) << " never written";
+      FbClose(fb);
       continue;
     }
     ASSERT_TRUE(FbOk) << FbErrorCode << " " << FbErrorText(FbErrorCode);

@@ -5,6 +5,7 @@
 
 #include "fileblock/check.h"
 #include "scratch.h"
+#include "support/fileblockdamage.h"
 
 namespace {
 
@@ -209,46 +210,9 @@ TEST_F(FilesTest, CreateRemovesAnOldJournal) {
   EXPECT_FALSE(Exists("HB.DIA"));
 }
 
-struct DamageCase {
-  const char* Name;
-  bool Index;  // which file
-  std::function<void(Bytes&)> Damage;
-  std::uint16_t OpenError;
-  std::uint16_t WalkError;  // when the open succeeds
-};
-
 TEST_F(FilesTest, DamagedFilesGiveTheirErrorNumber) {
   // 70 keys: a root with two or three leaves. Row r of the index at r x 812.
-  auto root = [](const Bytes& ix) { return At32(ix, 16); };
-  const std::vector<DamageCase> cases = {
-      {"KeyCount80h", false, [](Bytes& b) { b[16] = 0x80; }, FbErrTooManyKeys, 0},
-      {"KeyCount101", false, [](Bytes& b) { b[16] = 101; }, FbErrTooManyKeys, 0},
-      {"InUse", false, [](Bytes& b) { b[20] = 1; }, FbErrIndexCorrupt, 0},
-      {"InUseNotABoolean", false, [](Bytes& b) { b[20] = 2; }, FbErrDataCorrupt, 0},
-      {"RecLenTooSmall", false, [](Bytes& b) { Set32(b, 12, 20); }, FbErrDataCorrupt, 0},
-      {"FreeHeadOutside", false, [](Bytes& b) { Set32(b, 0, 999); }, FbErrDataCorrupt, 0},
-      {"FreeCountNegative", false, [](Bytes& b) { Set32(b, 4, -1); }, FbErrDataCorrupt, 0},
-      {"AllocatedHuge", false, [](Bytes& b) { Set32(b, 8, 0x7FFFFFFF); }, FbErrDataCorrupt, 0},
-      {"ShortHeader", false, [](Bytes& b) { b.resize(10); }, FbErrRead, 0},
-      {"PageSizeOdd", true, [](Bytes& b) { Set32(b, 12, PageSize + 1); }, FbErrPageSize, 0},
-      {"PageSizeZero", true, [](Bytes& b) { Set32(b, 12, 0); }, FbErrPageSize, 0},
-      {"PageSizeMostNegative", true, [](Bytes& b) { Set32(b, 12, INT32_MIN); }, FbErrPageSize, 0},
-      {"RootOutside", true, [](Bytes& b) { Set32(b, 16, 999); }, FbErrIndexCorrupt, 0},
-      {"EntriesWithoutRoot", true, [](Bytes& b) { Set32(b, 22, 0); }, FbErrIndexCorrupt, 0},
-      {"IndexHeaderCut", true, [](Bytes& b) { b.resize(20); }, FbErrRead, 0},
-      {"RootCountZero", true, [&](Bytes& b) { b[root(b) * PageSize] = 0; b[root(b) * PageSize + 1] = 0; }, 0,
-       FbErrIndexCorrupt},
-      {"RootCount63", true, [&](Bytes& b) { b[root(b) * PageSize] = 63; }, 0, FbErrIndexCorrupt},
-      {"RootCountNegative", true, [&](Bytes& b) { b[root(b) * PageSize + 1] = 0x80; }, 0, FbErrIndexCorrupt},
-      {"KeyLengthByte", true, [&](Bytes& b) { b[root(b) * PageSize + 6 + 8] = KeyLen + 1; }, 0,
-       FbErrIndexCorrupt},
-      {"ChildIsItself", true, [&](Bytes& b) { Set32(b, root(b) * PageSize + 2, root(b)); }, 0, FbErrIndexCorrupt},
-      {"ChildOutside", true, [&](Bytes& b) { Set32(b, root(b) * PageSize + 2, 4000); }, 0, FbErrIndexCorrupt},
-      {"LeafAndInnerMixed", true, [&](Bytes& b) { Set32(b, root(b) * PageSize + 6 + 4, 0); }, 0,
-       FbErrIndexCorrupt},
-      {"PagesCut", true, [](Bytes& b) { b.resize(PageSize + 100); }, 0, FbErrRead},
-  };
-  for (const DamageCase& c : cases) {
+  for (const FileblockDamage& c : FileblockDamageTable(KeyLen, PageSize)) {
     SCOPED_TRACE(c.Name);
     Build(70, false);
     const char* path = c.Index ? "HB.IX" : "HB.DB3";

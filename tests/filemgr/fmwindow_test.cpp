@@ -14,6 +14,7 @@
 #include "platform/views/views.h"
 #include "services/commands.h"
 #include "services/permission.h"
+#include "services/runnote.h"
 #include "services/ui/broadcasts.h"
 #include "support/shellstart.h"
 
@@ -487,6 +488,10 @@ TEST_F(FileManagerShell, ExecuteLeavesTheBatchForTheLauncher) {
     app.Run();
   }
   EXPECT_EQ(ReadBytes(dir + "/TAVCPROG.BAT"), ExecuteBatch("C:\\", "HELLO.SH", "hello.sh", "C:\\"));
+  // What the Timelog record of the run names.
+  const ProgramRunNote noted = TakeProgramRunNote();
+  EXPECT_EQ(noted.Activity, "Execute");
+  EXPECT_EQ(noted.Program, "C:\\HELLO.SH");
 }
 
 }  // namespace

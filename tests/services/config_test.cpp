@@ -155,6 +155,34 @@ TEST_F(ConfigFile, UnusedBytesSurviveASaveByteForByte) {
     EXPECT_EQ(e.path().filename(), "TAV.CFG") << "no temporary file left behind";
 }
 
+// A session's words (a user's, or none before the log-in) are what the
+// filter applies, yet a save of any kind writes the configured words: the
+// next start never inherits one user's rights, nor the empty ones of a
+// log-in that was waiting.
+TEST_F(ConfigFile, SessionRightsNeverReachTheFile) {
+  std::vector<uint8_t> bytes(ConfigSize, 0);
+  bytes[cfg::ofsRights] = 0x34;  // Rights1 = 0x1234, the others 0
+  bytes[cfg::ofsRights + 1] = 0x12;
+  Write(bytes);
+  ASSERT_EQ(ReadConfig("C:\\"), ConfigRead::Read);
+  for (const std::array<uint16_t, 4>& session :
+       {std::array<uint16_t, 4>{0, 0, 0, 0}, std::array<uint16_t, 4>{0xFFFF, 0x0001, 0x8000, 0x7F}}) {
+    ConfigRecord.SetSessionRights(session);
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(ConfigRecord.Rights(n), session[n - 1]);
+    int err = -1;
+    ASSERT_TRUE(SaveConfig("C:\\", err)) << err;
+    EXPECT_EQ(Read(), bytes);
+  }
+  ConfigRecord.EndSessionRights();
+  EXPECT_EQ(ConfigRecord.Rights(1), 0x1234);
+  EXPECT_EQ(ConfigRecord.Rights(2), 0);
+  // Setting the defaults ends a session too.
+  ConfigRecord.SetSessionRights({1, 1, 1, 1});
+  ConfigRecord.SetDefaults();
+  EXPECT_FALSE(ConfigRecord.HasSessionRights());
+  EXPECT_EQ(ConfigRecord.Rights(3), 0xFFFF);
+}
+
 // The saving at the end of a run writes only what changed; a longer file
 // keeps what lies behind the record; a folder the user may not write to
 // leaves the file and gives the error.

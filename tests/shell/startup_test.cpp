@@ -74,9 +74,13 @@ TEST_F(StartupErrors, ConsoleLineAndExitCodeOne) {
          std::filesystem::remove(d / "TAV.OVR");
        },
        "Error reading configuration file"},
+      {"a password shift that is no byte",
+       [](const std::filesystem::path&) { setenv("TAV_PASSWORD_SHIFT", "256", 1); },
+       "TAV_PASSWORD_SHIFT must be a number from 0 to 255"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
+    unsetenv("TAV_PASSWORD_SHIFT");
     std::filesystem::remove(dir_ / "TAV.CFG");
     WriteBytes(dir_ / "TAV.OVR", shelltest::SmallOverlay());
     c.prepare(dir_);
@@ -84,6 +88,7 @@ TEST_F(StartupErrors, ConsoleLineAndExitCodeOne) {
     EXPECT_EQ(o.exitCode, 1);
     EXPECT_EQ(o.output, c.line + "\n");
   }
+  unsetenv("TAV_PASSWORD_SHIFT");
 }
 
 TEST_F(StartupErrors, StartDirectoryOutsideTheDrives) {

@@ -8,6 +8,7 @@
 #include "layout.h"
 #include "support/scratchdrives.h"
 #include "usermenu/menufile.h"
+#include "usermenu/usermenu.h"
 
 using MenuFileOnDisk = ScratchDrives;
 
@@ -71,4 +72,22 @@ TEST_F(MenuFileOnDisk, LoadRefusesMissingShortAndHugeFiles) {
     EXPECT_NE(why, "") << path;
     EXPECT_EQ(d, MenuFileData{}) << path;
   }
+}
+
+// User Menu Upgrade names every menu file that is not of this layout and
+// says, when all are, that nothing needs upgrading.
+TEST_F(MenuFileOnDisk, UpgradeReportNamesFilesOfAnotherLayout) {
+  MenuFileData d;
+  std::string why;
+  ASSERT_TRUE(SaveMenuFile("C:\\WORK.MNU", d, why)) << why;
+  ASSERT_TRUE(SaveMenuFile("C:\\GAMES.MNU", d, why)) << why;
+  std::vector<std::string> lines = MenuUpgradeReport("C:\\");
+  EXPECT_EQ(lines.back(), "2 menus in the current layout: nothing needs upgrading.");
+  std::string old = EncodeMenuFile(d);
+  old.resize(old.size() - 266 * 10);  // twenty entries, as no version of this layout stored
+  Write("OLD.MNU", old);
+  lines = MenuUpgradeReport("C:\\");
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2].rfind("OLD.MNU: not a menu of this layout (", 0), 0u) << lines[lines.size() - 2];
+  EXPECT_EQ(lines.back(), "2 menus in the current layout.");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "services/ui/deskdialog.h"
+#include "services/ui/dialogs.h"
 #include "services/filesave.h"
 #include "services/ui/linesview.h"
 #include "services/ui/msgbox.h"
@@ -98,14 +99,6 @@ std::string Today() {
 
 // ---- report destination ----
 
-void ShowLines(const std::string& title, std::vector<std::string> lines) {
-  TPoint desk = DesktopSize();
-  TDialog* d = CenteredDialog(std::min(ReportWidth + 4, desk.x), desk.y, title);
-  auto* view = new TLinesView(TRect(2, 1, d->Size.x - 2, d->Size.y - 1), std::move(lines));
-  d->Insert(view);
-  view->Select();
-  Run(d);
-}
 
 void Deliver(const std::string& title, const std::string& fileName, const std::vector<std::string>& lines) {
   TDialog* d = CenteredDialog(52, 12, "Report");
@@ -165,6 +158,10 @@ std::vector<BrowseColumn> BrowseColumns(const Database& db, int room) {
 }
 
 }  // namespace
+
+void ShowLines(const std::string& title, std::vector<std::string> lines) {
+  ShowLinesDialog(title, std::move(lines), ReportWidth + 4);
+}
 
 void SetReportPrinter(ReportPrinter printer) { Printer = std::move(printer); }
 

@@ -23,6 +23,9 @@ void ChooseOrder(DatabaseWindow& window);
 // the printer.
 void RunReport(DatabaseWindow& window, std::uint16_t command);
 
+// Lines of text in a dialog as large as the desktop, scrolled by the keys.
+void ShowLines(const std::string& title, std::vector<std::string> lines);
+
 // One of the categories; its code goes into code. False when cancelled.
 bool PickCategory(std::string& code);
 

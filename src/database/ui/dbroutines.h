@@ -11,6 +11,8 @@ class TWindow;
 class DatabaseWindow;
 
 void RegisterDatabaseRoutines();
+// Export Data, Trim Timelog, Repair & Condense, Database Upgrade.
+void RegisterDatabaseUtilities();
 
 // The window of a kind on StartDir's files. onDesktop: put on the desktop,
 // or the window already showing these files selected; otherwise returned

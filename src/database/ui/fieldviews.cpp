@@ -1,9 +1,11 @@
 #include "database/ui/fieldviews.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "services/ui/broadcasts.h"
 #include "services/ui/msgbox.h"
+#include "services/ui/passwordline.h"
 #include "services/strings.h"
 #include "services/commands.h"
 #include "services/helpcontexts.h"
@@ -86,8 +88,11 @@ bool EntryField::AnswerProtocol(TView& self, TEvent& event) {
 
 // ---------------------------------------------------------------- text
 
+// A masked field (a password) takes more than its width, so that a longer
+// password is refused when the field is left, never cut unseen.
 TextField::TextField(const TRect& bounds, FieldDescriptor d)
-    : TInputLine(bounds, d.Width), EntryField(std::move(d)) {
+    : TInputLine(bounds, (d.Flags & ffMasked) ? std::max<int>(d.Width, PasswordLineRoom) : d.Width),
+      EntryField(std::move(d)) {
   mask_ = FieldMask(Descriptor.Type, ConfiguredDateStyle());
   if (Descriptor.Flags & ffMasked) Mask = '*';
   Options |= ofValidate;
@@ -130,6 +135,7 @@ bool TextField::IsEmpty() const {
 }
 
 bool TextField::Validate() {
+  if ((Descriptor.Flags & ffMasked) && !PasswordFits(Data, Descriptor.Width)) return false;
   const DateStyle style = ConfiguredDateStyle();
   std::string shaped = NormalizeFieldText(Descriptor, Data, style);
   bool ok = FieldTextAcceptable(Descriptor, shaped, style);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "services/config.h"
+#include "services/runnote.h"
 #include "services/filesave.h"
 #include "services/ui/msgbox.h"
 #include "services/paths.h"
@@ -86,6 +87,7 @@ void TFileManager::ExecuteFile() {
   }
   // Without swap mode the program ends for the launcher to run it.
   if (!ConfigRecord.Option(optSwapMode) && !EndAgreedForBatch(commandPath_)) return;
+  NoteProgramRun("Execute", path);
   PutEvent(CommandEvent(cmRunRestart, &commandPath_));
 }
 

@@ -108,9 +108,28 @@ void KeepInside(TView* v, const TRect& r) {
 }  // namespace
 
 void TDeskTop::ChangeBounds(const TRect& bounds) {
-  TGroup::ChangeBounds(bounds);
+  // Windows keep their size through a resize of the terminal: a larger one
+  // leaves them as they are, a smaller one moves them inside and shrinks
+  // only what no longer fits. A zoomed window follows the desktop.
+  const TRect before = GetExtent();
+  std::vector<std::pair<TView*, TRect>> windows;
   for (TView* v : Subviews())
-    if (v != Background) KeepInside(v, GetExtent());
+    if (v != Background && (v->GrowMode & gfGrowRel)) windows.emplace_back(v, v->GetBounds());
+  TGroup::ChangeBounds(bounds);
+  const TRect after = GetExtent();
+  for (auto& [v, was] : windows) {
+    if (was == before) {
+      v->Locate(after);
+      continue;
+    }
+    TPoint min, max;
+    v->SizeLimits(min, max);
+    TPoint size{std::max(std::min(was.Width(), after.Width()), min.x),
+                std::max(std::min(was.Height(), after.Height()), min.y)};
+    v->Locate(TRect(was.a, was.a + size));
+  }
+  for (TView* v : Subviews())
+    if (v != Background) KeepInside(v, after);
 }
 
 void TDeskTop::Cascade(const TRect& r) {

@@ -4,6 +4,8 @@
 
 #include "platform/views/controls.h"
 #include "platform/views/program.h"
+#include "services/ui/deskdialog.h"
+#include "services/ui/linesview.h"
 
 using namespace tv;
 
@@ -19,6 +21,15 @@ uint16_t RunDialog(TDialog* d, const std::function<void(uint16_t)>& take) {
   if (take) take(result);
   delete v;
   return result;
+}
+
+void ShowLinesDialog(const std::string& title, std::vector<std::string> lines, int width) {
+  const TPoint desk = DesktopSize();
+  auto* d = new TDialog(TRect(0, 0, std::min(width, desk.x), desk.y), title);
+  auto* view = new TLinesView(TRect(2, 1, d->Size.x - 2, d->Size.y - 1), std::move(lines));
+  d->Insert(view);
+  view->Select();
+  RunDialog(d);
 }
 
 void AddOkCancelButtons(TDialog& d, int y) {

@@ -240,6 +240,29 @@ TEST(Program, AResizeReLaysTheDesktop) {
   EXPECT_NE(putAt, (TPoint{51, 16}));  // the drag moved it
 }
 
+TEST(Program, AResizeKeepsWindowSizesAndShrinksOnlyWhatNoLongerFits) {
+  // A window of the file manager's size opened on a large terminal.
+  THeadless& h = UseHeadless(43, 132);
+  TWindow* w = nullptr;
+  h.Idle();
+  h.Resize(25, 80).Idle().Check([&] {
+    EXPECT_EQ(w->Size, (TPoint{78, 21}));  // not scaled down with the desktop
+    EXPECT_TRUE(Inside(w, DeskTop->GetExtent()));
+  });
+  h.Resize(20, 80).Idle().Check([&] {
+    EXPECT_EQ(w->Size, (TPoint{78, DeskTop->Size.y}));  // only the rows that no longer fit
+    EXPECT_TRUE(Inside(w, DeskTop->GetExtent()));
+  });
+  h.Resize(43, 132).Idle().Check([&] {
+    EXPECT_EQ(w->Size, (TPoint{78, 18}));  // a larger terminal leaves it as it is
+  });
+  TApplication app;
+  app.InitScreen();
+  w = new TWindow(TRect(40, 15, 118, 36), "Files", 0);
+  app.InsertWindow(w);
+  app.Run();
+}
+
 TEST(Program, BelowEightyByTwentyANoticeAndNoInput) {
   struct Recorder : TView {
     explicit Recorder(int& keys) : TView(TRect(0, 0, 1, 1)), keys_(keys) {
