@@ -87,19 +87,12 @@ struct Match {
 
 std::vector<Match> Matching(const std::string& names, uint8_t attr) {
     std::vector<Match> out;
-    auto find = [&](const std::string& pattern) {
-        std::size_t cut = pattern.find_last_of("\\:");
-        std::string folder = cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
-        FindFiles files;
-        SearchRec rec;
-        for (int e = files.First(pattern, attr, rec); e == deOk; e = files.Next(rec))
-            if (rec.Name != "." && rec.Name != "..") out.push_back({folder + rec.Name, rec});
-    };
-    find(names);
-    // A long name, as DIR shows it beside the alias, is the file of that alias.
-    if (out.empty() && !HasWildcard(names) && IsFileOrDir(names))
-        if (auto host = ToHost(names))
-            if (auto alias = ToDos(*host); alias && *alias != FExpand(names)) find(*alias);
+    std::size_t cut = names.find_last_of("\\:");
+    std::string folder = cut == std::string::npos ? std::string() : names.substr(0, cut + 1);
+    FindFiles find;
+    SearchRec rec;
+    for (int e = find.First(names, attr, rec); e == deOk; e = find.Next(rec))
+        if (rec.Name != "." && rec.Name != "..") out.push_back({folder + rec.Name, rec});
     return out;
 }
 
