@@ -224,7 +224,7 @@ TEST_F(TavdbProgram, TakesHostPathsOfAnyFolder) {
   // Longer than the 64 characters a DOS name may have: only BASE's own name counts.
   const std::string deep = Root + "/" + std::string(70, 'd');
   std::filesystem::create_directory(deep);
-  EXPECT_EQ(Shell("cd / && $T create '" + deep + "/Z' 40 6 >out 2>err"), 0) << Text("err");
+  EXPECT_EQ(Shell("(cd / && $T create '" + deep + "/Z' 40 6) >out 2>err"), 0) << Text("err");
   EXPECT_EQ(Shell("printf 'k\\tv\\n' | $T load " + std::string(70, 'd') + "/z >out 2>err"), 0)
       << Text("err");
   EXPECT_TRUE(Exists(std::string(70, 'd') + "/Z.DB3"));
