@@ -173,11 +173,11 @@ TEST_F(EngineTest, FormsKeepTheirLayouts) {
   EXPECT_EQ(appt.Fields[static_cast<std::size_t>(date)].Type, ftDate);
   EXPECT_EQ(appt.IndexOf(date), 1);
   // What the check refuses.
-  FormSpec wide{4, 76, 2, {{"Key", ftText, 31, 0, ffUniqueKey, 0, 10, 0, {}}}};
+  FormDesign wide{4, 76, 2, {{"Key", ftText, 31, 0, ffUniqueKey, 0, 10, 0, {}}}};
   EXPECT_NE(FormProblem(wide, true), "");
-  FormSpec narrow{4, 76, 2, {{"Number", ftLongInteger, 10, 0, 0, 0, 10, 0, {}}, {"Pad", ftText, 20, 0, 0, 0, 10, 1, {}}}};
+  FormDesign narrow{4, 76, 2, {{"Number", ftLongInteger, 10, 0, 0, 0, 10, 0, {}}, {"Pad", ftText, 20, 0, 0, 0, 10, 1, {}}}};
   EXPECT_NE(FormProblem(narrow, true), "");
-  FormSpec small{4, 76, 2, {{"Small", ftText, 10, 0, 0, 0, 10, 0, {}}}};
+  FormDesign small{4, 76, 2, {{"Small", ftText, 10, 0, 0, 0, 10, 0, {}}}};
   EXPECT_NE(FormProblem(small, true), "") << "RecLen 15";
 }
 

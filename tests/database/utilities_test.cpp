@@ -18,7 +18,7 @@ namespace {
 
 using UtilitiesTest = DatabaseDir;
 
-std::string FormJson(const FormSpec& form) {
+std::string FormJson(const FormDesign& form) {
   std::string s = "[";
   for (const FormField& f : form.Fields) {
     s += std::string(s.size() > 1 ? "," : "") + "{\"label\":\"" + f.Label + "\",\"type\":" + std::to_string(f.Type) +
@@ -199,7 +199,7 @@ TEST_F(UtilitiesTest, TrimTimelogKeepsTheDayAndLaterAndUndated) {
 
 // An earlier Projects form: no Client, a narrower name, the budget a whole
 // number, a field the current form has no more.
-const FormSpec EarlierProjects{4, 76, 12, {
+const FormDesign EarlierProjects{4, 76, 12, {
     {"Project ID", ftText, 10, 0, ffUniqueKey | ffRequired, 0, 15, 0, {}},
     {"Project Name", ftText, 20, 0, ffDupKey | ffRequired, 0, 15, 1, {}},
     {"Manager", ftPersonName, 30, 0, ffDupKey, 0, 15, 3, {}},
