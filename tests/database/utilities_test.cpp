@@ -160,6 +160,7 @@ TEST_F(UtilitiesTest, RepairRefusesAnotherLayout) {
   const DatabaseKind& projects = *KindOf(dkProjects);
   for (const char* create : {"create TAVPROJ 100 10 30d 30d 10d", "create TAVPROJ 1154 10 30d 30d 9d"}) {
     SCOPED_TRACE(create);
+    for (const char* ext : {".DB3", ".IX"}) std::remove((Root + "/TAVPROJ" + ext).c_str());
     ASSERT_EQ(Tavdb(create), "");
     const std::string data = ReadBytes(Root + "/TAVPROJ.DB3"), index = ReadBytes(Root + "/TAVPROJ.IX");
     RepairResult r;
