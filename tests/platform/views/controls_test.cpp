@@ -285,12 +285,8 @@ TEST(Clusters, CheckBoxesAndRadioButtons) {
   auto* d = new TDialog(TRect(0, 0, 40, 12), "Options");
   auto* checks = new TCheckBoxes(TRect(2, 2, 20, 5), {"~R~ed", "~G~reen", "~B~lue"});
   auto* radio = new TRadioButtons(TRect(22, 2, 38, 5), {"~O~ne", "~T~wo", "T~h~ree"});
-  // Chosen by its owner before it is shown: the cursor starts on the choice.
-  auto* port = new TRadioButtons(TRect(22, 6, 38, 9), {"LPT1", "LPT2", "LPT3"});
-  port->Value = 1;
   d->Insert(checks);
   d->Insert(radio);
-  d->Insert(port);
   DeskTop->Insert(d);
   checks->Focus();
   TPoint c = checks->MakeGlobal({0, 0});
@@ -300,8 +296,21 @@ TEST(Clusters, CheckBoxesAndRadioButtons) {
   });
   h.Key(kbAltH).Check([&] { EXPECT_EQ(radio->Value, 2); });
   h.Key(kbUp).Check([&] { EXPECT_EQ(radio->Value, 1); });
-  h.Key(kbTab).Key(kbUp).Check([&] { EXPECT_EQ(port->Value, 0); });
   h.Click(c.x + 2, c.y).Check([&] { EXPECT_EQ(checks->Value, 0b110); });
+  app.Run();
+}
+
+TEST(Clusters, ArrowsMoveFromTheChoiceADialogSetItsRadioButtonsTo) {
+  THeadless& h = UseHeadless();
+  TestApp app;
+  auto* d = new TDialog(TRect(0, 0, 40, 12), "Size");
+  auto* radio = new TRadioButtons(TRect(2, 2, 20, 7), {"360", "720", "1.2", "1.44", "2.88"});
+  radio->Value = 3;  // as a dialog shows the current setting
+  d->Insert(radio);
+  DeskTop->Insert(d);
+  radio->Focus();
+  h.Key(kbUp).Check([&] { EXPECT_EQ(radio->Value, 2) << "the one above 1.44, not a wrap from the first"; });
+  h.Key(kbDown).Key(kbDown).Check([&] { EXPECT_EQ(radio->Value, 4); });
   app.Run();
 }
 
