@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // As far as the boot sector says, so that its areas can be read; disks
   // of more than 64 MB are left short (and refused as truncated).
-  if (size >= 32) {
+  if (size >= 36) {
     uint64_t bytes = base::GetWord(data + 11);
     uint64_t total = base::GetWord(data + 19) ? base::GetWord(data + 19) : base::GetLong(data + 32);
     if (bytes * total > size && bytes * total <= (64u << 20)) (void)::ftruncate(fd, static_cast<off_t>(bytes * total));
