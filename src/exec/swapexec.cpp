@@ -241,6 +241,9 @@ bool SwapCommandRefused() { return gRefused; }
 void InitSwapEngine() {
     static bool done = false;
     if (!SwapArena) SwapArena = &dos::Arena::Instance();
+    // The stand-in's size from the start, for System Info to show before
+    // anything has been swapped.
+    EmsPresent();
     if (done) return;
     done = true;
     std::atexit(OnExit);

@@ -17,8 +17,8 @@ extern bool AllowFloppySwap;  // a swap file may be put on a floppy drive
 extern bool HiddenSwapFile;   // kept for the settings' sake: a host file has no hidden bit
 
 // The EMS stand-in: memory outside the process (a sealed memory file) of this
-// many 16 KB pages; 0 = no EMS driver. Set from $TAV_EMS_KB at first use, or by
-// the caller before the first swap.
+// many 16 KB pages; 0 = no EMS driver. Set from $TAV_EMS_KB by InitSwapEngine
+// (or at the first swap), or by the caller before that.
 extern uint32_t EmsStandInPages;
 
 // The arena that is swapped (the process arena unless a caller chooses another).
@@ -48,8 +48,8 @@ bool SwapCommandRefused();
 void SetShowMessages(bool show);
 bool ShowMessages();
 
-// Installs the exit and signal handlers that remove a swap file and free the
-// stand-in pages on every way out. SwapExec calls it too; calling it at start
+// Reads $TAV_EMS_KB and installs the exit and signal handlers that remove a
+// swap file and free the stand-in pages on every way out. SwapExec calls it too; calling it at start
 // makes sure it is there before anything is swapped.
 void InitSwapEngine();
 

@@ -32,6 +32,7 @@ constexpr uint16_t hcFileMenu = 151;
 constexpr uint16_t hcLoginUser = 152;      // the log-in's lines
 constexpr uint16_t hcLoginPassword = 153;
 constexpr uint16_t hcLoginProject = 154;
+constexpr uint16_t hcMessageBox = 155;  // every message box (no hint of its own)
 constexpr uint16_t hcMenuManagerItem = 200;
 constexpr uint16_t hcFileManagerItem = 301;
 constexpr uint16_t hcUtilitiesMenu = 700;

@@ -264,6 +264,9 @@ void ShellApp::KeepUserMenuOpen() {
   // and the Edit-menu commands, not this.
   if (!HasCommandRoutine(cmMenuManager)) return;
   reopenPosted_ = true;
+  // Back from the activity a menu run noted: the menu opens once, and stays
+  // closed when the user closes it, until the next run.
+  if (ConfigRecord.Options2() & opt2MenuActivity) ConfigRecord.SetActivityFlag(0);
   PostCommand(cmMenuManager);
 }
 

@@ -304,9 +304,13 @@ void UserMenuWindow::RunFocused() {
   uint16_t command = PrepareRun(item, StartDir, check, AskMenuPassword, runBuffer_, error);
   if (!error.empty()) MsgBox("%s", {error}, mfErrorOK);
   if (command == cmNothingToRun) return;
+  // The note of what the user left for, and the flag that has a user menu
+  // opened again when they are back (the idle pass clears it as it does).
   if ((ConfigRecord.Options2() & opt2MenuActivity) &&
-      (command == cmRunRestart || command == cmRunAndExit))
+      (command == cmRunRestart || command == cmRunAndExit)) {
     ConfigRecord.SetLastActivity(CutTo(CutTo(Title, 20) + ", " + item.Title, 45));
+    ConfigRecord.SetActivityFlag(1);
+  }
   // What the Timelog record of the run names.
   if (command == cmRunRestart || command == cmRunAndExit) NoteProgramRun(Trim(item.Title), item.Command);
   if (!Application) return;

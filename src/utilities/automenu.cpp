@@ -1,16 +1,17 @@
 #include "utilities/automenu.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string_view>
 
 #include "platform/dos/batch.h"
-#include "platform/dos/env.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "services/strings.h"
@@ -25,6 +26,12 @@ struct Program {
 bool IsBatchName(const std::string& dosName) {
   std::size_t dot = dosName.rfind('.');
   return dot != std::string::npos && UpperStr(dosName.substr(dot)) == ".BAT";
+}
+
+void SortByName(std::vector<Program>& programs) {
+  std::sort(programs.begin(), programs.end(), [](const Program& a, const Program& b) {
+    return UpperStr(a.HostName) < UpperStr(b.HostName);
+  });
 }
 
 std::vector<Program> ProgramsIn(const std::string& dir) {
@@ -43,9 +50,27 @@ std::vector<Program> ProgramsIn(const std::string& dir) {
     if (!p.Batch && ::access(p.HostPath.c_str(), X_OK) != 0) continue;
     out.push_back(std::move(p));
   }
-  std::sort(out.begin(), out.end(), [](const Program& a, const Program& b) {
-    return UpperStr(a.HostName) < UpperStr(b.HostName);
-  });
+  SortByName(out);
+  return out;
+}
+
+// A folder of the PATH that no drive shows: its programs by their host
+// names (a batch file there has no DOS path to be called by).
+std::vector<Program> ProgramsInHostFolder(const std::string& hostDir) {
+  std::vector<Program> out;
+  DIR* d = ::opendir(hostDir.c_str());
+  if (!d) return out;
+  while (const dirent* e = ::readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    Program p{"", e->d_name, hostDir + (hostDir.back() == '/' ? "" : "/") + e->d_name, false};
+    struct stat st {};
+    if (::stat(p.HostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::access(p.HostPath.c_str(), X_OK) != 0)
+      continue;
+    out.push_back(std::move(p));
+  }
+  ::closedir(d);
+  SortByName(out);
   return out;
 }
 
@@ -85,35 +110,46 @@ AutoMenu BuildAutoMenu(const std::string& folder, bool withPath, const std::stri
   menu.Title = title.substr(0, MenuTitleRoom);
   std::set<std::string> taken;  // titles in upper case: a name is found once
 
-  std::vector<std::string> dirs = {dos::FExpand(folder)};
+  // The folders in the order they are searched: the chosen one, then the
+  // host's PATH, each as a DOS directory when a drive shows it (else by its
+  // host path alone, as most of a PATH is).
+  struct Folder {
+    std::string Dos, Host;
+  };
+  std::vector<Folder> dirs = {{dos::FExpand(folder), ""}};
   if (withPath) {
-    std::string path = dos::GetEnv("PATH");
-    for (std::size_t at = 0; at < path.size();) {
-      std::size_t end = path.find(';', at);
-      if (end == std::string::npos) end = path.size();
-      if (end > at) dirs.push_back(dos::FExpand(path.substr(at, end - at)));
-      at = end + 1;
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (!rest.empty()) {
+      std::size_t end = std::min(rest.find(':'), rest.size());
+      std::string host(rest.substr(0, end));
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+      if (host.empty() || host[0] != '/') continue;
+      if (std::optional<std::string> dir = dos::ToDos(host))
+        dirs.push_back({*dir, ""});
+      else
+        dirs.push_back({"", host});
     }
   }
   std::set<std::string> seenDirs;
   for (std::size_t d = 0; d < dirs.size(); ++d) {
-    if (!seenDirs.insert(dirs[d]).second) continue;
+    const Folder& dir = dirs[d];
+    if (!seenDirs.insert(dir.Dos.empty() ? dir.Host : dir.Dos).second) continue;
     bool chosen = d == 0;
-    for (const Program& p : ProgramsIn(dirs[d])) {
+    for (const Program& p : dir.Dos.empty() ? ProgramsInHostFolder(dir.Host) : ProgramsIn(dir.Dos)) {
       std::string titleText = TitleOf(p.HostName);
       if (!taken.insert(UpperStr(titleText)).second) continue;
       MenuItem item;
       item.Title = titleText;
-      // The chosen folder's programs run there, by their full path (a batch
-      // file by its name, there); those of the PATH by name, as typed.
+      // The chosen folder's programs run there (a batch file by its name,
+      // there); every program by its full path, so that a name DOS knows as
+      // its own (dir, echo, mkdir) still runs the program found.
       if (p.Batch) {
         item.Command = "CALL " + p.DosName;
-        item.StartDir = dirs[d];
-      } else if (chosen) {
-        item.Command = ShellWord(p.HostPath);
-        item.StartDir = dirs[d];
+        item.StartDir = dir.Dos;
       } else {
-        item.Command = ShellWord(p.HostName);
+        item.Command = ShellWord(p.HostPath);
+        if (chosen) item.StartDir = dir.Dos;
       }
       item.Hint = ("Runs " + p.HostPath).substr(0, MenuHintRoom);
       if (item.Command.size() > MenuCommandRoom) {

@@ -15,9 +15,10 @@ struct AutoMenu {
 };
 
 // Scans folder (a DOS path) for programs (host files that may be run, and
-// batch files), then, with withPath, each directory of PATH; a name found
-// before is not taken again. An entry whose command (128) or start directory
-// (53) would not fit is left out, never cut.
+// batch files), then, with withPath, each directory of the host's PATH,
+// those outside every drive too; a name found before is not taken again.
+// Programs run by their full host path. An entry whose command (128) or
+// start directory (53) would not fit is left out, never cut.
 AutoMenu BuildAutoMenu(const std::string& folder, bool withPath, const std::string& menuName,
                        const std::string& title);
 

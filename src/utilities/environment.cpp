@@ -3,6 +3,7 @@
 // ports. They act at once (swap mode: the next program runs through
 // TAV.SWP) and are kept in TAV.CFG (and the printer targets in TAV.PRN).
 #include <array>
+#include <optional>
 
 #include "exec/swapexec.h"
 #include "platform/bios/mouse.h"
@@ -143,6 +144,12 @@ class TEnvironmentDialog : public tv::TDialog {
     if (ticks.empty() || doubleClick < 1 || doubleClick > 99)
       return Refuse("Double click must be 1 to 99 clock ticks", DoubleClick);
     swapDir = Trimmed(SwapDir->Data);
+    if (!swapDir.empty() && swapDir[0] == '/') {
+      // A host folder, as a printer file may be given: the drive that shows it.
+      std::optional<std::string> onDrive = dos::ToDos(swapDir);
+      if (!onDrive) return Refuse("The swap directory must be on one of the drives", SwapDir);
+      swapDir = *onDrive;
+    }
     if (!swapDir.empty()) {
       swapDir = dos::FExpand(swapDir);
       if (!dos::IsDir(swapDir) || swapDir.size() > cfg::roomSwapDir)

@@ -111,6 +111,9 @@ std::vector<std::string> SystemInfoLines() {
                                     (target.empty() ? std::string("not set") : target)));
   out.push_back(Line("Drive list", ConfigRecord.DriveList() + "   floppies " +
                                        ConfigRecord.FloppyList()));
+  // What the user last left the shell for (Environment's activity options).
+  if (!ConfigRecord.LastActivity().empty())
+    out.push_back(Line("Last activity", ConfigRecord.LastActivity()));
   DriveLines(out);
   return out;
 }

@@ -27,8 +27,9 @@ TEST_F(SavingTest, RequiredFieldsAndUniqueKeysAreRefused) {
   Start();
   auto& h = UseHeadless();
   ShellApp app;
+  // The field is named: F2 may come from any field.
   h.Command(cmUserDb).Key(KeyWordOf('A')).Key(kbF2).Check([&] {
-    EXPECT_TRUE(OnScreen(h, "Entry is required")) << Shot(h);
+    EXPECT_TRUE(OnScreen(h, "Entry is required: User ID")) << Shot(h);
   });
   h.Key(kbEnter).Text("jdoe").Key(kbF2).Check([&] { EXPECT_EQ(Front()->Db.RecordCount(), 1); });
   h.Key(KeyWordOf('A')).Text("jdoe").Key(kbTab).Text("Second").Key(kbF2).Check([&] {
@@ -39,6 +40,17 @@ TEST_F(SavingTest, RequiredFieldsAndUniqueKeysAreRefused) {
     EXPECT_EQ(w->Mode, DatabaseWindow::mdAdd);
     EXPECT_EQ(w->Form->FocusedField(), w->Db.Layout.FieldLabelled("User ID"));
     EXPECT_EQ(w->Db.RecordCount(), 1);
+  });
+  // Only the program typed in a Generic record: its category is asked for,
+  // with the key that lists the categories.
+  h.Command(cmGenericDb).Key(KeyWordOf('A')).Key(kbTab).Text("Wordstar").Key(kbF2).Check([&] {
+    EXPECT_TRUE(OnScreen(h, "Entry is required: Category")) << Shot(h);
+    EXPECT_TRUE(OnScreen(h, "F3 lists the choices.")) << Shot(h);
+  });
+  h.Key(kbEnter).Check([&] {
+    DatabaseWindow* w = Front();
+    EXPECT_EQ(w->Form->FocusedField(), w->Db.Layout.FieldLabelled("Category"));
+    EXPECT_EQ(w->Db.RecordCount(), 0);
   });
   app.Run();
 }

@@ -599,6 +599,33 @@ TEST_F(UserMenuWindowTest, RunNotesLastActivity) {
   EXPECT_EQ(ConfigRecord.LastActivity(), "A menu with a long n, A rather long title");
 }
 
+// Keeping a user menu open with the activity option: a menu opens again
+// only after a run from a menu noted the activity, the next start included,
+// and once; closed by the user it stays closed until the next run.
+TEST_F(UserMenuWindowTest, ActivityBringsTheMenuBackOnceAfterARun) {
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "true", "", ""}}})));
+  ConfigRecord.SetOptions(ConfigRecord.Options() | optKeepUserMenu);
+  ConfigRecord.SetOptions2(ConfigRecord.Options2() | opt2MenuActivity);
+  Start();
+  {
+    auto& h = UseHeadless();
+    ShellApp app;
+    h.Idle(3).Check([&] { EXPECT_EQ(Front(), nullptr) << "no activity noted yet"; });
+    h.Command(cmMenuManager).Key(kbEnter);  // the shell ends for the launcher to run it
+    app.Run();
+  }
+  EXPECT_EQ(static_cast<uint8_t>(Read("TAV.CFG")[cfg::ofsActivityFlag]), 1);
+  StartAgain();
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Idle(3).Check([&] {
+    ASSERT_NE(Front(), nullptr) << "back from the run: the menu again";
+    EXPECT_EQ(ConfigRecord.ActivityFlag(), 0);
+  });
+  h.Key(kbEsc).Idle(3).Check([&] { EXPECT_EQ(Front(), nullptr) << "closed by the user"; });
+  app.Run();
+}
+
 // With the option to keep a user menu open, the idle pass opens the first
 // menu again after the last one was closed.
 TEST_F(UserMenuWindowTest, KeptOpenByTheIdlePass) {

@@ -92,14 +92,34 @@ TEST_F(AutoMenuTest, ThePathAddsWhatTheFolderDoesNotHave) {
   Program("BIN", "alpha");
   Program("TOOLS", "alpha");
   Program("TOOLS", "beta");
-  setenv("PATH", ((dir_ / "TOOLS").string() + ":/bin:/usr/bin").c_str(), 1);
+  // A folder of the PATH that no drive shows, as most of a host's PATH is;
+  // "dir" is also a DOS command, so it runs by its path.
+  char outside[] = "/tmp/tav-path-XXXXXX";
+  ASSERT_NE(mkdtemp(outside), nullptr);
+  for (const char* name : {"gamma", "dir"}) {
+    std::string path = std::string(outside) + "/" + name;
+    WriteBytes(path, "#!/bin/sh\n");
+    chmod(path.c_str(), 0755);
+  }
+  setenv("PATH", ((dir_ / "TOOLS").string() + ":" + outside + ":/bin:/usr/bin").c_str(), 1);
   AutoMenu made = BuildAutoMenu(Dos("BIN"), true, "AUTO", "Programs");
-  ASSERT_GE(made.Entries, 2);
-  EXPECT_EQ(made.Menu.Items.At(0).Title, "Alpha");
-  EXPECT_EQ(made.Menu.Items.At(0).StartDir, Dos("BIN"));
-  EXPECT_EQ(made.Menu.Items.At(1).Title, "Beta");  // by name, as the shell finds it
-  EXPECT_EQ(made.Menu.Items.At(1).Command, "beta");
-  EXPECT_EQ(made.Menu.Items.At(1).StartDir, "");
+  fs::remove_all(outside);
+  ASSERT_GE(made.Entries, 4);
+  struct Entry {
+    const char* title;
+    std::string command, startDir;
+  } expected[] = {
+      {"Alpha", (dir_ / "BIN" / "alpha").string(), Dos("BIN")},  // the folder's, run there
+      {"Beta", (dir_ / "TOOLS" / "beta").string(), ""},
+      {"Dir", std::string(outside) + "/dir", ""},
+      {"Gamma", std::string(outside) + "/gamma", ""},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const MenuItem& item = made.Menu.Items.At(i);
+    EXPECT_EQ(item.Title, expected[i].title);
+    EXPECT_EQ(item.Command, expected[i].command) << item.Title;
+    EXPECT_EQ(item.StartDir, expected[i].startDir) << item.Title;
+  }
 }
 
 TEST_F(AutoMenuTest, SavedAfterTheQuestionAndNeverOverAnOpenMenu) {

@@ -75,6 +75,39 @@ TEST_F(EnvironmentTest, SavedByteForByteKeepingWhatOthersOwnAndActingAtOnce) {
   EXPECT_EQ(row0.find("am"), std::string::npos) << row0;
 }
 
+// The swap directory typed as a host folder, as the printer's file may be:
+// the drive's folder that shows it, or a refusal that says so.
+TEST_F(EnvironmentTest, SwapDirectoryAsAHostFolder) {
+  std::filesystem::create_directory(dir_ / "SWAP");
+  struct Case {
+    std::string typed;
+    const char* kept;     // nullptr: refused
+    const char* message;
+  } cases[] = {
+      {(dir_ / "SWAP").string(), "C:\\SWAP", nullptr},
+      {"/proc", nullptr, "The swap directory must be on one of the drives"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ConfigRecord.SetDefaults();
+    ConfigRecord.SetOptions(ConfigRecord.Options() & ~optKeepUserMenu);
+    auto& h = Open();
+    ShellApp app;
+    std::string box;
+    h.Command(cmEnvironment).Key(tv::kbAltS).Text(c.typed).Key(tv::kbEnter).Check([&] {
+      box = h.Screen();
+    });
+    if (!c.kept) h.Key(tv::kbEnter).Key(tv::kbEsc);
+    app.Run();
+    if (c.kept) {
+      EXPECT_EQ(ConfigRecord.SwapDir(), c.kept);
+    } else {
+      EXPECT_NE(box.find(std::string(c.message).substr(0, 24)), std::string::npos) << box;
+      EXPECT_EQ(ConfigRecord.SwapDir(), "");
+    }
+  }
+}
+
 TEST_F(EnvironmentTest, RefusesWhatIsNotWholeAndStaysOpen) {
   struct Case {
     std::vector<uint16_t> keys;   // after the dialog opened

@@ -23,6 +23,8 @@ TEST_F(HelpTest, F1ShowsTheTopicOfWhatIsInFront) {
       {{tv::kbAltU, tv::kbDown, tv::kbDown, tv::kbDown, tv::kbEnter}, "Environment"},
       {{tv::kbAltU, tv::kbEnter}, "Makes a user menu of the programs it finds."},
       {{tv::kbAltD}, "The DOS window (Alt+D)"},
+      // A message box: its buttons and what to do ("Printer not ready": no target).
+      {{tv::kbAltA, tv::kbAltP}, "Printer not ready   the printer port has no target"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.topic);

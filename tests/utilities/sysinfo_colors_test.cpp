@@ -20,6 +20,11 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& label,
 TEST_F(UtilityWindowsTest, SystemInfoShowsTheSystemsOwnFigures) {
   ConfigRecord.SetOptions(ConfigRecord.Options() | optSwapMode);
   ConfigRecord.SetWord(cfg::ofsPrinterPort, 1);
+  ConfigRecord.SetLastActivity("Goto Dir: C:\\WORK");
+  // The EMS stand-in as the program's start gives it, before any swap.
+  setenv("TAV_EMS_KB", "1024", 1);
+  InitSwapEngine();
+  unsetenv("TAV_EMS_KB");
   auto& h = Open();
   SetSystemInfoSources({[] { return std::string("Tavora 9.9"); }, [] { return std::string("ADA"); }});
   std::string why;
@@ -40,7 +45,9 @@ TEST_F(UtilityWindowsTest, SystemInfoShowsTheSystemsOwnFigures) {
   EXPECT_TRUE(HasLine(lines, "Configuration", "TAV.CFG"));
   EXPECT_TRUE(HasLine(lines, "Screen", "80 x 25"));
   EXPECT_TRUE(HasLine(lines, "Swap mode", "on, swap file C:\\TAV.SWP"));
+  EXPECT_TRUE(HasLine(lines, "EMS", "1024 KB, used for swapping"));
   EXPECT_TRUE(HasLine(lines, "Printer", "LPT2: |lpr"));
+  EXPECT_TRUE(HasLine(lines, "Last activity", "Goto Dir: C:\\WORK"));
   bool driveC = false;
   for (const std::string& l : lines)
     driveC = driveC || (l.find("C:  folder") != std::string::npos && l.find(" free of ") != std::string::npos);

@@ -14,6 +14,7 @@ class UtilityShell : public ShellWithMenus {
     std::string why;
     for (int port = 0; port < PrinterPorts; ++port) SetPrinterTargetText(port, "", why);
     UseEmsSwap = true;
+    EmsStandInPages = 0;
     tv::ResetPalette();
     SetSystemInfoSources({});
     ShellWithMenus::TearDown();

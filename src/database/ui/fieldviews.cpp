@@ -57,7 +57,12 @@ bool EntryField::AnswerProtocol(TView& self, TEvent& event) {
       break;
     case cmFieldRequired: {
       bool ok = !(Descriptor.Flags & ffRequired) || !IsEmpty();
-      if (!ok) MsgBox("Entry is required", mfErrorOK);
+      // Named: the check runs when the record is saved, from any field.
+      if (!ok && (Descriptor.Flags & ffLookup))
+        MsgBox("Entry is required: %s\n\nF3 lists the choices.", {PlainLabel(Descriptor.Label)},
+               mfErrorOK);
+      else if (!ok)
+        MsgBox("Entry is required: %s", {PlainLabel(Descriptor.Label)}, mfErrorOK);
       if (info) *static_cast<bool*>(info) = ok;
       break;
     }

@@ -4,7 +4,7 @@
 // the field protocol (57200-57211) for itself:
 //
 //   57200 validate (info bool*: false when refused, after "Invalid entry")
-//   57201 required check (info bool*, "Entry is required")
+//   57201 required check (info bool*, "Entry is required: <label>")
 //   57202 answered when info is the field or its label
 //   57203 / 57204 selectable unless read-only / unselectable
 //   57209 the flag word (info uint16_t*)      57210 the descriptor (info const FieldDescriptor**)

@@ -8,6 +8,7 @@
 #include "platform/views/program.h"
 #include "services/config.h"
 #include "services/filesave.h"
+#include "services/helpcontexts.h"
 #include "services/ui/broadcasts.h"
 #include "services/ui/deskdialog.h"
 
@@ -55,6 +56,7 @@ uint16_t MsgBox(MsgFormat format, const tv::TFormatArgs& args, uint16_t flags) {
   auto* box = new TDeskCentredDialog(
       tv::TRect(l.BoxX, l.BoxY, l.BoxX + MsgBoxLayout::Width, l.BoxY + MsgBoxLayout::Height),
       MsgBoxTitle(flags));
+  box->HelpCtx = hcMessageBox;  // F1: what the buttons do, what to do about the usual ones
   box->Insert(new tv::TStaticText(
       tv::TRect(3, 2, MsgBoxLayout::Width - 2, MsgBoxLayout::Height - 3),
       tv::FormatStr(format.Text, args)));
