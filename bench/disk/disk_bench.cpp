@@ -12,6 +12,10 @@
 //                           disk opened (boot sector, FAT), its map built and
 //                           drawn on the headless screen; the budget is 50 ms
 //   DiskMap2GB/draw         the map built and drawn, the disk open already
+//   Verify/ours-18MB        Verify Disk: every sector read, then the check
+//   Verify/peers-18MB       the same work by the tools: dd reads the image,
+//                           fsck.fat -n checks it
+//   Verify/ours-2GB, Verify/peers-2GB  the same on the 2 GB image
 //
 // The table at the end gives the time a sector (owner) or of the whole map
 // run, and the peer's time over ours (above 1: we are faster).
@@ -29,6 +33,7 @@
 
 #include "disk/disk.h"
 #include "disk/format.h"
+#include "disk/verify.h"
 #include "disk/ui/diskviews.h"
 #include "platform/dos/drives.h"
 #include "platform/screen/headless.h"
@@ -135,6 +140,23 @@ void DrawMap(benchmark::State& state, bool open) {
   }
 }
 
+void VerifyImage(benchmark::State& state, const std::string& image) {
+  std::vector<dos::Drive> drives;
+  std::string error;
+  if (!dos::ParseDriveTable("A=" + image, drives, error)) std::abort();
+  dos::SetDriveTable(drives);
+  for (auto _ : state) {
+    VerifyReport report;
+    if (!VerifyDisk('A', report, error) || !report.Checked) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(report.SectorsRead);
+  }
+}
+
+std::string PeersVerify(const std::string& image) {
+  return "dd if=" + Quote(image) + " of=/dev/null bs=32k status=none && fsck.fat -n " + Quote(image) +
+         " >/dev/null";
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -176,6 +198,12 @@ int main(int argc, char** argv) {
   if (mtools) RegisterBenchmark("Map/mshowfat-all", Run, mshowfat + " >/dev/null")->Unit(benchmark::kMillisecond);
   RegisterBenchmark("DiskMap2GB/open-and-draw", DrawMap, true)->Unit(benchmark::kMillisecond);
   RegisterBenchmark("DiskMap2GB/draw", DrawMap, false)->Unit(benchmark::kMillisecond);
+  const bool dosfstools = std::system("command -v fsck.fat >/dev/null 2>&1") == 0;
+  for (const auto& [size, path] : {std::pair{"18MB", Image18()}, std::pair{"2GB", Image2G()}}) {
+    RegisterBenchmark((std::string("Verify/ours-") + size).c_str(), VerifyImage, path)->Unit(benchmark::kMillisecond);
+    if (dosfstools)
+      RegisterBenchmark((std::string("Verify/peers-") + size).c_str(), Run, PeersVerify(path))->Unit(benchmark::kMillisecond);
+  }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -198,6 +226,12 @@ int main(int argc, char** argv) {
   if (has("DiskMap2GB/open-and-draw"))
     std::printf("%-40s %11.3f ms %11.3f ms %8.2f\n", "2 GB disk map opened and drawn (budget)",
                 s["DiskMap2GB/open-and-draw"] * 1e3, 50.0, 0.050 / s["DiskMap2GB/open-and-draw"]);
+  for (const char* size : {"18MB", "2GB"}) {
+    const std::string ours = std::string("Verify/ours-") + size, peers = std::string("Verify/peers-") + size;
+    if (s.count(ours) && s.count(peers))
+      std::printf("%-40s %11.3f ms %11.3f ms %8.2f\n", ("Verify Disk of " + std::string(size) + " (dd + fsck)").c_str(),
+                  s[ours] * 1e3, s[peers] * 1e3, s[peers] / s[ours]);
+  }
   std::filesystem::remove_all(Scratch());
   return 0;
 }

@@ -40,7 +40,7 @@ std::vector<std::int32_t> TimelogRecordsBefore(Database& db, double day);
 struct EarlierForm {
   std::uint16_t Kind;
   const char* Version;  // "1.0"
-  const FormSpec* Form;
+  const FormDesign* Form;
 };
 // The earlier forms of this version's kinds. This is the first version with
 // these forms: the table is empty.

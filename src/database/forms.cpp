@@ -48,7 +48,7 @@ int RecordLayout::FieldLabelled(const std::string& text) const {
   return -1;
 }
 
-RecordLayout LayoutOf(const FormSpec& form) {
+RecordLayout LayoutOf(const FormDesign& form) {
   RecordLayout l;
   l.Prefix = form.Prefix;
   std::size_t at = form.Prefix;
@@ -100,7 +100,7 @@ int NumberWidth(int type) {
 }
 }  // namespace
 
-std::string FormProblem(const FormSpec& form, bool forDatabase) {
+std::string FormProblem(const FormDesign& form, bool forDatabase) {
   RecordLayout l = LayoutOf(form);
   if (forDatabase && l.RecLen < fb::MinRecLen) return "record length below 21";
   if (l.KeyFields.size() > static_cast<std::size_t>(fb::MaxKeys)) return "more than 100 keys";

@@ -23,7 +23,7 @@ struct FormField {
   std::uint16_t BufSize = 0;         // a memo's text room
 };
 
-struct FormSpec {
+struct FormDesign {
   std::uint16_t Prefix = 4;   // reserved bytes before the first field
   std::int8_t Columns = 76, Rows = 20;  // the form's size
   std::vector<FormField> Fields;
@@ -57,7 +57,7 @@ struct RecordLayout {
   }
 };
 
-RecordLayout LayoutOf(const FormSpec& form);
+RecordLayout LayoutOf(const FormDesign& form);
 
 // The text of a button field's value (its choice), and of a check-box
 // field's (the checked choices, ", " between; "" when none is checked).
@@ -66,4 +66,4 @@ std::string CheckedBoxesText(const FormField& f, std::uint16_t word);
 // What keeps a form within the record manager's limits: RecLen of at least
 // 21, key widths of 1..30, number widths that hold their type's range.
 // Empty when the form is sound, else the first problem.
-std::string FormProblem(const FormSpec& form, bool forDatabase);
+std::string FormProblem(const FormDesign& form, bool forDatabase);

@@ -13,7 +13,7 @@ namespace {
 // fields at 54.
 constexpr std::int8_t L = 0, LX = 15, R = 40, RX = 54;
 
-const FormSpec GenericForm{4, 76, 14, {
+const FormDesign GenericForm{4, 76, 14, {
     {"Entry No.", ftCounter, 6, 0, ffUniqueKey | ffReadOnly, L, LX, 0, {}},
     {"Entered", ftDate, 10, 0, ffPreset, R, RX, 0, {}},
     {"Program", ftText, 30, 0, ffDupKey | ffRequired, L, LX, 1, {}},
@@ -33,7 +33,7 @@ const FormSpec GenericForm{4, 76, 14, {
 
 // The date and time fields and the elapsed hours at the offsets the Timelog
 // writer and the elapsed-time rule rely on (141, 147, 153, 159, 165).
-const FormSpec TimelogForm{4, 76, 9, {
+const FormDesign TimelogForm{4, 76, 9, {
     {"User ID", ftText, 8, 0, ffDupKey | ffRequired, L, LX, 0, {}},
     {"Project", ftText, 10, 0, ffDupKey, R, RX, 0, {}},
     {"Activity", ftText, 20, 0, ffDupKey, L, LX, 1, {}},
@@ -48,7 +48,7 @@ const FormSpec TimelogForm{4, 76, 9, {
 
 // The password at 46..56; the four words are the command-permission words
 // of the user, one check box per command (bit i = box i).
-const FormSpec UsersForm{4, 76, 19, {
+const FormDesign UsersForm{4, 76, 19, {
     {"User ID", ftText, 8, 0, ffUniqueKey | ffRequired, L, LX, 0, {}},
     {"Name", ftPersonName, 20, 0, ffDupKey, L, LX, 1, {}},
     {"Employee No.", ftIdNumber, 11, 0, 0, R, RX, 0, {}},
@@ -71,7 +71,7 @@ const FormSpec UsersForm{4, 76, 19, {
       "Upgrades"}},
 }};
 
-const FormSpec ProjectsForm{4, 76, 12, {
+const FormDesign ProjectsForm{4, 76, 12, {
     {"Project ID", ftText, 10, 0, ffUniqueKey | ffRequired, L, LX, 0, {}},
     {"Project Name", ftText, 30, 0, ffDupKey | ffRequired, L, LX, 1, {}},
     {"Client", ftText, 30, 0, 0, L, LX, 2, {}},
@@ -90,7 +90,7 @@ const FormSpec ProjectsForm{4, 76, 12, {
 
 // What a menu entry for a program needs (title, command, start folder,
 // hint, as a user menu item keeps them), found by the program's file name.
-const FormSpec MenuListForm{4, 76, 7, {
+const FormDesign MenuListForm{4, 76, 7, {
     {"Program File", ftText, 12, 0, ffUniqueKey | ffRequired, L, LX, 0, {}},
     {"Menu Title", ftText, 20, 0, ffDupKey | ffRequired, L, LX, 1, {}},
     {"Hot Key", ftCharacter, 1, 0, 0, R, RX, 1, {}},
@@ -104,7 +104,7 @@ const FormSpec MenuListForm{4, 76, 7, {
 
 // One record a day, found by its date. The calendar gives a page its day,
 // so the date is not typed: a page never moves to another day.
-const FormSpec AppointmentForm{4, 76, 16, {
+const FormDesign AppointmentForm{4, 76, 16, {
     {"Date", ftDate, 10, 0, ffUniqueKey | ffReadOnly, L, LX, 0, {}},
     {" 8:00 am", ftText, 59, 0, 0, L, LX, 2, {}},
     {" 9:00 am", ftText, 59, 0, 0, L, LX, 3, {}},
@@ -121,7 +121,7 @@ const FormSpec AppointmentForm{4, 76, 16, {
 }};
 
 // Dialog 6: the clock's date and time; its data record is the two reals.
-const FormSpec DateTimeForm{0, 28, 5, {
+const FormDesign DateTimeForm{0, 28, 5, {
     {"Date", ftDate, 10, 0, 0, 2, 11, 1, {}},
     {"Time", ftTimeOfDay, 10, 0, 0, 2, 11, 3, {}},
 }};
@@ -188,7 +188,7 @@ std::string CategoryName(const std::string& code) {
   return "";
 }
 
-const FormSpec* RecordDialogForm(std::uint16_t number, const char** title) {
+const FormDesign* RecordDialogForm(std::uint16_t number, const char** title) {
   if (number != 6) return nullptr;
   if (title) *title = "Date and Time";
   return &DateTimeForm;

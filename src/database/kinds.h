@@ -26,7 +26,7 @@ struct DatabaseKind {
   std::uint16_t Command;      // the command that opens it (0: none)
   std::uint16_t HelpCtx;
   std::vector<std::uint16_t> Reports;  // report commands, in menu order
-  const FormSpec* Form;
+  const FormDesign* Form;
 };
 
 constexpr std::uint16_t DatabaseKindCount = 6;
@@ -59,4 +59,4 @@ std::string CategoryName(const std::string& code);
 
 // The record-dialog forms by number (6: a date value and a time value, no
 // reserved prefix); nullptr for an unknown number.
-const FormSpec* RecordDialogForm(std::uint16_t number, const char** title);
+const FormDesign* RecordDialogForm(std::uint16_t number, const char** title);

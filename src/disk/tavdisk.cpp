@@ -37,6 +37,8 @@ std::unique_ptr<TDisk> OpenImage(const std::string& image) {
   std::string host = std::filesystem::absolute(image, ec).lexically_normal().string();
   if (ec || !std::filesystem::exists(host, ec)) throw Failure{image + ": no such file"};
   if (std::filesystem::is_directory(host, ec)) throw Failure{image + ": is a folder, not a disk image"};
+  if (!std::filesystem::is_regular_file(host, ec) && !std::filesystem::is_block_file(host, ec))
+    throw Failure{image + ": is neither a disk image nor a block device"};
   std::vector<dos::Drive> drives;
   std::string error;
   if (!dos::ParseDriveTable(std::string(1, Letter) + "=" + host, drives, error))
@@ -150,6 +152,10 @@ bool Check(TDisk& disk, std::ostream& out) {
 }  // namespace
 
 int TavdiskRun(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    out << Usage;
+    return 0;
+  }
   if (args.size() < 2) {
     err << Usage;
     return 1;

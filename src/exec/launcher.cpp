@@ -17,8 +17,9 @@
 
 namespace {
 
-dos::BatchOptions RunnerOptions() {
+dos::BatchOptions RunnerOptions(bool echoOn) {
     dos::BatchOptions o;
+    o.EchoOn = echoOn;
     o.RunShell = [](const std::vector<std::string>& args) {
         LauncherOptions loop;
         loop.TavArgs = args;
@@ -26,6 +27,16 @@ dos::BatchOptions RunnerOptions() {
         return RunLauncher(loop);
     };
     return o;
+}
+
+int RunBatchReporting(const std::string& dosPath, const std::vector<std::string>& args, bool echoOn) {
+    std::string error;
+    int status = dos::RunBatch(dosPath, args, RunnerOptions(echoOn), error);
+    if (status < 0) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return status;
 }
 
 }  // namespace
@@ -45,16 +56,10 @@ bool IsGotoDirBatch(const std::string& dosPath) {
 }
 
 int RunBatchFileCommand(const std::string& dosPath, const std::vector<std::string>& args) {
-    std::string error;
-    int status = dos::RunBatch(dosPath, args, RunnerOptions(), error);
-    if (status < 0) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    return status;
+    return RunBatchReporting(dosPath, args, true);
 }
 
-int RunCommandLineCommand(const std::string& line) { return dos::RunCommandLine(line, RunnerOptions()); }
+int RunCommandLineCommand(const std::string& line) { return dos::RunCommandLine(line, RunnerOptions(true)); }
 
 int RunLauncher(const LauncherOptions& options) {
     const std::string startDir = dos::CurrentDir();
@@ -75,7 +80,10 @@ int RunLauncher(const LauncherOptions& options) {
         int status = 0;
         std::string tav = dos::TavProgramPath(tavOptions);
         if (dos::SpawnWait(tav, options.TavArgs, status) != 0) {
-            std::fprintf(stderr, "Cannot start %s\n", tav.c_str());
+            std::fprintf(stderr,
+                         "Cannot start %s: start tav-launch in the folder that holds TAV (as M.BAT does), "
+                         "or name the shell in TAV_PROGRAM\n",
+                         tav.c_str());
             return 1;
         }
         if (status != 0 || !dos::IsFile(batch)) {
@@ -83,7 +91,7 @@ int RunLauncher(const LauncherOptions& options) {
             return status;
         }
         const bool gotoDir = IsGotoDirBatch(batch);
-        RunBatchFileCommand(batch, {});
+        RunBatchReporting(batch, {}, false);
         ::setenv(RestartedVariable, "1", 1);
         if (gotoDir && options.ShellAfterGotoDir) {
             // A prompt in the chosen folder; EXIT or M brings the shell back.

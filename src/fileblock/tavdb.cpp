@@ -24,6 +24,7 @@
 #include "fileblock/netdrive.h"
 #include "fileblock/tavdblines.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/paths.h"
 
 using namespace fb;
 
@@ -111,10 +112,39 @@ struct Layout {
   std::size_t MaxLine() const { return 4 * static_cast<std::size_t>(RecLen) + Keys() + 2; }
 };
 
-std::string RecordLine(const Layout& lay, const std::string& rec) {
+// The databases' files (TAVGEN, ...) hold records their forms lay out:
+// the keys are where the form puts them, built as the form builds them.
+TavdbKeysOf KeysOf;
+
+std::string BaseName(const std::string& base) { return std::filesystem::path(base).filename().string(); }
+
+bool OfForm(Fileblock fb, const std::string& base) {
+  std::vector<std::string> keys;
+  std::string problem;
+  return KeysOf && KeysOf(BaseName(base), std::string(static_cast<std::size_t>(fb->Areas[0].SlotSize), '\0'),
+                          keys, problem);
+}
+
+// The key a record has in each index ([0] for index 1): as its form builds
+// it for a database's files, else from the front of the record.
+std::vector<std::string> RecordKeys(Fileblock fb, const std::string& base, const std::string& rec) {
+  std::vector<std::string> keys;
+  std::string problem;
+  if (KeysOf && KeysOf(BaseName(base), rec, keys, problem)) return keys;
+  const Layout lay(fb);
+  keys.clear();
+  for (int k = 1; k <= lay.Keys(); ++k) keys.emplace_back(lay.Key(rec, k));
+  return keys;
+}
+
+// get's line: the keys, then the data (for a database's record, all of it).
+std::string RecordLine(Fileblock fb, const std::string& base, const std::string& rec) {
   std::string line;
-  for (int k = 1; k <= lay.Keys(); ++k) line += FbEscapeKey(lay.Key(rec, k)) + "\t";
-  return line + FbEscapeKey(lay.Data(rec));
+  for (const std::string& key : RecordKeys(fb, base, rec)) line += FbEscapeKey(key) + "\t";
+  if (!OfForm(fb, base)) return line + FbEscapeKey(Layout(fb).Data(rec));
+  std::string all = rec;
+  while (!all.empty() && all.back() == '\0') all.pop_back();
+  return line + FbEscapeKey(all);
 }
 
 // Names longer than the 64 characters a Fileblock keeps would be cut and
@@ -236,6 +266,11 @@ Shape ParseShape(const std::vector<std::string>& a) {
 
 void Create(const std::string& base, const std::vector<std::string>& a) {
   CheckBase(base);
+  // The record manager's create empties files that are there: the tool
+  // makes new bases only, so that a mistyped command loses nothing.
+  const FileNames names = SplitName(base);
+  if (dos::IsFile(names.Data) || dos::IsFile(names.Index))
+    throw Failure{0, a[1], "a base of this name exists (remove its files to make a new one)"};
   const Shape sh = ParseShape(a);
   Fileblock fb = nullptr;
   FbCreate(fb, base, sh.RecLen, sh.Count, sh.Keys);
@@ -370,6 +405,8 @@ void Load(const std::string& base, bool journal, std::istream& in, std::ostream&
   // back, from the undo journal unless a durable one was asked for.
   Session s(base, journal ? Journal::Durable : Journal::Undo);
   Fileblock fb = s.Fb();
+  if (OfForm(fb, base))
+    throw Failure{0, base, "a database of the shell: its form makes its records, so load takes only bases tavdb made"};
   const Layout lay(fb);
   tavdb::LineReader lines(in, lay.MaxLine());
   tavdb::LoadLine fields;
@@ -477,7 +514,7 @@ void Find(const std::string& base, const std::string& n, const std::string& keyT
 void Get(const std::string& base, const std::string& n, std::ostream& out) {
   Session s(base, Journal::None);
   const std::string rec = LiveRecord(s.Fb(), n, FbErrNoMatch);
-  out << RecordLine(Layout(s.Fb()), rec) << "\n";
+  out << RecordLine(s.Fb(), base, rec) << "\n";
   s.Close();
 }
 
@@ -486,19 +523,19 @@ void Delete(const std::string& base, const std::string& n, bool journal) {
   Fileblock fb = s.Fb();
   const std::string rec = LiveRecord(fb, n, FbErrDeleteRecordZero);
   const std::int32_t recNo = static_cast<std::int32_t>(std::stol(n));
-  const Layout lay(fb);
+  const std::vector<std::string> keys = RecordKeys(fb, base, rec);
+  auto key = [&](int k) -> const std::string& { return keys[static_cast<std::size_t>(k - 1)]; };
   // Every key must name this record before anything is removed.
   for (int k = 1; k <= fb->KeyCount; ++k) {
     if (fb->Areas[k].AllowDups) continue;
     std::int32_t found = 0;
-    FbFindKey(fb, k, found, lay.Key(rec, k));
+    FbFindKey(fb, k, found, key(k));
     if (!FbOk || found != recNo)
       throw Failure{FbOk ? std::uint16_t{FbErrRemoveMissing} : FbErrorCode, "record " + n,
-                    "key " + std::to_string(k) + " " + FbEscapeKey(lay.Key(rec, k)) +
-                        " does not name it"};
+                    "key " + std::to_string(k) + " " + FbEscapeKey(key(k)) + " does not name it"};
   }
   FbBeginChange(fb);
-  for (int k = 1; FbOk && k <= fb->KeyCount; ++k) FbRemoveKey(fb, k, recNo, lay.Key(rec, k));
+  for (int k = 1; FbOk && k <= fb->KeyCount; ++k) FbRemoveKey(fb, k, recNo, key(k));
   if (FbOk) FbDeleteRecord(fb, recNo);
   if (!FbOk) {
     const Failure failed{FbErrorCode, "record " + n, DosDetail()};
@@ -513,13 +550,12 @@ void Delete(const std::string& base, const std::string& n, bool journal) {
 // The library's checks and those of the tavdb layout: every live record's
 // keys in every index, and nothing else there. All well: one line that
 // says what was checked.
-TavdbKeysOf KeysOf;
 
 bool CheckAll(const std::string& base, std::ostream& out) {
   Session s(base, Journal::None);
   Fileblock fb = s.Fb();
   std::vector<std::string> problems = FbCheck(fb);
-  const std::string baseName = std::filesystem::path(base).filename().string();
+  const std::string baseName = BaseName(base);
   std::optional<Layout> lay;
   if (problems.empty()) {
     for (std::int32_t r = 1; r <= fb->Areas[0].Allocated; ++r) {

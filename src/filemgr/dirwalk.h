@@ -25,6 +25,8 @@ class DirWalk {
   // The locator of the drive's root directory; false when the drive cannot
   // be read.
   virtual bool Root(char drive, std::string& where) = 0;
+  // Why Root failed, when the walk can tell.
+  virtual std::string Failure() const { return {}; }
   // The subdirectories of the directory dosDir, found at where (a locator
   // Root or an earlier SubDirs gave; empty: find it from dosDir), in the
   // byte order of their DOS names. Returns a DOS error code.
@@ -50,8 +52,8 @@ class FolderWalk : public DirWalk {
 };
 
 // The walk of a drive: the folder walk for a folder drive; for an image
-// drive the one a FAT walk registered, else nullptr (its tree and files are
-// not available yet); nullptr for a drive that is not mapped.
+// drive the one a FAT walk registered, else nullptr (a program without the
+// disk layer); nullptr for a drive that is not mapped.
 std::unique_ptr<DirWalk> WalkFor(char drive);
 using DirWalkFactory = std::function<std::unique_ptr<DirWalk>(char drive)>;
 void SetImageDirWalk(DirWalkFactory factory);

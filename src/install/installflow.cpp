@@ -168,9 +168,21 @@ void Installation::Unpack(const char* archive) {
   };
   auto source = dos::ToHost(dos::JoinPath(SourceDir, archive));
   auto target = dos::ToHost(RemoveBackslash(InstallPath));
+  if (!source || !target) AbortInstall(Ui, ArchiveErrorText(3));
   // What an interrupted run left half written goes first.
-  if (target) RemovePartialFiles(*target);
-  uint16_t status = source && target ? ExtractArchive(*source, *target, hooks) : 3;
+  RemovePartialFiles(*target);
+  std::vector<ZipMember> members;
+  uint16_t status = ReadArchiveMembers(*source, members);
+  // The user's own menus stay: a menu of the distribution is a sample, and
+  // a reinstallation must not put it over the menus made since.
+  for (ZipMember& m : members) {
+    const std::string name = UpperStr(MemberFileName(m.Name));
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".MNU") == 0 && dos::IsFile(InstallPath + name)) {
+      m.Selected = false;
+      Notes.push_back("Your " + name + " is kept: the sample menu is not put over it.");
+    }
+  }
+  if (status == 0) status = ExtractArchiveMembers(*source, *target, members, hooks);
   if (status != 0) AbortInstall(Ui, ArchiveErrorText(status));
 }
 

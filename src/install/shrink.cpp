@@ -1,7 +1,19 @@
-// The shrink encoder of the distribution archives.
+// The shrink encoder of the distribution archives. It keeps the very table the
+// reader builds (an entry is a prefix code and a last byte; new entries take
+// the lowest free code; a partial clear frees every entry that is no other's
+// prefix) and writes only what every reader of the method takes alike:
+//  - the code that makes the last free entry is followed at once by the
+//    partial clear (unzip refuses any other code while no entry is free);
+//  - the code before a clear is one the clear keeps, a byte or another
+//    entry's prefix, since the entry the reader makes next stands on it.
+//    Readers part ways over an entry made on a freed code: unzip makes it
+//    its own prefix when it is the lowest free code, takes the freed code
+//    back into use at the next clear, and, once the top code outlives a
+//    clear, skips the leaves above the highest code made since the clear
+//    before;
+//  - the codes widen (256,1) just before the first code that needs it.
 #include <algorithm>
-#include <unordered_map>
-#include <vector>
+#include <memory>
 
 #include "install/zipwrite.h"
 
@@ -10,111 +22,147 @@ namespace {
 constexpr uint32_t TableSize = 8192;
 constexpr uint32_t FirstFree = 257;
 constexpr int MaxCodeSize = 13;
-constexpr uint16_t Free = 0xFFFF;
+constexpr uint16_t Free = 0xFFFF;     // prefix of an unused entry
+constexpr uint32_t HashSize = 16384;  // a power of two, never more than half full
+constexpr uint16_t NoEntry = 0;       // an empty hash slot (entries are 257 and up)
 
 // Codes are put least significant bit first.
 class BitOutput {
  public:
-  void Put(uint32_t value, int bits) {
-    Buffer |= uint64_t(value) << Count;
-    Count += bits;
-    while (Count >= 8) {
-      Bytes += char(Buffer & 0xFF);
-      Buffer >>= 8;
-      Count -= 8;
+  void Code(uint32_t code) {
+    while (code >> CodeSize != 0 && CodeSize < MaxCodeSize) {
+      Put(256);
+      Put(1);
+      ++CodeSize;
     }
+    Put(code);
+  }
+  void PartialClear() {
+    Put(256);
+    Put(2);
   }
   std::string Finish() {
     if (Count > 0) Bytes += char(Buffer & 0xFF);
-    Count = 0;
-    Buffer = 0;
     return std::move(Bytes);
   }
 
  private:
+  void Put(uint32_t value) {
+    Buffer |= uint64_t(value) << Count;
+    for (Count += CodeSize; Count >= 8; Count -= 8, Buffer >>= 8) Bytes += char(Buffer & 0xFF);
+  }
+
   std::string Bytes;
   uint64_t Buffer = 0;
   int Count = 0;
+  int CodeSize = 9;
 };
+
+// The reader's table, with a hash from (prefix, byte) to the entry.
+class ShrinkTable {
+ public:
+  ShrinkTable() {
+    std::fill(std::begin(Prefix), std::end(Prefix), Free);
+    std::fill(std::begin(Slots), std::end(Slots), NoEntry);
+  }
+
+  // The entry for the string `prefix` followed by byte, or Free.
+  uint16_t Find(uint32_t prefix, uint8_t byte) const {
+    for (uint32_t h = Hash(prefix, byte);; h = (h + 1) & (HashSize - 1)) {
+      const uint16_t c = Slots[h];
+      if (c == NoEntry) return Free;
+      if (Prefix[c] == prefix && Suffix[c] == byte) return c;
+    }
+  }
+  bool Full() const { return NextCode >= TableSize; }
+  void Add(uint32_t prefix, uint8_t byte) {
+    Prefix[NextCode] = uint16_t(prefix);
+    Suffix[NextCode] = byte;
+    Insert(uint16_t(NextCode));
+    NextCode = NextFreeFrom(NextCode + 1);
+  }
+  // Whether the partial clear to come keeps code: a byte, or another's prefix.
+  bool Kept(uint32_t code) const { return code < FirstFree || IsPrefix[code]; }
+  // Marks the prefixes for Kept and the clear; the table must not change between.
+  void MarkPrefixes() {
+    std::fill(std::begin(IsPrefix), std::end(IsPrefix), 0);
+    for (uint32_t c = FirstFree; c < TableSize; ++c)
+      if (Prefix[c] != Free && Prefix[c] >= FirstFree) IsPrefix[Prefix[c]] = 1;
+  }
+  void PartialClear() {
+    std::fill(std::begin(Slots), std::end(Slots), NoEntry);
+    for (uint32_t c = FirstFree; c < TableSize; ++c) {
+      if (Prefix[c] == Free) continue;
+      if (IsPrefix[c])
+        Insert(uint16_t(c));
+      else
+        Prefix[c] = Free;
+    }
+    NextCode = NextFreeFrom(FirstFree);
+  }
+  uint16_t PrefixOf(uint32_t code) const { return Prefix[code]; }
+  uint8_t SuffixOf(uint32_t code) const { return Suffix[code]; }
+
+ private:
+  static uint32_t Hash(uint32_t prefix, uint8_t byte) {
+    return ((prefix << 8 | byte) * 2654435761u) >> 18;  // the top 14 bits
+  }
+  void Insert(uint16_t code) {
+    uint32_t h = Hash(Prefix[code], Suffix[code]);
+    while (Slots[h] != NoEntry) h = (h + 1) & (HashSize - 1);
+    Slots[h] = code;
+  }
+  uint32_t NextFreeFrom(uint32_t code) const {
+    while (code < TableSize && Prefix[code] != Free) ++code;
+    return code;
+  }
+
+  uint16_t Prefix[TableSize];
+  uint8_t Suffix[TableSize];
+  uint8_t IsPrefix[TableSize];
+  uint16_t Slots[HashSize];
+  uint32_t NextCode = FirstFree;
+};
+static_assert(HashSize >= 2 * TableSize && (HashSize & (HashSize - 1)) == 0);
 
 }  // namespace
 
 std::string ShrinkBytes(const std::string& data) {
   if (data.empty()) return "";
   BitOutput out;
-  int codeSize = 9;
-  auto emit = [&](uint32_t code) {
-    while (code >= (1u << codeSize) && codeSize < MaxCodeSize) {
-      out.Put(256, codeSize);
-      out.Put(1, codeSize);
-      ++codeSize;
-    }
-    out.Put(code, codeSize);
-  };
-  // The same table as the reader keeps, so that a partial clear frees the
-  // same entries on both sides.
-  std::vector<uint16_t> prefix(TableSize, Free);
-  std::vector<uint8_t> suffix(TableSize), isPrefix(TableSize);
-  std::unordered_map<uint32_t, uint16_t> table;  // prefix << 8 | byte -> code
-  table.reserve(TableSize * 2);
-  uint32_t freeCode = FirstFree;
-  auto nextFree = [&](uint32_t from) {
-    while (from < TableSize && prefix[from] != Free) ++from;
-    return from;
-  };
-  auto markPrefixes = [&] {
-    std::fill(isPrefix.begin(), isPrefix.end(), 0);
-    for (uint32_t c = FirstFree; c < TableSize; ++c)
-      if (prefix[c] != Free && prefix[c] >= FirstFree) isPrefix[prefix[c]] = 1;
-  };
-  auto add = [&](uint32_t code, uint32_t byte) {
-    prefix[freeCode] = uint16_t(code);
-    suffix[freeCode] = uint8_t(byte);
-    table.emplace(code << 8 | byte, uint16_t(freeCode));
-    freeCode = nextFree(freeCode + 1);
-  };
-
+  auto table = std::make_unique<ShrinkTable>();
   uint32_t current = static_cast<unsigned char>(data[0]);
   for (size_t i = 1; i < data.size(); ++i) {
-    uint32_t byte = static_cast<unsigned char>(data[i]);
-    auto found = table.find(current << 8 | byte);
-    if (found != table.end()) {
-      current = found->second;
+    const uint8_t byte = static_cast<unsigned char>(data[i]);
+    const uint16_t found = table->Find(current, byte);
+    if (found != Free) {
+      current = found;
       continue;
     }
-    // The table is full: a partial clear comes now (readers expect it here
-    // rather than codes sent on with a full table). It frees every entry
-    // that is no other's prefix, exactly as the reader does on 256,2, and
-    // the entry for the code sent and the next byte takes the lowest free
-    // code, as the reader adds it on the next code.
-    bool clear = freeCode >= TableSize;
-    if (clear) markPrefixes();
-    uint32_t sent = current, next = byte;
-    if (clear && current >= FirstFree && !isPrefix[current]) {
-      // The string is an entry the clear frees, so the next entry would be
-      // made on a freed code, which readers (this installer's and unzip)
-      // do not follow alike: its prefix goes instead, which the clear
-      // keeps, and its last byte starts the next string; this byte is
-      // taken again after it.
-      sent = prefix[current];
-      next = suffix[current];
+    if (!table->Full()) {
+      out.Code(current);
+      table->Add(current, byte);
+      current = byte;
+      continue;
+    }
+    // The table is full, and the reader fills it on the code sent now: the
+    // partial clear follows that code.
+    table->MarkPrefixes();
+    uint32_t sent = current;
+    uint8_t next = byte;
+    if (!table->Kept(current)) {
+      // The string is a leaf the clear frees: its prefix goes instead, and
+      // its last byte begins the next string, before this byte again.
+      sent = table->PrefixOf(current);
+      next = table->SuffixOf(current);
       --i;
     }
-    emit(sent);
-    if (clear) {
-      out.Put(256, codeSize);
-      out.Put(2, codeSize);
-      for (uint32_t c = FirstFree; c < TableSize; ++c) {
-        if (prefix[c] != Free && !isPrefix[c]) {
-          table.erase(uint32_t(prefix[c]) << 8 | suffix[c]);
-          prefix[c] = Free;
-        }
-      }
-      freeCode = nextFree(FirstFree);
-    }
-    if (freeCode < TableSize) add(sent, next);
+    out.Code(sent);
+    out.PartialClear();
+    table->PartialClear();
+    if (!table->Full()) table->Add(sent, next);
     current = next;
   }
-  emit(current);
+  out.Code(current);
   return out.Finish();
 }

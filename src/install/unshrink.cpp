@@ -1,13 +1,22 @@
 // Method 1, shrink: LZW with codes of 9 to 13 bits and 8192 table entries.
-// Code 256 is followed by 1 (widen the code by one bit) or 2 (partial clear:
-// every entry that is no other entry's prefix becomes free). New entries take
-// the lowest free code above 256; while the table is full none are added.
-// The entry a code makes (the previous string and this one's first byte) may
-// already be part of this very string: always when the code is the new entry
-// itself, and after a partial clear also deeper in its prefixes (an entry
-// made right after the clear stands on a freed code that is given again now).
-// Its first byte is then the previous string's, so it is made before the
-// string is spelled.
+// Code 256 is followed by 1 (the codes widen by one bit, up to 13) or 2 (a
+// partial clear: every entry that no entry names as its prefix becomes free).
+// New entries take the lowest free code above 256; while the table is full
+// none are made.
+//
+// Entries are kept by code, as the packers of the method keep them. The entry
+// a code makes after a partial clear that freed the previous code stands on
+// that freed code and means whatever the code holds when it is spelled: that
+// may be the entry being made right now, deeper in this very string (its
+// first byte is then the previous string's, so it is made before spelling).
+//
+// Refused: anything but 1 or 2 after 256, codes wider than 13 bits, a code on
+// a free entry other than the one being made now, a string that loops, and a
+// partial clear after which readers of the method keep different entries.
+// unzip's clear looks only at the codes up to the highest one made since the
+// clear before, and takes an entry's free prefix back into use: so a clear
+// that finds a leaf above that code, or an entry that stands on a free code,
+// is refused.
 #include <memory>
 
 #include "install/memberio.h"
@@ -25,13 +34,22 @@ struct ShrinkTables {
   uint8_t Stack[TableSize + 1];  // a string, last byte first; flags during a clear
 };
 
-void PartialClear(ShrinkTables& t) {
+// False, leaving the tables half cleared, where readers part ways (above).
+bool PartialClear(ShrinkTables& t, uint32_t highestMade) {
   uint8_t* isPrefix = t.Stack;
   std::memset(isPrefix, 0, TableSize);
-  for (uint32_t c = FirstFree; c < TableSize; ++c)
-    if (t.Prefix[c] != Free && t.Prefix[c] >= FirstFree) isPrefix[t.Prefix[c]] = 1;
-  for (uint32_t c = FirstFree; c < TableSize; ++c)
-    if (t.Prefix[c] != Free && !isPrefix[c]) t.Prefix[c] = Free;
+  for (uint32_t c = FirstFree; c < TableSize; ++c) {
+    const uint16_t p = t.Prefix[c];
+    if (p == Free || p < FirstFree) continue;
+    if (t.Prefix[p] == Free) return false;  // stands on a free code
+    isPrefix[p] = 1;
+  }
+  for (uint32_t c = FirstFree; c < TableSize; ++c) {
+    if (t.Prefix[c] == Free || isPrefix[c]) continue;
+    if (c > highestMade) return false;  // a leaf that unzip keeps
+    t.Prefix[c] = Free;
+  }
+  return true;
 }
 
 uint16_t NextFree(const ShrinkTables& t, uint32_t from) {
@@ -46,6 +64,7 @@ bool Unshrink(zipio::BitInput& in, zipio::MemberOutput& out) {
   for (auto& p : t->Prefix) p = Free;
   int codeSize = 9;
   uint32_t freeCode = FirstFree;
+  uint32_t highestMade = FirstFree - 1;  // since the last partial clear
 
   if (out.Done()) return true;
   uint32_t prev = in.Get(codeSize);
@@ -63,8 +82,9 @@ bool Unshrink(zipio::BitInput& in, zipio::MemberOutput& out) {
       if (sub == 1 && codeSize < MaxCodeSize) {
         ++codeSize;
       } else if (sub == 2) {
-        PartialClear(*t);
+        if (!PartialClear(*t, highestMade)) return false;
         freeCode = NextFree(*t, FirstFree);
+        highestMade = FirstFree - 1;
       } else {
         return false;
       }
@@ -74,6 +94,7 @@ bool Unshrink(zipio::BitInput& in, zipio::MemberOutput& out) {
     auto makeEntry = [&](uint8_t suffix) {
       t->Prefix[freeCode] = uint16_t(prev);
       t->Suffix[freeCode] = suffix;
+      highestMade = freeCode;  // codes are made in rising order between clears
       freeCode = NextFree(*t, freeCode + 1);
       made = true;
     };

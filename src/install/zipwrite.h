@@ -9,8 +9,9 @@
 #include <vector>
 
 // Method 1 data for bytes: LZW codes of 9 to 13 bits, widened with 256,1
-// when a code needs more bits, and a partial clear (256,2) each time the
-// table of 8192 entries is full.
+// when a code needs more bits, and a partial clear (256,2) right after the
+// code on which the reader fills its table of 8192 entries, written so that
+// every reader of the method takes it alike (shrink.cpp).
 std::string ShrinkBytes(const std::string& data);
 
 struct ZipInput {

@@ -17,6 +17,8 @@ class FatWalk : public DirWalk {
     return disk_.IsOpen();
   }
 
+  std::string Failure() const override { return disk_.OpenError(); }
+
   int SubDirs(const std::string& dosDir, const std::string& where, std::vector<WalkDir>& out) override {
     out.clear();
     std::vector<DirEntry> entries;

@@ -30,6 +30,7 @@
 #include "shell/shellroutines.h"
 #include "session/ui/sessionroutines.h"
 #include "shell/startup.h"
+#include "tav/imagetools.h"
 #include "tav/imagewalk.h"
 #include "usermenu/usermenu.h"
 #include "utilities/utilities.h"
@@ -73,6 +74,7 @@ void PlugInModules() {
 
   RegisterDiskRoutines();
   PlugImageWalk();
+  PlugImageTools();
 
   // System Info, Color Selection, Environment, Auto Menu Creation.
   RegisterUtilityRoutines();

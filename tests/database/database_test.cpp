@@ -5,6 +5,7 @@
 #include "database/keys.h"
 #include "dbfixture.h"
 #include "fileblock/filelayer.h"
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -36,6 +37,45 @@ TEST_F(DatabaseTest, MissingFilesAreCreatedFromTheForm) {
   EXPECT_EQ(db.RecordCount(), 2);
   db.Close();
   EXPECT_EQ(Tavdb("check TAVPROJ").substr(0, 4), "ok: ") << "the files are sound";
+}
+
+// tavdb on a database's files: its records are laid out by their form, so
+// get and delete take the keys the form builds (those the indexes hold), and
+// load, which can only lay records out its own way, is refused.
+TEST_F(DatabaseTest, TavdbTakesTheKeysOfTheForm) {
+  {
+    Database db(*KindOf(dkProjects), nullptr);
+    std::string error;
+    ASSERT_TRUE(db.Open(StartDir, error)) << error;
+    ASSERT_TRUE(AddProject(db, "P1", "Alpha"));
+    ASSERT_TRUE(AddProject(db, "P2", "Beta"));
+  }
+  FbCloseAll();
+  // The keys get prints for record 2 are those its indexes name it by.
+  const std::vector<std::string> got = SplitLines(Tavdb("get TAVPROJ 2"));
+  ASSERT_EQ(got.size(), 1u);
+  for (int k = 1; k <= 4; ++k) {
+    std::string key;
+    for (const std::string& line : SplitLines(Tavdb("keys TAVPROJ " + std::to_string(k))))
+      if (line.substr(line.rfind('\t') + 1) == "2") key = line.substr(0, line.rfind('\t'));
+    std::size_t at = 0;
+    for (int i = 1; i < k; ++i) at = got[0].find('\t', at) + 1;
+    EXPECT_EQ(got[0].substr(at, got[0].find('\t', at) - at), key) << "key " << k;
+  }
+  std::ofstream(Root + "/LINES.TXT") << "P3\tGamma\tx\tdata\n";
+  const std::string before = Read("TAVPROJ.DB3");
+  EXPECT_EQ(Tavdb("load TAVPROJ < LINES.TXT"),
+            "TAVPROJ: a database of the shell: its form makes its records, so load takes only "
+            "bases tavdb made\n");
+  EXPECT_TRUE(Read("TAVPROJ.DB3") == before) << "the records stay as they were";
+  EXPECT_EQ(Tavdb("delete TAVPROJ 1"), "");
+  EXPECT_EQ(Tavdb("check TAVPROJ"), "ok: 1 record, 1 freed slot, 4 indexes in order and complete\n");
+  Database db(*KindOf(dkProjects), nullptr);
+  std::string error;
+  ASSERT_TRUE(db.Open(StartDir, error)) << error;
+  ASSERT_TRUE(db.First());
+  EXPECT_EQ(Trim(Text(db, db.CurrentRecord, "Project ID")), "P2");
+  EXPECT_FALSE(db.Next());
 }
 
 TEST_F(DatabaseTest, NavigationInPhysicalAndKeyOrder) {
@@ -80,6 +120,7 @@ TEST_F(EngineTest, FilesNotOfTheFormAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    for (const char* ext : {".DB3", ".IX"}) std::remove((Root + "/TAVPROJ" + ext).c_str());
     ASSERT_EQ(Tavdb(std::string("create TAVPROJ ") + c.create), "");
     const std::string before = ReadBytes(Root + "/TAVPROJ.DB3");
     Database db(*KindOf(dkProjects), nullptr);
@@ -90,6 +131,7 @@ TEST_F(EngineTest, FilesNotOfTheFormAreRefused) {
   }
   // The form's own shape opens.
   EXPECT_EQ(LayoutOf(*KindOf(dkProjects)->Form).RecLen, 1154);
+  for (const char* ext : {".DB3", ".IX"}) std::remove((Root + "/TAVPROJ" + ext).c_str());
   ASSERT_EQ(Tavdb("create TAVPROJ 1154 10 30d 30d 10d"), "");
   Database db(*KindOf(dkProjects), nullptr);
   std::string error;
@@ -131,11 +173,11 @@ TEST_F(EngineTest, FormsKeepTheirLayouts) {
   EXPECT_EQ(appt.Fields[static_cast<std::size_t>(date)].Type, ftDate);
   EXPECT_EQ(appt.IndexOf(date), 1);
   // What the check refuses.
-  FormSpec wide{4, 76, 2, {{"Key", ftText, 31, 0, ffUniqueKey, 0, 10, 0, {}}}};
+  FormDesign wide{4, 76, 2, {{"Key", ftText, 31, 0, ffUniqueKey, 0, 10, 0, {}}}};
   EXPECT_NE(FormProblem(wide, true), "");
-  FormSpec narrow{4, 76, 2, {{"Number", ftLongInteger, 10, 0, 0, 0, 10, 0, {}}, {"Pad", ftText, 20, 0, 0, 0, 10, 1, {}}}};
+  FormDesign narrow{4, 76, 2, {{"Number", ftLongInteger, 10, 0, 0, 0, 10, 0, {}}, {"Pad", ftText, 20, 0, 0, 0, 10, 1, {}}}};
   EXPECT_NE(FormProblem(narrow, true), "");
-  FormSpec small{4, 76, 2, {{"Small", ftText, 10, 0, 0, 0, 10, 0, {}}}};
+  FormDesign small{4, 76, 2, {{"Small", ftText, 10, 0, 0, 0, 10, 0, {}}}};
   EXPECT_NE(FormProblem(small, true), "") << "RecLen 15";
 }
 

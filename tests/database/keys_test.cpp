@@ -74,7 +74,7 @@ TEST(KeyValues, CounterIncrement) {
 }
 
 // The order test's form: every kind of key but text.
-const FormSpec OrderForm{4, 76, 5, {
+const FormDesign OrderForm{4, 76, 5, {
     {"Integer", ftInteger, 6, 0, ffDupKey, 0, 16, 0, {}},
     {"Real", ftRealNumber, 12, 2, ffDupKey, 0, 16, 1, {}},
     {"Date", ftDate, 10, 0, ffDupKey, 0, 16, 2, {}},

@@ -6,7 +6,7 @@
 
 // One field of each type on a row of its own; nothing is a key but the
 // text, so that the window can find records.
-inline const FormSpec TypesForm{4, 76, 20, {
+inline const FormDesign TypesForm{4, 76, 20, {
     {"Text", ftText, 10, 0, ffUniqueKey, 0, 16, 0, {}},
     {"Small", ftSmallNumber, 3, 0, 0, 0, 16, 1, {}},
     {"TrueFalse", ftTrueFalse, 1, 0, 0, 0, 16, 2, {}},

@@ -18,7 +18,7 @@ namespace {
 
 using UtilitiesTest = DatabaseDir;
 
-std::string FormJson(const FormSpec& form) {
+std::string FormJson(const FormDesign& form) {
   std::string s = "[";
   for (const FormField& f : form.Fields) {
     s += std::string(s.size() > 1 ? "," : "") + "{\"label\":\"" + f.Label + "\",\"type\":" + std::to_string(f.Type) +
@@ -160,6 +160,7 @@ TEST_F(UtilitiesTest, RepairRefusesAnotherLayout) {
   const DatabaseKind& projects = *KindOf(dkProjects);
   for (const char* create : {"create TAVPROJ 100 10 30d 30d 10d", "create TAVPROJ 1154 10 30d 30d 9d"}) {
     SCOPED_TRACE(create);
+    for (const char* ext : {".DB3", ".IX"}) std::remove((Root + "/TAVPROJ" + ext).c_str());
     ASSERT_EQ(Tavdb(create), "");
     const std::string data = ReadBytes(Root + "/TAVPROJ.DB3"), index = ReadBytes(Root + "/TAVPROJ.IX");
     RepairResult r;
@@ -198,7 +199,7 @@ TEST_F(UtilitiesTest, TrimTimelogKeepsTheDayAndLaterAndUndated) {
 
 // An earlier Projects form: no Client, a narrower name, the budget a whole
 // number, a field the current form has no more.
-const FormSpec EarlierProjects{4, 76, 12, {
+const FormDesign EarlierProjects{4, 76, 12, {
     {"Project ID", ftText, 10, 0, ffUniqueKey | ffRequired, 0, 15, 0, {}},
     {"Project Name", ftText, 20, 0, ffDupKey | ffRequired, 0, 15, 1, {}},
     {"Manager", ftPersonName, 30, 0, ffDupKey, 0, 15, 3, {}},

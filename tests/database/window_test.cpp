@@ -121,7 +121,7 @@ const std::vector<KindCase>& KindCases() {
 // Where a field of a kind's window is on the 80 x 25 screen (the window is
 // centred on the desktop, the form one cell inside the frame).
 TPoint FieldPoint(const DatabaseKind& kind, const std::string& label) {
-  const FormSpec& form = *kind.Form;
+  const FormDesign& form = *kind.Form;
   const int height = form.Rows + 2, top = (23 - height) / 2 + 1, left = (80 - (form.Columns + 2)) / 2;
   for (const FormField& f : form.Fields)
     if (PlainLabel(f.Label) == label) return {left + 1 + f.X + 1, top + 1 + f.Y};

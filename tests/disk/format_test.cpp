@@ -99,7 +99,7 @@ TEST_F(Format, RefusalsLeaveTheDiskAsItWas) {
     EXPECT_FALSE(FormatDrive(c.Letter, FloppyFormats()[0].Geometry, c.Label, 1, error));
     EXPECT_EQ(error, c.Error);
   }
-  if (::geteuid() != 0) {  // root writes read-only files
+  {  // an image without its write bit, for root too
     ::chmod(image.c_str(), 0444);
     std::string error;
     EXPECT_FALSE(FormatDrive('A', FloppyFormats()[0].Geometry, "", 1, error));

@@ -1,7 +1,8 @@
 // Distrusts every byte of a disk's system area and first clusters: the input
 // is the start of an image (the rest zeros, as far as its boot sector
-// reaches). Open it, check it, ask the owner of some sectors and map a few
-// paths; any outcome but a crash or an out-of-range access.
+// reaches). Open it, check it, ask the owner of some sectors, map a few
+// paths, verify a small one, list and undelete deleted entries; any outcome
+// but a crash or an out-of-range access.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include "disk/disk.h"
 #include "disk/filemap.h"
 #include "disk/owner.h"
+#include "disk/undelete.h"
+#include "disk/verify.h"
 #include "platform/dos/drives.h"
 #include "platform/base/littleendian.h"
 
@@ -62,5 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (FindFileEntry(disk, p, entry)) (void)MapFile(disk, entry);
   }
   disk.DirStartAtPath("A:\\DOS");
+  if (uint64_t{disk.Info.BootTotalSectors} * disk.Info.BytesPerSector <= (2u << 20)) {
+    VerifyReport verified;
+    if (VerifyDisk('A', verified, failure)) (void)VerifyProblems(verified);
+  }
+  for (const char* dir : {"A:\\", "A:\\DOS"}) {
+    std::vector<DeletedEntry> deleted;
+    if (!FindDeleted(disk, dir, deleted, failure)) continue;
+    for (const DeletedEntry& d : deleted)
+      if (d.Recoverable) {
+        UndeleteEntry(disk, dir, d, 'Z', failure);
+        break;
+      }
+  }
   return 0;
 }

@@ -144,6 +144,7 @@ TEST_F(Tool, FailuresSayWhy) {
       {{"owner", image, "2880"}, "tavdisk: sector 2880 is past the end of the disk (2880 sectors)\n", ""},
       {{"info", "/nonexistent.img"}, "tavdisk: /nonexistent.img: no such file\n", ""},
       {{"info", "/tmp"}, "tavdisk: /tmp: is a folder, not a disk image\n", ""},
+      {{"info", "/dev/null"}, "tavdisk: /dev/null: is neither a disk image nor a block device\n", ""},
       {{"info", zeroBps}, "tavdisk: " + zeroBps + ": Unrecognized disk format\n", ""},
       {{"check", truncated}, "tavdisk: " + truncated + ": The disk is shorter than its boot sector says\n", ""},
       {{"map", image, "\\EMPTY.TXT"}, "tavdisk: \\EMPTY.TXT: File not found\n", ""},
@@ -173,4 +174,8 @@ TEST_F(Tool, TheProgram) {
   EXPECT_EQ(out, "8 files, 2 directories, 134/354 clusters in use, 0 bad, no problems\n");
   RunTool(Quote(tavdisk) + " owner " + Quote(FixturePath("fat12-360k.img")) + " 99999 2>/dev/null", rc);
   EXPECT_EQ(rc, 1);
+  // Asked for, the usage is an answer: on standard output, exit 0.
+  out = RunTool(Quote(tavdisk) + " --help 2>/dev/null", rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(out.substr(0, 22), "usage: tavdisk info IM");
 }

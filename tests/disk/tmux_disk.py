@@ -8,7 +8,9 @@ or (filemgr) the real tav. CASE: edit (a sector changed by keys and the
 mouse, written, the map and the owner), plain (the same screens with
 TERM=linux in the C locale), format (a floppy image formatted, then checked
 by fsck.fat where installed), filemgr (an image drive's tree and files in the
-File Manager, Edit Disk, and the file map of the origin list's file).
+File Manager, Edit Disk, and the file map of the origin list's file),
+undelete (a deleted file given back in the File Manager, then Verify Disk;
+the image checked by fsck.fat and read back by mtype where installed).
 Exit code 77 (skipped) when tmux cannot run here.
 """
 import os
@@ -134,6 +136,40 @@ def file_manager(pane, image):
     pane.clean_exit()
 
 
+def undelete(pane, image):
+    pane.wait_for("Utilities")
+    pane.keys("M-t")
+    pane.wait_for("File Manager", "[D:]", "DEEP")
+    # From C: down to D:\DOS\UTIL\DEEP, made the origin.
+    pane.keys("Down", "Down", "Down", "Down")
+    time.sleep(0.2)
+    pane.keys("o")
+    pane.wait_for("Origin: D:\\DOS\\UTIL\\DEEP\\*.*", "NOTE.TXT")
+    pane.keys("u")
+    pane.wait_for("Deleted in D:\\DOS\\UTIL\\DEEP", "?LD.BAK")
+    pane.keys("Enter")
+    pane.wait_for("First letter of ?LD.BAK")
+    pane.keys("o", "Enter")
+    pane.wait_for("Undelete ?LD.BAK as OLD.BAK?")
+    pane.keys("y")
+    pane.wait_for("D:\\DOS\\UTIL\\DEEP\\OLD.BAK is", "undeleted")
+    pane.keys("Enter")
+    pane.wait_for("OLD.BAK         2048", "2348 bytes     2 files")
+    pane.keys("v")
+    pane.wait_for("Drive D: 2880 sectors read, all readable")
+    pane.keys("Enter")
+    time.sleep(0.2)
+    pane.keys("M-x")
+    pane.clean_exit()
+    if shutil.which("fsck.fat"):
+        check = subprocess.run(["fsck.fat", "-n", image], capture_output=True, text=True)
+        assert check.returncode == 0, check.stdout + check.stderr
+    if shutil.which("mtype"):
+        env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
+        out = subprocess.run(["mtype", "-i", image, "::/DOS/UTIL/DEEP/OLD.BAK"], capture_output=True, env=env)
+        assert out.stdout[:17] == b"OLD.BAK @00000000", out
+
+
 if __name__ == "__main__":
     if not tmux_usable():
         sys.exit(SKIP)
@@ -143,13 +179,13 @@ if __name__ == "__main__":
     shutil.copy(os.path.join(FIXTURES, "fat12-1440k.img"), a)
     shutil.copy(os.path.join(FIXTURES, "fat12-360k.img"), b)
     env = "TAV_DRIVES='C=%s;A=%s;B=%s' ASAN_OPTIONS=detect_leaks=0" % (work, a, b)
-    if CASE == "filemgr":  # a drive outside the floppy list: its tree is read at once
+    if CASE in ("filemgr", "undelete"):  # a drive outside the floppy list: its tree is read at once
         env = "TAV_DRIVES='C=%s;D=%s' ASAN_OPTIONS=detect_leaks=0" % (work, a)
     if CASE == "plain":
         env = "LANG=C LC_ALL=C TERM=linux " + env
     if CASE == "format":
         env += " TAV_OPEN_MODE=format"
     run = {"edit": lambda p: edit(p, a), "plain": lambda p: plain(p, a),
-           "format": lambda p: format_disk(p, b), "filemgr": lambda p: file_manager(p, a)}[CASE]
+           "format": lambda p: format_disk(p, b), "filemgr": lambda p: file_manager(p, a), "undelete": lambda p: undelete(p, a)}[CASE]
     pane = Pane(PROGRAM, work, "disk-" + CASE, env=env)
     sys.exit(main(run, work, pane))

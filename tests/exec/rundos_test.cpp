@@ -238,6 +238,9 @@ TEST_F(RunDos, LauncherLoop) {
         std::string out = ReadBytes(Base + "/stdout");
         EXPECT_NE(out.find("Type \"M\" to return to Tavora"), std::string::npos) << out;
         EXPECT_EQ(out.find("Bad command or file name"), std::string::npos) << out;
+        // TAVCPROG.BAT runs with echo off, as M.BAT's last line runs it on DOS:
+        // Goto Dir's "ECHO OFF" is not shown with a prompt before it.
+        EXPECT_EQ(out.find(">ECHO OFF"), std::string::npos) << out;
         // M.BAT's last line finds the batch file the loop left empty.
         EXPECT_EQ(HostExists(Root + "/tavora/TAVCPROG.BAT"), fromMBat);
         if (fromMBat) EXPECT_EQ(ReadBytes(Root + "/tavora/TAVCPROG.BAT"), "");
@@ -269,6 +272,13 @@ TEST_F(RunDos, LauncherProgramRunsABatchFile) {
     err = ReadBytes(Base + "/err");
     EXPECT_NE(err.find("outside every mapped drive"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one console line";
+    // Started where no shell is to be found, it says where to start it.
+    int st = std::system(("cd '" + Root + "' && TAV_PROGRAM=/nonexistent/tav TAV_DRIVES='C=" + Root + "' '" + prog +
+                          "' 2> \"$OUT/err\"").c_str());
+    EXPECT_EQ(WEXITSTATUS(st), 1);
+    EXPECT_EQ(ReadBytes(Base + "/err"),
+              "Cannot start /nonexistent/tav: start tav-launch in the folder that holds TAV (as M.BAT does), "
+              "or name the shell in TAV_PROGRAM\n");
 }
 
 // The program search of DOS for menu entries, in both run modes: swapped (the

@@ -91,6 +91,10 @@ const Session Sessions[] = {
       {{"get", "B", "1"}, "", 1, "", "record 1: 10070 File read error (the base holds no records)\n"},
       {{"load", "B", "--buffers", "7"}, "", 1, "", "--buffers takes a number of page buffers from 8\n"},
       {{"load", "B", "--buffers", "8"}, "a\n", 0, "1\n", ""},
+      // create never empties a base that is there, whatever the case of its name.
+      {{"create", "B", "30", "4"}, "", 1, "", "B: a base of this name exists (remove its files to make a new one)\n"},
+      {{"create", "b", "40", "6"}, "", 1, "", "b: a base of this name exists (remove its files to make a new one)\n"},
+      {{"keys", "B", "1"}, "", 0, "a\t1\n", ""},
       {{"create", std::string(70, 'x'), "30", "4"}, "", 1, "", "9900 Invalid path name\n"}}},
 };
 
@@ -220,7 +224,7 @@ TEST_F(TavdbProgram, TakesHostPathsOfAnyFolder) {
   // Longer than the 64 characters a DOS name may have: only BASE's own name counts.
   const std::string deep = Root + "/" + std::string(70, 'd');
   std::filesystem::create_directory(deep);
-  EXPECT_EQ(Shell("cd / && $T create '" + deep + "/Z' 40 6 >out 2>err"), 0) << Text("err");
+  EXPECT_EQ(Shell("(cd / && $T create '" + deep + "/Z' 40 6) >out 2>err"), 0) << Text("err");
   EXPECT_EQ(Shell("printf 'k\\tv\\n' | $T load " + std::string(70, 'd') + "/z >out 2>err"), 0)
       << Text("err");
   EXPECT_TRUE(Exists(std::string(70, 'd') + "/Z.DB3"));

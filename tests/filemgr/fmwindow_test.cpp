@@ -16,9 +16,12 @@
 #include "services/permission.h"
 #include "services/runnote.h"
 #include "services/ui/broadcasts.h"
+#include "support/filemanagerwindow.h"
 #include "support/shellstart.h"
 
 using namespace tv;
+using fmtest::FocusTree;
+using fmtest::Window;
 using bios::KeyWordOf;
 
 namespace {
@@ -46,21 +49,9 @@ class FileManagerShell : public shelltest::StartDirTest {
     RegisterFileManagerRoutines();
     AddShutdownRoutine(StoreOpenFileManager);
   }
-  static TFileManager* Window() { return dynamic_cast<TFileManager*>(PresentWindow(cmFileManagerPresent)); }
   void Write(const std::string& rel, const std::string& bytes) const {
     std::filesystem::create_directories(std::filesystem::path(dir + "/" + rel).parent_path());
     WriteBytes(dir + "/" + rel, bytes);
-  }
-  // Keys that put the tree's cursor on the node of a path.
-  static void FocusTree(THeadless& h, const std::string& path) {
-    h.Check([path] {
-      TFileManager* w = Window();
-      ASSERT_NE(w, nullptr);
-      int node = w->Tree->Dirs.IndexOf(path);
-      ASSERT_GE(node, 0) << path;
-      w->Tree->Select();
-      w->Tree->FocusNode(node);
-    });
   }
   std::string dir, other;  // drive C: (the start directory) and drive D:
 };

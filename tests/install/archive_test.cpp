@@ -1,6 +1,8 @@
 // The archive reader against the legacy-method fixtures (made by an
 // independent encoder), against unzip, and against damaged and hostile
 // archives.
+#include "install/archive.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -14,7 +16,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "install/archive.h"
 #include "platform/base/doserrors.h"
 #include "support/unprivileged.h"
 #include "testfiles.h"
@@ -150,28 +151,100 @@ TEST(ExtractArchive, ShrunkAndImplodedMembersMatchUnzip) {
   EXPECT_GT(compared, 0) << "the manifest lists no shrunk or imploded member";
 }
 
-// A shrink stream written code by code: after a partial clear, code 258 is
-// made on the freed 260, and 258 comes while 260 is the entry being made
-// now: its string is the previous one and that one's first byte, as unzip
-// reads it (a freed code met deeper than the code itself).
-TEST(ExtractArchive, ShrinkEntryMadeWithinTheStringAfterAPartialClear) {
-  const uint16_t codes[] = {'a', 'b', 'c', 'd', 257, 260, 256, 2, 'e', 'f', 258};
+// Codes as a shrink stream: 9 bits wide, one bit more after each 256,1 (a
+// 256,1 at 13 bits stays at 13).
+std::string PackShrinkCodes(const std::vector<uint16_t>& codes) {
   std::string packed;
   uint32_t bits = 0;
-  int count = 0;
-  for (uint16_t c : codes) {
-    bits |= uint32_t{c} << count;
-    for (count += 9; count >= 8; count -= 8, bits >>= 8) packed += char(bits & 0xFF);
+  int count = 0, width = 9;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    bits |= uint32_t{codes[i]} << count;
+    for (count += width; count >= 8; count -= 8, bits >>= 8) packed += char(bits & 0xFF);
+    if (i > 0 && codes[i - 1] == 256 && codes[i] == 1 && width < 13) ++width;
   }
   if (count > 0) packed += char(bits);
-  const std::string text = "abcdabdaefffe";
-  TestMember m{"T.TXT", packed, 1, 0, uint32_t(text.size()), TestCrc32(text)};
-  ScratchDir work, out;
-  ASSERT_EQ(ExtractBytes(BuildZip({m}), work, out.Path()), 0);
-  EXPECT_EQ(ReadBytes(out / "T.TXT"), text);
-  if (!HaveTool("unzip")) GTEST_SKIP() << "unzip not installed";
-  WriteBytes(work / "P.ZIP", BuildZip({m}));
-  EXPECT_EQ(RunTool("unzip -p '" + work / "P.ZIP" + "'"), text);
+  return packed;
+}
+
+// The shrink reader code by code: what it reads as unzip does, and what it
+// refuses where the method defines nothing or its readers part ways. A
+// refused stream carries the size and CRC of what a reader that took it
+// would write, so that only the refusal fails it.
+TEST(ExtractArchive, ShrinkStreamsCodeByCode) {
+  const uint16_t Esc = 256;  // Esc,1 widens the codes, Esc,2 clears partly
+  std::vector<uint16_t> fullTable = {0};
+  for (int i = 1; i <= 8191 - 256; ++i) fullTable.push_back(uint16_t(i % 256));
+  std::string fullText;
+  for (uint16_t c : fullTable) fullText += char(c);
+  fullTable.push_back(300);  // entry 300: bytes 43 and 44
+  fullText += "+,";
+  enum Outcome { Read, ReadButNotByUnzip, Refused };
+  struct Case {
+    const char* Why;
+    std::vector<uint16_t> Codes;
+    std::string Text;  // refused: as a reader that takes it writes it
+    Outcome Expected = Read;
+  } cases[] = {
+      {"the entry being made now: the previous string and its own first byte",
+       {'a', 'b', 258},
+       "abbb"},
+      {"after a partial clear the lowest free code comes first, here the one being made",
+       {'a', 'b', Esc, 2, 257, 'a'},
+       "abbba"},
+      {"codes widen at 256,1 only, up to 13 bits",
+       {'a', Esc, 1, Esc, 1, Esc, 1, Esc, 1, 'b', 257},
+       "abab"},
+      {"the clear frees 258, the previous code: the entry after it (257) stands on 258 and "
+       "means what 258 holds once it is given again",
+       {'a', 'b', 'c', 258, Esc, 2, 'a', 'b', 257},
+       "abcbcababa"},
+      {"as above, with 258 the entry 'f' makes now, met deeper in the string of 257",
+       {'a', 'b', 'c', 'd', 257, 260, Esc, 2, 'e', 'f', 258},
+       "abcdabdaefffe"},
+      {"codes go on while the table is full, making no entry (unzip refuses any code then)",
+       fullTable, fullText, ReadButNotByUnzip},
+      {"256 followed by neither 1 nor 2 (unzip skips them)", {'a', Esc, 3, 'b'}, "ab", Refused},
+      {"codes wider than 13 bits",
+       {'a', Esc, 1, Esc, 1, Esc, 1, Esc, 1, Esc, 1, 'b'},
+       "ab",
+       Refused},
+      {"a free code other than the one being made (unzip reads it as that one)",
+       {'a', 'b', 259},
+       "abbb",
+       Refused},
+      {"the entry after the clear is made on 257, the freed previous code: its own prefix, "
+       "and 257 has no string",
+       {'a', 'b', 257, Esc, 2, 'c', 257},
+       "ababc?",
+       Refused},
+      {"a second clear with nothing made since frees 257, a leaf now; unzip keeps it, as it "
+       "looks only at the codes up to the highest made since the clear before",
+       {'a', 'b', 257, 'c', Esc, 2, Esc, 2, 'd', 257},
+       "ababcdcd",
+       Refused},
+      {"at the second clear the entry made after the first stands on the freed 258; unzip "
+       "brings 258 back without its string",
+       {'a', 'b', 'c', 258, Esc, 2, 'd', Esc, 2, 'e', 258},
+       "abcbcdeee",
+       Refused},
+  };
+  const bool haveUnzip = HaveTool("unzip");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Why);
+    TestMember m{"T.TXT", PackShrinkCodes(c.Codes), 1,
+                 0,       uint32_t(c.Text.size()),  TestCrc32(c.Text)};
+    ScratchDir work, out;
+    const uint16_t status = ExtractBytes(BuildZip({m}), work, out.Path());
+    if (c.Expected == Refused) {
+      EXPECT_EQ(status, ArchiveBadCrc);
+      continue;
+    }
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(ReadBytes(out / "T.TXT") == c.Text);
+    if (!haveUnzip || c.Expected == ReadButNotByUnzip) continue;
+    WriteBytes(work / "P.ZIP", BuildZip({m}));
+    EXPECT_TRUE(RunTool("unzip -p '" + work / "P.ZIP" + "'") == c.Text);
+  }
 }
 
 TEST(ExtractArchive, HooksSeeEveryMemberAndBlock) {
@@ -260,8 +333,9 @@ TEST(ExtractArchive, ArchiveLevelErrors) {
       {"only the end record", BuildZip({}), ArchiveNoMembers,
        "No matching files found in archive file"},
       {"unexpected directory signature", badDir, ArchiveBadFormat, "Bad LZH file format"},
-      {"directory offset beyond the end", stored.substr(0, stored.size() - 6) + "\xff\xff\xff\x7f\0\0",
-       100, "Attempt to read beyond end of file"},
+      {"directory offset beyond the end",
+       stored.substr(0, stored.size() - 6) + "\xff\xff\xff\x7f\0\0", 100,
+       "Attempt to read beyond end of file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Why);
@@ -431,7 +505,9 @@ TEST(ExtractArchive, NamesLandFlatOrAreRefused) {
       {"nul.txt", nullptr},
       {"LPT1", nullptr},
       {"com9.dat", nullptr},
-      {"A\x01" "B", nullptr},
+      {"A\x01"
+       "B",
+       nullptr},
       {"TAB\tNAME", nullptr},
   };
   for (const Case& c : cases) {
@@ -510,7 +586,8 @@ TEST(ExtractArchive, ReadsWhatZipWrites) {
   ScratchDir work, out;
   WriteBytes(work / "ONE.TXT", "first member\r\n");
   WriteBytes(work / "TWO.BIN", std::string(100000, '\x90'));
-  RunTool("cd '" + work.Path() + "' && zip -q -0 -X S.ZIP ONE.TXT TWO.BIN && zip -q -9 D.ZIP TWO.BIN");
+  RunTool("cd '" + work.Path() +
+          "' && zip -q -0 -X S.ZIP ONE.TXT TWO.BIN && zip -q -9 D.ZIP TWO.BIN");
   ASSERT_EQ(Extract(work / "S.ZIP", out.Path()).Result, 0);
   EXPECT_EQ(ReadBytes(out / "ONE.TXT"), "first member\r\n");
   EXPECT_EQ(ReadBytes(out / "TWO.BIN"), std::string(100000, '\x90'));
@@ -542,14 +619,15 @@ TEST(ArchiveErrorText, HostErrorsHaveTheirTexts) {
     int Errno;
     uint16_t Status;
   } cases[] = {
-      {ENOENT, 2},   {ENOTDIR, 3},    {EMFILE, 4},  {EACCES, 5}, {EEXIST, 5},
-      {EISDIR, 5},   {EBADF, 6},      {ENOMEM, 8},  {ENOSPC, 101}, {EDQUOT, 101},
-      {EROFS, 150},  {ENOMEDIUM, 152}, {EIO, 162},  {EINVAL, 162}, {EXDEV, 162},
+      {ENOENT, 2},  {ENOTDIR, 3},     {EMFILE, 4}, {EACCES, 5},   {EEXIST, 5},
+      {EISDIR, 5},  {EBADF, 6},       {ENOMEM, 8}, {ENOSPC, 101}, {EDQUOT, 101},
+      {EROFS, 150}, {ENOMEDIUM, 152}, {EIO, 162},  {EINVAL, 162}, {EXDEV, 162},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Errno);
     EXPECT_EQ(base::IoResultFromErrno(c.Errno), c.Status);
-    EXPECT_EQ(ArchiveErrorText(base::IoResultFromErrno(c.Errno)).find("Unknown"), std::string::npos);
+    EXPECT_EQ(ArchiveErrorText(base::IoResultFromErrno(c.Errno)).find("Unknown"),
+              std::string::npos);
   }
 }
 

@@ -16,14 +16,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A tmux server of its own, without the user's configuration: the test
+// neither sees nor touches the sessions of a user who runs it in tmux.
 class Tmux {
  public:
   explicit Tmux(const std::string& command) : Name("tavinst" + std::to_string(getpid())) {
-    RunTool("tmux new-session -d -s " + Name + " -x 80 -y 25 " + Quote(command));
+    RunTool(Cmd() + "new-session -d -s " + Name + " -x 80 -y 25 " + Quote(command));
   }
-  ~Tmux() { RunTool("tmux kill-session -t " + Name + " 2>/dev/null"); }
-  std::string Screen() const { return RunTool("tmux capture-pane -p -t " + Name); }
-  void Keys(const std::string& keys) const { RunTool("tmux send-keys -t " + Name + " " + keys); }
+  ~Tmux() { RunTool(Cmd() + "kill-server 2>/dev/null"); }
+  std::string Screen() const { return RunTool(Cmd() + "capture-pane -p -t " + Name); }
+  void Keys(const std::string& keys) const { RunTool(Cmd() + "send-keys -t " + Name + " " + keys); }
   // Waits until the screen shows text (the program runs at its own pace).
   bool WaitFor(const std::string& text, const std::string& absent = "") const {
     for (int i = 0; i < 300; ++i) {
@@ -35,6 +37,7 @@ class Tmux {
     }
     return false;
   }
+  std::string Cmd() const { return "tmux -L " + Name + " -f /dev/null "; }
   static std::string Quote(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);

@@ -217,6 +217,25 @@ TEST_F(InstallFlow, OlderBackupsAreKeptAndNamed) {
                              "The earlier AUTOEXEC.BAK is kept as AUTOEXEC.001 beside it."}));
 }
 
+// A reinstallation lays the program's files down again, but the user's own
+// menus stay: the distribution's sample menu is not put over one that is
+// there (in any case of its name), and the completion screen says so.
+TEST_F(InstallFlow, AReinstallationKeepsTheUsersMenus) {
+  WriteBytes(Root / "d/TAV.PG2", BuildZip({{"TAV.HLP", "new help"}, {"TAV.MNU", "sample menu"},
+                                           {"TOOLS.MNU", "sample tools"}}));
+  std::filesystem::create_directories(Root / "c/TAVORA");
+  WriteBytes(Root / "c/TAVORA/TAV.HLP", "old help");
+  WriteBytes(Root / "c/TAVORA/tav.mnu", "my own menu");
+  ScriptedUi ui;
+  ui.PathInputs = {"C:\\TAVORA"};
+  ASSERT_EQ(RunInstallation(ui).ExitCode, 0);
+  EXPECT_EQ(ReadBytes(Root / "c/TAVORA/TAV.HLP"), "new help");
+  EXPECT_EQ(ReadBytes(Root / "c/TAVORA/tav.mnu"), "my own menu");
+  EXPECT_FALSE(std::filesystem::exists(Root / "c/TAVORA/TAV.MNU"));
+  EXPECT_EQ(ReadBytes(Root / "c/TAVORA/TOOLS.MNU"), "sample tools") << "a menu not there yet comes";
+  EXPECT_EQ(ui.Notes, Lines({"Your TAV.MNU is kept: the sample menu is not put over it."}));
+}
+
 TEST_F(InstallFlow, AReadOnlySystemFileStopsTheChangeWithAnIoError) {
   WriteBytes(Root / "c/AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
   WriteBytes(Root / "c/CONFIG.SYS", "FILES=8\r\n");

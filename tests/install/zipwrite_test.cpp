@@ -1,13 +1,14 @@
 // The distribution archives: shrunk members must come back the same through
 // unzip (an independent reader) and through the installer's own reader.
-#include <gtest/gtest.h>
+#include "install/zipwrite.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
 #include <random>
 
 #include "install/archive.h"
-#include "install/zipwrite.h"
 #include "testfiles.h"
 
 namespace {
@@ -35,10 +36,20 @@ std::string Words(size_t size, unsigned seed) {
   return s;
 }
 
-std::string RandomBytes(size_t size) {
+std::string RandomBytes(size_t size, unsigned values = 256) {
   std::mt19937 rng(7);
   std::string s(size, '\0');
-  for (char& c : s) c = char(rng());
+  for (char& c : s) c = char(rng() % values);
+  return s;
+}
+
+// Runs of random bytes, 1 to 256 long: at each partial clear the string sent
+// is mostly the newest entry, a leaf the clear frees.
+std::string Runs(size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s;
+  while (s.size() < size) s.append(1 + rng() % 256, char(rng()));
+  s.resize(size);
   return s;
 }
 
@@ -56,8 +67,11 @@ TEST(WriteZipArchive, RoundTripsThroughUnzipAndOurReader) {
       {"AAA.TXT", std::string(100000, 'a'), 1},  // strings defined as they are used
       {"ALL.BIN", allBytes, 1},
       {"TEXT200K.TXT", Fixture200K(), 1},
-      {"WORDS.TXT", Words(1500000, 1), 1},  // the table fills and is cleared again and again
-      {"RANDOM.BIN", RandomBytes(50000), 0},  // shrinking would grow it
+      {"WORDS.TXT", Words(1500000, 1), 1},       // the table fills and is cleared again and again
+      {"RUNS.BIN", Runs(200000, 1), 1},          // a leaf before every clear; once sent as it was,
+                                                 // unzip parted ways with us at a later clear
+      {"HEX.BIN", RandomBytes(1000000, 16), 1},  // 13-bit codes, 68 partial clears
+      {"RANDOM.BIN", RandomBytes(50000), 0},     // shrinking would grow it
   };
   std::vector<ZipInput> inputs;
   for (const Case& c : cases) inputs.push_back({c.Name, c.Data, 0644, 1615552496});
@@ -67,8 +81,10 @@ TEST(WriteZipArchive, RoundTripsThroughUnzipAndOurReader) {
 
   ArchiveHooks h;
   std::vector<uint16_t> methods;
+  std::map<std::string, uint32_t> packedSizes;
   h.OnFileDone = [&](const ZipMember& m, const std::string&, uint16_t status) {
     methods.push_back(m.Method);
+    packedSizes[m.Name] = m.CompressedSize;
     EXPECT_EQ(m.VersionNeeded, 10);
     return status == 0;
   };
@@ -78,7 +94,7 @@ TEST(WriteZipArchive, RoundTripsThroughUnzipAndOurReader) {
     EXPECT_EQ(methods[i], cases[i].Method);
     EXPECT_TRUE(ReadBytes(out / cases[i].Name) == cases[i].Data);
   }
-  EXPECT_LT(ReadBytes(work / "T.ZIP").size(), 1500000u) << "the words shrink";
+  EXPECT_LT(packedSizes["WORDS.TXT"], 1200000u) << "the words shrink";
 
   if (!HaveTool("unzip")) GTEST_SKIP() << "unzip not installed";
   EXPECT_NE(RunTool("unzip -tq '" + work / "T.ZIP" + "' 2>&1").find("No errors"), std::string::npos)
@@ -102,15 +118,18 @@ TEST(WriteZipArchive, TheShellProgramComesBack) {
   ArchiveHooks h;
   ASSERT_EQ(ExtractArchive(work / "T.ZIP", out.Path(), h), 0);
   EXPECT_TRUE(ReadBytes(out / "TAV") == data);
+  if (!HaveTool("unzip")) GTEST_SKIP() << "unzip not installed";
+  EXPECT_NE(RunTool("unzip -tq '" + work / "T.ZIP" + "' 2>&1").find("No errors"),
+            std::string::npos);
 }
 
 TEST(WriteZipArchive, KeepsTheExecutableBitAndTheTime) {
   ScratchDir work, out;
   std::string error;
-  ASSERT_TRUE(WriteZipArchive(work / "T.ZIP",
-                              {{"TAV", std::string(5000, 'z'), 0755, 1615552496},
-                               {"TAV.OVR", "data", 0644, 1615552496}},
-                              error));
+  ASSERT_TRUE(WriteZipArchive(
+      work / "T.ZIP",
+      {{"TAV", std::string(5000, 'z'), 0755, 1615552496}, {"TAV.OVR", "data", 0644, 1615552496}},
+      error));
   ASSERT_EQ(ExtractArchive(work / "T.ZIP", out.Path(), ArchiveHooks{}), 0);
   struct stat st;
   ASSERT_EQ(stat((out / "TAV").c_str(), &st), 0);

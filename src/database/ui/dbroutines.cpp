@@ -23,7 +23,7 @@ namespace {
 const DatabaseKind& DialogKind(std::uint16_t number) {
   static std::vector<DatabaseKind> kinds;
   const char* title = "";
-  const FormSpec* form = RecordDialogForm(number, &title);
+  const FormDesign* form = RecordDialogForm(number, &title);
   for (const DatabaseKind& k : kinds)
     if (k.Form == form) return k;
   kinds.push_back({0, "", "", title, "", 0, 0, {}, form});
@@ -65,7 +65,7 @@ TWindow* NewRecordDialog(std::uint16_t number, TView*, const void* data, std::ui
   const char* title = nullptr;
   if (!RecordDialogForm(number, &title)) return nullptr;
   const DatabaseKind& kind = DialogKind(number);
-  const FormSpec& form = *kind.Form;
+  const FormDesign& form = *kind.Form;
   TPoint desk = DesktopSize();
   const int w = form.Columns + 2, h = form.Rows + 5;
   const int x = std::max(0, (desk.x - w) / 2), y = std::max(0, (desk.y - h) / 2);

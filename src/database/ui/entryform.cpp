@@ -59,12 +59,12 @@ bool IsCategory(const std::string& text) { return !CategoryName(text).empty(); }
 // the lookup dialogs.
 bool PickCategory(std::string& text);
 
-EntryForm::EntryForm(const FormSpec& spec, const RecordLayout& layout)
-    : TGroup(TRect(0, 0, spec.Columns, spec.Rows)), Layout(layout) {
+EntryForm::EntryForm(const FormDesign& design, const RecordLayout& layout)
+    : TGroup(TRect(0, 0, design.Columns, design.Rows)), Layout(layout) {
   EventMask |= evBroadcast;
   Insert(new FormBackground(GetExtent()));
-  for (std::size_t i = 0; i < spec.Fields.size(); ++i) {
-    const FormField& f = spec.Fields[i];
+  for (std::size_t i = 0; i < design.Fields.size(); ++i) {
+    const FormField& f = design.Fields[i];
     const FieldDescriptor& d = layout.Fields[i];
     TRect r(f.X, f.Y, f.X + FieldViewWidth(f), f.Y + FieldViewHeight(f));
     TView* view = nullptr;
@@ -83,7 +83,7 @@ EntryForm::EntryForm(const FormSpec& spec, const RecordLayout& layout)
         text->LookupCheck = IsCategory;
         text->LookupPick = PickCategory;
         int x = r.b.x + 1;
-        if (x < spec.Columns) Insert(new CategoryNameText(TRect(x, f.Y, std::min<int>(x + 20, spec.Columns), f.Y + 1), text));
+        if (x < design.Columns) Insert(new CategoryNameText(TRect(x, f.Y, std::min<int>(x + 20, design.Columns), f.Y + 1), text));
       }
       view = text;
     }

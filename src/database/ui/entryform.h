@@ -15,7 +15,7 @@
 
 class EntryForm : public tv::TGroup {
  public:
-  EntryForm(const FormSpec& spec, const RecordLayout& layout);
+  EntryForm(const FormDesign& design, const RecordLayout& layout);
 
   const RecordLayout& Layout;
   std::vector<tv::TView*> Fields;  // form order

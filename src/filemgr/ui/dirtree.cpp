@@ -110,9 +110,12 @@ void TDirTree::AddFloppy() {
     while (node > 0 && Dirs.At(node).Level > 0) --node;
     FocusNode(node);
   }
-  if (Build(letter) == BuildResult::NotAvailable && IsImageDrive(letter))
-    MsgBox("The tree of image drive %s: is not available yet", {std::string(1, letter)},
-           mfInformation | mfOKButton);
+  if (Build(letter) == BuildResult::NotAvailable && IsImageDrive(letter)) {
+    std::unique_ptr<DirWalk> walk = WalkFor(letter);
+    std::string where, why = "the program reads no disk images";
+    if (walk && !walk->Root(letter, where)) why = walk->Failure();
+    MsgBox("The tree of drive %s: cannot be read: %s", {std::string(1, letter), why}, mfErrorOK);
+  }
   DrawView();
 }
 

@@ -4,6 +4,7 @@
 
 #include "services/config.h"
 #include "services/ui/msgbox.h"
+#include "filemgr/dirwalk.h"
 #include "filemgr/ui/upcasekey.h"
 #include "services/commands.h"
 #include "platform/dos/files.h"
@@ -13,8 +14,6 @@ using namespace tv;
 
 namespace {
 
-ListLook Look() { return ListLook{ConfigRecord.DateOrder() != 0, ConfigRecord.ClockMode() != 0}; }
-
 // A directory as DOS normalizes it: a root as "C:\", others without a
 // trailing backslash, upper case.
 std::string Normal(const std::string& dir) {
@@ -23,6 +22,8 @@ std::string Normal(const std::string& dir) {
 
 }  // namespace
 
+ListLook ConfiguredLook() { return ListLook{ConfigRecord.DateOrder() != 0, ConfigRecord.ClockMode() != 0}; }
+
 TFileList::TFileList(const TRect& bounds, TScrollBar* vScrollBar, uint16_t flags)
     : TListViewer(bounds, 1, nullptr, vScrollBar), Flags(flags) {
   SetRange(0);
@@ -30,7 +31,7 @@ TFileList::TFileList(const TRect& bounds, TScrollBar* vScrollBar, uint16_t flags
 
 std::string TFileList::GetText(int item, int maxLen) {
   if (item < 0 || item >= Files.Count()) return {};
-  std::string line = EntryLine(Files.At(item), (Flags & flCompact) != 0, Look());
+  std::string line = EntryLine(Files.At(item), (Flags & flCompact) != 0, ConfiguredLook());
   return maxLen >= 0 && static_cast<int>(line.size()) > maxLen ? line.substr(0, static_cast<std::size_t>(maxLen)) : line;
 }
 
@@ -102,8 +103,10 @@ void TFileList::FileWritten(const std::string& path) {
   const uint8_t mask = ConfigRecord.Option(optSystemFiles) ? 0x27 : 0x23;
   TFileEntry entry;
   bool found = false;
-  if (dos::MatchesPattern(name, Filter))
-    dos::ScanDir(full, mask, [&](const dos::SearchRec& rec) {
+  // Through the drive's walk: an image drive has no host folder to search.
+  std::unique_ptr<DirWalk> walk = full.size() >= 2 ? WalkFor(full[0]) : nullptr;
+  if (walk && dos::MatchesPattern(name, Filter))
+    walk->Files(full, mask, [&](const dos::SearchRec& rec) {
       if ((rec.Attr & (dos::faDirectory | dos::faVolumeID)) || rec.Name != name) return true;
       entry = MakeEntry(rec);
       found = true;

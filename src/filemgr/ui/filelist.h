@@ -10,6 +10,9 @@
 constexpr uint16_t flFileManager = 0x0001;  // TFileList::Flags: the window's local menu
 constexpr uint16_t flCompact = 0x0002;      // the compact line format
 
+// The lines' date order and clock, as the configuration sets them.
+ListLook ConfiguredLook();
+
 class TFileList : public tv::TListViewer {
  public:
   TFileList(const tv::TRect& bounds, tv::TScrollBar* vScrollBar, uint16_t flags);

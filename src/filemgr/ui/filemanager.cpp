@@ -355,10 +355,9 @@ bool TFileManager::HandleCommand(uint16_t command, void* info) {
     case cmFmSwapOT: TreeCommand(cmTreeSwap); FullRefresh(); return true;
     case cmFmTarget: TreeCommand(cmTreeSetTarget); Refresh(false, true, true, true); return true;
     case cmFmUndelete:
-      NotOnFolderDrives("Undelete", Tree->FocusedPath()[0]);
-      TreeChanged();
+      if (Undelete()) TreeChanged();
       return true;
-    case cmFmVerifyDisk: NotOnFolderDrives("Verify Disk", Tree->FocusedPath()[0]); return true;
+    case cmFmVerifyDisk: VerifyDisk(); return true;
     case cmFmTreeList: Tree->Select(); return true;
     case cmFmFilter: Filter(); return true;
     case cmFmSortFiles: Sort(); return true;

@@ -76,6 +76,11 @@ class TFileManager : public TSystemWindow {
   void Print(uint16_t command);
   void NotOnFolderDrives(const char* what, char drive);
 
+  // The image-drive commands (fmdisk.cpp), on the focused tree node's
+  // drive; Undelete is true when it gave a file back.
+  void VerifyDisk();
+  bool Undelete();
+
   // The operations (fmoperations.cpp): the focused file, alone (block
   // false) or in the block loop; 2 stops the loop.
   int Operation(uint16_t command, bool block);

@@ -11,7 +11,6 @@
 #include "services/strings.h"
 #include "filemgr/archiveops.h"
 #include "filemgr/batchfiles.h"
-#include "filemgr/dirwalk.h"
 #include "filemgr/fileops.h"
 #include "services/commands.h"
 #include "services/helpcontexts.h"
@@ -27,12 +26,6 @@
 #include "services/startdir.h"
 
 using namespace tv;
-
-namespace {
-
-ListLook Look() { return ListLook{ConfigRecord.DateOrder() != 0, ConfigRecord.ClockMode() != 0}; }
-
-}  // namespace
 
 void TFileManager::Filter() {
   std::string text = OriginList->Filter;
@@ -241,11 +234,11 @@ void TFileManager::Print(uint16_t command) {
     case cmFmPrintTreeOnly: case cmFmPrintTreeExpanded: case cmFmPrintTreeNames:
       title = "Directory tree";
       lines = TreePrintLines(Tree->Dirs, command != cmFmPrintTreeOnly, command == cmFmPrintTreeExpanded,
-                             Look(), system);
+                             ConfiguredLook(), system);
       break;
     case cmFmPrintListExpanded: case cmFmPrintListNames:
       title = "File list";
-      lines = FileListPrintLines(OriginList->Files, OriginList->Dir, command == cmFmPrintListExpanded, Look());
+      lines = FileListPrintLines(OriginList->Files, OriginList->Dir, command == cmFmPrintListExpanded, ConfiguredLook());
       break;
     default: {
       if (!OriginList->HasFocusedEntry()) return;
@@ -260,12 +253,4 @@ void TFileManager::Print(uint16_t command) {
     }
   }
   PrintLines(title, lines);
-}
-
-void TFileManager::NotOnFolderDrives(const char* what, char drive) {
-  if (IsImageDrive(drive))
-    MsgBox("%s of FAT image drives is not available yet", {what}, mfInformation | mfOKButton);
-  else
-    MsgBox("%s applies only to FAT image drives; %s: is a host folder", {what, std::string(1, drive)},
-           mfInformation | mfOKButton);
 }

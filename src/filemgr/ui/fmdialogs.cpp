@@ -77,6 +77,19 @@ class MemberList : public TListViewer {
   std::vector<ZipMember>& Members;
 };
 
+// A list to pick from: Enter or a double click on an entry ends it with OK.
+class TPickDialog : public TDialog {
+ public:
+  using TDialog::TDialog;
+  void HandleEvent(TEvent& event) override {
+    TDialog::HandleEvent(event);
+    if (event.what == evBroadcast && event.message.command == cmListItemSelected) {
+      EndModal(cmOK);
+      ClearEvent(event);
+    }
+  }
+};
+
 }  // namespace
 
 TProgressBox::TProgressBox(const std::string& title) {
@@ -203,4 +216,54 @@ bool ChooseMembers(const std::string& archive, std::vector<ZipMember>& members) 
   AddButtons(*d, 15);
   list->Select();
   return Run(d, [&] { members = work; });
+}
+
+bool ChooseDeleted(const std::string& dir, const std::vector<DeletedFile>& files, const ListLook& look,
+                   int& chosen) {
+  std::vector<std::string> lines;
+  bool inUse = false;
+  for (const DeletedFile& f : files) {
+    inUse = inUse || !f.Recoverable;
+    TFileEntry e;
+    e.Attr = f.Attr;
+    e.Time = f.Time;
+    e.Size = f.Size;
+    e.Name.Set(f.Name);
+    lines.push_back(EntryLine(e, false, look) + (f.Recoverable ? "" : " in use"));
+  }
+  auto* d = new TPickDialog(TRect(0, 0, 58, 18), "Undelete");
+  d->HelpCtx = hcUndelete;
+  auto* bar = new TScrollBar(TRect(53, 3, 54, 13));
+  d->Insert(bar);
+  auto* list = new TListBox(TRect(3, 3, 53, 13), 1, bar);
+  list->NewList(std::move(lines));
+  d->Insert(list);
+  d->Insert(new TLabel(TRect(2, 2, 53, 3), "~D~eleted in " + dir, list));
+  d->Insert(new TStaticText(TRect(3, 13, 55, 14), inUse ? "\"in use\": its clusters hold other data now"
+                                                        : "Its first letter is asked next"));
+  AddButtons(*d, 15);
+  list->Select();
+  return Run(d, [&] { chosen = list->Focused; });
+}
+
+void ReportBox(const std::string& title, uint16_t helpCtx, const std::string& summary,
+               const std::vector<std::string>& lines) {
+  // As wide as an 80-column screen allows: the lines name paths.
+  constexpr int width = 78;
+  const int listRows = lines.empty() ? 0 : std::min(static_cast<int>(lines.size()), 10);
+  auto* d = new TDialog(TRect(0, 0, width, 9 + listRows + (listRows ? 1 : 0)), title);
+  d->HelpCtx = helpCtx;
+  d->Insert(new TStaticText(TRect(3, 2, width - 3, 4), summary));
+  TListBox* list = nullptr;
+  if (listRows) {
+    auto* bar = new TScrollBar(TRect(width - 3, 5, width - 2, 5 + listRows));
+    d->Insert(bar);
+    list = new TListBox(TRect(2, 5, width - 3, 5 + listRows), 1, bar);
+    list->NewList(lines);
+    d->Insert(list);
+  }
+  const int y = d->Size.y - 3, mid = d->Size.x / 2;
+  d->Insert(new TButton(TRect(mid - 5, y, mid + 5, y + 2), "O~K~", cmOK, bfDefault));
+  if (list) list->Select();
+  Run(d, [] {});
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "filemgr/filecollection.h"
+#include "filemgr/imagetools.h"
 #include "install/archive.h"
 
 namespace tv {
@@ -45,3 +47,11 @@ bool GatherDialog(std::string& pattern);
 bool LocateDialog(std::string& text, bool& hex, bool& matchCase);
 // Marks the members to unpack (Space or a click on a member toggles it).
 bool ChooseMembers(const std::string& archive, std::vector<ZipMember>& members);
+// The deleted files of a directory, one to pick (Enter, a double click or
+// OK); files whose clusters are in use again are marked so. True with its
+// index.
+bool ChooseDeleted(const std::string& dir, const std::vector<DeletedFile>& files, const ListLook& look,
+                   int& chosen);
+// A report: its summary above the lines, which scroll.
+void ReportBox(const std::string& title, uint16_t helpCtx, const std::string& summary,
+               const std::vector<std::string>& lines);

@@ -52,6 +52,9 @@ struct BatchOptions {
     // shell comes back after every entry whatever batch file started it.
     std::function<int(const std::vector<std::string>& args)> RunShell;
     int MaxDepth = 16;   // nesting of CALLs, against a file that calls itself
+    // The echo state a run starts with: on, as for a batch file typed at the
+    // prompt; off for TAVCPROG.BAT, which M.BAT runs after its @ECHO OFF.
+    bool EchoOn = true;
 };
 
 // Runs a batch file given by DOS path with its arguments (%1 ...); the current

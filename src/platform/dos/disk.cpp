@@ -160,10 +160,19 @@ bool MountedDevice(const std::string& dev) {
     return false;
 }
 
+// An image file without its write bit is read-only, as any file is to the
+// DOS layer, for root too (whom the file's mode does not stop).
+bool ReadOnlyImage(const Drive& d) {
+    struct stat st {};
+    return d.Kind == DriveKind::Image && ::stat(d.Host.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           !(st.st_mode & S_IWUSR);
+}
+
 int OpenSectors(char drive, bool writing, int& fd, uint16_t& bytes) {
     const Drive* d = DriveFor(drive);
     if (!d || d->Kind == DriveKind::Folder) return deInvalidDrive;
     if (d->Kind == DriveKind::Device && MountedDevice(d->Host)) return deAccessDenied;
+    if (writing && ReadOnlyImage(*d)) return deWriteProtect;
     fd = ::open(d->Host.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) return errno == EACCES || errno == EROFS ? deWriteProtect : deDriveNotReady;
     Bpb bpb;
@@ -291,6 +300,7 @@ int SectorWriteCheck(char drive) {
     const Drive* d = DriveFor(drive);
     if (!d || d->Kind == DriveKind::Folder) return deInvalidDrive;
     if (d->Kind == DriveKind::Device && MountedDevice(d->Host)) return deAccessDenied;
+    if (ReadOnlyImage(*d)) return deWriteProtect;
     if (::access(d->Host.c_str(), W_OK) != 0)
         return errno == EACCES || errno == EROFS ? deWriteProtect : deDriveNotReady;
     return deOk;

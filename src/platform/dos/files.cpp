@@ -425,7 +425,11 @@ int ScanDir(std::string_view pattern, uint8_t attr, const std::function<bool(con
     auto consider = [&](const std::string& hostName, const std::string& dosName, const struct stat& st) {
         uint8_t a = AttrOf(hostName, st);
         if ((a & (faHidden | faSysFile | faDirectory)) & ~attr) return;
-        if (!MatchesPattern(dosName, mask)) return;
+        // A name without wildcards finds its file by the host name too: a
+        // long name, as the listings show it beside the alias.
+        if (!MatchesPattern(dosName, mask) &&
+            (mask.find_first_of("*?") != std::string::npos || !base::EqualNoCase(hostName, mask)))
+            return;
         r.Attr = a;
         r.Time = base::PackDosTime(st.st_mtime);
         r.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);

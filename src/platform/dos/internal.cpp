@@ -256,26 +256,32 @@ int CmdFor(Run& run, const Line& args) {
         Say(run, "FOR cannot be nested\n");
         return 1;
     }
-    // The set: names as written, a pattern by the files it matches (with the
-    // folder it was given in).
+    // The set: names as written ("..." one name, quotes and all), a pattern
+    // by the files it matches (with the folder it was given in, quoted when
+    // it holds a blank).
     std::vector<std::string> values;
     std::string item;
     auto flush = [&] {
         if (item.empty()) return;
         if (HasWildcard(item)) {
-            std::size_t cut = item.find_last_of("\\:");
-            std::string folder = cut == std::string::npos ? std::string() : item.substr(0, cut + 1);
+            const std::string pattern = Unquote(item);
+            std::size_t cut = pattern.find_last_of("\\:");
+            std::string folder = cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
             FindFiles find;
             SearchRec rec;
-            for (int e = find.First(item, faReadOnly | faArchive, rec); e == deOk; e = find.Next(rec))
-                values.push_back(folder + rec.Name);
+            for (int e = find.First(pattern, faReadOnly | faArchive, rec); e == deOk; e = find.Next(rec)) {
+                std::string name = folder + rec.Name;
+                values.push_back(name.find_first_of(" \t") == std::string::npos ? name : "\"" + name + "\"");
+            }
         } else {
             values.push_back(item);
         }
         item.clear();
     };
+    bool quoted = false;
     for (char c : p.Set) {
-        if (IsBlank(c) || c == ',' || c == ';' || c == '=') flush();
+        if (c == '"') quoted = !quoted;
+        if (!quoted && (IsBlank(c) || c == ',' || c == ';' || c == '=')) flush();
         else item += c;
     }
     flush();

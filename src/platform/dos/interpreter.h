@@ -33,9 +33,9 @@ struct Frame {
 
 // One run of lines: a batch file with what it calls, or one command line.
 struct Run {
-    explicit Run(const BatchOptions& options) : Options(options) {}
+    explicit Run(const BatchOptions& options) : Options(options), EchoOn(options.EchoOn) {}
     const BatchOptions& Options;
-    bool EchoOn = true;
+    bool EchoOn;
     int Depth = 0;
     Frame* Batch = nullptr;          // the file whose line runs; null for a command line
     bool InFor = false;

@@ -76,14 +76,17 @@ void TCheckBoxes::Press(int item) {
   if (item < 16) Value ^= static_cast<uint16_t>(1u << item);
 }
 
-void TRadioButtons::Draw() { DrawBox(" ( ) ", '\x07'); }
+void TRadioButtons::Draw() {
+  if (Value < Items.size()) Sel = Value;
+  DrawBox(" ( ) ", '\x07');
+}
+void TRadioButtons::HandleEvent(TEvent& event) {
+  if (Value < Items.size()) Sel = Value;
+  TCluster::HandleEvent(event);
+}
 bool TRadioButtons::Mark(int item) { return item == Value; }
 void TRadioButtons::Press(int item) { Value = static_cast<uint16_t>(item); }
 void TRadioButtons::MovedTo(int item) { Value = static_cast<uint16_t>(item); }
-void TRadioButtons::SetData(const void* rec) {
-  TCluster::SetData(rec);
-  Sel = Value;
-}
 
 void TCluster::SetState(uint16_t state, bool enable) {
   TView::SetState(state, enable);

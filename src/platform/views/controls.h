@@ -169,14 +169,15 @@ class TCheckBoxes : public TCluster {
   void Press(int item) override;
 };
 
+// The cursor of radio buttons is their choice, however Value was set.
 class TRadioButtons : public TCluster {
  public:
   using TCluster::TCluster;
   void Draw() override;
+  void HandleEvent(TEvent& event) override;
   bool Mark(int item) override;
   void Press(int item) override;
   void MovedTo(int item) override;
-  void SetData(const void* rec) override;
 };
 
 // The ↓ icon beside an input line: opens a list of the texts entered

@@ -161,6 +161,26 @@ TEST_F(DirCommands, DelAsksBeforeEveryFile) {
   EXPECT_TRUE(Ls(Root + "/sub").empty());
 }
 
+// A long name that DIR shows beside its alias names the file for every
+// command, as it does for TYPE and CD, in any case and in a long-named folder.
+TEST_F(DirCommands, LongNamesNameTheirFiles) {
+  MakeDir("My Documents");
+  Write("My Documents/letter to bob.txt", "dear bob\n");
+  EXPECT_EQ(Run("COPY \"My Documents\\letter to bob.txt\" D:\\"), "        1 File(s) copied\n");
+  EXPECT_TRUE(Cmp(Root + "/My Documents/letter to bob.txt", Other + "/letter to bob.txt"));
+  EXPECT_EQ(Run("COPY \"D:\\LETTER TO BOB.TXT\" C:\\COPY.TXT"), "        1 File(s) copied\n");
+  EXPECT_EQ(Read("COPY.TXT"), "dear bob\n");
+  EXPECT_EQ(Run("REN \"My Documents\\letter to bob.txt\" \"letter to al.txt\""), "");
+  EXPECT_EQ(Ls(Root + "/My Documents"), (std::vector<std::string>{"letter to al.txt"}));
+  EXPECT_EQ(Run("DEL \"C:\\My Documents\\Letter To Al.txt\""), "");
+  EXPECT_TRUE(Ls(Root + "/My Documents").empty());
+  EXPECT_EQ(Run("DEL \"My Documents\\letter to al.txt\""), "File not found\n");
+  // A long name that names nothing is no other file's alias.
+  Write("My Documents/letter one.txt");
+  EXPECT_EQ(Run("DEL \"My Documents\\letter two.txt\""), "File not found\n");
+  EXPECT_EQ(Ls(Root + "/My Documents"), (std::vector<std::string>{"letter one.txt"}));
+}
+
 TEST_F(DirCommands, RenMdRd) {
   for (const char* n : {"one.txt", "two.txt", "My long notes.txt", "taken.bak"}) Write(n);
   EXPECT_EQ(Run("REN TWO.TXT taken.bak"), "Duplicate file name or File not found\n");

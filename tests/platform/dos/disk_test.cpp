@@ -106,6 +106,12 @@ TEST(Disk, WriteCheckAndWholeDiskReplaced) {
     std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(now, disk);
     ASSERT_EQ(::chmod(a.c_str(), 0444), 0);
+    // An image without its write bit is read-only for everyone, as a file
+    // is for the DOS layer: root, whom file modes do not bind, too.
+    const std::string other(512, 'O');
+    EXPECT_EQ(SectorWriteCheck('A'), deWriteProtect);
+    EXPECT_EQ(ReplaceDiskContents('A', other.data(), other.size()), deWriteProtect);
+    EXPECT_EQ(WriteSectors('A', 0, 1, other.data()), deWriteProtect);
     std::optional<int> refused = support::WithoutPrivileges([&] {
         const std::string other(512, 'O');
         return SectorWriteCheck('A') * 100 + ReplaceDiskContents('A', other.data(), other.size());

@@ -300,6 +300,20 @@ TEST(Clusters, CheckBoxesAndRadioButtons) {
   app.Run();
 }
 
+TEST(Clusters, ArrowsMoveFromTheChoiceADialogSetItsRadioButtonsTo) {
+  THeadless& h = UseHeadless();
+  TestApp app;
+  auto* d = new TDialog(TRect(0, 0, 40, 12), "Size");
+  auto* radio = new TRadioButtons(TRect(2, 2, 20, 7), {"360", "720", "1.2", "1.44", "2.88"});
+  radio->Value = 3;  // as a dialog shows the current setting
+  d->Insert(radio);
+  DeskTop->Insert(d);
+  radio->Focus();
+  h.Key(kbUp).Check([&] { EXPECT_EQ(radio->Value, 2) << "the one above 1.44, not a wrap from the first"; });
+  h.Key(kbDown).Key(kbDown).Check([&] { EXPECT_EQ(radio->Value, 4); });
+  app.Run();
+}
+
 // ---- palette ----
 
 TEST(Palette, AStoredPaletteReplacesOnlyWhenItHasTheSameLength) {
