@@ -28,6 +28,7 @@
 #include "shell/overlay.h"
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
+#include "session/session.h"
 #include "session/ui/sessionroutines.h"
 #include "shell/startup.h"
 #include "tav/imagetools.h"
@@ -82,7 +83,7 @@ void PlugInModules() {
                           std::string release;
                           return OvrLoad(ovrReleaseText, release) ? release : std::string();
                         },
-                        nullptr});
+                        [] { return CurrentSession.LoggedIn ? CurrentSession.UserId : std::string(); }});
 
   // The print commands of the windows send their lines to the printer port.
   SetPrintLinesRoutine([](const std::vector<std::string>& lines) { PrintJob(lines); });
