@@ -48,8 +48,8 @@ void PlugInModules() {
   // The log-in and the session across runs; the start-up check completes
   // the Timelog record of the run this start follows, and coming back from a
   // run through the launcher is no first start, whether or not a TAV.CFG
-  // exists.
-  RegisterSessionRoutines(std::getenv(RestartedVariable) != nullptr);
+  // exists. A user who logs in starts at the first menu.
+  RegisterSessionRoutines(std::getenv(RestartedVariable) != nullptr, StartAtFirstMenu);
   SetStartupCheck(SessionStartupCheck);
 
   RegisterUserMenuRoutines();
