@@ -101,7 +101,10 @@ bool Database::Call(const std::function<void()>& op) {
         waitShown_ = false;
         hooks_->ShowWait(false);
       }
-      if (!FbOk) LastError = FbErrorCode;
+      if (!FbOk) {
+        LastError = FbErrorCode;
+        LastDosError = FbDosError;
+      }
       return FbOk;
     }
     const std::uint16_t code = FbErrorCode;
@@ -129,6 +132,12 @@ bool Database::Call(const std::function<void()>& op) {
   }
 }
 
+std::string Database::LastErrorText() const {
+  std::string text = FbErrorText(LastError);
+  if (LastError == FbErrDos && LastDosError) text += " (DOS error " + std::to_string(LastDosError) + ")";
+  return text;
+}
+
 bool Database::Open(const std::string& startDir, std::string& error) {
   error.clear();
   if (Fb) return true;
@@ -152,7 +161,7 @@ bool Database::Open(const std::string& startDir, std::string& error) {
     ok = Call([&] { FbOpen(fb, base); });
   }
   if (!ok) {
-    if (!Cancelled) error = FbErrorText(LastError);
+    if (!Cancelled) error = LastErrorText();
     return false;
   }
   if (!ShapeMatches(fb, Layout)) {
@@ -164,7 +173,7 @@ bool Database::Open(const std::string& startDir, std::string& error) {
   // Every change is journalled, so that an add, a replace or a delete
   // happens whole or not at all.
   if (!Call([&] { FbSetJournalMode(fb, true); })) {
-    if (!Cancelled) error = FbErrorText(LastError);
+    if (!Cancelled) error = LastErrorText();
     FbClose(fb);
     return false;
   }

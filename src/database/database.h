@@ -65,9 +65,12 @@ class Database {
   std::int32_t RecNo = 0;
   std::vector<std::uint8_t> CurrentRecord, OriginalRecord, StoredRecord;
 
-  // The record manager's error of the last failed step (0 when cancelled).
-  std::uint16_t LastError = 0;
+  // The record manager's error of the last failed step (0 when cancelled),
+  // and the DOS error behind a 10140.
+  std::uint16_t LastError = 0, LastDosError = 0;
   bool Cancelled = false;  // the user gave up a wait
+  // LastError's text, with the DOS error behind a 10140.
+  std::string LastErrorText() const;
 
   // Records in use.
   std::int32_t RecordCount() const;

@@ -419,9 +419,18 @@ bool CutBack(Fileblock fb) {
   return true;
 }
 
+// The replay at open knows the data file's extent from the header it
+// restored: slots past it hold records of the change it took back, which a
+// repair (reading slots up to the file's end) would otherwise bring back.
+bool CutDataToHeader(Fileblock fb) {
+  const std::int64_t data = (fb->Areas[0].Allocated + 1LL) * fb->Areas[0].SlotSize;
+  std::int64_t size = 0;
+  return FileSize(fb->DataFile, size) && (size <= data || FileTruncate(fb->DataFile, data));
+}
+
 // Restores the headers and pages of the journal's before-images, then cuts
-// it back to one byte; a rollback (not the replay at open) cuts the files
-// back as well.
+// it back to one byte; a rollback cuts the files back to the extents the
+// change found, the replay at open the data file to its restored header.
 bool Replay(Fileblock fb, bool rollback) {
   DropCache(fb);
   for (int k = 1; k <= fb->KeyCount; ++k) {
@@ -466,7 +475,10 @@ bool Replay(Fileblock fb, bool rollback) {
   // Both ways out commit what was restored before the journal is cut; an
   // undo journal's rollback leaves that to the flush.
   const bool durable = fb->Journal.Durable;
-  if (ok && rollback) ok = CutBack(fb);
+  if (ok && rollback)
+    ok = CutBack(fb);
+  else if (ok && seen[0])
+    ok = CutDataToHeader(fb);
   if (ok) ok = WriteDataHeader(fb, InUseAfterReplay(fb)) && (!durable || FileCommit(fb->DataFile));
   if (ok && durable && fb->KeyCount > 0) ok = FileCommit(fb->IndexFile);
   fb->JournalMode = journalMode;

@@ -36,7 +36,8 @@ constexpr int PasswordRoom = 10;  // the Users password and a menu entry's
 
 enum class UsersState { None, Present, Unusable };
 // Whether StartDir's TAVUSERS holds users: None when it does not exist or is
-// empty, Unusable (with the record manager's text) when it cannot be opened.
+// empty, Unusable when it cannot be opened (the error says why, and what
+// mends it: a repair, the lock of another program, the account's rights).
 // The files are never created here.
 UsersState FindUsers(const std::string& startDir, std::string& error);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "database/database.h"
+#include "platform/base/doserrors.h"
 #include "platform/base/littleendian.h"
 #include "platform/dos/paths.h"
 #include "services/strings.h"
@@ -13,6 +14,18 @@
 namespace {
 
 std::string Trim(const std::string& s) { return StripTrailing(StripLeading(s)); }
+
+// Why TAVUSERS cannot be used, with what mends it: another program's lock
+// passes, an account that may not change the files is no damage, and a
+// file of another layout says what converts it; the rest is repaired.
+std::string WhyUnusable(const Database& db, const std::string& error) {
+  if (error.empty()) return "TAVUSERS is in use by another program: log in again once it has let it go";
+  if (!db.LastError) return error;
+  if (db.LastError == FbErrDos && db.LastDosError == base::deAccessDenied)
+    return "TAVUSERS: " + error + ". This account may not change the start directory's files: nobody can log in "
+           "with it";
+  return "TAVUSERS: " + error + ". Nobody can log in until it is repaired: tavdb repair TAVUSERS";
+}
 
 // The Users database open in startDir, or the reason it is not.
 struct UsersFile {
@@ -26,8 +39,7 @@ struct UsersFile {
       return UserCheck::Refused;
     }
     if (Db.Open(startDir, error)) return UserCheck::Accepted;
-    // A wait for another program's lock that ran out says nothing itself.
-    if (error.empty()) error = "in use by another program";
+    error = WhyUnusable(Db, error);
     return UserCheck::Unusable;
   }
 
@@ -116,7 +128,8 @@ UserCheck ChangePassword(const std::string& startDir, const std::string& userId,
   // The record as stored is the reference of the replace; the engine shifts
   // the new password as it writes it.
   if (users.Db.StoredState() != 1) {
-    error = FbErrorText(users.Db.LastError ? users.Db.LastError : std::uint16_t{FbErrRead});
+    if (!users.Db.LastError) users.Db.LastError = FbErrRead;
+    error = WhyUnusable(users.Db, users.Db.LastErrorText());
     return UserCheck::Unusable;
   }
   std::uint8_t* v = users.Db.Layout.ValueIn(users.Db.CurrentRecord, users.PasswordField);
@@ -124,7 +137,7 @@ UserCheck ChangePassword(const std::string& startDir, const std::string& userId,
   v[0] = static_cast<std::uint8_t>(newPassword.size());
   std::copy(newPassword.begin(), newPassword.end(), v + 1);
   if (!users.Db.ReplaceCurrent()) {
-    error = FbErrorText(users.Db.LastError);
+    error = WhyUnusable(users.Db, users.Db.LastErrorText());
     return UserCheck::Unusable;
   }
   return UserCheck::Accepted;

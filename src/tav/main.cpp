@@ -28,6 +28,7 @@
 #include "shell/overlay.h"
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
+#include "session/session.h"
 #include "session/ui/sessionroutines.h"
 #include "shell/startup.h"
 #include "tav/imagetools.h"
@@ -47,8 +48,8 @@ void PlugInModules() {
   // The log-in and the session across runs; the start-up check completes
   // the Timelog record of the run this start follows, and coming back from a
   // run through the launcher is no first start, whether or not a TAV.CFG
-  // exists.
-  RegisterSessionRoutines(std::getenv(RestartedVariable) != nullptr);
+  // exists. A user who logs in starts at the first menu.
+  RegisterSessionRoutines(std::getenv(RestartedVariable) != nullptr, StartAtFirstMenu);
   SetStartupCheck(SessionStartupCheck);
 
   RegisterUserMenuRoutines();
@@ -82,7 +83,7 @@ void PlugInModules() {
                           std::string release;
                           return OvrLoad(ovrReleaseText, release) ? release : std::string();
                         },
-                        nullptr});
+                        [] { return CurrentSession.LoggedIn ? CurrentSession.UserId : std::string(); }});
 
   // The print commands of the windows send their lines to the printer port.
   SetPrintLinesRoutine([](const std::vector<std::string>& lines) { PrintJob(lines); });

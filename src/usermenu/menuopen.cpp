@@ -90,6 +90,8 @@ void OpenUserMenuWindow() {
   Show(new UserMenuWindow("", ""));
 }
 
+void StartAtFirstMenu() { Resumed = true; }
+
 void UserMenuCommand(uint16_t command, void* info) {
   switch (command) {
     case cmMenuManager:

@@ -17,6 +17,9 @@ void UserMenuCommand(uint16_t command, void* info);
 // first time in a run it opens the most recent menu of RecentMenus instead,
 // when its file is there: the user comes back to where they left.
 void OpenUserMenuWindow();
+// The next 61000 opens the first menu, not the one used last: for a session
+// that a log-in begins, since that menu was another user's.
+void StartAtFirstMenu();
 // Opens StartDir's menu of that name, replacing the front user menu window
 // when one is open (after it agreed). A bad file is reported and left as it
 // is. True when the menu is on the desktop.

@@ -94,7 +94,11 @@ TEST_F(UtilityDialogs, TrimAsksForTheDayAndWhatItDeletes) {
   h.Command(cmTrimTimelog).Text("13/45/1991").Key(kbEnter).Check([&] {
     EXPECT_TRUE(OnScreen(h, "Invalid date")) << Shot(h);
   });
-  h.Key(kbEnter).Command(cmTrimTimelog).Text("1/01/1992").Key(kbEnter).Check([&] {
+  // One record is asked about in the singular; No deletes nothing.
+  h.Key(kbEnter).Command(cmTrimTimelog).Text("1/01/1991").Key(kbEnter).Check([&] {
+    EXPECT_TRUE(OnScreen(h, "Delete 1 record that starts before")) << Shot(h);
+  });
+  h.Key(kbAltN).Command(cmTrimTimelog).Text("1/01/1992").Key(kbEnter).Check([&] {
     EXPECT_TRUE(OnScreen(h, "Delete 2 records that start before")) << Shot(h);
   });
   h.Key(kbAltY).Check([&] { EXPECT_TRUE(OnScreen(h, "2 records deleted; TAVTLOG:")) << Shot(h); });

@@ -74,6 +74,13 @@ std::multiset<std::vector<unsigned char>> Bodies(const State& s) {
   return out;
 }
 
+// The numbers the records carry, readable in a failure.
+std::vector<int> Numbers(const std::multiset<std::vector<unsigned char>>& bodies) {
+  std::vector<int> out;
+  for (const auto& body : bodies) out.push_back(body[0]);
+  return out;
+}
+
 // The shape of these files for a repair: every byte of a record is its
 // number (a freed slot's link breaks that), the keys follow from it.
 RepairShape RepairOfTheseFiles() {
@@ -207,6 +214,15 @@ TEST_P(CrashTest, EveryCrashPointLeavesSoundFiles) {
     const bool asCommitted = now == full[committed];
     const bool nextDone = committed + 1 < static_cast<int>(full.size()) && now == full[committed + 1];
     EXPECT_TRUE(asCommitted || nextDone) << "committed " << committed;
+    FbClose(fb);
+    // A repair after the replay keeps what the open found: a record the
+    // rolled-back change had written past the restored end stays out.
+    RepairResult repaired;
+    FbRepair("CR", RepairOfTheseFiles(), repaired);
+    ASSERT_TRUE(FbOk) << FbErrorCode << " " << repaired.Problem;
+    FbOpen(fb, "CR");
+    ASSERT_TRUE(FbOk) << FbErrorCode;
+    EXPECT_EQ(Numbers(Bodies(Capture(fb))), Numbers(Bodies(now))) << "committed " << committed;
     FbClose(fb);
   }
 }

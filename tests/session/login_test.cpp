@@ -1,8 +1,12 @@
 // The log-in on the headless screen: each user gets exactly the menus of
 // their words, row by row of the permission table; refusals wait longer each
 // time; the log-in cannot be left; without users nobody logs in; a TAVUSERS
-// that cannot be read refuses everyone until it is repaired; the session's
-// words never reach TAV.CFG.
+// that cannot be read refuses everyone and says what mends it; the
+// session's words never reach TAV.CFG.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "fileblock/filelayer.h"
@@ -197,6 +201,66 @@ TEST_F(LoginTest, UnreadableUsersRefuseEveryoneUntilRepaired) {
   h.Text("pw").Key(kbF2).Check([&] { EXPECT_TRUE(CurrentSession.LoggedIn) << Shot(h); });
   ShellApp app;
   app.Run();
+}
+
+// A TAVUSERS that another program holds, or that this account may not
+// change, is no damage: the log-in says so, and no repair is offered.
+TEST_F(LoginTest, UsersHeldOrForbiddenSayWhyAndOfferNoRepair) {
+  AddUser("ann", "pw", {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF});
+  FbCloseAll();
+  auto check = [] {
+    std::string storedId, error;
+    RightsWords rights{};
+    EXPECT_EQ(CheckLogin("C:\\", "ann", "pw", storedId, rights, error), UserCheck::Unusable);
+    return error;
+  };
+
+  // Held: another process has the files open until the pipe closes.
+  int opened[2], done[2];
+  ASSERT_EQ(pipe(opened), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    close(done[1]);
+    Database held(*KindOf(dkUsers), nullptr);
+    std::string error;
+    char answer = held.Open("C:\\", error) ? 'y' : 'n';
+    if (write(opened[1], &answer, 1) != 1 || read(done[0], &answer, 1) < 0) _exit(1);
+    _exit(0);
+  }
+  close(done[0]);
+  char answer = 0;
+  ASSERT_EQ(read(opened[0], &answer, 1), 1);
+  ASSERT_EQ(answer, 'y');
+  std::string said = check();
+  close(done[1]);
+  waitpid(holder, nullptr, 0);
+  EXPECT_NE(said.find("in use by another program"), std::string::npos) << said;
+  EXPECT_EQ(said.find("repair"), std::string::npos) << said;
+
+  // Forbidden: an account that may read the start directory, not write it.
+  if (geteuid() != 0) GTEST_SKIP() << "another account needs root";
+  std::filesystem::permissions(dir_, std::filesystem::perms(0755));
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t other = fork();
+  if (other == 0) {
+    close(out[0]);
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    const std::string error = check();
+    _exit(write(out[1], error.data(), error.size()) < 0 ? 3 : 0);
+  }
+  close(out[1]);
+  said.clear();
+  char buf[256];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(other, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_NE(said.find("This account may not change"), std::string::npos) << said;
+  EXPECT_NE(said.find("DOS error 5"), std::string::npos) << said;
+  EXPECT_EQ(said.find("repair"), std::string::npos) << said;
 }
 
 }  // namespace

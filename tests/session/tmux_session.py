@@ -8,12 +8,12 @@ log-in) adds two users in the User Database: boss with every right, clerk
 without DOS Shell, User DB and Exit to DOS. The next start asks for a
 log-in: a wrong password is refused; clerk sees no User Database, runs an
 entry (no swap mode: the shell ends for it and the launcher brings it back
-with clerk still logged in) and logs off with Alt+X; boss logs in and
-leaves. With swap mode on, at 132x43 in UTF-8, the log-in stays through
-Esc, Alt+X and a click on the menu bar; boss runs the entry and leaves.
-The Timelog then holds a record of each run whose start and end bracket
-the child's own clock readings within a second, and TAV.CFG still holds the
-configured words. Exit code 77 (skipped) when tmux cannot run here.
+with clerk still logged in, as System Info says) and logs off with Alt+X;
+boss logs in and leaves. With swap mode on, at 132x43 in UTF-8, the log-in
+stays through Esc, Alt+X and a click on the menu bar; boss runs the entry
+and leaves. The Timelog then holds a record of each run whose start and end
+bracket the child's own clock readings within a second, and TAV.CFG still
+holds the configured words. Exit code 77 (skipped) when tmux cannot run here.
 """
 import os
 import re
@@ -127,6 +127,11 @@ def session(work):
     assert "User Database" not in s, s
     pane.keys("Escape", "Escape")  # the menu, then the bar
     clerk_run = run_stamp(pane, work)
+    # The session taken up after the run: System Info names its user.
+    pane.keys("M-s")
+    s = pane.wait_for("System Info", "Start directory")
+    assert re.search(r"User +clerk", s), s
+    pane.keys("Escape")
     pane.keys("M-x")  # clerk may not leave: logged off
     log_in(pane, "boss", "bosspw")
     pane.keys("M-f")

@@ -712,6 +712,33 @@ TEST_F(UserMenuWindowTest, RecentMenusSurviveARestart) {
   app.Run();
 }
 
+// A log-in begins a session of its own: the menu used last was maybe another
+// user's, so that user starts at the first menu.
+TEST_F(UserMenuWindowTest, ALogInStartsAtTheFirstMenu) {
+  Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Alpha", "", "echo a", "", ""}}})));
+  MenuFileData other = MenuOf({{0, {"One", "", "echo 1", "", ""}}});
+  other.MenuName = "OTHER";
+  Write("OTHER.MNU", EncodeMenuFile(other));
+  StartAgain();
+  {
+    auto& h = UseHeadless();
+    ShellApp app;
+    h.Key(kbEnter).Idle(2).Check([&] { OpenUserMenu("OTHER"); }).Command(cmQuit);
+    app.Run();
+  }
+  ASSERT_EQ(Read("TAV.CFG").substr(cfg::ofsRecentMenus, 6), "\x05OTHER");
+
+  StartAgain();
+  StartAtFirstMenu();
+  auto& h = UseHeadless();
+  ShellApp app;
+  h.Idle(2).Check([&] {
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_EQ(Front()->MenuName, "TAV");
+  });
+  app.Run();
+}
+
 // Open Menu replaces the window after asking it; a refusal keeps it.
 TEST_F(UserMenuWindowTest, OpenMenuReplacesAfterAsking) {
   struct Case {

@@ -174,8 +174,10 @@ void TrimTimelog() {
       MsgBox("No record starts before %s", {Trim(DayNumberToDate(day, style))}, mfInformation | mfOKButton);
       return;
     }
-    if (MsgBox("Delete %s that start before %s?",
-               {Counted(static_cast<long>(old.size()), "record"), Trim(DayNumberToDate(day, style))},
+    const long count = static_cast<long>(old.size());
+    if (MsgBox("Delete %s that %s before %s?",
+               {Counted(count, "record"), std::string(count == 1 ? "starts" : "start"),
+                Trim(DayNumberToDate(day, style))},
                mfConfirm | mfYesButton | mfNoButton) != cmYes)
       return;
     if (!db.DeleteRecords(old)) {

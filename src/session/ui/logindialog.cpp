@@ -182,8 +182,7 @@ void PasswordRefused() {
 void PasswordAccepted() { Refusals = 0; }
 
 void TellUsersUnusable(const std::string& error) {
-  MsgBox("TAVUSERS: %s. Nobody can log in until it is repaired: tavdb repair TAVUSERS", {error},
-         mfErrorOK);
+  MsgBox("%s", {error}, mfErrorOK);
 }
 
 void RunLogIn(Session& session) {

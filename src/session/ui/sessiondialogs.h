@@ -12,5 +12,5 @@ void RunPasswordChange(const Session& session);
 void PasswordRefused();
 void PasswordAccepted();
 
-// The text of the box when TAVUSERS cannot be read.
+// The box when TAVUSERS cannot be read: the error of the users' routines.
 void TellUsersUnusable(const std::string& error);

@@ -20,6 +20,7 @@ namespace {
 
 bool Restarted = false;
 bool FirstStart = true;
+std::function<void()> LoggedIn;
 // The run a session file told of whose user is gone: it still gets its end.
 Session Orphan;
 
@@ -80,6 +81,7 @@ void LogIn() {
   UseSessionRights(RightsWords{});
   RunLogIn(CurrentSession);
   UseSessionRights(CurrentSession.Rights);
+  if (LoggedIn) LoggedIn();
 }
 
 void StartSession() {
@@ -97,8 +99,9 @@ void StartSession() {
 
 }  // namespace
 
-void RegisterSessionRoutines(bool restarted) {
+void RegisterSessionRoutines(bool restarted, std::function<void()> loggedIn) {
   Restarted = restarted;
+  LoggedIn = std::move(loggedIn);
   FirstStart = true;
   CurrentSession = Session{};
   Orphan = Session{};

@@ -19,8 +19,10 @@
 #include <functional>
 
 // Plugs in the session start and Password Change. restarted: this start
-// follows a run (the launcher says so).
-void RegisterSessionRoutines(bool restarted);
+// follows a run (the launcher says so). loggedIn runs whenever a log-in
+// accepts a user: a session of its own begins, which takes over nothing
+// the last one left (the user menu it used last).
+void RegisterSessionRoutines(bool restarted, std::function<void()> loggedIn = nullptr);
 
 // The start-up check: completes the Timelog record of the run this start
 // follows; true when it follows one.
