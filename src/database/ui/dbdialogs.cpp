@@ -79,10 +79,7 @@ std::string Trim(const std::string& s) { return StripTrailing(StripLeading(s)); 
 // One line of input; true when ended with OK.
 bool AskText(const std::string& title, const std::string& label, std::string& text, int maxLen) {
   TDialog* d = CenteredDialog(50, 8, title);
-  auto* line = new TInputLine(TRect(3, 3, 47, 4), maxLen);
-  line->SetText(text);
-  d->Insert(line);
-  d->Insert(new TLabel(TRect(2, 2, 47, 3), label, line));
+  TInputLine* line = AddInputUnderLabel(*d, 2, 47, 47, label, text, maxLen);
   AddOkCancel(d, 5);
   line->Select();
   TDialog* keep = d;
@@ -107,10 +104,8 @@ void Deliver(const std::string& title, const std::string& fileName, const std::v
   auto* where = new TRadioButtons(TRect(3, 2, 20, 2 + static_cast<int>(choices.size())), choices);
   d->Insert(where);
   d->Insert(new TLabel(TRect(2, 1, 20, 2), "Send to", where));
-  auto* file = new TInputLine(TRect(3, 7, 49, 8), 79);
-  file->SetText(dos::JoinPath(StartDir, fileName));
-  d->Insert(file);
-  d->Insert(new TLabel(TRect(2, 6, 40, 7), "~N~ame of the file", file));
+  TInputLine* file =
+      AddInputUnderLabel(*d, 6, 49, 40, "~N~ame of the file", dos::JoinPath(StartDir, fileName), 79);
   AddOkCancel(d, 9);
   where->Select();
   std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
@@ -267,9 +262,7 @@ void FindRecord(DatabaseWindow& w) {
   field->Sel = initial;
   d->Insert(field);
   d->Insert(new TLabel(TRect(2, 1, 20, 2), "~F~ield", field));
-  auto* value = new TInputLine(TRect(3, rows + 4, 3 + width + 2, rows + 5), width);
-  d->Insert(value);
-  d->Insert(new TLabel(TRect(2, rows + 3, 20, rows + 4), "~V~alue", value));
+  TInputLine* value = AddInputUnderLabel(*d, rows + 3, 3 + width + 2, 20, "~V~alue", "", width);
   AddOkCancel(d, rows + 6);
   value->Select();
   std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
