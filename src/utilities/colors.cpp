@@ -12,6 +12,7 @@
 #include "services/config.h"
 #include "services/helpcontexts.h"
 #include "services/ui/configsave.h"
+#include "services/ui/dialogs.h"
 #include "services/ui/msgbox.h"
 #include "utilities/utilities.h"
 
@@ -215,12 +216,8 @@ void ColorSelection() {
     return;
   }
   auto* dialog = new TColorDialog;
-  tv::TView* valid = tv::Application->ValidView(dialog);
-  if (!valid) return;
-  uint16_t result = tv::DeskTop->ExecView(valid);
-  std::string palette = dialog->Palette;
-  delete valid;
-  if (result != tv::cmOK) return;
+  std::string palette;
+  if (!RunDialogOK(dialog, [&] { palette = dialog->Palette; })) return;
   // The palette at exactly the application's length: the start-up takes
   // only such a one back.
   ConfigRecord.SetPalette(palette);

@@ -20,6 +20,7 @@
 #include "services/startdir.h"
 #include "services/strings.h"
 #include "services/ui/configsave.h"
+#include "services/ui/dialogs.h"
 #include "services/ui/msgbox.h"
 #include "utilities/utilities.h"
 
@@ -62,16 +63,6 @@ bool DriveLetters(std::string& text) {
 
 bool MayRunPrograms() {
   return CommandAllowed(cmDosShell) != 0 || CommandAllowed(cmFmExecute) != 0;
-}
-
-tv::TInputLine* Input(tv::TDialog* d, int x, int y, int width, int maxLen, const char* label,
-                      int labelWidth, const std::string& text) {
-  auto* line = new tv::TInputLine(tv::TRect(x + labelWidth, y, x + labelWidth + width, y + 1),
-                                  maxLen);
-  d->Insert(line);
-  d->Insert(new tv::TLabel(tv::TRect(x, y, x + labelWidth, y + 1), label, line));
-  line->SetText(text);
-  return line;
 }
 
 class TEnvironmentDialog : public tv::TDialog {
@@ -117,11 +108,11 @@ class TEnvironmentDialog : public tv::TDialog {
       Insert(Targets[static_cast<std::size_t>(p)]);
     }
 
-    Drives = Input(this, 2, 15, 16, 26, "Dri~v~es", 8, ConfigRecord.DriveList());
-    Floppies = Input(this, 27, 15, 6, 4, "~F~loppies", 10, ConfigRecord.FloppyList());
-    DoubleClick = Input(this, 44, 15, 5, 3, "Double cl~i~ck", 14,
-                        std::to_string(ConfigRecord.DoubleClick()));
-    SwapDir = Input(this, 2, 16, 56, 54, "~S~wap dir", 10, ConfigRecord.SwapDir());
+    Drives = AddInputBesideLabel(*this, 2, 15, 8, 16, "Dri~v~es", ConfigRecord.DriveList(), 26);
+    Floppies = AddInputBesideLabel(*this, 27, 15, 10, 6, "~F~loppies", ConfigRecord.FloppyList(), 4);
+    DoubleClick = AddInputBesideLabel(*this, 44, 15, 14, 5, "Double cl~i~ck",
+                                      std::to_string(ConfigRecord.DoubleClick()), 3);
+    SwapDir = AddInputBesideLabel(*this, 2, 16, 10, 56, "~S~wap dir", ConfigRecord.SwapDir(), 54);
 
     Insert(new tv::TButton(tv::TRect(25, 17, 35, 19), "OK", tv::cmOK, tv::bfDefault));
     Insert(new tv::TButton(tv::TRect(37, 17, 47, 19), "Cancel", tv::cmCancel, tv::bfNormal));
@@ -224,13 +215,12 @@ class TEnvironmentDialog : public tv::TDialog {
 void EnvironmentOptions() {
   if (!tv::Application || !tv::DeskTop) return;
   auto* dialog = new TEnvironmentDialog;
-  tv::TView* valid = tv::Application->ValidView(dialog);
-  if (!valid) return;
-  uint16_t result = tv::DeskTop->ExecView(valid);
-  if (result == tv::cmOK) dialog->Apply();
-  bool printers = dialog->printersChanged;
-  delete valid;
-  if (result != tv::cmOK) return;
+  bool printers = false;
+  if (!RunDialogOK(dialog, [&] {
+        dialog->Apply();
+        printers = dialog->printersChanged;
+      }))
+    return;
   // At once: the swap engine's EMS setting, the mouse, the clock in its new
   // form (started afresh, so it cannot chime), everything drawn again.
   UseEmsSwap = ConfigRecord.Option(optUseEms);
