@@ -28,12 +28,10 @@ namespace {
 
 TInputLine* AddField(TDialog& d, int y, const char* label, int width, int maxLen,
                      const std::string& text, bool masked = false) {
-  TInputLine* line = masked ? NewPasswordLine(TRect(14, y, 14 + width, y + 1))
-                            : new TInputLine(TRect(14, y, 14 + width, y + 1), maxLen);
+  if (!masked) return AddInputBesideLabel(d, 2, y, 12, width, label, text, maxLen);
+  TInputLine* line = NewPasswordLine(TRect(14, y, 14 + width, y + 1));
   line->SetText(text);
-  d.Insert(line);
-  d.Insert(new TLabel(TRect(2, y, 14, y + 1), label, line));
-  return line;
+  return AddBesideLabel(d, line, 2, label);
 }
 
 // A list of texts to choose one from; Enter or a double click chooses.
