@@ -44,19 +44,17 @@ void AddOkCancelButtons(TDialog& d, int y) {
   d.Insert(new TButton(TRect(mid + 1, y, mid + 11, y + 2), "Cancel", cmCancel, bfNormal));
 }
 
+void InsertLabelled(TDialog& d, TView* control, const TRect& labelBounds,
+                    const std::string& label) {
+  d.Insert(control);
+  d.Insert(new TLabel(labelBounds, label, control));
+}
+
 TInputLine* AddInputUnderLabel(TDialog& d, int y, int right, int labelRight,
                                const std::string& label, const std::string& text, int maxLen) {
   auto* line = new TInputLine(TRect(3, y + 1, right, y + 2), maxLen);
   line->SetText(text);
-  d.Insert(line);
-  d.Insert(new TLabel(TRect(2, y, labelRight, y + 1), label, line));
-  return line;
-}
-
-TInputLine* AddBesideLabel(TDialog& d, TInputLine* line, int x, const std::string& label) {
-  d.Insert(line);
-  d.Insert(new TLabel(TRect(x, line->Origin.y, line->Origin.x, line->Origin.y + 1), label, line));
-  return line;
+  return AddUnderLabel(d, line, labelRight, label);
 }
 
 TInputLine* AddInputBesideLabel(TDialog& d, int x, int y, int labelWidth, int width,
