@@ -114,8 +114,7 @@ bool AttributesDialog(uint8_t shown, bool& readOnly) {
   auto* d = new TDialog(TRect(0, 0, 44, 12), "Attributes");
   auto* box = new TCheckBoxes(TRect(3, 3, 20, 4), {"~R~ead-only"});
   box->Value = (shown & dos::faReadOnly) ? 1 : 0;
-  d->Insert(box);
-  d->Insert(new TLabel(TRect(2, 2, 20, 3), "~A~ttribute", box));
+  AddUnderLabel(*d, box, 20, "~A~ttribute");
   std::string others = std::string("Hidden ") + ((shown & dos::faHidden) ? "yes" : "no") +
                        ", system " + ((shown & dos::faSysFile) ? "yes" : "no") +
                        ", archive " + ((shown & dos::faArchive) ? "yes" : "no");
@@ -132,8 +131,7 @@ bool SortDialog(uint16_t& mode) {
                                   {"~N~ame", "~E~xtension", "~D~ate/Time", "~I~nv Date", "~S~ize", "~R~ev Size"});
   radio->Value = mode < SortModeCount ? mode : 0;
   radio->Sel = radio->Value;
-  d->Insert(radio);
-  d->Insert(new TLabel(TRect(2, 2, 29, 3), "~O~rder", radio));
+  AddUnderLabel(*d, radio, 29, "~O~rder");
   AddOkCancelButtons(*d, 10);
   radio->Select();
   return RunDialogOK(d, [&] { mode = radio->Value; });
@@ -146,8 +144,7 @@ bool SplitDialog(int& layout) {
                                                         "~T~wo column list"});
   radio->Value = static_cast<uint16_t>(layout);
   radio->Sel = layout;
-  d->Insert(radio);
-  d->Insert(new TLabel(TRect(2, 2, 33, 3), "~F~ile lists", radio));
+  AddUnderLabel(*d, radio, 33, "~F~ile lists");
   AddOkCancelButtons(*d, 7);
   radio->Select();
   return RunDialogOK(d, [&] { layout = radio->Value; });
@@ -187,8 +184,7 @@ bool ChooseMembers(const std::string& archive, std::vector<ZipMember>& members) 
   auto* bar = new TScrollBar(TRect(41, 3, 42, 13));
   d->Insert(bar);
   auto* list = new MemberList(TRect(3, 3, 41, 13), bar, work);
-  d->Insert(list);
-  d->Insert(new TLabel(TRect(2, 2, 41, 3), "~M~embers of " + dos::NameOf(archive), list));
+  AddUnderLabel(*d, list, 41, "~M~embers of " + dos::NameOf(archive));
   d->Insert(new TStaticText(TRect(3, 13, 44, 14), "Space marks, + all, Ins turns all"));
   AddOkCancelButtons(*d, 15);
   list->Select();
@@ -214,8 +210,7 @@ bool ChooseDeleted(const std::string& dir, const std::vector<DeletedFile>& files
   d->Insert(bar);
   auto* list = new TListBox(TRect(3, 3, 53, 13), 1, bar);
   list->NewList(std::move(lines));
-  d->Insert(list);
-  d->Insert(new TLabel(TRect(2, 2, 53, 3), "~D~eleted in " + dir, list));
+  AddUnderLabel(*d, list, 53, "~D~eleted in " + dir);
   d->Insert(new TStaticText(TRect(3, 13, 55, 14), inUse ? "\"in use\": its clusters hold other data now"
                                                         : "Its first letter is asked next"));
   AddOkCancelButtons(*d, 15);
