@@ -102,8 +102,7 @@ void Deliver(const std::string& title, const std::string& fileName, const std::v
   std::vector<std::string> choices = {"~S~creen", "~F~ile"};
   if (Printer) choices.push_back("~P~rinter");
   auto* where = new TRadioButtons(TRect(3, 2, 20, 2 + static_cast<int>(choices.size())), choices);
-  d->Insert(where);
-  d->Insert(new TLabel(TRect(2, 1, 20, 2), "Send to", where));
+  AddUnderLabel(*d, where, 20, "Send to");
   TInputLine* file =
       AddInputUnderLabel(*d, 6, 49, 40, "~N~ame of the file", dos::JoinPath(StartDir, fileName), 79);
   AddOkCancel(d, 9);
@@ -260,8 +259,7 @@ void FindRecord(DatabaseWindow& w) {
   auto* field = new TRadioButtons(TRect(3, 2, d->Size.x - 3, 2 + rows), labels);
   field->Value = static_cast<std::uint16_t>(initial);
   field->Sel = initial;
-  d->Insert(field);
-  d->Insert(new TLabel(TRect(2, 1, 20, 2), "~F~ield", field));
+  AddUnderLabel(*d, field, 20, "~F~ield");
   TInputLine* value = AddInputUnderLabel(*d, rows + 3, 3 + width + 2, 20, "~V~alue", "", width);
   AddOkCancel(d, rows + 6);
   value->Select();
@@ -298,8 +296,7 @@ void ChooseOrder(DatabaseWindow& w) {
   auto* order = new TRadioButtons(TRect(3, 2, 33, 2 + rows), labels);
   order->Value = static_cast<std::uint16_t>(db.OrderKey);
   order->Sel = db.OrderKey;
-  d->Insert(order);
-  d->Insert(new TLabel(TRect(2, 1, 20, 2), "~O~rder by", order));
+  AddUnderLabel(*d, order, 20, "~O~rder by");
   AddOkCancel(d, rows + 3);
   order->Select();
   std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);

@@ -40,9 +40,7 @@ TRadioButtons* AddDatabaseButtons(TDialog& d, int x, int y) {
   std::vector<std::string> names;
   for (std::uint16_t k = 0; k < DatabaseKindCount; ++k) names.push_back(KindOf(k)->Title);
   auto* buttons = new TRadioButtons(TRect(x, y, x + 24, y + static_cast<int>(names.size())), names);
-  d.Insert(buttons);
-  d.Insert(new TLabel(TRect(x - 1, y - 1, x + 20, y), "~D~atabase", buttons));
-  return buttons;
+  return AddUnderLabel(d, buttons, x + 20, "~D~atabase");
 }
 
 // A window holding the files is told and keeps them.
