@@ -105,12 +105,10 @@ void FormatDisks(const std::string& floppyList) {
   auto* d = new TFormatDialog(rows + 11, letters);
   d->HelpCtx = hcFormatDisks;
   auto* drive = d->Drive = new TRadioButtons(TRect(3, 3, 14, 3 + static_cast<int>(drives.size())), drives);
-  d->Insert(drive);
-  d->Insert(new TLabel(TRect(2, 2, 14, 3), "~D~rive", drive));
+  AddUnderLabel(*d, drive, 14, "~D~rive");
   auto* size = d->Size = new TRadioButtons(TRect(17, 3, 33, 3 + static_cast<int>(sizes.size())), sizes);
   size->Value = FormatOfDrive(letters[0]);
-  d->Insert(size);
-  d->Insert(new TLabel(TRect(16, 2, 33, 3), "~C~apacity", size));
+  AddUnderLabel(*d, size, 33, "~C~apacity");
   TInputLine* label = AddInputUnderLabel(*d, rows + 4, 17, 20, "Volume ~l~abel", "", 11);
   d->Insert(new TButton(TRect(8, rows + 8, 20, rows + 10), "~F~ormat", cmOK, bfDefault));
   d->Insert(new TButton(TRect(23, rows + 8, 35, rows + 10), "Cancel", cmCancel, bfNormal));
