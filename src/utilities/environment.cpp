@@ -76,8 +76,7 @@ class TEnvironmentDialog : public tv::TDialog {
                                    {"~B~eep on messages", "Hourly ~c~hime", "Show s~y~stem files",
                                     "Use ~E~MS", "~8~x8 font (43/50 lines)", "S~w~ap mode"});
     Options1->Value = BoxesOf(opts, OptionBits.data(), OptionBits.size());
-    Insert(Options1);
-    Insert(new tv::TLabel(tv::TRect(2, 2, 20, 3), "~O~ptions", Options1));
+    AddUnderLabel(*this, Options1, 20, "~O~ptions");
 
     Menus = new tv::TCheckBoxes(tv::TRect(39, 3, 73, 8),
                                 {"~K~eep a user menu open", "Menu file ~n~ame line",
@@ -86,21 +85,17 @@ class TEnvironmentDialog : public tv::TDialog {
     Menus->Value = static_cast<uint16_t>(
         BoxesOf(opts, MenuOptionBits.data(), MenuOptionBits.size()) |
         BoxesOf(opts2, MenuOptions2Bits.data(), MenuOptions2Bits.size(), 2));
-    Insert(Menus);
-    Insert(new tv::TLabel(tv::TRect(38, 2, 56, 3), "~U~ser menus", Menus));
+    AddUnderLabel(*this, Menus, 56, "~U~ser menus");
 
     DateOrder = new tv::TRadioButtons(tv::TRect(3, 11, 20, 13), {"mm/dd/yyyy", "dd/mm/yyyy"});
     DateOrder->Value = ConfigRecord.DateOrder() ? 1 : 0;
-    Insert(DateOrder);
-    Insert(new tv::TLabel(tv::TRect(2, 10, 20, 11), "~D~ates", DateOrder));
+    AddUnderLabel(*this, DateOrder, 20, "~D~ates");
     ClockMode = new tv::TRadioButtons(tv::TRect(21, 11, 35, 13), {"12-hour", "24-hour"});
     ClockMode->Value = ConfigRecord.ClockMode() ? 1 : 0;
-    Insert(ClockMode);
-    Insert(new tv::TLabel(tv::TRect(20, 10, 35, 11), "C~l~ock", ClockMode));
+    AddUnderLabel(*this, ClockMode, 35, "C~l~ock");
     Port = new tv::TRadioButtons(tv::TRect(37, 11, 47, 14), {"LPT1", "LPT2", "LPT3"});
     Port->Value = ConfigRecord.PrinterPort() < PrinterPorts ? ConfigRecord.PrinterPort() : 0;
-    Insert(Port);
-    Insert(new tv::TLabel(tv::TRect(36, 10, 47, 11), "P~r~inter", Port));
+    AddUnderLabel(*this, Port, 47, "P~r~inter");
     for (int p = 0; p < PrinterPorts; ++p) {
       Targets[static_cast<std::size_t>(p)] = new tv::TInputLine(
           tv::TRect(47, 11 + p, 73, 12 + p), 200);
