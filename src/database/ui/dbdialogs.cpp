@@ -34,13 +34,6 @@ TDialog* CenteredDialog(int width, int height, const std::string& title) {
   return new TDialog(TRect(x, y, x + width, y + height), title);
 }
 
-// OK and Cancel centred on a row of the dialog.
-void AddOkCancel(TDialog* d, int row) {
-  int x = d->Size.x / 2 - 12;
-  d->Insert(new TButton(TRect(x, row, x + 10, row + 2), "~O~K", cmOK, bfDefault));
-  d->Insert(new TButton(TRect(x + 13, row, x + 23, row + 2), "Cancel", cmCancel, bfNormal));
-}
-
 // Runs a dialog modally and frees it; the command that ended it.
 std::uint16_t Run(TDialog* d) {
   std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
@@ -80,7 +73,7 @@ std::string Trim(const std::string& s) { return StripTrailing(StripLeading(s)); 
 bool AskText(const std::string& title, const std::string& label, std::string& text, int maxLen) {
   TDialog* d = CenteredDialog(50, 8, title);
   TInputLine* line = AddInputUnderLabel(*d, 2, 47, 47, label, text, maxLen);
-  AddOkCancel(d, 5);
+  AddDatabaseOkCancel(*d, 5);
   line->Select();
   TDialog* keep = d;
   std::uint16_t result = DeskTop ? DeskTop->ExecView(keep) : static_cast<std::uint16_t>(cmCancel);
@@ -105,7 +98,7 @@ void Deliver(const std::string& title, const std::string& fileName, const std::v
   AddUnderLabel(*d, where, 20, "Send to");
   TInputLine* file =
       AddInputUnderLabel(*d, 6, 49, 40, "~N~ame of the file", dos::JoinPath(StartDir, fileName), 79);
-  AddOkCancel(d, 9);
+  AddDatabaseOkCancel(*d, 9);
   where->Select();
   std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
   const std::uint16_t choice = where->Value;
@@ -153,6 +146,12 @@ std::vector<BrowseColumn> BrowseColumns(const Database& db, int room) {
 
 }  // namespace
 
+void AddDatabaseOkCancel(TGroup& g, int row) {
+  int x = g.Size.x / 2 - 12;
+  g.Insert(new TButton(TRect(x, row, x + 10, row + 2), "~O~K", cmOK, bfDefault));
+  g.Insert(new TButton(TRect(x + 13, row, x + 23, row + 2), "Cancel", cmCancel, bfNormal));
+}
+
 void ShowLines(const std::string& title, std::vector<std::string> lines) {
   ShowLinesDialog(title, std::move(lines), ReportWidth + 4);
 }
@@ -178,7 +177,7 @@ bool PickCategory(std::string& code) {
   }
   TDialog* d = CenteredDialog(40, 19, "Categories");
   PickList* list = AddList(d, TRect(3, 2, 36, 15), names, focus);
-  AddOkCancel(d, 16);
+  AddDatabaseOkCancel(*d, 16);
   list->Select();
   std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
   const int chosen = list->Focused;
@@ -229,7 +228,7 @@ void BrowseRecords(DatabaseWindow& w) {
   TDialog* d = CenteredDialog(width, desk.y, "Browse " + w.BaseTitle);
   d->Insert(new TStaticText(TRect(3, 1, d->Size.x - 3, 2), StripTrailing(header)));
   PickList* list = AddList(d, TRect(2, 2, d->Size.x - 3, d->Size.y - 4), lines, focus);
-  AddOkCancel(d, d->Size.y - 3);
+  AddDatabaseOkCancel(*d, d->Size.y - 3);
   list->Select();
   std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
   const int chosen = list->Focused;
@@ -261,7 +260,7 @@ void FindRecord(DatabaseWindow& w) {
   field->Sel = initial;
   AddUnderLabel(*d, field, 20, "~F~ield");
   TInputLine* value = AddInputUnderLabel(*d, rows + 3, 3 + width + 2, 20, "~V~alue", "", width);
-  AddOkCancel(d, rows + 6);
+  AddDatabaseOkCancel(*d, rows + 6);
   value->Select();
   std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
   const int chosen = std::min<int>(field->Value, rows - 1);
@@ -297,7 +296,7 @@ void ChooseOrder(DatabaseWindow& w) {
   order->Value = static_cast<std::uint16_t>(db.OrderKey);
   order->Sel = db.OrderKey;
   AddUnderLabel(*d, order, 20, "~O~rder by");
-  AddOkCancel(d, rows + 3);
+  AddDatabaseOkCancel(*d, rows + 3);
   order->Select();
   std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
   const int chosen = order->Value;
