@@ -34,9 +34,12 @@ TDialog* CenteredDialog(int width, int height, const std::string& title) {
   return new TDialog(TRect(x, y, x + width, y + height), title);
 }
 
-// Runs a dialog modally and frees it; the command that ended it.
-std::uint16_t Run(TDialog* d) {
+// Runs a dialog modally where it was placed (it is not centred again when the
+// screen changes size) and frees it; take reads its controls before it goes.
+// The command that ended it.
+std::uint16_t Run(TDialog* d, const std::function<void()>& take = {}) {
   std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
+  if (take) take();
   delete d;
   return result;
 }
@@ -75,11 +78,7 @@ bool AskText(const std::string& title, const std::string& label, std::string& te
   TInputLine* line = AddInputUnderLabel(*d, 2, 47, 47, label, text, maxLen);
   AddDatabaseOkCancel(*d, 5);
   line->Select();
-  TDialog* keep = d;
-  std::uint16_t result = DeskTop ? DeskTop->ExecView(keep) : static_cast<std::uint16_t>(cmCancel);
-  text = line->Data;
-  delete keep;
-  return result == cmOK;
+  return Run(d, [&] { text = line->Data; }) == cmOK;
 }
 
 std::string Today() {
@@ -100,11 +99,13 @@ void Deliver(const std::string& title, const std::string& fileName, const std::v
       AddInputUnderLabel(*d, 6, 49, 40, "~N~ame of the file", dos::JoinPath(StartDir, fileName), 79);
   AddDatabaseOkCancel(*d, 9);
   where->Select();
-  std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
-  const std::uint16_t choice = where->Value;
-  const std::string path = Trim(file->Data);
-  delete d;
-  if (result != cmOK) return;
+  std::uint16_t choice = 0;
+  std::string path;
+  if (Run(d, [&] {
+        choice = where->Value;
+        path = Trim(file->Data);
+      }) != cmOK)
+    return;
   if (choice == 0) {
     ShowLines(title, lines);
   } else if (choice == 1) {
@@ -179,9 +180,8 @@ bool PickCategory(std::string& code) {
   PickList* list = AddList(d, TRect(3, 2, 36, 15), names, focus);
   AddDatabaseOkCancel(*d, 16);
   list->Select();
-  std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
-  const int chosen = list->Focused;
-  delete d;
+  int chosen = -1;
+  const std::uint16_t result = Run(d, [&] { chosen = list->Focused; });
   if (result != cmOK || chosen < 0 || chosen >= static_cast<int>(Categories().size())) return false;
   code = Categories()[static_cast<std::size_t>(chosen)].Code;
   return true;
@@ -230,9 +230,8 @@ void BrowseRecords(DatabaseWindow& w) {
   PickList* list = AddList(d, TRect(2, 2, d->Size.x - 3, d->Size.y - 4), lines, focus);
   AddDatabaseOkCancel(*d, d->Size.y - 3);
   list->Select();
-  std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
-  const int chosen = list->Focused;
-  delete d;
+  int chosen = -1;
+  const std::uint16_t result = Run(d, [&] { chosen = list->Focused; });
   if (result == cmOK && chosen >= 0 && chosen < static_cast<int>(records.size())) db.GoTo(records[static_cast<std::size_t>(chosen)]);
   else if (db.RecNo > 0) db.GoTo(db.RecNo);
   w.ShowRecord();
@@ -262,11 +261,13 @@ void FindRecord(DatabaseWindow& w) {
   TInputLine* value = AddInputUnderLabel(*d, rows + 3, 3 + width + 2, 20, "~V~alue", "", width);
   AddDatabaseOkCancel(*d, rows + 6);
   value->Select();
-  std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
-  const int chosen = std::min<int>(field->Value, rows - 1);
-  const std::string text = value->Data;
-  delete d;
-  if (result != cmOK) return;
+  int chosen = 0;
+  std::string text;
+  if (Run(d, [&] {
+        chosen = std::min<int>(field->Value, rows - 1);
+        text = value->Data;
+      }) != cmOK)
+    return;
   const int f = keys[static_cast<std::size_t>(chosen)];
   const FieldDescriptor& desc = db.Layout.Fields[static_cast<std::size_t>(f)];
   std::vector<std::uint8_t> probe = db.EmptyRecord(false);
@@ -298,10 +299,8 @@ void ChooseOrder(DatabaseWindow& w) {
   AddUnderLabel(*d, order, 20, "~O~rder by");
   AddDatabaseOkCancel(*d, rows + 3);
   order->Select();
-  std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
-  const int chosen = order->Value;
-  delete d;
-  if (result != cmOK) return;
+  int chosen = 0;
+  if (Run(d, [&] { chosen = order->Value; }) != cmOK) return;
   db.ChooseOrder(db.Layout.FieldOfIndex(chosen));
   if (db.RecNo > 0) db.GoTo(db.RecNo);
   w.ShowRecord();
