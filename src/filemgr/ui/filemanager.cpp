@@ -12,6 +12,7 @@
 #include "filemgr/ui/routines.h"
 #include "platform/dos/disk.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
 #include "services/ui/menus.h"
@@ -459,7 +460,7 @@ FileManagerImage TFileManager::Image() const {
 bool TFileManager::Store() {
   std::string path = TreeFilePath();
   if (int e = SaveTreeFile(path, Image())) {
-    MsgBox("Unable to write %s: %s", {path, DosErrorText(e)}, mfErrorOK);
+    MsgBox("Unable to write %s: %s", {path, dos::DosErrorReport(e)}, mfErrorOK);
     return false;
   }
   return true;
