@@ -1,10 +1,15 @@
 # Installs the demo start directory. DEST: the folder; SOURCES: demo/;
 # PROGRAM_DIR: where TAV.OVR and TAV.HLP were built. A record of what was installed last
-# (.installed: one "hash name" line per file) tells a file the user changed
+# (demo.installed beside the folder, so that drive C: shows only the demo's
+# files: one "hash name" line per file) tells a file the user changed
 # (its hash differs from the record) from one that only needs the new
 # version: changed files are never overwritten.
 file(MAKE_DIRECTORY ${DEST})
-set(record ${DEST}/.installed)
+set(record ${DEST}.installed)
+# The record's first place was inside the folder, where it showed on drive C:.
+if(EXISTS ${DEST}/.installed AND NOT EXISTS ${record})
+  file(RENAME ${DEST}/.installed ${record})
+endif()
 set(previous "")
 if(EXISTS ${record})
   file(STRINGS ${record} previous)
