@@ -113,7 +113,6 @@ TEST(Disk, WriteCheckAndWholeDiskReplaced) {
     EXPECT_EQ(ReplaceDiskContents('A', other.data(), other.size()), deWriteProtect);
     EXPECT_EQ(WriteSectors('A', 0, 1, other.data()), deWriteProtect);
     std::optional<int> refused = support::WithoutPrivileges([&] {
-        const std::string other(512, 'O');
         return SectorWriteCheck('A') * 100 + ReplaceDiskContents('A', other.data(), other.size());
     });
     if (refused) {
