@@ -86,7 +86,10 @@ endfunction()
 # tav_fuzz(NAME SOURCE [DEPS target...] [RUNS n]): a libFuzzer target fuzz_NAME,
 # built only with TAV_FUZZ; CTest runs it for RUNS inputs from the seed corpus
 # in corpus/NAME beside the source, when there is one. Without TAV_FUZZ the
-# test is still there, and CTest reports it skipped with the reason.
+# test is still there, and CTest reports it skipped with the reason. The runs
+# start from TAV_FUZZ_SEED (1: every run of the suite tries the same inputs, so
+# a red run is one anybody can repeat; 0 draws a new seed each time, for
+# fuzzing by hand).
 function(tav_fuzz name source)
   if(NOT TAV_FUZZ)
     tav_skipped_test(fuzz_${name}
@@ -104,10 +107,10 @@ function(tav_fuzz name source)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/corpus-${name})
   if(EXISTS ${corpus})
     add_test(NAME fuzz_${name}
-      COMMAND sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:fuzz_${name}>' -runs=${F_RUNS} -max_len=65536 '${work}' '${corpus}'")
+      COMMAND sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:fuzz_${name}>' -runs=${F_RUNS} -seed=${TAV_FUZZ_SEED} -max_len=65536 '${work}' '${corpus}'")
   else()
     add_test(NAME fuzz_${name}
-      COMMAND sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:fuzz_${name}>' -runs=${F_RUNS} -max_len=65536 '${work}'")
+      COMMAND sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:fuzz_${name}>' -runs=${F_RUNS} -seed=${TAV_FUZZ_SEED} -max_len=65536 '${work}'")
   endif()
 endfunction()
 

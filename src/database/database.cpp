@@ -10,6 +10,7 @@
 #include "services/strings.h"
 #include "database/keys.h"
 #include "fileblock/errortext.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 
 int LockWaitPauseMs = 100;
@@ -134,7 +135,7 @@ bool Database::Call(const std::function<void()>& op) {
 
 std::string Database::LastErrorText() const {
   std::string text = FbErrorText(LastError);
-  if (LastError == FbErrDos && LastDosError) text += " (DOS error " + std::to_string(LastDosError) + ")";
+  if (LastError == FbErrDos && LastDosError) text += ": " + dos::DosErrorReport(LastDosError);
   return text;
 }
 

@@ -211,25 +211,3 @@ int RemoveDirectoryTree(const std::string& dosDir) {
       }, 16, FTW_PHYS | FTW_DEPTH);
   return r == 0 ? dos::deOk : base::DosErrorFromErrno(errno);
 }
-
-std::string DosErrorText(int code) {
-  switch (code) {
-    case dos::deOk: return "No error";
-    case dos::deFileNotFound: return "File not found";
-    case dos::dePathNotFound: return "Path not found";
-    case dos::deTooManyOpenFiles: return "Too many open files";
-    case dos::deAccessDenied: return "Access denied";
-    case dos::deNotEnoughMemory: return "Insufficient memory";
-    case dos::deInvalidDrive: return "Invalid drive";
-    case dos::deCurrentDirectory: return "Attempt to remove the current directory";
-    case dos::deNotSameDevice: return "Not same device";
-    case dos::deWriteProtect: return "Disk is write-protected";
-    case dos::deDriveNotReady: return "Drive is not ready";
-    case dos::deWriteFault: return "Write fault";
-    case dos::deReadFault: return "Read fault";
-    case dos::deSharingViolation: return "Sharing violation";
-    case dos::deHandleDiskFull: return "Disk is full";
-    case dos::deFileExists: return "File exists";
-    default: return "DOS error " + std::to_string(code);
-  }
-}

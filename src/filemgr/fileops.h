@@ -53,6 +53,3 @@ int ScanDirectoryTree(const std::string& dosDir, DirContents& contents);
 // drive's current directory lies inside, and (deAccessDenied) when a
 // read-only file does.
 int RemoveDirectoryTree(const std::string& dosDir);
-
-// The text of a DOS error code for messages ("Access denied").
-std::string DosErrorText(int code);

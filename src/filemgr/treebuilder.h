@@ -29,6 +29,13 @@ enum class BuildResult { Done, Stopped, NotAvailable };
 // added.
 BuildResult BuildTree(TDirCollection& tree, char drive, const TreeBuildOptions& options);
 
+// A stored tree meets today's drive table: the branches of drives no longer
+// mapped go, and each drive mapped since is read as drive 0 reads it (floppy
+// drives and image drives without a walk get their root line). The other
+// branches stay as stored, unread. Marks and hidden flags are kept where
+// their directories are still in the tree.
+void FollowDriveTable(TDirCollection& tree, const TreeBuildOptions& options);
+
 // One drive's branch in tree order, its root line first (parents are
 // indices within the branch).
 BuildResult ReadDriveBranch(char drive, std::vector<TDirNode>& branch,

@@ -114,6 +114,9 @@ std::string DayNumberToDate(double dayNumber, const DateStyle& style) {
   }
   // Int(N + 2444239): whole days, cut toward zero as the Julian day count does.
   auto day = static_cast<long>(std::trunc(dayNumber + JulianDayOfDayZero) - JulianDayOfDayZero);
+  // A part of a day beside the blank value is no date either: its text could
+  // not be typed back (it reads as the blank value).
+  if (IsBlankValue(static_cast<double>(day))) return EmptyDateText;
   DateParts p = DateOfDayNumber(day);
   if (p.Year < -32768 || p.Year > 32767) return EmptyDateText;
   return FormatDate(p.Month, p.Day, p.Year, style);

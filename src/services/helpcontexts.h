@@ -195,6 +195,7 @@ constexpr uint16_t hcEditorWrite = 517;
 constexpr uint16_t hcEditorFind = 518;
 constexpr uint16_t hcEditorReplace = 519;
 constexpr uint16_t hcEditorSearchAgain = 520;
+constexpr uint16_t hcFileViewer = 521;  // the viewer window: its keys
 
 // --- Hex editor --------------------------------------------------------------
 constexpr uint16_t hcHexWindow = 600;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/bios/clock.h"
+#include "platform/dos/errors.h"
 #include "platform/views/program.h"
 #include "platform/views/window.h"
 #include "services/commands.h"
@@ -144,7 +145,7 @@ bool SetClock(const uint8_t* data) {
   clock.SetTime(static_cast<uint8_t>(t.Hour), static_cast<uint8_t>(t.Minute),
                 static_cast<uint8_t>(t.Second), 0);
   if (int e = SaveClockOffset(StartDir))
-    MsgBox("Unable to keep the date and time (DOS error %d)", {e}, mfErrorOK);
+    MsgBox("Unable to keep the date and time: %s", {dos::DosErrorReport(e)}, mfErrorOK);
   return true;
 }
 

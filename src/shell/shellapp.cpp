@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/bios/mouse.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "platform/screen/screen.h"
 #include "platform/stream/stream.h"
@@ -99,7 +100,7 @@ void ShellApp::SaveSettings() {
   int dosError = 0;
   if (StartDir.empty() || SaveChangedConfig(StartDir, dosError)) return;
   try {
-    MsgBox("Unable to save configuration file (DOS error %d)", {dosError}, mfErrorOK);
+    MsgBox("Unable to save configuration file: %s", {dos::DosErrorReport(dosError)}, mfErrorOK);
   } catch (...) {
     // On the way out: a notice that cannot be shown is not worth a crash.
   }

@@ -1,4 +1,5 @@
 // Reading and saving whole menu files by DOS path.
+#include "platform/dos/errors.h"
 #include "platform/dos/files.h"
 #include "services/filesave.h"
 #include "usermenu/menufile.h"
@@ -8,7 +9,7 @@ namespace {
 constexpr int64_t MaxMenuFileSize = 16384;
 
 std::string DosErrorReason(const char* what, int code) {
-  return std::string(what) + " (DOS error " + std::to_string(code) + ")";
+  return std::string(what) + ": " + dos::DosErrorReport(code);
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 
 #include "platform/base/ascii.h"
 #include "platform/dos/batch.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "services/filesave.h"
@@ -88,7 +89,7 @@ uint16_t PrepareRun(const MenuItem& item, const std::string& startDir, bool chec
   }
   const std::string text = RunBatchText(item, startDir);
   if (int e = SaveWholeFile(batch, text.data(), text.size())) {
-    error = "Unable to write " + batch + " (DOS error " + std::to_string(e) + ")";
+    error = "Unable to write " + batch + ": " + dos::DosErrorReport(e);
     if (dos::IsFile(batch)) dos::DeleteFile(batch);
     return cmNothingToRun;
   }

@@ -7,6 +7,7 @@
 
 #include "exec/swapexec.h"
 #include "platform/bios/mouse.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
@@ -225,6 +226,6 @@ void EnvironmentOptions() {
   SaveConfiguration();
   if (printers) {
     if (int e = SavePrinterSettings(StartDir))
-      MsgBox("Unable to save the printer settings (DOS error %d)", {e}, mfErrorOK);
+      MsgBox("Unable to save the printer settings: %s", {dos::DosErrorReport(e)}, mfErrorOK);
   }
 }

@@ -113,15 +113,17 @@ TEST_F(TodoListTest, LogOffAsksThenClosesTheCalendarAndTheList) {
   app.Run();
 }
 
-// A save that cannot replace the file says so and keeps the changes; a file
+// A save that cannot replace the file says so and why, and keeps the changes; a file
 // too large for the list is not opened.
 TEST_F(TodoListTest, FailuresKeepTheFileAndTheChanges) {
   std::filesystem::create_directory(dir + "/TAVTODO.TXT");
   Start();
   auto& h = Screen();
   ShellApp app;
-  h.Check(Request).Text("note").Key(kbF2).Check(
-      [&] { EXPECT_NE(RowWith(h, "Unable to save C:\\TAVTODO.TXT"), -1) << Shot(h); });
+  h.Check(Request).Text("note").Key(kbF2).Check([&] {
+    EXPECT_NE(RowWith(h, "Unable to save C:\\TAVTODO.TXT"), -1) << Shot(h);
+    EXPECT_NE(RowWith(h, "Access denied (DOS error 5)"), -1) << "the why, not a bare number\n" << Shot(h);
+  });
   h.Key(kbEnter).Check([&] {
     ASSERT_NE(Todo(), nullptr);
     EXPECT_TRUE(Todo()->Editor->Modified);

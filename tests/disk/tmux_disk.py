@@ -75,7 +75,7 @@ def edit(pane, image):
     pane.keys("F5")
     pane.wait_for("Sector is allocated to:", "A:\\DOS\\COMMAND.COM")
     pane.keys("Enter", "Escape")
-    time.sleep(0.2)
+    pane.wait_gone("Sector is allocated to:", "Disk Editor A:")
     pane.keys("M-x")
     pane.clean_exit()
 
@@ -89,7 +89,7 @@ def plain(pane, image):
     pane.keys("Escape", "PageDown")
     pane.wait_for("Sector 1 of 2880  FAT #1")
     pane.keys("Escape")
-    time.sleep(0.2)
+    pane.wait_gone("Disk Editor A:")
     pane.keys("M-x")
     pane.clean_exit()
 
@@ -103,7 +103,7 @@ def format_disk(pane, image):
     pane.keys("y")
     pane.wait_for("Drive B: formatted as 360 KB")
     pane.keys("Enter")
-    time.sleep(0.2)
+    pane.wait_gone("Drive B: formatted as 360 KB")
     pane.keys("M-x")
     pane.clean_exit()
     assert os.path.getsize(image) == 368640
@@ -131,7 +131,7 @@ def file_manager(pane, image):
     pane.keys("F6")
     pane.wait_for("File Map: FRAG.DAT", "First:   457", "Total:    20", "Total:      2")
     pane.keys("Enter", "Escape")
-    time.sleep(0.2)
+    pane.wait_gone("File Map: FRAG.DAT", "Disk Editor D:")
     pane.keys("M-x")
     pane.clean_exit()
 
@@ -158,7 +158,7 @@ def undelete(pane, image):
     pane.keys("v")
     pane.wait_for("Drive D: 2880 sectors read, all readable")
     pane.keys("Enter")
-    time.sleep(0.2)
+    pane.wait_gone("Drive D: 2880 sectors read")
     pane.keys("M-x")
     pane.clean_exit()
     if shutil.which("fsck.fat"):

@@ -74,6 +74,11 @@ def wait_until(pane, test, what, timeout=10.0, read=None):
     raise AssertionError("%s not on the screen:\n%s" % (what, read()))
 
 
+def hint_line(screen):
+    """A screen's last line, where the focused view's hint shows."""
+    return screen.rstrip("\n").split("\n")[-1].rstrip()
+
+
 def make_start_dir(overlay, cfg=None, prefix="tav-e2e-"):
     """A fresh start directory with TAV.OVR and, when given, TAV.CFG."""
     work = os.path.realpath(tempfile.mkdtemp(prefix=prefix))
@@ -226,6 +231,12 @@ class Pane:
                 return s
             time.sleep(0.05)
         raise AssertionError("%r not on the screen:\n%s" % (texts, self.screen()))
+
+    def wait_gone(self, *texts, timeout=10.0):
+        """The screen once none of the texts is on it: a box or a window
+        closed, so that the next key goes to what is under it."""
+        return wait_until(self, lambda s: not any(t in s for t in texts), "%r still on the screen" % (texts,),
+                          timeout=timeout)
 
     def wait_file(self, name, timeout=10.0):
         path = os.path.join(self.workdir, name)

@@ -208,7 +208,7 @@ TEST_F(FileOps, FullDiskKeepsTheOldTarget) {
   WriteBytes(mnt + "/TAV.TRE", "the old tree");
   Write("BIG.DAT", Random(200000, 9));
   int e = CopyOneFile("C:\\BIG.DAT", "T:\\BIG.DAT", true);
-  EXPECT_EQ(e, dos::deHandleDiskFull) << DosErrorText(e);
+  EXPECT_EQ(e, dos::deHandleDiskFull) << dos::DosErrorText(e);
   EXPECT_EQ(ReadBytes(mnt + "/BIG.DAT"), "the old contents");
   EXPECT_EQ(TempFilesIn(mnt), 0) << "the half-written copy is gone";
 

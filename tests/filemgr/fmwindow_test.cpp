@@ -10,6 +10,7 @@
 #include "filemgr/treefile.h"
 #include "filemgr/ui/filemanager.h"
 #include "filemgr/ui/routines.h"
+#include "platform/dos/drives.h"
 #include "platform/screen/headless.h"
 #include "platform/views/views.h"
 #include "services/commands.h"
@@ -40,6 +41,7 @@ class FileManagerShell : public shelltest::StartDirTest {
     StartDirTest::TearDown();
     std::error_code ec;
     std::filesystem::remove_all(other, ec);
+    std::filesystem::remove_all(dir + "-e", ec);
   }
   // TAV.CFG as the test set ConfigRecord, the start-up, the routines as
   // main plugs them in.
@@ -87,14 +89,24 @@ TEST_F(FileManagerShell, OpensAsDrawnAndComesBackWithoutARescan) {
     app.Run();
   }
   ASSERT_TRUE(HostExists(dir + "/TAV.TRE")) << "closing stored the window";
-  // A folder made meanwhile stays out until the tree is built again.
+  // A folder made meanwhile stays out until the tree is built again; the
+  // drive table changed meanwhile is followed: D: is gone, E: has come.
   std::filesystem::create_directory(dir + "/LATER");
+  std::filesystem::create_directories(dir + "-e/NEW/DEEP");
+  std::vector<dos::Drive> table;
+  std::string error;
+  ASSERT_TRUE(dos::ParseDriveTable("C=" + dir + ";E=" + dir + "-e", table, error)) << error;
+  dos::SetDriveTable(table);
   auto& h = UseHeadless();
   ShellApp app;
   h.Key(kbAltT).Check([&] {
     ASSERT_NE(Window(), nullptr);
-    EXPECT_EQ(Window()->Tree->Dirs.IndexOf("C:\\LATER"), -1) << "read back, not rescanned";
+    const TDirCollection& dirs = Window()->Tree->Dirs;
+    EXPECT_EQ(dirs.IndexOf("C:\\LATER"), -1) << "read back, not rescanned";
     EXPECT_TRUE(Window()->OriginSelected()) << "the list was selected when it closed";
+    EXPECT_EQ(dirs.IndexOf("D:"), -1) << "a drive no longer mapped leaves the tree";
+    EXPECT_GE(dirs.IndexOf("E:\\NEW\\DEEP"), 0) << "a drive mapped since comes with its folders";
+    EXPECT_TRUE(dirs.Sound());
   });
   h.Key(kbLeft).Key(KeyWordOf('b')).Check([&] {
     EXPECT_GE(Window()->Tree->Dirs.IndexOf("C:\\LATER"), 0) << "Build Tree";

@@ -155,6 +155,39 @@ TEST_F(TreeBuilder, DrivesFloppiesAndImages) {
   EXPECT_TRUE(t.Sound());
 }
 
+// A stored tree read back under another drive table: the drive gone leaves
+// the tree, the drive mapped since comes with its folders (a floppy with its
+// root line), and the drive still mapped is not read again.
+TEST_F(TreeBuilder, StoredTreeFollowsTheDriveTable) {
+  std::string gone = Base + "/gone";
+  std::filesystem::create_directories(gone + "/OLD");
+  std::vector<dos::Drive> table;
+  std::string error;
+  ASSERT_TRUE(dos::ParseDriveTable("C=" + Host(0) + ";Q=" + gone, table, error)) << error;
+  dos::SetDriveTable(table);
+  MakeDirs("WORK/SUB");
+  TDirCollection t;
+  TreeBuildOptions o;
+  o.HomePath = "C:\\WORK";
+  ASSERT_EQ(BuildTree(t, 0, o), BuildResult::Done);
+  t.Origin = t.IndexOf("C:\\WORK\\SUB");
+  t.Target = t.IndexOf("Q:\\OLD");
+  t.At(t.IndexOf("C:\\WORK")).Flags |= dnHidden;
+
+  MakeDirs("SINCE");               // on C: after the tree was stored
+  MakeDirs("NEWER/DEEP", 1);       // D:, mapped since
+  ASSERT_TRUE(dos::ParseDriveTable("A=" + Base + ";C=" + Host(0) + ";D=" + Host(1), table, error)) << error;
+  dos::SetDriveTable(table);
+  FollowDriveTable(t, o);
+  EXPECT_EQ(TreePaths(t), (std::vector<std::string>{"A:", "C:", "C:\\WORK", "C:\\WORK\\SUB", "D:",
+                                                    "D:\\NEWER", "D:\\NEWER\\DEEP"}));
+  EXPECT_TRUE(t.Sound());
+  EXPECT_EQ(t.Path(t.Home), "C:\\WORK");
+  EXPECT_EQ(t.Path(t.Origin), "C:\\WORK\\SUB");
+  EXPECT_EQ(t.Path(t.Target), "A:") << "a mark on a drive gone falls on the first root";
+  EXPECT_TRUE(t.At(t.IndexOf("C:\\WORK")).Hidden());
+}
+
 TEST_F(TreeBuilder, HiddenFlagsSurviveARebuild) {
   MakeDirs("SHOWN");
   MakeDirs("KEPT");

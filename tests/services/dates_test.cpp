@@ -8,6 +8,7 @@
 
 #include "dates_oracle.h"
 #include "services/dates.h"
+#include "services/fieldtext.h"
 #include "services/times.h"
 
 namespace {
@@ -91,8 +92,11 @@ TEST(Dates, BlankAndUnusableDayNumbers) {
                       std::numeric_limits<double>::quiet_NaN(), 1.0e30, -1.0e30, 2.0e7}) {
     EXPECT_EQ(DayNumberToDate(junk, MDY12), "  /  /    ") << junk;
   }
-  // Fractions of a day belong to the day.
+  // Fractions of a day belong to the day, the blank day's too: what is shown
+  // can be typed back.
   EXPECT_EQ(DayNumberToDate(1.75, MDY12), " 1/01/1980");
+  EXPECT_EQ(DayNumberToDate(-999999.999995, MDY12), "  /  /    ");
+  EXPECT_TRUE(FieldTextValid(DayNumberToDate(-999999.5, MDY12), 10, 0, 6, MDY12));
 }
 
 TEST(Dates, TheTenDaysOfTheReformDoNotExist) {

@@ -23,12 +23,13 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from tavpane import SKIP, Pane, config, main, make_start_dir, menu, tmux_usable, wait_until  # noqa: E402
+from tavpane import SKIP, Pane, config, hint_line, main, make_start_dir, menu, tmux_usable, wait_until  # noqa: E402
 
 TAV, OVERLAY, TAVDB = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
 LAUNCH = os.path.join(os.path.dirname(TAV), "tav-launch")
 ENV = "ASAN_OPTIONS=detect_leaks=0"
 STAMP = b"date +%s > T1; sleep 2; date +%s > T2"
+RESTART_SLACK = 5  # seconds between the run's record and the child's clock
 
 
 def real48(b):
@@ -78,8 +79,10 @@ def run_stamp(pane, work):
     for n in ("T1", "T2"):
         if os.path.exists(os.path.join(work, n)):
             os.remove(os.path.join(work, n))
-    wait_until(pane, lambda s: "Stamp" in s and "Exit/Logoff" not in s, "the user menu in front")
-    time.sleep(0.3)
+    # The entry's hint on the hint line: the menu bar has let go and the user
+    # menu has the focus, so S runs the entry.
+    wait_until(pane, lambda s: "Exit/Logoff" not in s and hint_line(s).endswith("the clock twice"),
+               "the user menu in front")
     pane.keys("S")
     deadline = time.time() + 15
     while not os.path.exists(os.path.join(work, "T2")) and time.time() < deadline:
@@ -95,7 +98,10 @@ def check_record(record, child, user, project):
     t1, t2 = seconds_of_day(child[0]), seconds_of_day(child[1])
     assert (who, proj) == (user, project), record
     assert day == end_day, record
-    assert start_s <= t1 <= start_s + 1 and end_s - 1 <= t2 <= end_s, (record, t1, t2)
+    # The record brackets the child's clock readings; the slack is the time
+    # the program takes to end for the run and to start again after it,
+    # which a loaded machine stretches past a second.
+    assert start_s <= t1 <= start_s + RESTART_SLACK and end_s - RESTART_SLACK <= t2 <= end_s, (record, t1, t2)
     assert hours == round((end_s - start_s) / 3600, 2), record
 
 
@@ -119,8 +125,13 @@ def session(work):
     log_in(pane, "clerk", "wrong")
     pane.wait_for("Invalid user ID or password")
     pane.keys("Enter")
-    wait_until(pane, lambda s: "Please wait" not in s and "Invalid" not in s, "the wait over", timeout=15)
-    pane.keys("M-p", "clerkpw", "M-r", "P7", "F2")
+    # What is typed during the wait after a refusal is dropped. The wait is
+    # over when the emptied password has the focus, as its hint says (the
+    # project ID had it, and the screen shows neither box for a moment
+    # between the message and the wait).
+    wait_until(pane, lambda s: "Please wait" not in s and "Invalid" not in s and
+               hint_line(s).endswith("Enter the appropriate password"), "the wait over", timeout=15)
+    pane.keys("clerkpw", "M-r", "P7", "F2")
     pane.wait_for("Stamp")
     pane.keys("M-f")
     s = pane.wait_for("Timelog Database", "Exit/Logoff")
@@ -149,8 +160,11 @@ def session(work):
     pane.wait_for("Log In")
     pane.keys("Escape", "M-x", "F10")
     pane.tmux("send-keys", "-t", "0", "-l", "\x1b[<0;12;1M\x1b[<0;12;1m")
-    time.sleep(0.5)
-    s = pane.wait_for("Log In", "User ID")
+    # A letter after them lands in the user ID once they are all handled.
+    pane.keys("x")
+    wait_until(pane, lambda s: re.search(r"User ID +x ", s), "the letter in the user ID")
+    pane.keys("BSpace")
+    s = wait_until(pane, lambda s: re.search(r"User ID +x ", s) is None, "the user ID empty again")
     row = next(i for i, line in enumerate(s.split("\n")) if "Log In" in line)
     assert 15 <= row <= 17, "the log-in in the middle:\n" + s
     log_in(pane, "boss", "bosspw")

@@ -13,7 +13,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from tavpane import SKIP, Pane, config, main, make_start_dir, menu, stty_a_wrapper, tmux_usable  # noqa: E402
+from tavpane import (SKIP, Pane, config, hint_line, main, make_start_dir, menu, stty_a_wrapper,  # noqa: E402
+                     tmux_usable, wait_until)
 
 TAV, OVERLAY, CASE = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
 ARENA_KB = 12340  # a size no other mapping of the shell has
@@ -133,7 +134,7 @@ def password_refused(pane, work):
     pane.keys("Enter")
     pane.wait_for("Invalid password")
     pane.keys("Enter")
-    time.sleep(0.5)
+    pane.wait_gone("Invalid password")
     assert not os.path.exists(os.path.join(work, "TAVCPROG.BAT"))
     assert not os.path.exists(os.path.join(work, "SUB", "where.txt"))
     leave(pane)
@@ -174,8 +175,10 @@ def entry_dialog_enter_saves(pane, work):
     pane.keys("-l", "Saved entry")
     # Title, command, folder, hint, password, tree, files: seven steps to OK.
     pane.keys("Enter", "Enter", "C-j", "Enter", "Enter", "Enter", "Enter")
-    time.sleep(0.3)
-    assert "Edit Menu Item" in pane.screen(), "left the dialog before OK:\n" + pane.screen()
+    # On OK the dialog's own hint shows (each field has one of its own).
+    wait_until(pane, lambda s: "Edit Menu Item" in s and
+               hint_line(s).endswith("Edit the parameters for the selected user menu item"),
+               "the dialog open with OK focused (left before OK?)")
     pane.keys("Enter")  # on OK
     s = pane.wait_for("Saved entry", "* TAV.MNU")
     assert "Edit Menu Item" not in s, s

@@ -66,8 +66,14 @@ def bells_after_the_hour(options):
         pane.wait_for(":59:5", BAR)
         before = open(raw, "rb").read().count(b"\x07") if os.path.exists(raw) else 0
         s = pane.wait_for(":00:0", timeout=15)
-        time.sleep(0.5)
-        after = open(raw, "rb").read().count(b"\x07")
+        # The chime's two bells reach the pipe soon after the clock shows the
+        # hour, later on a loaded machine; without the chime none come.
+        deadline = time.time() + 3
+        while True:
+            after = open(raw, "rb").read().count(b"\x07")
+            if after >= 2 or time.time() > deadline:
+                break
+            time.sleep(0.05)
         pane.keys("M-x")
         pane.clean_exit()
         return before, after, s

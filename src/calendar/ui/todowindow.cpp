@@ -5,6 +5,7 @@
 
 #include "calendar/calendar.h"
 #include "editor/indicator.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
 #include "platform/views/program.h"
@@ -48,7 +49,7 @@ TodoWindow::TodoWindow(const tv::TRect& bounds, std::string path, const std::str
 bool TodoWindow::Save() {
   const std::string bytes = ToFileBytes(Editor->Text(), LineEnds);
   if (int e = SaveWholeFile(Path, bytes.data(), bytes.size())) {
-    MsgBox("Unable to save %s (DOS error %s)", {Path, std::to_string(e)}, mfErrorOK);
+    MsgBox("Unable to save %s: %s", {Path, dos::DosErrorReport(e)}, mfErrorOK);
     return false;
   }
   NotifyFileWritten(Path);

@@ -14,6 +14,7 @@
 #include "database/reports.h"
 #include "database/ui/dbwindow.h"
 #include "fileblock/errortext.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "platform/views/views.h"
 #include "services/startdir.h"
@@ -116,7 +117,7 @@ void Deliver(const std::string& title, const std::string& fileName, const std::v
     // A window holding the file would keep or save its old text over the report.
     if (FileInUse(full)) return;
     if (int e = SaveWholeFile(full, text.data(), text.size()))
-      MsgBox("Unable to write %s (DOS error %d)", {full, static_cast<long>(e)}, mfErrorOK);
+      MsgBox("Unable to write %s: %s", {full, dos::DosErrorReport(e)}, mfErrorOK);
     else
       NotifyFileWritten(full);
   } else if (Printer && !Printer(lines)) {

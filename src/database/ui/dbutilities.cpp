@@ -8,6 +8,7 @@
 #include "database/dbutils.h"
 #include "database/ui/dbdialogs.h"
 #include "database/ui/dbroutines.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "platform/views/views.h"
 #include "services/commands.h"
@@ -98,7 +99,7 @@ void ExportData() {
   const int records = static_cast<int>(db.RecordCount());
   db.Close();
   if (int e = SaveWholeFile(path, csv.data(), csv.size())) {
-    MsgBox("Unable to write %s (DOS error %d)", {path, e}, mfErrorOK);
+    MsgBox("Unable to write %s: %s", {path, dos::DosErrorReport(e)}, mfErrorOK);
     return;
   }
   MsgBox("%s exported to %s: %s", {std::string(k.FileblockName), path, Counted(records, "record")},

@@ -8,6 +8,7 @@
 #include "editor/ui/editorfiles.h"
 #include "editor/ui/editwindow.h"
 #include "editor/ui/printseam.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "platform/views/group.h"
@@ -45,7 +46,7 @@ std::string BackupPath(const std::string& dosPath, const std::string& backupName
 bool Write(const std::string& path, const std::string& bytes, const std::string& backupName) {
   const std::string backup = backupName.empty() ? std::string() : BackupPath(path, backupName);
   if (int e = SaveWholeFile(path, bytes.data(), bytes.size(), backupName)) {
-    MsgBox("Unable to save %s (DOS error %s)", {path, std::to_string(e)}, mfErrorOK);
+    MsgBox("Unable to save %s: %s", {path, dos::DosErrorReport(e)}, mfErrorOK);
     return false;
   }
   // The backup is a file written too: a file list showing its folder gains it.

@@ -6,6 +6,7 @@
 #include "editor/ui/editordialogs.h"
 #include "editor/ui/editorfiles.h"
 #include "editor/ui/printseam.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
@@ -241,7 +242,7 @@ bool THexWindow::HasFileOpen(const std::string& fullPath) {
 bool THexWindow::Save() {
   if (!MayWrite(FileName)) return false;
   if (int e = SaveWholeFile(FileName, View->Data.data(), View->Data.size())) {
-    MsgBox("Unable to save %s (DOS error %s)", {FileName, std::to_string(e)}, mfErrorOK);
+    MsgBox("Unable to save %s: %s", {FileName, dos::DosErrorReport(e)}, mfErrorOK);
     return false;
   }
   View->Modified = false;

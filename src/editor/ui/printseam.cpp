@@ -1,6 +1,7 @@
 #include "editor/ui/printseam.h"
 
 #include "editor/ui/editordialogs.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "services/filesave.h"
 #include "services/helpcontexts.h"
@@ -22,5 +23,5 @@ void PrintLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   if (int e = SaveWholeFile(path, text.data(), text.size()))
-    MsgBox("Unable to write %s (DOS error %s)", {path, std::to_string(e)}, mfErrorOK);
+    MsgBox("Unable to write %s: %s", {path, dos::DosErrorReport(e)}, mfErrorOK);
 }

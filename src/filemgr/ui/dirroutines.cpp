@@ -8,6 +8,7 @@
 #include "filemgr/fileops.h"
 #include "filemgr/ui/dirtree.h"
 #include "filemgr/ui/fmdialogs.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 
@@ -39,7 +40,7 @@ void TDirTree::MakeDir(const std::string& initialName) {
   if (!AskName("Make Dir", name)) return;
   std::string path = dos::JoinPath(DirPath(Dirs.Path(parent)), name);
   if (int e = dos::MkDir(path)) {
-    MsgBox("Unable to create directory %s: %s", {path, DosErrorText(e)}, mfErrorOK);
+    MsgBox("Unable to create directory %s: %s", {path, dos::DosErrorReport(e)}, mfErrorOK);
     return;
   }
   TDirNode node;
@@ -60,7 +61,7 @@ void TDirTree::DeleteDir() {
   std::string path = Dirs.Path(node);
   DirContents c;
   if (int e = ScanDirectoryTree(path, c)) {
-    MsgBox("Unable to delete %s: %s", {path, DosErrorText(e)}, mfErrorOK);
+    MsgBox("Unable to delete %s: %s", {path, dos::DosErrorReport(e)}, mfErrorOK);
     return;
   }
   int e = 0;
@@ -77,7 +78,7 @@ void TDirTree::DeleteDir() {
     e = RemoveDirectoryTree(path);
   }
   if (e) {
-    MsgBox("Unable to delete %s: %s", {path, DosErrorText(e)}, mfErrorOK);
+    MsgBox("Unable to delete %s: %s", {path, dos::DosErrorReport(e)}, mfErrorOK);
     if (dos::IsDir(path)) return;  // partly deleted, still there: the tree keeps it
   }
   int parent = Dirs.At(node).Parent;
@@ -102,7 +103,7 @@ void TDirTree::RenameDir() {
     return;
   }
   if (int e = dos::RenameFile(path, to)) {
-    MsgBox("Unable to rename %s: %s", {path, DosErrorText(e)}, mfErrorOK);
+    MsgBox("Unable to rename %s: %s", {path, dos::DosErrorReport(e)}, mfErrorOK);
     return;
   }
   int moved = Dirs.Rename(node, name);

@@ -1,5 +1,7 @@
 #include "filemgr/ui/dirtree.h"
 
+#include <optional>
+
 #include "services/config.h"
 #include "platform/views/group.h"
 #include "services/ui/msgbox.h"
@@ -13,6 +15,15 @@ using namespace tv;
 
 namespace {
 constexpr uint16_t rightOrigin = 0x0080, rightTarget = 0x0800;  // Rights3
+
+// The floppy drives of the configuration, the home path of the start
+// directory.
+TreeBuildOptions ConfiguredBuild() {
+  TreeBuildOptions o;
+  o.Floppies = ConfigRecord.FloppyList();
+  o.HomePath = StartDir;
+  return o;
+}
 }  // namespace
 
 TDirTree::TDirTree(const TRect& bounds, TScrollBar* vScrollBar, uint16_t flags)
@@ -87,13 +98,22 @@ std::string TDirTree::DirPath(const std::string& nodePath) {
 
 BuildResult TDirTree::Build(char drive) {
   TProgressBox box("Build Tree");
-  TreeBuildOptions o;
-  o.Floppies = ConfigRecord.FloppyList();
-  o.HomePath = StartDir;
+  TreeBuildOptions o = ConfiguredBuild();
   o.Progress = [&](int n) { return box.GoOn(std::to_string(n) + " directories read"); };
   BuildResult r = BuildTree(Dirs, drive, o);
   Changed();
   return r;
+}
+
+void TDirTree::FollowDrives() {
+  std::optional<TProgressBox> box;
+  TreeBuildOptions o = ConfiguredBuild();
+  o.Progress = [&](int n) {
+    if (!box) box.emplace("Build Tree");
+    return box->GoOn(std::to_string(n) + " directories read");
+  };
+  FollowDriveTable(Dirs, o);
+  Changed();
 }
 
 void TDirTree::SelectPath(const std::string& path) {

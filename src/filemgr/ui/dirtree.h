@@ -34,6 +34,9 @@ class TDirTree : public tv::TListViewer {
   // The tree builder with a progress box (Esc stops it); for drive 0 the
   // whole tree, else that drive.
   BuildResult Build(char drive);
+  // A stored tree brought up to today's drive table (FollowDriveTable); the
+  // progress box shows only once a drive mapped since is being read.
+  void FollowDrives();
 
   TDirCollection Dirs;
   uint16_t Flags;

@@ -12,6 +12,7 @@
 #include "filemgr/ui/routines.h"
 #include "platform/dos/disk.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
 #include "services/ui/menus.h"
@@ -63,23 +64,6 @@ ListViewImage ViewImage(const TListViewer& v) {
   return i;
 }
 
-// The branches of drives no longer mapped go; a drive mapped since gets its
-// root line (read when the user asks, with Add Floppy or Build Tree).
-void FollowDriveTable(TDirCollection& dirs) {
-  for (int i = 0; i < dirs.Count();) {
-    if (dirs.At(i).Level == 0 && !dos::FindDrive(dirs.At(i).Name.View()[0])) dirs.RemoveSubtree(i);
-    else i = dirs.SubtreeEnd(i);
-  }
-  for (char letter : dos::MappedDrives())
-    if (dirs.DriveRoot(letter) < 0) {
-      TDirNode root;
-      root.Name.Set(std::string{letter, ':'});
-      dirs.Insert(root);
-    }
-  for (int* mark : {&dirs.Home, &dirs.Origin, &dirs.Target})
-    if (*mark < 0 || *mark >= dirs.Count()) *mark = 0;
-}
-
 }  // namespace
 
 TFileManager::TFileManager() : TSystemWindow(TRect(0, 0, WindowWidth, WindowHeight), "File Manager", wnNoNumber, cmFileManagerPresent) {
@@ -97,9 +81,11 @@ TFileManager::TFileManager(const FileManagerImage& image)
   if (image.Height != WindowHeight)
     Locate(TRect(image.X, image.Y, image.X + WindowWidth, image.Y + image.Height));
   Tree->Dirs = image.Tree.Dirs;
-  FollowDriveTable(Tree->Dirs);
-  Tree->Changed();
-  Tree->FocusNode(image.Tree.View.Focused < Tree->Dirs.Count() ? image.Tree.View.Focused : Tree->Dirs.Origin);
+  const int focus = image.Tree.View.Focused;
+  const std::string focused = focus < Tree->Dirs.Count() ? Tree->Dirs.Path(focus) : std::string();
+  Tree->FollowDrives();
+  const int at = focused.empty() ? -1 : Tree->Dirs.IndexOf(focused);
+  Tree->FocusNode(at >= 0 ? at : Tree->Dirs.Origin);
   for (auto [list, stored] : {std::pair{OriginList, &image.Origin}, std::pair{TargetList, &image.Target}}) {
     list->Flags = stored->Flags | flFileManager;
     list->SortMode = stored->SortMode;
@@ -459,7 +445,7 @@ FileManagerImage TFileManager::Image() const {
 bool TFileManager::Store() {
   std::string path = TreeFilePath();
   if (int e = SaveTreeFile(path, Image())) {
-    MsgBox("Unable to write %s: %s", {path, DosErrorText(e)}, mfErrorOK);
+    MsgBox("Unable to write %s: %s", {path, dos::DosErrorReport(e)}, mfErrorOK);
     return false;
   }
   return true;

@@ -18,8 +18,9 @@ class TFileManager : public TSystemWindow {
  public:
   // A new window: the tree is built (drive 0) and both lists are loaded.
   TFileManager();
-  // A window read back from TAV.TRE: the tree as stored (branches of drives
-  // no longer mapped dropped), the lists loaded afresh.
+  // A window read back from TAV.TRE: the tree as stored, without the drives
+  // no longer mapped and with those mapped since read (FollowDriveTable),
+  // the lists loaded afresh.
   explicit TFileManager(const FileManagerImage& image);
   ~TFileManager() override;
 

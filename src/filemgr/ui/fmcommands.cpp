@@ -19,6 +19,7 @@
 #include "filemgr/ui/filemanager.h"
 #include "filemgr/ui/fmdialogs.h"
 #include "filemgr/ui/printseam.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
@@ -51,7 +52,7 @@ void TFileManager::GotoDir() {
     const std::string text = GotoDirBatch(dir);
     const std::string batch = dos::JoinPath(StartDir, RestartBatchName);
     if (int e = SaveWholeFile(batch, text.data(), text.size())) {
-      MsgBox("Unable to write %s: %s", {batch, DosErrorText(e)}, mfErrorOK);
+      MsgBox("Unable to write %s: %s", {batch, dos::DosErrorReport(e)}, mfErrorOK);
       return;
     }
     if (!EndAgreedForBatch(batch)) return;
@@ -75,7 +76,7 @@ void TFileManager::ExecuteFile() {
   const std::string text = ExecuteBatch(dir, e.Name.Str(), hostName, StartDir);
   commandPath_ = dos::JoinPath(StartDir, RestartBatchName);
   if (int err = SaveWholeFile(commandPath_, text.data(), text.size())) {
-    MsgBox("Unable to write %s: %s", {commandPath_, DosErrorText(err)}, mfErrorOK);
+    MsgBox("Unable to write %s: %s", {commandPath_, dos::DosErrorReport(err)}, mfErrorOK);
     return;
   }
   // Without swap mode the program ends for the launcher to run it.
@@ -191,7 +192,7 @@ void TFileManager::Compress() {
   if (dos::IsFileOrDir(archive) && MsgBox("%s exists, OK to replace?", {archive}, 0x0303) != cmYes) return;
   std::string why;
   if (int e = CompressFiles(files, archive, why)) {
-    MsgBox("Unable to compress %s: %s", {why, DosErrorText(e)}, mfErrorOK);
+    MsgBox("Unable to compress %s: %s", {why, dos::DosErrorReport(e)}, mfErrorOK);
     return;
   }
   TargetList->FileWritten(archive);
@@ -245,7 +246,7 @@ void TFileManager::Print(uint16_t command) {
       std::string path = OriginList->PathOf(OriginList->FocusedEntry());
       int error = 0;
       if (!FilePrintLines(path, command == cmFmPrintHex, command == cmFmPrintTwoColumn, lines, error)) {
-        MsgBox("Unable to read %s: %s", {path, DosErrorText(error)}, mfErrorOK);
+        MsgBox("Unable to read %s: %s", {path, dos::DosErrorReport(error)}, mfErrorOK);
         return;
       }
       title = dos::NameOf(path);

@@ -46,7 +46,7 @@ std::string ListedPath(const std::string& path) {
 }  // namespace
 
 int TFileManager::Failed(const std::string& what, const std::string& name, int error, bool block) {
-  std::string text = what + " " + name + ": " + DosErrorText(error);
+  std::string text = what + " " + name + ": " + dos::DosErrorReport(error);
   if (!block) {
     MsgBox("%s", {text}, mfErrorOK);
     return Stop;

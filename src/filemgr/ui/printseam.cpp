@@ -6,6 +6,7 @@
 #include "services/ui/msgbox.h"
 #include "filemgr/fileops.h"
 #include "filemgr/ui/fmdialogs.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
@@ -42,7 +43,7 @@ void ToFile(const std::vector<std::string>& lines) {
   for (const std::string& l : lines) text += l + "\r\n";
   std::string full = dos::FExpand(path);
   if (int e = SaveWholeFile(full, text.data(), text.size())) {
-    MsgBox("Unable to write %s: %s", {full, DosErrorText(e)}, mfErrorOK);
+    MsgBox("Unable to write %s: %s", {full, dos::DosErrorReport(e)}, mfErrorOK);
     return;
   }
   NotifyFileWritten(full);

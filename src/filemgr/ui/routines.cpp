@@ -14,7 +14,7 @@ namespace {
 std::string StoredTree() { return dos::JoinPath(HomeDir, TreeFileName); }
 
 // The tree a dialog's directory picker shows: the open File Manager's, else
-// the stored one, else one read now.
+// the stored one (brought up to the drive table), else one read now.
 tv::TView* NewPicker(const tv::TRect& bounds, tv::TScrollBar* bar) {
   auto* tree = new TDirTree(bounds, bar, 0);
   TDirCollection* open = nullptr;
@@ -25,6 +25,7 @@ tv::TView* NewPicker(const tv::TRect& bounds, tv::TScrollBar* bar) {
     tree->Dirs = *open;
   } else if (LoadTreeFile(StoredTree(), image, why)) {
     tree->Dirs = std::move(image.Tree.Dirs);
+    tree->FollowDrives();
   } else {
     tree->Build(0);
   }

@@ -41,7 +41,57 @@ constexpr ErrnoRow kErrnoTable[] = {
     {EFBIG, deHandleDiskFull},
     {EEXIST, deFileExists},
 };
+
+// DOS's texts of the codes the system meets.
+struct TextRow {
+    int Dos;
+    const char* Text;
+};
+constexpr TextRow kTextTable[] = {
+    {deOk, "No error"},
+    {deInvalidFunction, "Invalid function"},
+    {deFileNotFound, "File not found"},
+    {dePathNotFound, "Path not found"},
+    {deTooManyOpenFiles, "Too many open files"},
+    {deAccessDenied, "Access denied"},
+    {deInvalidHandle, "Invalid handle"},
+    {deNotEnoughMemory, "Insufficient memory"},
+    {deBadEnvironment, "Invalid environment"},
+    {deBadFormat, "Invalid format"},
+    {deInvalidAccess, "Invalid access code"},
+    {deInvalidDrive, "Invalid drive"},
+    {deCurrentDirectory, "Attempt to remove the current directory"},
+    {deNotSameDevice, "Not same device"},
+    {deNoMoreFiles, "No more files"},
+    {deWriteProtect, "Disk is write-protected"},
+    {deDriveNotReady, "Drive is not ready"},
+    {deSeekError, "Seek error"},
+    {deWriteFault, "Write fault"},
+    {deReadFault, "Read fault"},
+    {deGeneralFailure, "General failure"},
+    {deSharingViolation, "Sharing violation"},
+    {deHandleDiskFull, "Disk is full"},
+    {deFileExists, "File exists"},
+    {deFailOnCritical, "Failed on a critical error"},
+};
+
+const char* FindText(int dosError) {
+    for (const TextRow& row : kTextTable)
+        if (row.Dos == dosError) return row.Text;
+    return nullptr;
+}
 }  // namespace
+
+std::string DosErrorText(int dosError) {
+    const char* text = FindText(dosError);
+    return text ? text : "DOS error " + std::to_string(dosError);
+}
+
+std::string DosErrorReport(int dosError) {
+    const std::string number = "DOS error " + std::to_string(dosError);
+    const char* text = FindText(dosError);
+    return text ? text + (" (" + number + ")") : number;
+}
 
 int DosErrorFromErrno(int err) {
     if (err == 0) return deOk;

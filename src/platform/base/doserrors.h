@@ -1,8 +1,10 @@
-// DOS error codes and the one table that maps host errno values onto them,
-// for every layer above the host (the DOS layer offers them as its own).
+// DOS error codes, the one table that maps host errno values onto them and
+// the one table of their texts, for every layer above the host (the DOS
+// layer offers them as its own).
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace base {
 
@@ -36,6 +38,12 @@ enum DosError : int {
 
 // errno -> DOS error code; 0 maps to 0, unknown values to deGeneralFailure.
 int DosErrorFromErrno(int err);
+
+// DOS's text for a code ("Access denied"); a code without one reads
+// "DOS error N".
+std::string DosErrorText(int dosError);
+// The text with its number, as a box says it: "Access denied (DOS error 5)".
+std::string DosErrorReport(int dosError);
 
 // The run time's I/O result for a DOS error code, the numbering its status
 // texts are kept under: the critical errors (write-protected disk .. general

@@ -1,5 +1,5 @@
-// The DOS layer's error codes: the base library's table, under the DOS
-// layer's name.
+// The DOS layer's error codes and their texts: the base library's tables,
+// under the DOS layer's name.
 #pragma once
 
 #include "platform/base/doserrors.h"
@@ -9,5 +9,7 @@ namespace dos {
 using base::DosError;
 using enum base::DosError;
 using base::DosErrorFromErrno;
+using base::DosErrorReport;
+using base::DosErrorText;
 
 }  // namespace dos

@@ -1,5 +1,6 @@
 #include "services/ui/configsave.h"
 
+#include "platform/dos/errors.h"
 #include "services/config.h"
 #include "services/startdir.h"
 #include "services/ui/msgbox.h"
@@ -7,6 +8,6 @@
 bool SaveConfiguration() {
   int dosError = 0;
   if (SaveConfig(StartDir, dosError)) return true;
-  MsgBox("Unable to save configuration file (DOS error %d)", {dosError}, mfErrorOK);
+  MsgBox("Unable to save configuration file: %s", {dos::DosErrorReport(dosError)}, mfErrorOK);
   return false;
 }

@@ -1,6 +1,7 @@
 #include "services/ui/msgbox.h"
 
 #include "platform/bios/beep.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "platform/stream/stream.h"
 #include "platform/views/controls.h"
@@ -101,7 +102,7 @@ bool ReadFileOrTell(const std::string& dosPath, uint64_t maxSize, std::string& b
   switch (ReadWholeFile(dosPath, maxSize, bytes, e)) {
     case TReadResult::TooLarge: MsgBox(tooLarge, {dos::NameOf(dosPath)}, mfErrorOK); return false;
     case TReadResult::Failed:
-      MsgBox("Unable to read %s (DOS error %s)", {dosPath, std::to_string(e)}, mfErrorOK);
+      MsgBox("Unable to read %s: %s", {dosPath, dos::DosErrorReport(e)}, mfErrorOK);
       return false;
     case TReadResult::Ok: break;
   }

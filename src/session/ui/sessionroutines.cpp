@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
 #include "platform/views/window.h"
@@ -157,7 +158,7 @@ void KeepSessionForTheRun() {
   std::string error;
   if (CurrentSession.LoggedIn && dos::IsFile(dos::JoinPath(StartDir, RestartBatchName))) {
     if (int e = SaveSessionFile(StartDir, CurrentSession))
-      MsgBox("Unable to keep the session for the run (DOS error %d)", {e}, mfErrorOK);
+      MsgBox("Unable to keep the session for the run: %s", {dos::DosErrorReport(e)}, mfErrorOK);
     return;
   }
   DropTimelog(StartDir, CurrentSession, error);
