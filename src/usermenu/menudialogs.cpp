@@ -28,12 +28,10 @@ namespace {
 
 TInputLine* AddField(TDialog& d, int y, const char* label, int width, int maxLen,
                      const std::string& text, bool masked = false) {
-  TInputLine* line = masked ? NewPasswordLine(TRect(14, y, 14 + width, y + 1))
-                            : new TInputLine(TRect(14, y, 14 + width, y + 1), maxLen);
+  if (!masked) return AddInputBesideLabel(d, 2, y, 12, width, label, text, maxLen);
+  TInputLine* line = NewPasswordLine(TRect(14, y, 14 + width, y + 1));
   line->SetText(text);
-  d.Insert(line);
-  d.Insert(new TLabel(TRect(2, y, 14, y + 1), label, line));
-  return line;
+  return AddBesideLabel(d, line, 2, label);
 }
 
 // A list of texts to choose one from; Enter or a double click chooses.
@@ -190,8 +188,7 @@ bool EditMenuItemDialog(MenuItem& item) {
     Message(tree, evCommand, cmTreeSelectPath, &start);
     d->Insert(treeBar);
     tree->HelpCtx = hcEntryTree;
-    d->Insert(tree);
-    d->Insert(new TLabel(TRect(13, 11, 40, 12), "T~r~ee", tree));
+    AddUnderLabel(*d, tree, 40, "T~r~ee");
     d->Tree = tree;
     filesLeft = 42;
   } else {
@@ -202,9 +199,8 @@ bool EditMenuItemDialog(MenuItem& item) {
   auto* programs = new ProgramList(TRect(filesLeft, 12, 68, 17), tree ? 2 : 3, bar, command, dir);
   programs->Load();
   programs->HelpCtx = hcEntryPrograms;
-  d->Insert(programs);
-  d->Insert(tree ? new TLabel(TRect(41, 11, 68, 12), "~F~iles", programs)
-                 : new TLabel(TRect(2, 12, 14, 13), "~F~iles", programs));
+  if (tree) AddUnderLabel(*d, programs, 68, "~F~iles");
+  else AddBesideLabel(*d, programs, 2, "~F~iles");
   d->Programs = programs;
   AddOkCancelButtons(*d, 17);
   title->Select();

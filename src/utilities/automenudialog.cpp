@@ -9,6 +9,7 @@
 #include "services/helpcontexts.h"
 #include "services/startdir.h"
 #include "services/strings.h"
+#include "services/ui/dialogs.h"
 #include "services/ui/msgbox.h"
 #include "services/ui/linesview.h"
 #include "usermenu/usermenu.h"
@@ -34,8 +35,7 @@ class TAutoMenuDialog : public tv::TDialog {
     Insert(Path);
     Name = Field(6, "Menu ~n~ame", 10, 8, start.Name);
     Title = Field(7, "Menu ~t~itle", 22, 20, start.Title);
-    Insert(new tv::TButton(tv::TRect(20, 9, 30, 11), "O~K~", tv::cmOK, tv::bfDefault));
-    Insert(new tv::TButton(tv::TRect(33, 9, 43, 11), "Cancel", tv::cmCancel, tv::bfNormal));
+    AddOkCancelButtons(*this, 9);
     Folder->Select();
   }
   bool Valid(uint16_t command) override {
@@ -61,11 +61,7 @@ class TAutoMenuDialog : public tv::TDialog {
 
  private:
   tv::TInputLine* Field(int y, const char* label, int width, int maxLen, const std::string& text) {
-    auto* line = new tv::TInputLine(tv::TRect(15, y, 15 + width, y + 1), maxLen);
-    Insert(line);
-    Insert(new tv::TLabel(tv::TRect(2, y, 15, y + 1), label, line));
-    line->SetText(text);
-    return line;
+    return AddInputBesideLabel(*this, 2, y, 13, width, label, text, maxLen);
   }
   tv::TInputLine* Folder;
   tv::TCheckBoxes* Path;
@@ -100,12 +96,8 @@ void AutoMenuCreation() {
   static AutoMenuRequest last{"", "AUTO", "Programs", false};
   if (last.Folder.empty()) last.Folder = dos::CurrentDir();
   auto* dialog = new TAutoMenuDialog(last);
-  tv::TView* valid = tv::Application->ValidView(dialog);
-  if (!valid) return;
-  uint16_t result = tv::DeskTop->ExecView(valid);
-  AutoMenuRequest request = dialog->Request();
-  delete valid;
-  if (result != tv::cmOK) return;
+  AutoMenuRequest request;
+  if (!RunDialogOK(dialog, [&] { request = dialog->Request(); })) return;
   last = request;
 
   AutoMenu made = BuildAutoMenu(request.Folder, request.WithPath, request.Name, request.Title);

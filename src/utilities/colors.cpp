@@ -12,6 +12,7 @@
 #include "services/config.h"
 #include "services/helpcontexts.h"
 #include "services/ui/configsave.h"
+#include "services/ui/dialogs.h"
 #include "services/ui/msgbox.h"
 #include "utilities/utilities.h"
 
@@ -142,15 +143,11 @@ class TColorDialog : public tv::TDialog {
     Fore = new TColorPicker(tv::TRect(3, 13, 15, 17), false, [this](int) { Picked(); });
     Back = new TColorPicker(tv::TRect(24, 13, 36, 15), true, [this](int) { Picked(); });
     Sample = new TColorSample(tv::TRect(38, 13, 53, 15));
-    Insert(GroupList);
-    Insert(new tv::TLabel(tv::TRect(2, 2, 20, 3), "~G~roup", GroupList));
+    AddUnderLabel(*this, GroupList, 20, "~G~roup");
     Insert(itemBar);
-    Insert(ItemList);
-    Insert(new tv::TLabel(tv::TRect(23, 2, 45, 3), "~I~tem", ItemList));
-    Insert(Fore);
-    Insert(new tv::TLabel(tv::TRect(2, 12, 20, 13), "~F~oreground", Fore));
-    Insert(Back);
-    Insert(new tv::TLabel(tv::TRect(23, 12, 36, 13), "~B~ackground", Back));
+    AddUnderLabel(*this, ItemList, 45, "~I~tem");
+    AddUnderLabel(*this, Fore, 20, "~F~oreground");
+    AddUnderLabel(*this, Back, 36, "~B~ackground");
     Insert(Sample);
     Insert(new tv::TButton(tv::TRect(10, 17, 20, 19), "O~K~", tv::cmOK, tv::bfDefault));
     Insert(new tv::TButton(tv::TRect(23, 17, 35, 19), "~D~efault", cmColorDefaults,
@@ -215,12 +212,8 @@ void ColorSelection() {
     return;
   }
   auto* dialog = new TColorDialog;
-  tv::TView* valid = tv::Application->ValidView(dialog);
-  if (!valid) return;
-  uint16_t result = tv::DeskTop->ExecView(valid);
-  std::string palette = dialog->Palette;
-  delete valid;
-  if (result != tv::cmOK) return;
+  std::string palette;
+  if (!RunDialogOK(dialog, [&] { palette = dialog->Palette; })) return;
   // The palette at exactly the application's length: the start-up takes
   // only such a one back.
   ConfigRecord.SetPalette(palette);

@@ -21,6 +21,7 @@
 #include "services/startdir.h"
 #include "services/strings.h"
 #include "services/ui/configsave.h"
+#include "services/ui/dialogs.h"
 #include "services/ui/msgbox.h"
 #include "utilities/utilities.h"
 
@@ -65,16 +66,6 @@ bool MayRunPrograms() {
   return CommandAllowed(cmDosShell) != 0 || CommandAllowed(cmFmExecute) != 0;
 }
 
-tv::TInputLine* Input(tv::TDialog* d, int x, int y, int width, int maxLen, const char* label,
-                      int labelWidth, const std::string& text) {
-  auto* line = new tv::TInputLine(tv::TRect(x + labelWidth, y, x + labelWidth + width, y + 1),
-                                  maxLen);
-  d->Insert(line);
-  d->Insert(new tv::TLabel(tv::TRect(x, y, x + labelWidth, y + 1), label, line));
-  line->SetText(text);
-  return line;
-}
-
 class TEnvironmentDialog : public tv::TDialog {
  public:
   TEnvironmentDialog() : tv::TDialog(tv::TRect(0, 0, 76, 20), "Environment") {
@@ -86,8 +77,7 @@ class TEnvironmentDialog : public tv::TDialog {
                                    {"~B~eep on messages", "Hourly ~c~hime", "Show s~y~stem files",
                                     "Use ~E~MS", "~8~x8 font (43/50 lines)", "S~w~ap mode"});
     Options1->Value = BoxesOf(opts, OptionBits.data(), OptionBits.size());
-    Insert(Options1);
-    Insert(new tv::TLabel(tv::TRect(2, 2, 20, 3), "~O~ptions", Options1));
+    AddUnderLabel(*this, Options1, 20, "~O~ptions");
 
     Menus = new tv::TCheckBoxes(tv::TRect(39, 3, 73, 8),
                                 {"~K~eep a user menu open", "Menu file ~n~ame line",
@@ -96,21 +86,17 @@ class TEnvironmentDialog : public tv::TDialog {
     Menus->Value = static_cast<uint16_t>(
         BoxesOf(opts, MenuOptionBits.data(), MenuOptionBits.size()) |
         BoxesOf(opts2, MenuOptions2Bits.data(), MenuOptions2Bits.size(), 2));
-    Insert(Menus);
-    Insert(new tv::TLabel(tv::TRect(38, 2, 56, 3), "~U~ser menus", Menus));
+    AddUnderLabel(*this, Menus, 56, "~U~ser menus");
 
     DateOrder = new tv::TRadioButtons(tv::TRect(3, 11, 20, 13), {"mm/dd/yyyy", "dd/mm/yyyy"});
     DateOrder->Value = ConfigRecord.DateOrder() ? 1 : 0;
-    Insert(DateOrder);
-    Insert(new tv::TLabel(tv::TRect(2, 10, 20, 11), "~D~ates", DateOrder));
+    AddUnderLabel(*this, DateOrder, 20, "~D~ates");
     ClockMode = new tv::TRadioButtons(tv::TRect(21, 11, 35, 13), {"12-hour", "24-hour"});
     ClockMode->Value = ConfigRecord.ClockMode() ? 1 : 0;
-    Insert(ClockMode);
-    Insert(new tv::TLabel(tv::TRect(20, 10, 35, 11), "C~l~ock", ClockMode));
+    AddUnderLabel(*this, ClockMode, 35, "C~l~ock");
     Port = new tv::TRadioButtons(tv::TRect(37, 11, 47, 14), {"LPT1", "LPT2", "LPT3"});
     Port->Value = ConfigRecord.PrinterPort() < PrinterPorts ? ConfigRecord.PrinterPort() : 0;
-    Insert(Port);
-    Insert(new tv::TLabel(tv::TRect(36, 10, 47, 11), "P~r~inter", Port));
+    AddUnderLabel(*this, Port, 47, "P~r~inter");
     for (int p = 0; p < PrinterPorts; ++p) {
       Targets[static_cast<std::size_t>(p)] = new tv::TInputLine(
           tv::TRect(47, 11 + p, 73, 12 + p), 200);
@@ -118,11 +104,11 @@ class TEnvironmentDialog : public tv::TDialog {
       Insert(Targets[static_cast<std::size_t>(p)]);
     }
 
-    Drives = Input(this, 2, 15, 16, 26, "Dri~v~es", 8, ConfigRecord.DriveList());
-    Floppies = Input(this, 27, 15, 6, 4, "~F~loppies", 10, ConfigRecord.FloppyList());
-    DoubleClick = Input(this, 44, 15, 5, 3, "Double cl~i~ck", 14,
-                        std::to_string(ConfigRecord.DoubleClick()));
-    SwapDir = Input(this, 2, 16, 56, 54, "~S~wap dir", 10, ConfigRecord.SwapDir());
+    Drives = AddInputBesideLabel(*this, 2, 15, 8, 16, "Dri~v~es", ConfigRecord.DriveList(), 26);
+    Floppies = AddInputBesideLabel(*this, 27, 15, 10, 6, "~F~loppies", ConfigRecord.FloppyList(), 4);
+    DoubleClick = AddInputBesideLabel(*this, 44, 15, 14, 5, "Double cl~i~ck",
+                                      std::to_string(ConfigRecord.DoubleClick()), 3);
+    SwapDir = AddInputBesideLabel(*this, 2, 16, 10, 56, "~S~wap dir", ConfigRecord.SwapDir(), 54);
 
     Insert(new tv::TButton(tv::TRect(25, 17, 35, 19), "OK", tv::cmOK, tv::bfDefault));
     Insert(new tv::TButton(tv::TRect(37, 17, 47, 19), "Cancel", tv::cmCancel, tv::bfNormal));
@@ -225,13 +211,12 @@ class TEnvironmentDialog : public tv::TDialog {
 void EnvironmentOptions() {
   if (!tv::Application || !tv::DeskTop) return;
   auto* dialog = new TEnvironmentDialog;
-  tv::TView* valid = tv::Application->ValidView(dialog);
-  if (!valid) return;
-  uint16_t result = tv::DeskTop->ExecView(valid);
-  if (result == tv::cmOK) dialog->Apply();
-  bool printers = dialog->printersChanged;
-  delete valid;
-  if (result != tv::cmOK) return;
+  bool printers = false;
+  if (!RunDialogOK(dialog, [&] {
+        dialog->Apply();
+        printers = dialog->printersChanged;
+      }))
+    return;
   // At once: the swap engine's EMS setting, the mouse, the clock in its new
   // form (started afresh, so it cannot chime), everything drawn again.
   UseEmsSwap = ConfigRecord.Option(optUseEms);

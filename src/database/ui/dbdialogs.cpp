@@ -35,16 +35,12 @@ TDialog* CenteredDialog(int width, int height, const std::string& title) {
   return new TDialog(TRect(x, y, x + width, y + height), title);
 }
 
-// OK and Cancel centred on a row of the dialog.
-void AddOkCancel(TDialog* d, int row) {
-  int x = d->Size.x / 2 - 12;
-  d->Insert(new TButton(TRect(x, row, x + 10, row + 2), "~O~K", cmOK, bfDefault));
-  d->Insert(new TButton(TRect(x + 13, row, x + 23, row + 2), "Cancel", cmCancel, bfNormal));
-}
-
-// Runs a dialog modally and frees it; the command that ended it.
-std::uint16_t Run(TDialog* d) {
+// Runs a dialog modally where it was placed (it is not centred again when the
+// screen changes size) and frees it; take reads its controls before it goes.
+// The command that ended it.
+std::uint16_t Run(TDialog* d, const std::function<void()>& take = {}) {
   std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
+  if (take) take();
   delete d;
   return result;
 }
@@ -80,17 +76,10 @@ std::string Trim(const std::string& s) { return StripTrailing(StripLeading(s)); 
 // One line of input; true when ended with OK.
 bool AskText(const std::string& title, const std::string& label, std::string& text, int maxLen) {
   TDialog* d = CenteredDialog(50, 8, title);
-  auto* line = new TInputLine(TRect(3, 3, 47, 4), maxLen);
-  line->SetText(text);
-  d->Insert(line);
-  d->Insert(new TLabel(TRect(2, 2, 47, 3), label, line));
-  AddOkCancel(d, 5);
+  TInputLine* line = AddInputUnderLabel(*d, 2, 47, 47, label, text, maxLen);
+  AddDatabaseOkCancel(*d, 5);
   line->Select();
-  TDialog* keep = d;
-  std::uint16_t result = DeskTop ? DeskTop->ExecView(keep) : static_cast<std::uint16_t>(cmCancel);
-  text = line->Data;
-  delete keep;
-  return result == cmOK;
+  return Run(d, [&] { text = line->Data; }) == cmOK;
 }
 
 std::string Today() {
@@ -106,19 +95,18 @@ void Deliver(const std::string& title, const std::string& fileName, const std::v
   std::vector<std::string> choices = {"~S~creen", "~F~ile"};
   if (Printer) choices.push_back("~P~rinter");
   auto* where = new TRadioButtons(TRect(3, 2, 20, 2 + static_cast<int>(choices.size())), choices);
-  d->Insert(where);
-  d->Insert(new TLabel(TRect(2, 1, 20, 2), "Send to", where));
-  auto* file = new TInputLine(TRect(3, 7, 49, 8), 79);
-  file->SetText(dos::JoinPath(StartDir, fileName));
-  d->Insert(file);
-  d->Insert(new TLabel(TRect(2, 6, 40, 7), "~N~ame of the file", file));
-  AddOkCancel(d, 9);
+  AddUnderLabel(*d, where, 20, "Send to");
+  TInputLine* file =
+      AddInputUnderLabel(*d, 6, 49, 40, "~N~ame of the file", dos::JoinPath(StartDir, fileName), 79);
+  AddDatabaseOkCancel(*d, 9);
   where->Select();
-  std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
-  const std::uint16_t choice = where->Value;
-  const std::string path = Trim(file->Data);
-  delete d;
-  if (result != cmOK) return;
+  std::uint16_t choice = 0;
+  std::string path;
+  if (Run(d, [&] {
+        choice = where->Value;
+        path = Trim(file->Data);
+      }) != cmOK)
+    return;
   if (choice == 0) {
     ShowLines(title, lines);
   } else if (choice == 1) {
@@ -160,6 +148,12 @@ std::vector<BrowseColumn> BrowseColumns(const Database& db, int room) {
 
 }  // namespace
 
+void AddDatabaseOkCancel(TGroup& g, int row) {
+  int x = g.Size.x / 2 - 12;
+  g.Insert(new TButton(TRect(x, row, x + 10, row + 2), "~O~K", cmOK, bfDefault));
+  g.Insert(new TButton(TRect(x + 13, row, x + 23, row + 2), "Cancel", cmCancel, bfNormal));
+}
+
 void ShowLines(const std::string& title, std::vector<std::string> lines) {
   ShowLinesDialog(title, std::move(lines), ReportWidth + 4);
 }
@@ -185,11 +179,10 @@ bool PickCategory(std::string& code) {
   }
   TDialog* d = CenteredDialog(40, 19, "Categories");
   PickList* list = AddList(d, TRect(3, 2, 36, 15), names, focus);
-  AddOkCancel(d, 16);
+  AddDatabaseOkCancel(*d, 16);
   list->Select();
-  std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
-  const int chosen = list->Focused;
-  delete d;
+  int chosen = -1;
+  const std::uint16_t result = Run(d, [&] { chosen = list->Focused; });
   if (result != cmOK || chosen < 0 || chosen >= static_cast<int>(Categories().size())) return false;
   code = Categories()[static_cast<std::size_t>(chosen)].Code;
   return true;
@@ -236,11 +229,10 @@ void BrowseRecords(DatabaseWindow& w) {
   TDialog* d = CenteredDialog(width, desk.y, "Browse " + w.BaseTitle);
   d->Insert(new TStaticText(TRect(3, 1, d->Size.x - 3, 2), StripTrailing(header)));
   PickList* list = AddList(d, TRect(2, 2, d->Size.x - 3, d->Size.y - 4), lines, focus);
-  AddOkCancel(d, d->Size.y - 3);
+  AddDatabaseOkCancel(*d, d->Size.y - 3);
   list->Select();
-  std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
-  const int chosen = list->Focused;
-  delete d;
+  int chosen = -1;
+  const std::uint16_t result = Run(d, [&] { chosen = list->Focused; });
   if (result == cmOK && chosen >= 0 && chosen < static_cast<int>(records.size())) db.GoTo(records[static_cast<std::size_t>(chosen)]);
   else if (db.RecNo > 0) db.GoTo(db.RecNo);
   w.ShowRecord();
@@ -266,18 +258,17 @@ void FindRecord(DatabaseWindow& w) {
   auto* field = new TRadioButtons(TRect(3, 2, d->Size.x - 3, 2 + rows), labels);
   field->Value = static_cast<std::uint16_t>(initial);
   field->Sel = initial;
-  d->Insert(field);
-  d->Insert(new TLabel(TRect(2, 1, 20, 2), "~F~ield", field));
-  auto* value = new TInputLine(TRect(3, rows + 4, 3 + width + 2, rows + 5), width);
-  d->Insert(value);
-  d->Insert(new TLabel(TRect(2, rows + 3, 20, rows + 4), "~V~alue", value));
-  AddOkCancel(d, rows + 6);
+  AddUnderLabel(*d, field, 20, "~F~ield");
+  TInputLine* value = AddInputUnderLabel(*d, rows + 3, 3 + width + 2, 20, "~V~alue", "", width);
+  AddDatabaseOkCancel(*d, rows + 6);
   value->Select();
-  std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
-  const int chosen = std::min<int>(field->Value, rows - 1);
-  const std::string text = value->Data;
-  delete d;
-  if (result != cmOK) return;
+  int chosen = 0;
+  std::string text;
+  if (Run(d, [&] {
+        chosen = std::min<int>(field->Value, rows - 1);
+        text = value->Data;
+      }) != cmOK)
+    return;
   const int f = keys[static_cast<std::size_t>(chosen)];
   const FieldDescriptor& desc = db.Layout.Fields[static_cast<std::size_t>(f)];
   std::vector<std::uint8_t> probe = db.EmptyRecord(false);
@@ -306,14 +297,11 @@ void ChooseOrder(DatabaseWindow& w) {
   auto* order = new TRadioButtons(TRect(3, 2, 33, 2 + rows), labels);
   order->Value = static_cast<std::uint16_t>(db.OrderKey);
   order->Sel = db.OrderKey;
-  d->Insert(order);
-  d->Insert(new TLabel(TRect(2, 1, 20, 2), "~O~rder by", order));
-  AddOkCancel(d, rows + 3);
+  AddUnderLabel(*d, order, 20, "~O~rder by");
+  AddDatabaseOkCancel(*d, rows + 3);
   order->Select();
-  std::uint16_t result = DeskTop ? DeskTop->ExecView(d) : static_cast<std::uint16_t>(cmCancel);
-  const int chosen = order->Value;
-  delete d;
-  if (result != cmOK) return;
+  int chosen = 0;
+  if (Run(d, [&] { chosen = order->Value; }) != cmOK) return;
   db.ChooseOrder(db.Layout.FieldOfIndex(chosen));
   if (db.RecNo > 0) db.GoTo(db.RecNo);
   w.ShowRecord();

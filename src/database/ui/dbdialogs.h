@@ -23,6 +23,10 @@ void ChooseOrder(DatabaseWindow& window);
 // the printer.
 void RunReport(DatabaseWindow& window, std::uint16_t command);
 
+// "~O~K" (the default) and "Cancel" centred on a row of a database dialog or
+// record dialog.
+void AddDatabaseOkCancel(tv::TGroup& group, int row);
+
 // Lines of text in a dialog as large as the desktop, scrolled by the keys.
 void ShowLines(const std::string& title, std::vector<std::string> lines);
 

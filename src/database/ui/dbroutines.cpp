@@ -7,6 +7,7 @@
 #include "services/strings.h"
 #include "services/commands.h"
 #include "services/helpcontexts.h"
+#include "database/ui/dbdialogs.h"
 #include "database/ui/dbwindow.h"
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
@@ -71,9 +72,7 @@ TWindow* NewRecordDialog(std::uint16_t number, TView*, const void* data, std::ui
   const int x = std::max(0, (desk.x - w) / 2), y = std::max(0, (desk.y - h) / 2);
   auto* window = new DatabaseWindow(TRect(x, y, x + w, y + h), TRect(1, 1, w - 1, 1 + form.Rows), kind.Title,
                                     kind, 0, hcNoContext);
-  const int bx = w / 2 - 12;
-  window->Insert(new TButton(TRect(bx, h - 3, bx + 10, h - 1), "~O~K", cmOK, bfDefault));
-  window->Insert(new TButton(TRect(bx + 13, h - 3, bx + 23, h - 1), "Cancel", cmCancel, bfNormal));
+  AddDatabaseOkCancel(*window, h - 3);
   window->Interior->Select();  // the form, not the buttons inserted last
   if (data) window->SetData(data);
   window->SetMode(mode);

@@ -41,9 +41,7 @@ TRadioButtons* AddDatabaseButtons(TDialog& d, int x, int y) {
   std::vector<std::string> names;
   for (std::uint16_t k = 0; k < DatabaseKindCount; ++k) names.push_back(KindOf(k)->Title);
   auto* buttons = new TRadioButtons(TRect(x, y, x + 24, y + static_cast<int>(names.size())), names);
-  d.Insert(buttons);
-  d.Insert(new TLabel(TRect(x - 1, y - 1, x + 20, y), "~D~atabase", buttons));
-  return buttons;
+  return AddUnderLabel(d, buttons, x + 20, "~D~atabase");
 }
 
 // A window holding the files is told and keeps them.
@@ -69,9 +67,8 @@ void ExportData() {
   auto* d = new TDialog(TRect(0, 0, 56, 15), "Export Data");
   d->HelpCtx = hcExportData;
   TRadioButtons* which = AddDatabaseButtons(*d, 3, 2);
-  auto* file = new TInputLine(TRect(3, 10, 53, 11), 79);
-  d->Insert(file);
-  d->Insert(new TLabel(TRect(2, 9, 53, 10), "~F~ile (empty: the database's name .CSV)", file));
+  TInputLine* file =
+      AddInputUnderLabel(*d, 9, 53, 53, "~F~ile (empty: the database's name .CSV)", "", 79);
   AddOkCancelButtons(*d, 12);
   which->Select();
   std::uint16_t kind = 0;
@@ -143,9 +140,8 @@ void TrimTimelog() {
   }
   auto* d = new TDialog(TRect(0, 0, 46, 9), "Trim Timelog");
   d->HelpCtx = hcTrimTimelog;
-  auto* date = new TInputLine(TRect(3, 3, 15, 4), 10);
-  d->Insert(date);
-  d->Insert(new TLabel(TRect(2, 2, 44, 3), "Delete the records that start ~b~efore", date));
+  TInputLine* date =
+      AddInputUnderLabel(*d, 2, 15, 44, "Delete the records that start ~b~efore", "", 10);
   AddOkCancelButtons(*d, 6);
   date->Select();
   std::string before;

@@ -44,21 +44,17 @@ bool AskFind(FindRequest& request) {
   for (;;) {
     auto* d = new TDialog(TRect(0, 0, 50, 12), "Find");
     d->HelpCtx = hcDiskFind;
-    auto* line = new TInputLine(TRect(3, 3, 47, 4), 64);
-    line->SetText(request.Text);
-    d->Insert(line);
-    d->Insert(new TLabel(TRect(2, 2, 40, 3), "~T~ext to find", line));
+    TInputLine* line = AddInputUnderLabel(*d, 2, 47, 40, "~T~ext to find", request.Text, 64);
     auto* options = new TCheckBoxes(TRect(3, 5, 47, 7), {"~H~ex bytes (EB 3C 90)", "~I~gnore case"});
     options->Value = static_cast<uint16_t>((request.Hex ? 1 : 0) | (request.IgnoreCase ? 2 : 0));
     d->Insert(options);
     AddOkCancelButtons(*d, 9);
     line->Select();
-    bool ok = RunDialog(d, [&](uint16_t result) {
-                if (result != cmOK) return;
-                request.Text = line->Data;
-                request.Hex = options->Value & 1;
-                request.IgnoreCase = options->Value & 2;
-              }) == cmOK;
+    bool ok = RunDialogOK(d, [&] {
+      request.Text = line->Data;
+      request.Hex = options->Value & 1;
+      request.IgnoreCase = options->Value & 2;
+    });
     if (!ok || request.Text.empty()) return false;
     if (!request.Hex) {
       request.Bytes = request.Text;

@@ -105,27 +105,22 @@ void FormatDisks(const std::string& floppyList) {
   auto* d = new TFormatDialog(rows + 11, letters);
   d->HelpCtx = hcFormatDisks;
   auto* drive = d->Drive = new TRadioButtons(TRect(3, 3, 14, 3 + static_cast<int>(drives.size())), drives);
-  d->Insert(drive);
-  d->Insert(new TLabel(TRect(2, 2, 14, 3), "~D~rive", drive));
+  AddUnderLabel(*d, drive, 14, "~D~rive");
   auto* size = d->Size = new TRadioButtons(TRect(17, 3, 33, 3 + static_cast<int>(sizes.size())), sizes);
   size->Value = FormatOfDrive(letters[0]);
-  d->Insert(size);
-  d->Insert(new TLabel(TRect(16, 2, 33, 3), "~C~apacity", size));
-  auto* label = new TInputLine(TRect(3, rows + 5, 17, rows + 6), 11);
-  d->Insert(label);
-  d->Insert(new TLabel(TRect(2, rows + 4, 20, rows + 5), "Volume ~l~abel", label));
+  AddUnderLabel(*d, size, 33, "~C~apacity");
+  TInputLine* label = AddInputUnderLabel(*d, rows + 4, 17, 20, "Volume ~l~abel", "", 11);
   d->Insert(new TButton(TRect(8, rows + 8, 20, rows + 10), "~F~ormat", cmOK, bfDefault));
   d->Insert(new TButton(TRect(23, rows + 8, 35, rows + 10), "Cancel", cmCancel, bfNormal));
   drive->Select();
   char letter = 0;
   uint16_t format = 0;
   std::string volume;
-  if (RunDialog(d, [&](uint16_t result) {
-        if (result != cmOK) return;
+  if (!RunDialogOK(d, [&] {
         letter = letters[std::min<std::size_t>(drive->Value, letters.size() - 1)];
         format = std::min<uint16_t>(size->Value, static_cast<uint16_t>(sizes.size() - 1));
         volume = StripTrailing(label->Data);
-      }) != cmOK)
+      }))
     return;
   const std::string name(1, letter);
   if (std::string why = FormatRefusal(letter); !why.empty()) {

@@ -109,9 +109,7 @@ bool FindQuietly(TDisk& disk, const std::string& path, DirEntry& entry) {
 int64_t BrowseDiskMap(TDisk& disk, const std::vector<uint8_t>& clusterMarks, uint32_t sector) {
   auto* d = new TDiskMapDialog(disk, clusterMarks, sector);
   int64_t chosen = -1;
-  RunDialog(d, [&](uint16_t result) {
-    if (result == cmOK) chosen = d->Map->CellSector(std::max(0, d->Map->Cursor));
-  });
+  RunDialogOK(d, [&] { chosen = d->Map->CellSector(std::max(0, d->Map->Cursor)); });
   return chosen;
 }
 

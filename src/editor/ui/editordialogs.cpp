@@ -6,57 +6,38 @@
 #include "platform/views/dialog.h"
 #include "platform/views/program.h"
 #include "services/helpcontexts.h"
+#include "services/ui/dialogs.h"
 #include "services/ui/msgbox.h"
 
 using namespace tv;
 
 namespace {
 
+// A line of input across the dialog, under its label.
 TInputLine* AddInput(TDialog& d, int y, const std::string& label, const std::string& text,
                      int maxLen) {
-  auto* input = new TInputLine(TRect(3, y + 1, d.Size.x - 3, y + 2), maxLen);
-  input->SetText(text);
-  d.Insert(input);
-  d.Insert(new TLabel(TRect(2, y, d.Size.x - 3, y + 1), label, input));
-  return input;
-}
-
-void AddButtons(TDialog& d) {
-  const int y = d.Size.y - 3;
-  d.Insert(
-      new TButton(TRect(d.Size.x / 2 - 12, y, d.Size.x / 2 - 2, y + 2), "O~K~", cmOK, bfDefault));
-  d.Insert(new TButton(TRect(d.Size.x / 2 + 1, y, d.Size.x / 2 + 11, y + 2), "Cancel", cmCancel,
-                       bfNormal));
-}
-
-uint16_t Run(TDialog* d) {
-  uint16_t result = DeskTop ? DeskTop->ExecView(d) : uint16_t{cmCancel};
-  return result;
+  return AddInputUnderLabel(d, y, d.Size.x - 3, d.Size.x - 3, label, text, maxLen);
 }
 
 uint16_t FindDialog(TFindDialogRec& rec) {
   auto* d = new TDialog(TRect(0, 0, 40, 11), "Find");
-  d->Options |= ofCentered;
   d->HelpCtx = hcEditorFind;
   TInputLine* text = AddInput(*d, 2, "~T~ext to find", rec.Find, static_cast<int>(MaxFindText));
   auto* opts = new TCheckBoxes(TRect(3, 5, 37, 7), {"~C~ase sensitive", "~W~hole words only"});
   opts->Value = rec.Options & (efCaseSensitive | efWholeWordsOnly);
   d->Insert(opts);
-  AddButtons(*d);
+  AddOkCancelButtons(*d, d->Size.y - 3);
   text->Select();
-  uint16_t result = Run(d);
-  if (result != cmCancel) {
+  return RunDialog(d, [&](uint16_t result) {
+    if (result == cmCancel) return;
     rec.Find = text->Data;
     rec.Options =
         static_cast<uint16_t>((rec.Options & ~(efCaseSensitive | efWholeWordsOnly)) | opts->Value);
-  }
-  delete d;
-  return result;
+  });
 }
 
 uint16_t ReplaceDialog(TReplaceDialogRec& rec) {
   auto* d = new TDialog(TRect(0, 0, 40, 16), "Replace");
-  d->Options |= ofCentered;
   d->HelpCtx = hcEditorReplace;
   TInputLine* find = AddInput(*d, 2, "~T~ext to find", rec.Find, static_cast<int>(MaxFindText));
   TInputLine* with = AddInput(*d, 4, "~N~ew text", rec.Replace, static_cast<int>(MaxFindText));
@@ -65,19 +46,18 @@ uint16_t ReplaceDialog(TReplaceDialogRec& rec) {
   constexpr uint16_t shown = efCaseSensitive | efWholeWordsOnly | efPromptOnReplace | efReplaceAll;
   opts->Value = rec.Options & shown;
   d->Insert(opts);
-  AddButtons(*d);
+  AddOkCancelButtons(*d, d->Size.y - 3);
   find->Select();
-  uint16_t result = Run(d);
-  if (result != cmCancel) {
+  return RunDialog(d, [&](uint16_t result) {
+    if (result == cmCancel) return;
     rec.Find = find->Data;
     rec.Replace = with->Data;
     rec.Options = static_cast<uint16_t>((rec.Options & ~shown) | opts->Value);
-  }
-  delete d;
-  return result;
+  });
 }
 
-// Placed away from the occurrence, so that the user sees what is replaced.
+// Placed away from the occurrence, so that the user sees what is replaced:
+// centred across only, it is run here rather than by RunDialog.
 uint16_t ReplacePrompt(const TPoint& cursor) {
   const int height = 7, width = 40;
   int deskHeight = DeskTop ? DeskTop->Size.y : 23;
@@ -90,7 +70,7 @@ uint16_t ReplacePrompt(const TPoint& cursor) {
   d->Insert(new TButton(TRect(15, 4, 25, 6), "~N~o", cmNo, bfNormal));
   d->Insert(new TButton(TRect(27, 4, 37, 6), "Cancel", cmCancel, bfNormal));
   d->SelectNext(false);  // Yes
-  uint16_t result = Run(d);
+  uint16_t result = DeskTop ? DeskTop->ExecView(d) : uint16_t{cmCancel};
   delete d;
   return result;
 }
@@ -111,15 +91,11 @@ uint16_t StdEditorDialog(int code, void* info) {
 bool AskText(const std::string& title, const std::string& label, std::string& text, int maxLen,
              uint16_t helpCtx) {
   auto* d = new TDialog(TRect(0, 0, 50, 8), title);
-  d->Options |= ofCentered;
   d->HelpCtx = helpCtx;
   TInputLine* input = AddInput(*d, 2, label, text, maxLen);
-  AddButtons(*d);
+  AddOkCancelButtons(*d, d->Size.y - 3);
   input->Select();
-  uint16_t result = Run(d);
-  if (result == cmOK) text = input->Data;
-  delete d;
-  return result == cmOK;
+  return RunDialogOK(d, [&] { text = input->Data; });
 }
 
 bool AskFileName(const std::string& title, const std::string& label, std::string& path,

@@ -12,6 +12,7 @@
 #include "services/strings.h"
 #include "services/ui/broadcasts.h"
 #include "services/ui/configsave.h"
+#include "services/ui/dialogs.h"
 #include "services/ui/dispatch.h"
 #include "services/ui/msgbox.h"
 
@@ -88,9 +89,7 @@ DosWindow::DosWindow() : TDialog(TRect(0, 0, 38, 12), "Dos Shell") {
   Options |= ofCentered | ofTileable;
   HelpCtx = hcDosWindow;
   Flags = wfMove | wfClose;
-  Input = new TInputLine(TRect(3, 3, 32, 4), static_cast<int>(CommandRoom));
-  Insert(Input);
-  Insert(new TLabel(TRect(2, 2, 15, 3), "~D~os Command", Input));
+  Input = AddInputUnderLabel(*this, 2, 32, 15, "~D~os Command", "", static_cast<int>(CommandRoom));
   Insert(new THistory(TRect(32, 3, 35, 4), Input, hiDosCommand));
   Insert(FixedButton(TRect(2, 9, 16, 11), "Shell (F2)", cmDosShellRun, bfNormal));
   Insert(FixedButton(TRect(17, 9, 25, 11), "OK", cmOK, bfDefault));

@@ -1,10 +1,10 @@
 #include "filemgr/ui/fmdialogs.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "filemgr/filecollection.h"
 #include "services/helpcontexts.h"
+#include "services/ui/dialogs.h"
 #include "platform/bios/clock.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
@@ -17,34 +17,11 @@ using namespace tv;
 
 namespace {
 
-void AddButtons(TDialog& d, int y) {
-  int mid = d.Size.x / 2;
-  d.Insert(new TButton(TRect(mid - 12, y, mid - 2, y + 2), "O~K~", cmOK, bfDefault));
-  d.Insert(new TButton(TRect(mid + 1, y, mid + 11, y + 2), "Cancel", cmCancel, bfNormal));
-}
-
-// Runs the dialog centred and modal; take reads its controls before it goes.
-bool Run(TDialog* d, const std::function<void()>& take) {
-  if (!Application || !DeskTop) {
-    delete d;
-    return false;
-  }
-  d->Options |= ofCentered;
-  TView* v = Application->ValidView(d);
-  if (!v) return false;
-  bool ok = DeskTop->ExecView(v) == cmOK;
-  if (ok) take();
-  delete v;
-  return ok;
-}
-
+// A line of input under its label, the label as wide as the line or its text.
 TInputLine* AddLine(TDialog& d, int y, const std::string& label, int maxLen, const std::string& text) {
   int width = std::min(maxLen, 40) + 2;
-  auto* line = new TInputLine(TRect(3, y + 1, 3 + width, y + 2), maxLen);
-  line->SetText(text);
-  d.Insert(line);
-  d.Insert(new TLabel(TRect(2, y, 3 + std::max(width, CStrLen(label) + 1), y + 1), label, line));
-  return line;
+  return AddInputUnderLabel(d, y, 3 + width, 3 + std::max(width, CStrLen(label) + 1), label, text,
+                            maxLen);
 }
 
 // The list of members: a check mark in front of the selected ones.
@@ -128,24 +105,23 @@ bool InputBox(const std::string& title, const std::string& label, std::string& t
   auto* d = new TDialog(TRect(0, 0, std::max(width + 6, 30), 9), title);
   d->HelpCtx = helpCtx;
   TInputLine* line = AddLine(*d, 2, label, maxLen, text);
-  AddButtons(*d, 6);
+  AddOkCancelButtons(*d, 6);
   line->Select();
-  return Run(d, [&] { text = line->Data; });
+  return RunDialogOK(d, [&] { text = line->Data; });
 }
 
 bool AttributesDialog(uint8_t shown, bool& readOnly) {
   auto* d = new TDialog(TRect(0, 0, 44, 12), "Attributes");
   auto* box = new TCheckBoxes(TRect(3, 3, 20, 4), {"~R~ead-only"});
   box->Value = (shown & dos::faReadOnly) ? 1 : 0;
-  d->Insert(box);
-  d->Insert(new TLabel(TRect(2, 2, 20, 3), "~A~ttribute", box));
+  AddUnderLabel(*d, box, 20, "~A~ttribute");
   std::string others = std::string("Hidden ") + ((shown & dos::faHidden) ? "yes" : "no") +
                        ", system " + ((shown & dos::faSysFile) ? "yes" : "no") +
                        ", archive " + ((shown & dos::faArchive) ? "yes" : "no");
   d->Insert(new TStaticText(TRect(3, 5, 42, 8), others + "\n(not kept by a host folder)"));
-  AddButtons(*d, 9);
+  AddOkCancelButtons(*d, 9);
   box->Select();
-  return Run(d, [&] { readOnly = (box->Value & 1) != 0; });
+  return RunDialogOK(d, [&] { readOnly = (box->Value & 1) != 0; });
 }
 
 bool SortDialog(uint16_t& mode) {
@@ -155,11 +131,10 @@ bool SortDialog(uint16_t& mode) {
                                   {"~N~ame", "~E~xtension", "~D~ate/Time", "~I~nv Date", "~S~ize", "~R~ev Size"});
   radio->Value = mode < SortModeCount ? mode : 0;
   radio->Sel = radio->Value;
-  d->Insert(radio);
-  d->Insert(new TLabel(TRect(2, 2, 29, 3), "~O~rder", radio));
-  AddButtons(*d, 10);
+  AddUnderLabel(*d, radio, 29, "~O~rder");
+  AddOkCancelButtons(*d, 10);
   radio->Select();
-  return Run(d, [&] { mode = radio->Value; });
+  return RunDialogOK(d, [&] { mode = radio->Value; });
 }
 
 bool SplitDialog(int& layout) {
@@ -169,11 +144,10 @@ bool SplitDialog(int& layout) {
                                                         "~T~wo column list"});
   radio->Value = static_cast<uint16_t>(layout);
   radio->Sel = layout;
-  d->Insert(radio);
-  d->Insert(new TLabel(TRect(2, 2, 33, 3), "~F~ile lists", radio));
-  AddButtons(*d, 7);
+  AddUnderLabel(*d, radio, 33, "~F~ile lists");
+  AddOkCancelButtons(*d, 7);
   radio->Select();
-  return Run(d, [&] { layout = radio->Value; });
+  return RunDialogOK(d, [&] { layout = radio->Value; });
 }
 
 bool GatherDialog(std::string& pattern) {
@@ -182,9 +156,9 @@ bool GatherDialog(std::string& pattern) {
   TInputLine* line = AddLine(*d, 2, "~F~iles matching", 12, pattern);
   d->Insert(new TStaticText(TRect(3, 5, 44, 7),
                             "from the origin directory and every directory below it"));
-  AddButtons(*d, 8);
+  AddOkCancelButtons(*d, 8);
   line->Select();
-  return Run(d, [&] { pattern = line->Data; });
+  return RunDialogOK(d, [&] { pattern = line->Data; });
 }
 
 bool LocateDialog(std::string& text, bool& hex, bool& matchCase) {
@@ -194,9 +168,9 @@ bool LocateDialog(std::string& text, bool& hex, bool& matchCase) {
   auto* boxes = new TCheckBoxes(TRect(3, 5, 47, 7), {"~H~exadecimal bytes (4D 5A)", "~M~atch case"});
   boxes->Value = static_cast<uint16_t>((hex ? 1 : 0) | (matchCase ? 2 : 0));
   d->Insert(boxes);
-  AddButtons(*d, 9);
+  AddOkCancelButtons(*d, 9);
   line->Select();
-  return Run(d, [&] {
+  return RunDialogOK(d, [&] {
     text = line->Data;
     hex = boxes->Value & 1;
     matchCase = boxes->Value & 2;
@@ -210,12 +184,11 @@ bool ChooseMembers(const std::string& archive, std::vector<ZipMember>& members) 
   auto* bar = new TScrollBar(TRect(41, 3, 42, 13));
   d->Insert(bar);
   auto* list = new MemberList(TRect(3, 3, 41, 13), bar, work);
-  d->Insert(list);
-  d->Insert(new TLabel(TRect(2, 2, 41, 3), "~M~embers of " + dos::NameOf(archive), list));
+  AddUnderLabel(*d, list, 41, "~M~embers of " + dos::NameOf(archive));
   d->Insert(new TStaticText(TRect(3, 13, 44, 14), "Space marks, + all, Ins turns all"));
-  AddButtons(*d, 15);
+  AddOkCancelButtons(*d, 15);
   list->Select();
-  return Run(d, [&] { members = work; });
+  return RunDialogOK(d, [&] { members = work; });
 }
 
 bool ChooseDeleted(const std::string& dir, const std::vector<DeletedFile>& files, const ListLook& look,
@@ -237,13 +210,12 @@ bool ChooseDeleted(const std::string& dir, const std::vector<DeletedFile>& files
   d->Insert(bar);
   auto* list = new TListBox(TRect(3, 3, 53, 13), 1, bar);
   list->NewList(std::move(lines));
-  d->Insert(list);
-  d->Insert(new TLabel(TRect(2, 2, 53, 3), "~D~eleted in " + dir, list));
+  AddUnderLabel(*d, list, 53, "~D~eleted in " + dir);
   d->Insert(new TStaticText(TRect(3, 13, 55, 14), inUse ? "\"in use\": its clusters hold other data now"
                                                         : "Its first letter is asked next"));
-  AddButtons(*d, 15);
+  AddOkCancelButtons(*d, 15);
   list->Select();
-  return Run(d, [&] { chosen = list->Focused; });
+  return RunDialogOK(d, [&] { chosen = list->Focused; });
 }
 
 void ReportBox(const std::string& title, uint16_t helpCtx, const std::string& summary,
@@ -265,5 +237,5 @@ void ReportBox(const std::string& title, uint16_t helpCtx, const std::string& su
   const int y = d->Size.y - 3, mid = d->Size.x / 2;
   d->Insert(new TButton(TRect(mid - 5, y, mid + 5, y + 2), "O~K~", cmOK, bfDefault));
   if (list) list->Select();
-  Run(d, [] {});
+  RunDialog(d);
 }

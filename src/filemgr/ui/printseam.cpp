@@ -1,6 +1,7 @@
 #include "filemgr/ui/printseam.h"
 
 #include "services/ui/broadcasts.h"
+#include "services/ui/dialogs.h"
 #include "services/filesave.h"
 #include "services/ui/msgbox.h"
 #include "filemgr/fileops.h"
@@ -32,10 +33,7 @@ void Show(const std::string& title, const std::vector<std::string>& lines) {
   d->Insert(list);
   d->Insert(new TButton(TRect(33, height - 3, 43, height - 1), "O~K~", cmOK, bfDefault));
   list->Select();
-  if (TView* v = Application ? Application->ValidView(d) : (delete d, nullptr)) {
-    DeskTop->ExecView(v);
-    delete v;
-  }
+  RunDialog(d);
 }
 
 void ToFile(const std::vector<std::string>& lines) {
@@ -69,10 +67,7 @@ void PrintLines(const std::string& title, const std::vector<std::string>& lines)
   d->Insert(new TButton(TRect(17, 6, 28, 8), "~S~how", cmNo, bfNormal));
   d->Insert(new TButton(TRect(31, 6, 43, 8), "Cancel", cmCancel, bfNormal));
   d->SelectNext(false);
-  TView* v = Application->ValidView(d);
-  if (!v) return;
-  uint16_t choice = DeskTop->ExecView(v);
-  delete v;
+  uint16_t choice = RunDialog(d);
   if (choice == cmYes) ToFile(lines);
   else if (choice == cmNo) Show(title, lines);
 }

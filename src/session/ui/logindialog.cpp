@@ -8,6 +8,7 @@
 #include "services/helpcontexts.h"
 #include "services/startdir.h"
 #include "services/strings.h"
+#include "services/ui/dialogs.h"
 #include "services/ui/entrydialog.h"
 #include "services/ui/msgbox.h"
 #include "services/ui/passwordline.h"
@@ -46,11 +47,9 @@ void WaitOnDesktop(int seconds) {
 
 LoginPause Pause = WaitOnDesktop;
 
-TInputLine* AddLine(TDialog& d, int y, const char* label, TInputLine* line, uint16_t helpCtx) {
+TInputLine* AddLine(TDialog& d, const char* label, TInputLine* line, uint16_t helpCtx) {
   line->HelpCtx = helpCtx;
-  d.Insert(line);
-  d.Insert(new TLabel(TRect(2, y, 15, y + 1), label, line));
-  return line;
+  return AddBesideLabel(d, line, 2, label);
 }
 
 TInputLine* PlainLine(int y, int width, int maxLen) { return new TInputLine(TRect(15, y, 17 + width, y + 1), maxLen); }
@@ -64,9 +63,9 @@ class LoginDialog : public EntryDialog {
   explicit LoginDialog(Session& session) : EntryDialog(TRect(0, 0, 42, 11), "Log In"), session_(session) {
     Flags = 0;
     Options |= ofCentered;
-    user_ = AddLine(*this, 2, "~U~ser ID", PlainLine(2, 8, 8), hcLoginUser);
-    password_ = AddLine(*this, 4, "~P~assword", MaskedLine(4), hcLoginPassword);
-    project_ = AddLine(*this, 6, "P~r~oject ID", PlainLine(6, 10, 10), hcLoginProject);
+    user_ = AddLine(*this, "~U~ser ID", PlainLine(2, 8, 8), hcLoginUser);
+    password_ = AddLine(*this, "~P~assword", MaskedLine(4), hcLoginPassword);
+    project_ = AddLine(*this, "P~r~oject ID", PlainLine(6, 10, 10), hcLoginProject);
     Insert(new TButton(TRect(16, 8, 26, 10), "O~K~", cmOK, bfDefault));
     user_->Select();
   }
@@ -120,9 +119,9 @@ class PasswordDialog : public EntryDialog {
       : EntryDialog(TRect(0, 0, 44, 12), "Password Change"), session_(session) {
     Options |= ofCentered;
     HelpCtx = hcPasswordChange;
-    old_ = AddLine(*this, 2, "~O~ld", MaskedLine(2), hcPasswordChange);
-    new_ = AddLine(*this, 4, "~N~ew", MaskedLine(4), hcPasswordChange);
-    again_ = AddLine(*this, 6, "~A~gain", MaskedLine(6), hcPasswordChange);
+    old_ = AddLine(*this, "~O~ld", MaskedLine(2), hcPasswordChange);
+    new_ = AddLine(*this, "~N~ew", MaskedLine(4), hcPasswordChange);
+    again_ = AddLine(*this, "~A~gain", MaskedLine(6), hcPasswordChange);
     Insert(new TButton(TRect(9, 9, 19, 11), "O~K~", cmOK, bfDefault));
     Insert(new TButton(TRect(23, 9, 33, 11), "Cancel", cmCancel, bfNormal));
     old_->Select();
@@ -196,10 +195,5 @@ void RunLogIn(Session& session) {
 }
 
 void RunPasswordChange(const Session& session) {
-  if (!DeskTop) return;
-  auto* d = new PasswordDialog(session);
-  if (TView* v = Application->ValidView(d)) {
-    DeskTop->ExecView(v);
-    delete v;
-  }
+  if (DeskTop) RunDialog(new PasswordDialog(session));
 }
