@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -35,7 +34,8 @@ const Operands& Pairs() {
         std::string digits = std::to_string(1 + rng() % 9);
         for (int d = 1; d < 18; ++d) digits += static_cast<char>('0' + rng() % 10);
         int exponent = static_cast<int>(rng() % 21) - 10;
-        std::string text = std::string(rng() % 2 ? "-" : "") + "0." + digits + "E" + std::to_string(exponent);
+        std::string text =
+            std::string(rng() % 2 ? "-" : "") + "0." + digits + "E" + std::to_string(exponent);
         BcdReal x;
         BcdVal(text, x);
         p.texts[side].push_back(text);
@@ -84,9 +84,11 @@ std::map<std::string, double> PeerRates() {
   {
     std::ofstream out(file);
     const Operands& p = Pairs();
-    for (std::size_t i = 0; i < PairCount; ++i) out << p.texts[0][i] << ' ' << p.texts[1][i] << '\n';
+    for (std::size_t i = 0; i < PairCount; ++i)
+      out << p.texts[0][i] << ' ' << p.texts[1][i] << '\n';
   }
-  const std::string command = "python3 '" TAV_SOURCE_DIR "/bench/calc/decimal_peer.py' '" + file + "'";
+  const std::string command =
+      "python3 '" TAV_SOURCE_DIR "/bench/calc/decimal_peer.py' '" + file + "'";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return rates;
   char name[16];
@@ -110,9 +112,11 @@ struct RatioTable {
     std::printf("\n%-4s %16s %22s %8s\n", "op", "BcdReal ops/s", "python decimal ops/s", "ratio");
     for (const auto& [op, ours] : OurRates()) {
       double theirs = peer.count(op) ? peer[op] : 0.0;
-      std::printf("%-4s %16.0f %22.0f %8.2f\n", op.c_str(), ours, theirs, theirs > 0 ? ours / theirs : 0.0);
+      std::printf("%-4s %16.0f %22.0f %8.2f\n", op.c_str(), ours, theirs,
+                  theirs > 0 ? ours / theirs : 0.0);
     }
-    if (peer.empty()) std::printf("(python3 with the decimal module did not run: no peer figures)\n");
+    if (peer.empty())
+      std::printf("(python3 with the decimal module did not run: no peer figures)\n");
   }
 } ratioTable;
 

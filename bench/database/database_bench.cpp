@@ -6,7 +6,6 @@
 // project name, and sqlite3's ORDER BY on its index. The two take turns and
 // the median of three rounds counts. Prints every rate and the ratios.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include <numeric>
 #include <random>
 #include <set>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -41,17 +41,21 @@ std::string Dir;
 void MakeRows() {
   std::mt19937 rng(1993);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  const char* words[] = {"Apollo", "Gemini", "Mercury", "Atlas", "Titan", "Saturn", "Vega", "Orion", "Lyra", "Draco"};
+  const char* words[] = {"Apollo", "Gemini", "Mercury", "Atlas", "Titan",
+                         "Saturn", "Vega",   "Orion",   "Lyra",  "Draco"};
   const char* firsts[] = {"Ann", "Bob", "Cy", "Dee", "Ed", "Flo", "Gus", "Hal"};
   const char* lasts[] = {"Adams", "Baker", "Clark", "Davis", "Evans", "Frank", "Green", "Hill"};
   std::set<std::string> ids;
   while (static_cast<int>(Rows.size()) < Records) {
     std::string id;
-    for (int i = 0; i < 8; ++i) id += static_cast<char>("ABCDEFGHJKLMNPQRSTUVWXYZ0123456789"[pick(0, 33)]);
+    for (int i = 0; i < 8; ++i)
+      id += static_cast<char>("ABCDEFGHJKLMNPQRSTUVWXYZ0123456789"[pick(0, 33)]);
     if (!ids.insert(id).second) continue;
     char due[16];
     std::snprintf(due, sizeof due, "%02d/%02d/%04d", pick(1, 12), pick(1, 28), pick(1985, 2030));
-    Rows.push_back({id, std::string(words[pick(0, 9)]) + " " + words[pick(0, 9)] + " " + std::to_string(pick(1, 999)),
+    Rows.push_back({id,
+                    std::string(words[pick(0, 9)]) + " " + words[pick(0, 9)] + " " +
+                        std::to_string(pick(1, 999)),
                     std::string(firsts[pick(0, 7)]) + " " + lasts[pick(0, 7)], due});
   }
 }
@@ -70,7 +74,8 @@ void Clean() {
 void Put(Database& db, const char* label, const std::string& text) {
   const int f = db.Layout.FieldLabelled(label);
   const FieldDescriptor& d = db.Layout.Fields[static_cast<std::size_t>(f)];
-  StoreFieldText(d, NormalizeFieldText(d, text, db.Style()), db.Layout.ValueIn(db.CurrentRecord, f), db.Style());
+  StoreFieldText(d, NormalizeFieldText(d, text, db.Style()), db.Layout.ValueIn(db.CurrentRecord, f),
+                 db.Style());
 }
 
 bool DatabaseRound() {
@@ -115,10 +120,11 @@ bool SqliteRound() {
   sqlite3* db = nullptr;
   sqlite3_open((Dir + "/sq.db").c_str(), &db);
   sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  sqlite3_exec(db,
-               "CREATE TABLE p(id TEXT UNIQUE, name TEXT, manager TEXT, due TEXT, rest BLOB);"
-               "CREATE INDEX pn ON p(name); CREATE INDEX pm ON p(manager); CREATE INDEX pd ON p(due)",
-               nullptr, nullptr, nullptr);
+  sqlite3_exec(
+      db,
+      "CREATE TABLE p(id TEXT UNIQUE, name TEXT, manager TEXT, due TEXT, rest BLOB);"
+      "CREATE INDEX pn ON p(name); CREATE INDEX pm ON p(manager); CREATE INDEX pd ON p(due)",
+      nullptr, nullptr, nullptr);
   sqlite3_stmt* ins = nullptr;
   sqlite3_prepare_v2(db, "INSERT INTO p VALUES(?, ?, ?, ?, ?)", -1, &ins, nullptr);
   static const std::vector<unsigned char> rest(1154 - 4 - 11 - 31 - 31 - 6, 0);
@@ -168,10 +174,12 @@ void Both(benchmark::State& state) {
 
 void PrintRatios() {
   std::printf("\n%-34s %14s\n", "records per second (median of 3)", "");
-  for (const auto& [name, s] : Seconds) std::printf("%-34s %14.0f\n", name.c_str(), Records / Median(s));
+  for (const auto& [name, s] : Seconds)
+    std::printf("%-34s %14.0f\n", name.c_str(), Records / Median(s));
   std::printf("\nratios to sqlite3 (above 1: the database window is faster)\n");
   for (const char* op : {"add", "walk by name"}) {
-    const std::string ours = std::string(op) + ", database window", theirs = std::string(op) + ", sqlite3";
+    const std::string ours = std::string(op) + ", database window",
+                      theirs = std::string(op) + ", sqlite3";
     if (Seconds.count(ours) && Seconds.count(theirs))
       std::printf("%-34s %14.2f\n", op, Median(Seconds[theirs]) / Median(Seconds[ours]));
   }
@@ -188,7 +196,9 @@ int main(int argc, char** argv) {
   c.Host = Dir;
   dos::SetDriveTable({c});
   benchmark::RegisterBenchmark("database window and sqlite3, 10000 records", Both)
-      ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

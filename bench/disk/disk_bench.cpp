@@ -33,8 +33,8 @@
 
 #include "disk/disk.h"
 #include "disk/format.h"
-#include "disk/verify.h"
 #include "disk/ui/diskviews.h"
+#include "disk/verify.h"
 #include "platform/dos/drives.h"
 #include "platform/screen/headless.h"
 #include "platform/views/dialog.h"
@@ -58,7 +58,8 @@ std::string Scratch() {
 std::string Image18() {
   static std::string path = [] {
     std::string p = Scratch() + "/fat16-18m.img";
-    std::string cmd = "gzip -dc " + Quote(std::string(TAV_SOURCE_DIR) + "/tests/fixtures/fat/fat16-18m.img.gz") +
+    std::string cmd = "gzip -dc " +
+                      Quote(std::string(TAV_SOURCE_DIR) + "/tests/fixtures/fat/fat16-18m.img.gz") +
                       " > " + Quote(p);
     if (std::system(cmd.c_str()) != 0) std::abort();
     return p;
@@ -73,7 +74,8 @@ std::string Image2G() {
     std::string p = Scratch() + "/fat16-2g.img";
     FatGeometry g{512, 64, 1, 2, 512, 1 + 2 * 256 + 32 + 65524u * 64, 0xF8, 256, 63, 255};
     std::vector<uint8_t> area = BuildSystemArea(g, "BENCH", 1);
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(area.data()), area.size());
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(area.data()), area.size());
     if (::truncate(p.c_str(), off_t{g.TotalSectors} * 512) != 0) std::abort();
     return p;
   }();
@@ -105,8 +107,8 @@ void Run(benchmark::State& state, const std::string& command) {
 // One run a sampled sector, as a shell loop, so that both sides pay the same
 // loop.
 std::string SampleLoop(const std::string& perSector) {
-  return "for s in $(seq 0 " + std::to_string(SampleStep) + " " + std::to_string(Sectors - 1) + "); do " +
-         perSector + " >/dev/null 2>&1; done";
+  return "for s in $(seq 0 " + std::to_string(SampleStep) + " " + std::to_string(Sectors - 1) +
+         "); do " + perSector + " >/dev/null 2>&1; done";
 }
 
 class BenchApp : public tv::TApplication {
@@ -153,8 +155,8 @@ void VerifyImage(benchmark::State& state, const std::string& image) {
 }
 
 std::string PeersVerify(const std::string& image) {
-  return "dd if=" + Quote(image) + " of=/dev/null bs=32k status=none && fsck.fat -n " + Quote(image) +
-         " >/dev/null";
+  return "dd if=" + Quote(image) + " of=/dev/null bs=32k status=none && fsck.fat -n " +
+         Quote(image) + " >/dev/null";
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -184,25 +186,32 @@ int main(int argc, char** argv) {
     mshowfat += " " + Quote("::" + m);
   }
   using benchmark::RegisterBenchmark;
-  RegisterBenchmark("Owner/tavdisk-all", Run,
-                    Quote(Tavdisk) + " owner " + image + " 0 " + std::to_string(Sectors - 1) + " >/dev/null")
+  RegisterBenchmark(
+      "Owner/tavdisk-all", Run,
+      Quote(Tavdisk) + " owner " + image + " 0 " + std::to_string(Sectors - 1) + " >/dev/null")
       ->Unit(benchmark::kMillisecond);
-  RegisterBenchmark("Owner/tavdisk-sample", Run, SampleLoop(Quote(Tavdisk) + " owner " + image + " $s"))
+  RegisterBenchmark("Owner/tavdisk-sample", Run,
+                    SampleLoop(Quote(Tavdisk) + " owner " + image + " $s"))
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
   if (sleuthkit)
     RegisterBenchmark("Owner/ifind-sample", Run, SampleLoop("ifind -f fat -d $s " + image))
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-  RegisterBenchmark("Map/tavdisk-all", Run, tavdiskMap + " >/dev/null")->Unit(benchmark::kMillisecond);
-  if (mtools) RegisterBenchmark("Map/mshowfat-all", Run, mshowfat + " >/dev/null")->Unit(benchmark::kMillisecond);
+  RegisterBenchmark("Map/tavdisk-all", Run, tavdiskMap + " >/dev/null")
+      ->Unit(benchmark::kMillisecond);
+  if (mtools)
+    RegisterBenchmark("Map/mshowfat-all", Run, mshowfat + " >/dev/null")
+        ->Unit(benchmark::kMillisecond);
   RegisterBenchmark("DiskMap2GB/open-and-draw", DrawMap, true)->Unit(benchmark::kMillisecond);
   RegisterBenchmark("DiskMap2GB/draw", DrawMap, false)->Unit(benchmark::kMillisecond);
   const bool dosfstools = std::system("command -v fsck.fat >/dev/null 2>&1") == 0;
   for (const auto& [size, path] : {std::pair{"18MB", Image18()}, std::pair{"2GB", Image2G()}}) {
-    RegisterBenchmark((std::string("Verify/ours-") + size).c_str(), VerifyImage, path)->Unit(benchmark::kMillisecond);
+    RegisterBenchmark((std::string("Verify/ours-") + size).c_str(), VerifyImage, path)
+        ->Unit(benchmark::kMillisecond);
     if (dosfstools)
-      RegisterBenchmark((std::string("Verify/peers-") + size).c_str(), Run, PeersVerify(path))->Unit(benchmark::kMillisecond);
+      RegisterBenchmark((std::string("Verify/peers-") + size).c_str(), Run, PeersVerify(path))
+          ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
@@ -221,16 +230,19 @@ int main(int argc, char** argv) {
                 s["Owner/tavdisk-sample"] / samples * 1e3, s["Owner/ifind-sample"] / samples * 1e3,
                 s["Owner/ifind-sample"] / s["Owner/tavdisk-sample"]);
   if (has("Map/tavdisk-all") && has("Map/mshowfat-all"))
-    std::printf("%-40s %11.3f ms %11.3f ms %8.2f\n", "map of every file, one run", s["Map/tavdisk-all"] * 1e3,
-                s["Map/mshowfat-all"] * 1e3, s["Map/mshowfat-all"] / s["Map/tavdisk-all"]);
+    std::printf("%-40s %11.3f ms %11.3f ms %8.2f\n", "map of every file, one run",
+                s["Map/tavdisk-all"] * 1e3, s["Map/mshowfat-all"] * 1e3,
+                s["Map/mshowfat-all"] / s["Map/tavdisk-all"]);
   if (has("DiskMap2GB/open-and-draw"))
     std::printf("%-40s %11.3f ms %11.3f ms %8.2f\n", "2 GB disk map opened and drawn (budget)",
                 s["DiskMap2GB/open-and-draw"] * 1e3, 50.0, 0.050 / s["DiskMap2GB/open-and-draw"]);
   for (const char* size : {"18MB", "2GB"}) {
-    const std::string ours = std::string("Verify/ours-") + size, peers = std::string("Verify/peers-") + size;
+    const std::string ours = std::string("Verify/ours-") + size,
+                      peers = std::string("Verify/peers-") + size;
     if (s.count(ours) && s.count(peers))
-      std::printf("%-40s %11.3f ms %11.3f ms %8.2f\n", ("Verify Disk of " + std::string(size) + " (dd + fsck)").c_str(),
-                  s[ours] * 1e3, s[peers] * 1e3, s[peers] / s[ours]);
+      std::printf("%-40s %11.3f ms %11.3f ms %8.2f\n",
+                  ("Verify Disk of " + std::string(size) + " (dd + fsck)").c_str(), s[ours] * 1e3,
+                  s[peers] * 1e3, s[peers] / s[ours]);
   }
   std::filesystem::remove_all(Scratch());
   return 0;

@@ -3,7 +3,6 @@
 // page buffers and with a large cache; then durable inserts, each committed
 // on its own. Prints every rate and every ratio to sqlite3.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <numeric>
 #include <random>
 #include <set>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -59,7 +59,8 @@ void MapDrive() {
 }
 
 void Clean() {
-  for (const char* f : {"FB.DB3", "FB.IX", "FB.DIA", "sq.db", "sq.db-journal"}) std::filesystem::remove(Path(f));
+  for (const char* f : {"FB.DB3", "FB.IX", "FB.DIA", "sq.db", "sq.db-journal"})
+    std::filesystem::remove(Path(f));
 }
 
 std::vector<unsigned char> RecordOf(const std::string& k) {
@@ -165,8 +166,9 @@ sqlite3* OpenSqlite(const char* sync) {
 sqlite3* CreateSqlite(const char* sync, sqlite3_stmt*& ins) {
   Clean();
   sqlite3* db = OpenSqlite(sync);
-  sqlite3_exec(db, "CREATE TABLE t(id INTEGER PRIMARY KEY, k BLOB, data BLOB); CREATE INDEX tk ON t(k)", nullptr,
-               nullptr, nullptr);
+  sqlite3_exec(db,
+               "CREATE TABLE t(id INTEGER PRIMARY KEY, k BLOB, data BLOB); CREATE INDEX tk ON t(k)",
+               nullptr, nullptr, nullptr);
   sqlite3_prepare_v2(db, "INSERT INTO t(k, data) VALUES(?, ?)", -1, &ins, nullptr);
   return db;
 }
@@ -278,11 +280,14 @@ void PrintRatios() {
         const std::string fb = std::string(op) + " fb" + std::to_string(buffers);
         const std::string sq = std::string(op) + " sqlite sync " + sync;
         if (Rates.count(fb) && Rates.count(sq))
-          std::printf("%-6s %4d buffers / sqlite synchronous %-4s %8.2f\n", op, buffers, sync, Rates[fb] / Rates[sq]);
+          std::printf("%-6s %4d buffers / sqlite synchronous %-4s %8.2f\n", op, buffers, sync,
+                      Rates[fb] / Rates[sq]);
       }
   if (Rates.count("durable insert fb journal") && Rates.count("durable insert sqlite sync FULL"))
-    std::printf("durable insert (median of %d), journal / sqlite one transaction each, FULL %8.2f\n", DurableRounds,
-                Rates["durable insert fb journal"] / Rates["durable insert sqlite sync FULL"]);
+    std::printf(
+        "durable insert (median of %d), journal / sqlite one transaction each, FULL %8.2f\n",
+        DurableRounds,
+        Rates["durable insert fb journal"] / Rates["durable insert sqlite sync FULL"]);
 }
 
 }  // namespace
@@ -293,15 +298,25 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(Dir);
   MapDrive();
   benchmark::RegisterBenchmark("fileblock/8 buffers", Fileblocks, PagestackDefaultBuffers)
-      ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("fileblock/large cache", Fileblocks, LargeCache)
-      ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("sqlite/synchronous OFF", Sqlite, "OFF")
-      ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("sqlite/synchronous FULL", Sqlite, "FULL")
-      ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("durable/fileblock journal and sqlite FULL", Durable)
-      ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

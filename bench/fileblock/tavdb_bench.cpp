@@ -139,7 +139,8 @@ std::string TavdbLoad(int n, bool journal) {
 std::string SqliteImport(int n, bool syncOff) {
   return std::string("sqlite3 s.db ") + (syncOff ? "'PRAGMA synchronous=OFF;' " : "") +
          "'CREATE TABLE t(k TEXT, d TEXT); CREATE UNIQUE INDEX tk ON t(k);' '.mode tabs' "
-         "'.import " + Lines(n) + " t' >/dev/null";
+         "'.import " +
+         Lines(n) + " t' >/dev/null";
 }
 
 // One round of each load; the lookups run on the bases the last round left.
@@ -195,7 +196,8 @@ void Loads(benchmark::State& state, int n) {
       }
       Runs["10k lookups tavdb find -"] = Median(ours);
       Runs["10k lookups sqlite3"] = Median(theirs);
-      if (std::system(("cmp -s '" + Path("found.tavdb") + "' '" + Path("found.sqlite") + "'").c_str()) != 0)
+      if (std::system(
+              ("cmp -s '" + Path("found.tavdb") + "' '" + Path("found.sqlite") + "'").c_str()) != 0)
         return state.SkipWithError("the lookups disagree");
     }
     state.SetIterationTime(total);
@@ -224,8 +226,9 @@ void PrintRatios() {
   }
   Ratio("10k lookups: find - / one sqlite3 process", "10k lookups tavdb find -",
         "10k lookups sqlite3");
-  std::printf("(ratio: tavdb's time over sqlite3's, at its defaults unless said; at most 1: as "
-              "fast or faster)\n");
+  std::printf(
+      "(ratio: tavdb's time over sqlite3's, at its defaults unless said; at most 1: as "
+      "fast or faster)\n");
 }
 
 }  // namespace

@@ -42,8 +42,10 @@ void MakeData() {
   namespace fs = std::filesystem;
   auto name = [](int level, int i) {
     char buf[48];
-    if (i % 10 == 9) std::snprintf(buf, sizeof buf, "directory-of-level-%d-number-%d", level, i);
-    else std::snprintf(buf, sizeof buf, "d%d_%04d", level, i);
+    if (i % 10 == 9)
+      std::snprintf(buf, sizeof buf, "directory-of-level-%d-number-%d", level, i);
+    else
+      std::snprintf(buf, sizeof buf, "d%d_%04d", level, i);
     return std::string(buf);
   };
   for (int a = 0; a < 10; ++a)
@@ -163,11 +165,13 @@ int main(int argc, char** argv) {
   std::printf("\n%-34s %10s\n", "", "ours/peer");
   std::printf("%-34s %10.2f  (goal: at most 1.5)\n", "tree of 101,110 dirs / find -type d",
               ratio("tree/ours", "tree/find"));
-  std::printf("%-34s %10.2f\n", "list of 100,000 files / ls -f | wc", ratio("list/ours", "list/ls"));
+  std::printf("%-34s %10.2f\n", "list of 100,000 files / ls -f | wc",
+              ratio("list/ours", "list/ls"));
   std::printf("%-34s %9.1f ms  (goal: under 50 ms)\n", "window from TAV.TRE",
               s.count("open/TAV.TRE") ? s["open/TAV.TRE"] * 1e3 : 0.0);
   std::printf("%-34s %9.1f MB for %d nodes (%.0f bytes each)\n", "resident memory, tree read in",
-              double(afterLoad - beforeLoad) / 1024.0, nodes, double(afterLoad - beforeLoad) * 1024.0 / nodes);
+              double(afterLoad - beforeLoad) / 1024.0, nodes,
+              double(afterLoad - beforeLoad) * 1024.0 / nodes);
   std::printf("%-34s %9.1f MB (the walk's buffers included)\n", "resident memory, tree built",
               double(after - before) / 1024.0);
   std::filesystem::remove_all(Scratch());

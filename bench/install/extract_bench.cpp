@@ -22,9 +22,9 @@
 namespace {
 
 const char* const Archives[] = {
-    "m0-stored.zip",         "m1-shrink.zip",          "m2-reduce1.zip",
-    "m3-reduce2.zip",        "m4-reduce3.zip",         "m5-reduce4.zip",
-    "m6-implode-4k-lit.zip", "m6-implode-4k-nolit.zip", "m6-implode-8k-lit.zip",
+    "m0-stored.zip",           "m1-shrink.zip",           "m2-reduce1.zip",
+    "m3-reduce2.zip",          "m4-reduce3.zip",          "m5-reduce4.zip",
+    "m6-implode-4k-lit.zip",   "m6-implode-4k-nolit.zip", "m6-implode-8k-lit.zip",
     "m6-implode-8k-nolit.zip",
 };
 constexpr double TargetBytes = 20e6;
@@ -104,8 +104,9 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     if (haveUnzip && !Reduced(a)) {
       for (const char* option : {"-p", "-l"})
-        benchmark::RegisterBenchmark((std::string(option[1] == 'p' ? "UnzipP/" : "UnzipL/") + a).c_str(),
-                                     Unzip, std::string(a), std::string(option))
+        benchmark::RegisterBenchmark(
+            (std::string(option[1] == 'p' ? "UnzipP/" : "UnzipL/") + a).c_str(), Unzip,
+            std::string(a), std::string(option))
             ->Iterations(iterations)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
@@ -129,8 +130,9 @@ int main(int argc, char** argv) {
     std::printf("%-26s %10.1f %11.1f %7.2f %14.2f\n", a, bytes / ours / 1e6, bytes / net / 1e6,
                 net / ours, start * 1e3);
   }
-  std::printf("(the fastest pass of each; unzip's rate and the ratio, its time over ours, leave "
-              "out its process start)\n");
+  std::printf(
+      "(the fastest pass of each; unzip's rate and the ratio, its time over ours, leave "
+      "out its process start)\n");
   std::filesystem::remove_all(ScratchFolder());
   return 0;
 }

@@ -59,8 +59,10 @@ void AppendVisible(std::string& text, const char* data, ssize_t n) {
       if ((c >= '@' && c <= '~' && c != '[') || c == '\a') inEscape = false;
       continue;
     }
-    if (c == '\x1b') inEscape = true;
-    else text += c;
+    if (c == '\x1b')
+      inEscape = true;
+    else
+      text += c;
   }
 }
 
@@ -149,7 +151,8 @@ void ProcessStartup(benchmark::State& state) {
     (void)!write(master, "\x1bx", 2);  // Alt+X
     // Drain until the child has ended.
     std::string rest;
-    ReadUntil(master, rest, [](const std::string&) { return false; }, 2000);
+    ReadUntil(
+        master, rest, [](const std::string&) { return false; }, 2000);
     int status = 0;
     waitpid(pid, &status, 0);
     auto t3 = Clock::now();

@@ -146,7 +146,7 @@ void BcdSub(BcdReal a, BcdReal b, BcdReal& result) {
 
 namespace {
 
-constexpr std::uint64_t Limb = 1000000000;            // 10^9
+constexpr std::uint64_t Limb = 1000000000;                    // 10^9
 constexpr std::uint64_t MantissaLimit = 1000000000000000000;  // 10^18
 
 // The same for a mantissa below 10^18, normalised by the caller.
@@ -232,7 +232,8 @@ void BcdDiv(BcdReal a, BcdReal b, BcdReal& result) {
   // The exponent is tested before and after the adjustment, as the design
   // does: a quotient just inside the range can still overflow at the first test.
   int exponent = Exponent(a) - Exponent(b) + 64;
-  if (ExponentFits(exponent, result)) FinishMantissa(mantissa, negative, exponent - adjustment, result);
+  if (ExponentFits(exponent, result))
+    FinishMantissa(mantissa, negative, exponent - adjustment, result);
 }
 
 bool BcdEqual(BcdReal a, BcdReal b) {

@@ -14,7 +14,8 @@ void BcdFromLong(std::int32_t n, BcdReal& result) {
   std::uint64_t magnitude = static_cast<std::uint64_t>(wide < 0 ? -wide : wide);
   std::uint8_t reversed[10];
   int count = 0;
-  for (; magnitude != 0; magnitude /= 10) reversed[count++] = static_cast<std::uint8_t>(magnitude % 10);
+  for (; magnitude != 0; magnitude /= 10)
+    reversed[count++] = static_cast<std::uint8_t>(magnitude % 10);
   Cells cells = {};
   for (int i = 0; i < count; ++i) cells[18 - i] = reversed[count - 1 - i];
   Pack(cells, n < 0, 63 + count, result);

@@ -103,7 +103,8 @@ void BcdStrFixed(BcdReal x, int width, int decimals, std::string& text) {
   };
   std::string digits;  // integer places then `decimals` fraction places
   digits.reserve(static_cast<std::size_t>(integerPlaces + decimals + 1));
-  for (int p = -integerPlaces; p < decimals; ++p) digits.push_back(static_cast<char>('0' + digitAt(p)));
+  for (int p = -integerPlaces; p < decimals; ++p)
+    digits.push_back(static_cast<char>('0' + digitAt(p)));
   if (digitAt(decimals) >= 5) {
     std::size_t i = digits.size();
     while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
@@ -123,7 +124,8 @@ void BcdStrFixed(BcdReal x, int width, int decimals, std::string& text) {
     body += '.';
     body.append(digits, static_cast<std::size_t>(integerPlaces), std::string::npos);
   }
-  if (body.size() < static_cast<std::size_t>(width)) body.insert(0, static_cast<std::size_t>(width) - body.size(), ' ');
+  if (body.size() < static_cast<std::size_t>(width))
+    body.insert(0, static_cast<std::size_t>(width) - body.size(), ' ');
   if (body.size() > MaxText) body.resize(MaxText);
   text = body;
 }

@@ -16,9 +16,20 @@ namespace tv {
 class TStream;
 }
 
-enum CalcOperator : std::uint8_t { OpNone = 0, OpAdd = 1, OpSubtract = 2, OpMultiply = 3, OpDivide = 4 };
+enum CalcOperator : std::uint8_t {
+  OpNone = 0,
+  OpAdd = 1,
+  OpSubtract = 2,
+  OpMultiply = 3,
+  OpDivide = 4
+};
 enum CalcMode : std::uint8_t { ModeDec = 0, ModeHex = 1 };
-enum CalcStateKind : std::uint8_t { Ready = 0, ShowingResult = 1, EnteringFirst = 2, EnteringSecond = 3 };
+enum CalcStateKind : std::uint8_t {
+  Ready = 0,
+  ShowingResult = 1,
+  EnteringFirst = 2,
+  EnteringSecond = 3
+};
 
 inline constexpr std::size_t CalcTextMax = 16;
 inline constexpr char CalcDivideErrorText[] = "Divide error";

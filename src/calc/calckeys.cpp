@@ -15,12 +15,18 @@ std::uint16_t CalcKeyCommand(std::uint16_t keyCode, std::uint8_t mode) {
     case '*': return cmCalcMultiply;
     case '/': return cmCalcDivide;
     case '.': return cmCalcPoint;
-    case 'A': case 'a': return cmCalcDigit0 + 10;
-    case 'B': case 'b': return cmCalcDigit0 + 11;
-    case 'D': case 'd': return cmCalcDigit0 + 13;
-    case 'F': case 'f': return cmCalcDigit0 + 15;
-    case 'C': case 'c': return mode == ModeHex ? cmCalcDigit0 + 12 : cmCalcClearAll;
-    case 'E': case 'e': return mode == ModeHex ? cmCalcDigit0 + 14 : cmCalcClearEntry;
+    case 'A':
+    case 'a': return cmCalcDigit0 + 10;
+    case 'B':
+    case 'b': return cmCalcDigit0 + 11;
+    case 'D':
+    case 'd': return cmCalcDigit0 + 13;
+    case 'F':
+    case 'f': return cmCalcDigit0 + 15;
+    case 'C':
+    case 'c': return mode == ModeHex ? cmCalcDigit0 + 12 : cmCalcClearAll;
+    case 'E':
+    case 'e': return mode == ModeHex ? cmCalcDigit0 + 14 : cmCalcClearEntry;
     default: return 0;
   }
 }

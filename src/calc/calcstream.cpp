@@ -77,7 +77,8 @@ void CalcData::StoreFields(tv::TStream& s) const {
   s.WriteByte(DigitCount);
   for (const std::string* text : {&OperandText, &EntryText, &MemoryText, &ResultText})
     s.WriteStrField(text->substr(0, CalcTextMax), CalcTextMax);
-  for (const BcdReal* value : {&OperandValue, &EntryValue, &ResultValue, &MemoryValue}) StoreValue(s, *value);
+  for (const BcdReal* value : {&OperandValue, &EntryValue, &ResultValue, &MemoryValue})
+    StoreValue(s, *value);
   s.WriteByte(State);
   s.WriteByte(0);
   s.WriteLong(0);
@@ -102,8 +103,8 @@ bool CalcData::LoadFields(tv::TStream& s) {
   in.SavedNumLock = false;
   in.SavedDivideHandler = 0;
 
-  ok = ok && s.Ok() && in.PendingOp <= OpDivide && in.Mode <= ModeHex && in.State <= EnteringSecond &&
-       !in.EntryText.empty();
+  ok = ok && s.Ok() && in.PendingOp <= OpDivide && in.Mode <= ModeHex &&
+       in.State <= EnteringSecond && !in.EntryText.empty();
   if (!ok) return false;
   in.DeriveEntryFlags();
   // A pending error of an earlier run is not shown again.

@@ -61,7 +61,8 @@ bool ExportCsv(Database& db, std::string& csv) {
     if (!Database::IsLive(record)) continue;
     std::vector<std::string> values;
     for (std::size_t i = 0; i < db.Layout.Fields.size(); ++i)
-      if (Exported(db.Layout.Fields[i])) values.push_back(ValueText(db, record, static_cast<int>(i)));
+      if (Exported(db.Layout.Fields[i]))
+        values.push_back(ValueText(db, record, static_cast<int>(i)));
     csv += Row(values);
   }
   return true;

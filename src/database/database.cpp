@@ -4,14 +4,14 @@
 #include <chrono>
 #include <thread>
 
-#include "services/numbers.h"
-#include "services/passwordshift.h"
-#include "services/real6.h"
-#include "services/strings.h"
 #include "database/keys.h"
 #include "fileblock/errortext.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
+#include "services/numbers.h"
+#include "services/passwordshift.h"
+#include "services/real6.h"
+#include "services/strings.h"
 
 int LockWaitPauseMs = 100;
 int LockWaitRounds = 30;
@@ -186,7 +186,8 @@ bool Database::Open(const std::string& startDir, std::string& error) {
 void Database::Close() {
   if (!Fb) return;
   auto& shared = SharedFileblocks();
-  auto it = std::find_if(shared.begin(), shared.end(), [&](const SharedFileblock& s) { return s.Fb == Fb; });
+  auto it = std::find_if(shared.begin(), shared.end(),
+                         [&](const SharedFileblock& s) { return s.Fb == Fb; });
   if (it != shared.end()) {
     if (it->Positioned == this) it->Positioned = nullptr;
     if (--it->Users > 0) {
@@ -210,9 +211,7 @@ bool Database::HasFile(const std::string& fullDosPath) const {
   return p == stem + "DB3" || p == stem + "IX" || p == stem + "DIA";
 }
 
-void Database::ChooseOrder(int field) {
-  OrderKey = field >= 0 ? Layout.IndexOf(field) : 0;
-}
+void Database::ChooseOrder(int field) { OrderKey = field >= 0 ? Layout.IndexOf(field) : 0; }
 
 std::int32_t Database::RecordCount() const { return Fb ? FbRecordsInUse(Fb) : 0; }
 
@@ -229,12 +228,14 @@ bool Database::IsLive(const std::vector<std::uint8_t>& record) {
 
 std::string Database::KeyOf(int field, const std::vector<std::uint8_t>& record) const {
   if (field < 0) return "";
-  return KeyValue(Layout.Fields[static_cast<std::size_t>(field)], Layout.ValueIn(record, field), Style());
+  return KeyValue(Layout.Fields[static_cast<std::size_t>(field)], Layout.ValueIn(record, field),
+                  Style());
 }
 
-std::string Database::TextOf(int field, const std::vector<std::uint8_t>& record, bool masked) const {
-  return FieldDisplayText(Layout.Fields[static_cast<std::size_t>(field)], Layout.ValueIn(record, field),
-                          Style(), masked);
+std::string Database::TextOf(int field, const std::vector<std::uint8_t>& record,
+                             bool masked) const {
+  return FieldDisplayText(Layout.Fields[static_cast<std::size_t>(field)],
+                          Layout.ValueIn(record, field), Style(), masked);
 }
 
 // ---- the Users password ----
@@ -243,14 +244,16 @@ void Database::Encode(std::vector<std::uint8_t>& r) const {
   if (Kind.Kind != dkUsers || r.size() < UsersPasswordOffset + 1u + UsersPasswordRoom) return;
   const std::size_t n = std::min<std::size_t>(r[UsersPasswordOffset], UsersPasswordRoom);
   for (std::size_t i = 0; i < n; ++i)
-    r[UsersPasswordOffset + 1 + i] = static_cast<std::uint8_t>(r[UsersPasswordOffset + 1 + i] - PasswordShift);
+    r[UsersPasswordOffset + 1 + i] =
+        static_cast<std::uint8_t>(r[UsersPasswordOffset + 1 + i] - PasswordShift);
 }
 
 void Database::Decode(std::vector<std::uint8_t>& r) const {
   if (Kind.Kind != dkUsers || r.size() < UsersPasswordOffset + 1u + UsersPasswordRoom) return;
   const std::size_t n = std::min<std::size_t>(r[UsersPasswordOffset], UsersPasswordRoom);
   for (std::size_t i = 0; i < n; ++i)
-    r[UsersPasswordOffset + 1 + i] = static_cast<std::uint8_t>(r[UsersPasswordOffset + 1 + i] + PasswordShift);
+    r[UsersPasswordOffset + 1 + i] =
+        static_cast<std::uint8_t>(r[UsersPasswordOffset + 1 + i] + PasswordShift);
 }
 
 // ---- reading and moving ----
@@ -264,7 +267,9 @@ bool Database::ReadInto(std::int32_t n, std::vector<std::uint8_t>& buffer) {
   return true;
 }
 
-bool Database::Read(std::int32_t n, std::vector<std::uint8_t>& buffer) { return Fb && ReadInto(n, buffer); }
+bool Database::Read(std::int32_t n, std::vector<std::uint8_t>& buffer) {
+  return Fb && ReadInto(n, buffer);
+}
 
 void Database::ShowEmpty() {
   Seen();
@@ -340,8 +345,10 @@ bool Database::IndexStep(bool forward) {
   std::string key;
   auto step = [&] {
     return Call([&] {
-      if (forward) FbNextKey(Fb, OrderKey, found, key);
-      else FbPrevKey(Fb, OrderKey, found, key);
+      if (forward)
+        FbNextKey(Fb, OrderKey, found, key);
+      else
+        FbPrevKey(Fb, OrderKey, found, key);
     });
   };
   if (RecNo > 0) Reposition();
@@ -359,8 +366,10 @@ bool Database::IndexStep(bool forward) {
     std::int32_t n = 0;
     std::string k;
     Call([&] {
-      if (forward) FbPrevKey(Fb, OrderKey, n, k);
-      else FbNextKey(Fb, OrderKey, n, k);
+      if (forward)
+        FbPrevKey(Fb, OrderKey, n, k);
+      else
+        FbNextKey(Fb, OrderKey, n, k);
     });
     LastError = error;
     return false;
@@ -382,8 +391,10 @@ bool Database::End(bool first) {
     std::int32_t found = 0;
     std::string key;
     ok = Call([&] { FbResetKey(Fb, OrderKey); }) && Call([&] {
-           if (first) FbNextKey(Fb, OrderKey, found, key);
-           else FbPrevKey(Fb, OrderKey, found, key);
+           if (first)
+             FbNextKey(Fb, OrderKey, found, key);
+           else
+             FbPrevKey(Fb, OrderKey, found, key);
          });
     MarkPositioned(Fb, this, OrderKey);
     if (ok) {
@@ -421,7 +432,8 @@ bool Database::GoTo(std::int32_t n) {
   return Moved(ok, previous);
 }
 
-bool Database::FindAtOrAfter(int field, const std::vector<std::uint8_t>& record, std::int32_t& found) {
+bool Database::FindAtOrAfter(int field, const std::vector<std::uint8_t>& record,
+                             std::int32_t& found) {
   const int k = Layout.IndexOf(field);
   if (!Fb || k == 0) return false;
   std::string key = KeyOf(field, record);
@@ -490,8 +502,12 @@ std::string Database::NextCounter(int& field) {
 
 // ---- changes ----
 
-bool Database::Lock() { return Call([&] { FbLock(Fb); }); }
-void Database::Unlock() { Call([&] { FbUnlock(Fb); }); }
+bool Database::Lock() {
+  return Call([&] { FbLock(Fb); });
+}
+void Database::Unlock() {
+  Call([&] { FbUnlock(Fb); });
+}
 
 bool Database::InsertKeys(std::int32_t n, const std::vector<std::uint8_t>& record) {
   MarkPositioned(Fb, nullptr, 0);
@@ -602,8 +618,10 @@ bool Database::DeleteCurrent() {
   } else if (OrderKey) {
     std::string key = KeyOf(OrderField(), CurrentRecord);
     std::int32_t found = 0;
-    if (Call([&] { FbSearchKey(Fb, OrderKey, found, key); })) GoTo(found);
-    else Last();
+    if (Call([&] { FbSearchKey(Fb, OrderKey, found, key); }))
+      GoTo(found);
+    else
+      Last();
   } else if (PhysicalStep(+1)) {
     OriginalRecord = CurrentRecord;
   } else {
@@ -633,8 +651,9 @@ bool Database::DeleteRecords(const std::vector<std::int32_t>& recNos) {
 
 bool Database::UpdateElapsed(std::vector<std::uint8_t>& r) const {
   if (Kind.Kind != dkTimelog || r.size() < TimelogElapsed + RealSize) return false;
-  double hours = ElapsedHours(RealFromBytes(&r[TimelogEndDate]), RealFromBytes(&r[TimelogEndTime]),
-                              RealFromBytes(&r[TimelogStartDate]), RealFromBytes(&r[TimelogStartTime]));
+  double hours =
+      ElapsedHours(RealFromBytes(&r[TimelogEndDate]), RealFromBytes(&r[TimelogEndTime]),
+                   RealFromBytes(&r[TimelogStartDate]), RealFromBytes(&r[TimelogStartTime]));
   RealToBytes(RoundReal(hours, 2), &r[TimelogElapsed]);
   return true;
 }
@@ -651,7 +670,8 @@ std::vector<std::int32_t> RecordsInOrder(Database& db) {
   FbResetKey(db.Fb, db.OrderKey);
   std::int32_t n = 0;
   std::string key;
-  for (FbNextKey(db.Fb, db.OrderKey, n, key); FbOk; FbNextKey(db.Fb, db.OrderKey, n, key)) out.push_back(n);
+  for (FbNextKey(db.Fb, db.OrderKey, n, key); FbOk; FbNextKey(db.Fb, db.OrderKey, n, key))
+    out.push_back(n);
   MarkPositioned(db.Fb, nullptr, 0);
   return out;
 }

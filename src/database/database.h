@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "services/dates.h"
 #include "database/forms.h"
 #include "database/kinds.h"
 #include "fileblock/fileblock.h"
+#include "services/dates.h"
 
 // What the lock-wait rule asks of the user interface.
 class LockWaitHooks {
@@ -161,7 +161,8 @@ class Database {
   std::uint8_t waitCount_ = 0;
   bool waitShown_ = false;
   std::size_t seenMoves_ = 0;
-  std::vector<std::uint8_t> departed_;  // CurrentRecord as a movement began  // of the shared Fileblock's moves, when RecNo was read
+  std::vector<std::uint8_t> departed_;  // CurrentRecord as a movement began  // of the shared
+                                        // Fileblock's moves, when RecNo was read
 };
 
 // The records of a database in its order (physical or index k): the record

@@ -5,11 +5,11 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/base/littleendian.h"
 #include "services/numbers.h"
 #include "services/real6.h"
 #include "services/strings.h"
 #include "services/times.h"
-#include "platform/base/littleendian.h"
 
 namespace {
 
@@ -61,26 +61,44 @@ bool WholeNumber(const std::string& text, double& v) {
 
 std::uint16_t TypeFlagsOf(int type) {
   switch (type) {
-    case ftTrueFalse: case ftHexByte: case ftYesNo: return 0x0108;
+    case ftTrueFalse:
+    case ftHexByte:
+    case ftYesNo: return 0x0108;
     case ftTimeOfDay: return 0x0110;
-    case ftSmallNumber: case ftDate: case ftCounter: case ftInteger: case ftLongInteger:
-    case ftTelephone: case ftRealNumber: case ftIdNumber: case ftWord:
-      return 0x0100;
+    case ftSmallNumber:
+    case ftDate:
+    case ftCounter:
+    case ftInteger:
+    case ftLongInteger:
+    case ftTelephone:
+    case ftRealNumber:
+    case ftIdNumber:
+    case ftWord: return 0x0100;
     default: return 0;
   }
 }
 
 std::size_t ValueBytes(const FieldDescriptor& d) {
   switch (d.Type) {
-    case ftText: case ftCounter: case ftPersonName: case ftTelephone: case ftIdNumber:
-      return std::size_t{d.Width} + 1;
-    case ftSmallNumber: case ftTrueFalse: case ftCharacter: case ftHexByte: case ftOnOff:
-    case ftYesNo:
-      return 1;
-    case ftInteger: case ftWord: return 2;
+    case ftText:
+    case ftCounter:
+    case ftPersonName:
+    case ftTelephone:
+    case ftIdNumber: return std::size_t{d.Width} + 1;
+    case ftSmallNumber:
+    case ftTrueFalse:
+    case ftCharacter:
+    case ftHexByte:
+    case ftOnOff:
+    case ftYesNo: return 1;
+    case ftInteger:
+    case ftWord: return 2;
     case ftLongInteger: return 4;
-    case ftDate: case ftRealNumber: case ftTimeOfDay: return RealSize;
-    case ftRadioButtons: case ftCheckBoxes: return d.ValueSize ? d.ValueSize : 2;
+    case ftDate:
+    case ftRealNumber:
+    case ftTimeOfDay: return RealSize;
+    case ftRadioButtons:
+    case ftCheckBoxes: return d.ValueSize ? d.ValueSize : 2;
     case ftMemo: return d.ValueSize;
     default: return 0;
   }
@@ -108,7 +126,9 @@ void SetEmptyValue(const FieldDescriptor& d, std::uint8_t* value, bool preset, c
       case ftCharacter: v[0] = ' '; break;
       case ftDate: PutReal(v, presetHere ? now.DayNumber : BlankValue); break;
       case ftTimeOfDay: PutReal(v, presetHere ? now.Seconds : BlankValue); break;
-      case ftCounter: case ftTelephone: case ftIdNumber: PutString(d, v, EmptyMaskedText(d.Type)); break;
+      case ftCounter:
+      case ftTelephone:
+      case ftIdNumber: PutString(d, v, EmptyMaskedText(d.Type)); break;
       case ftCheckBoxes:
         if (presetHere) std::memset(v, 0xFF, ValueBytes(d));
         break;
@@ -117,8 +137,8 @@ void SetEmptyValue(const FieldDescriptor& d, std::uint8_t* value, bool preset, c
   }
 }
 
-std::string FieldDisplayText(const FieldDescriptor& d, const std::uint8_t* value, const DateStyle& style,
-                             bool masked) {
+std::string FieldDisplayText(const FieldDescriptor& d, const std::uint8_t* value,
+                             const DateStyle& style, bool masked) {
   std::string text = FieldToText(value, FieldBytes(d), d.Width, d.Decimals, d.Type, style);
   if (masked && (d.Flags & ffMasked)) {
     std::string stars(StripTrailing(text).size(), '*');
@@ -127,11 +147,15 @@ std::string FieldDisplayText(const FieldDescriptor& d, const std::uint8_t* value
   return text;
 }
 
-std::string NormalizeFieldText(const FieldDescriptor& d, const std::string& text, const DateStyle& style) {
+std::string NormalizeFieldText(const FieldDescriptor& d, const std::string& text,
+                               const DateStyle& style) {
   const std::string t = Trim(text);
   const int w = d.Width;
   switch (d.Type) {
-    case ftSmallNumber: case ftInteger: case ftLongInteger: case ftWord: {
+    case ftSmallNumber:
+    case ftInteger:
+    case ftLongInteger:
+    case ftWord: {
       double v = 0;
       if (!WholeNumber(t, v)) return text;
       return FormatInteger(static_cast<long long>(v), w);
@@ -167,7 +191,8 @@ std::string NormalizeFieldText(const FieldDescriptor& d, const std::string& text
       std::uint8_t v = HexToByte(UpperStr(t.empty() ? "0" : t), &ok);
       return ok ? PadLeft(HexByte(v), w) : text;
     }
-    case ftTrueFalse: case ftYesNo: {
+    case ftTrueFalse:
+    case ftYesNo: {
       std::string u = UpperStr(t);
       if (u.empty()) u = d.Type == ftYesNo ? "N" : "F";
       return PadLeft(u, w);
@@ -189,7 +214,8 @@ std::string NormalizeFieldText(const FieldDescriptor& d, const std::string& text
   }
 }
 
-bool FieldTextAcceptable(const FieldDescriptor& d, const std::string& text, const DateStyle& style) {
+bool FieldTextAcceptable(const FieldDescriptor& d, const std::string& text,
+                         const DateStyle& style) {
   const std::string t = UpperStr(Trim(text));
   switch (d.Type) {
     case ftTrueFalse: return t == "T" || t == "F" || t.empty();
@@ -201,9 +227,13 @@ bool FieldTextAcceptable(const FieldDescriptor& d, const std::string& text, cons
       return ok;
     }
     case ftCounter: return AllDigits(t) && static_cast<int>(t.size()) <= d.Width;
-    case ftSmallNumber: case ftInteger: case ftLongInteger: case ftWord: case ftDate:
-    case ftTimeOfDay: case ftRealNumber:
-      return FieldTextValid(text, d.Width, d.Decimals, d.Type, style);
+    case ftSmallNumber:
+    case ftInteger:
+    case ftLongInteger:
+    case ftWord:
+    case ftDate:
+    case ftTimeOfDay:
+    case ftRealNumber: return FieldTextValid(text, d.Width, d.Decimals, d.Type, style);
     default: return true;
   }
 }
@@ -213,14 +243,19 @@ bool StoreFieldText(const FieldDescriptor& d, const std::string& text, std::uint
   if (!FieldTextAcceptable(d, text, style)) return false;
   const std::string t = Trim(text);
   switch (d.Type) {
-    case ftText: case ftPersonName: case ftTelephone: case ftIdNumber:
-      PutString(d, value, CutTo(text, d.Width));
-      return true;
+    case ftText:
+    case ftPersonName:
+    case ftTelephone:
+    case ftIdNumber: PutString(d, value, CutTo(text, d.Width)); return true;
     case ftCounter: PutString(d, value, PadLeft(t, d.Width, '0')); return true;
     case ftSmallNumber: value[0] = static_cast<std::uint8_t>(StrToReal(t)); return true;
-    case ftInteger: base::PutWord(value, static_cast<std::uint16_t>(static_cast<std::int16_t>(StrToReal(t)))); return true;
+    case ftInteger:
+      base::PutWord(value, static_cast<std::uint16_t>(static_cast<std::int16_t>(StrToReal(t))));
+      return true;
     case ftWord: base::PutWord(value, static_cast<std::uint16_t>(StrToReal(t))); return true;
-    case ftLongInteger: base::PutLong(value, static_cast<std::uint32_t>(static_cast<std::int32_t>(StrToReal(t)))); return true;
+    case ftLongInteger:
+      base::PutLong(value, static_cast<std::uint32_t>(static_cast<std::int32_t>(StrToReal(t))));
+      return true;
     case ftRealNumber: {
       std::size_t first = t.find('.');
       std::size_t second = first == std::string::npos ? first : t.find('.', first + 1);
@@ -233,8 +268,11 @@ bool StoreFieldText(const FieldDescriptor& d, const std::string& text, std::uint
     case ftTrueFalse: value[0] = UpperStr(t) == "T"; return true;
     case ftYesNo: value[0] = UpperStr(t) == "Y"; return true;
     case ftOnOff: value[0] = UpperStr(t) == "ON"; return true;
-    case ftCharacter: value[0] = static_cast<std::uint8_t>(text.empty() ? ' ' : text[0]); return true;
-    case ftRadioButtons: case ftCheckBoxes: {
+    case ftCharacter:
+      value[0] = static_cast<std::uint8_t>(text.empty() ? ' ' : text[0]);
+      return true;
+    case ftRadioButtons:
+    case ftCheckBoxes: {
       double v = 0;
       if (!WholeNumber(t, v) || v < 0 || v > 65535) return false;
       base::PutWord(value, static_cast<std::uint16_t>(v));
@@ -247,7 +285,8 @@ bool StoreFieldText(const FieldDescriptor& d, const std::string& text, std::uint
 bool FieldIsEmpty(const FieldDescriptor& d, const std::uint8_t* value, const DateStyle& style) {
   switch (d.Type) {
     case ftMemo: return d.ValueSize < 2 || base::GetWord(value) == 0;
-    case ftDate: case ftTimeOfDay: return IsBlankValue(RealFromBytes(value));
+    case ftDate:
+    case ftTimeOfDay: return IsBlankValue(RealFromBytes(value));
     case ftCharacter: return value[0] == ' ' || value[0] == 0;
     default: break;
   }

@@ -44,16 +44,16 @@
 
 // FieldFlags.
 enum : std::uint16_t {
-  ffUniqueKey = 0x0001,    // indexed, values unique
-  ffDupKey = 0x0002,       // indexed, equal values allowed
-  ffReadOnly = 0x0004,     // never selectable
-  ffTypeBits = 0x0118,     // 0008h, 0010h, 0100h: set by the field from its type
-  ffRequired = 0x0020,     // "Entry is required"
-  ffMasked = 0x0040,       // shown as one "*" per character
-  ffLabelAbove = 0x0200,   // the label stands above the field
-  ffElapsed = 0x0800,      // leaving it recalculates a Timelog record's hours
-  ffLookup = 0x1000,       // a non-empty value must pass the lookup check
-  ffPreset = 0x2000,       // new records: boxes checked, date and time now
+  ffUniqueKey = 0x0001,   // indexed, values unique
+  ffDupKey = 0x0002,      // indexed, equal values allowed
+  ffReadOnly = 0x0004,    // never selectable
+  ffTypeBits = 0x0118,    // 0008h, 0010h, 0100h: set by the field from its type
+  ffRequired = 0x0020,    // "Entry is required"
+  ffMasked = 0x0040,      // shown as one "*" per character
+  ffLabelAbove = 0x0200,  // the label stands above the field
+  ffElapsed = 0x0800,     // leaving it recalculates a Timelog record's hours
+  ffLookup = 0x1000,      // a non-empty value must pass the lookup check
+  ffPreset = 0x2000,      // new records: boxes checked, date and time now
   ffKey = ffUniqueKey | ffDupKey,
 };
 
@@ -61,14 +61,14 @@ enum : std::uint16_t {
 // the descriptor keeps the label's text, which the engine needs.
 struct FieldDescriptor {
   std::uint8_t Type = 0;
-  std::uint16_t Width = 0;     // characters shown and entered; also the key width
-  std::uint16_t Decimals = 0;  // decimal places of number fields
-  std::uint16_t Offset = 0;    // of the field's data in the record
-  std::uint16_t Count = 1;     // values (1 for a plain field)
-  std::uint16_t ValueSize = 0; // size of one value where the type needs it (5, 12, 15)
-  std::uint16_t Extra = 0;     // field-specific: the number of choices of 5 and 15
+  std::uint16_t Width = 0;      // characters shown and entered; also the key width
+  std::uint16_t Decimals = 0;   // decimal places of number fields
+  std::uint16_t Offset = 0;     // of the field's data in the record
+  std::uint16_t Count = 1;      // values (1 for a plain field)
+  std::uint16_t ValueSize = 0;  // size of one value where the type needs it (5, 12, 15)
+  std::uint16_t Extra = 0;      // field-specific: the number of choices of 5 and 15
   std::uint16_t Flags = 0;
-  std::string Label;           // "~P~rogram"; compared without tildes, case and blanks
+  std::string Label;  // "~P~rogram"; compared without tildes, case and blanks
 
   bool IsKey() const { return (Flags & ffKey) != 0; }
 };
@@ -89,13 +89,14 @@ void SetEmptyValue(const FieldDescriptor& d, std::uint8_t* value, bool preset, c
 
 // The text the field shows for its stored value (Width wide; masked fields
 // one "*" per character when masked is true).
-std::string FieldDisplayText(const FieldDescriptor& d, const std::uint8_t* value, const DateStyle& style,
-                             bool masked = false);
+std::string FieldDisplayText(const FieldDescriptor& d, const std::uint8_t* value,
+                             const DateStyle& style, bool masked = false);
 // A typed text in the form the field shows it: numbers right-aligned, a
 // date's or time's parts put in their places (" 5/01/1992" from "5/1/1992"),
 // hexadecimal digits and the T/Y letters in upper case. Texts that cannot
 // be put in shape come back unchanged (and then fail FieldTextAcceptable).
-std::string NormalizeFieldText(const FieldDescriptor& d, const std::string& text, const DateStyle& style);
+std::string NormalizeFieldText(const FieldDescriptor& d, const std::string& text,
+                               const DateStyle& style);
 // The field's own check of a normalized text ("Invalid entry" when false):
 // the field-text rules, and for the types whose text the rules accept
 // whatever it is, the letters and digits the type is entered with.

@@ -12,7 +12,8 @@ int FieldViewWidth(const FormField& f) {
     int columns = f.Type == ftRadioButtons ? static_cast<int>(f.Choices.size()) : 1;
     return columns * (static_cast<int>(widest) + 6);
   }
-  if (f.Type == ftMemo) return f.Width + 2;  // a blank before it, as input lines have, and its scroll bar
+  if (f.Type == ftMemo)
+    return f.Width + 2;  // a blank before it, as input lines have, and its scroll bar
   return f.Width + 2;
 }
 
@@ -29,7 +30,9 @@ int RecordLayout::IndexOf(int field) const {
 }
 
 int RecordLayout::FieldOfIndex(int k) const {
-  return k >= 1 && k <= static_cast<int>(KeyFields.size()) ? KeyFields[static_cast<std::size_t>(k - 1)] : -1;
+  return k >= 1 && k <= static_cast<int>(KeyFields.size())
+             ? KeyFields[static_cast<std::size_t>(k - 1)]
+             : -1;
 }
 
 KeyTable RecordLayout::Keys() const {
@@ -106,12 +109,16 @@ std::string FormProblem(const FormDesign& form, bool forDatabase) {
   if (l.KeyFields.size() > static_cast<std::size_t>(fb::MaxKeys)) return "more than 100 keys";
   for (std::size_t i = 0; i < form.Fields.size(); ++i) {
     const FormField& f = form.Fields[i];
-    const std::string name = PlainLabel(f.Label).empty() ? "field " + std::to_string(i + 1) : PlainLabel(f.Label);
+    const std::string name =
+        PlainLabel(f.Label).empty() ? "field " + std::to_string(i + 1) : PlainLabel(f.Label);
     if (f.Type < 1 || f.Type > 20) return name + ": unknown type";
-    if ((f.Flags & ffKey) && (f.Width < 1 || f.Width > fb::MaxKeyLen)) return name + ": key width outside 1..30";
+    if ((f.Flags & ffKey) && (f.Width < 1 || f.Width > fb::MaxKeyLen))
+      return name + ": key width outside 1..30";
     if ((f.Flags & ffKey) && (f.Flags & ffMasked)) return name + ": a masked field cannot be a key";
-    if (NumberWidth(f.Type) && f.Width < NumberWidth(f.Type)) return name + ": too narrow for its numbers";
-    if ((f.Type == ftRadioButtons || f.Type == ftCheckBoxes) && (f.Choices.empty() || f.Choices.size() > 16))
+    if (NumberWidth(f.Type) && f.Width < NumberWidth(f.Type))
+      return name + ": too narrow for its numbers";
+    if ((f.Type == ftRadioButtons || f.Type == ftCheckBoxes) &&
+        (f.Choices.empty() || f.Choices.size() > 16))
       return name + ": 1 to 16 choices";
     if (f.Type == ftCounter && f.Width != 6) return name + ": a counter has six digits";
     if (f.Type == ftMemo && (f.BufSize == 0 || f.BufSize > 0xFFFD || (f.Flags & ffKey)))

@@ -11,20 +11,20 @@
 #include "fileblock/fileblock.h"
 
 struct FormField {
-  const char* Label;          // "" for a field without label
+  const char* Label;  // "" for a field without label
   std::uint8_t Type;
   std::uint16_t Width;
   std::uint16_t Decimals;
   std::uint16_t Flags;
-  std::int8_t LabelX;         // column of the label (ignored when above)
-  std::int8_t X, Y;           // the field's place in the form
+  std::int8_t LabelX;                // column of the label (ignored when above)
+  std::int8_t X, Y;                  // the field's place in the form
   std::vector<const char*> Choices;  // the buttons of types 5 and 15
   std::uint16_t Rows = 1;            // a memo's lines on the form
   std::uint16_t BufSize = 0;         // a memo's text room
 };
 
 struct FormDesign {
-  std::uint16_t Prefix = 4;   // reserved bytes before the first field
+  std::uint16_t Prefix = 4;             // reserved bytes before the first field
   std::int8_t Columns = 76, Rows = 20;  // the form's size
   std::vector<FormField> Fields;
 };
@@ -38,8 +38,8 @@ int FieldViewHeight(const FormField& f);
 struct RecordLayout {
   std::vector<FieldDescriptor> Fields;  // form order
   std::uint16_t Prefix = 4;
-  std::uint16_t RecLen = 0;             // the size of the whole form data
-  std::vector<int> KeyFields;           // field indexes of the key fields, in index order
+  std::uint16_t RecLen = 0;    // the size of the whole form data
+  std::vector<int> KeyFields;  // field indexes of the key fields, in index order
 
   // Index number (1, 2, ...) of a field, 0 when it is no key field.
   int IndexOf(int field) const;

@@ -15,9 +15,12 @@ std::string NegativeNumberKey(std::string text) {
   text[0] = NegativeMark;
   for (std::size_t i = 1; i < text.size(); ++i) {
     char& c = text[i];
-    if (c >= '0' && c <= '9') c = static_cast<char>('9' - (c - '0'));
-    else if (c == ' ') c = ':';
-    else if (c == '-') c = NegativeMark;
+    if (c >= '0' && c <= '9')
+      c = static_cast<char>('9' - (c - '0'));
+    else if (c == ' ')
+      c = ':';
+    else if (c == '-')
+      c = NegativeMark;
   }
   return text;
 }
@@ -40,21 +43,20 @@ std::string KeyValue(const FieldDescriptor& d, const std::uint8_t* value, const 
   const int w = d.Width;
   std::string key;
   switch (d.Type) {
-    case ftDate: case ftTimeOfDay:
-      key = FormatReal(RealFromBytes(value) + 1000000.0, w, 0);
-      break;
-    case ftInteger: case ftLongInteger: case ftRealNumber:
-      key = NegativeNumberKey(FieldDisplayText(d, value, style));
-      break;
-    case ftPersonName:
-      key = PersonNameKey(FieldDisplayText(d, value, style), w);
-      break;
-    case ftRadioButtons: case ftMemo: case ftCheckBoxes:
-      key = Replicate(' ', w);
-      break;
+    case ftDate:
+    case ftTimeOfDay: key = FormatReal(RealFromBytes(value) + 1000000.0, w, 0); break;
+    case ftInteger:
+    case ftLongInteger:
+    case ftRealNumber: key = NegativeNumberKey(FieldDisplayText(d, value, style)); break;
+    case ftPersonName: key = PersonNameKey(FieldDisplayText(d, value, style), w); break;
+    case ftRadioButtons:
+    case ftMemo:
+    case ftCheckBoxes: key = Replicate(' ', w); break;
     default:
-      if (d.Type < 1 || d.Type > 20) key = Replicate(' ', w);
-      else key = UpperStr(FieldDisplayText(d, value, style));
+      if (d.Type < 1 || d.Type > 20)
+        key = Replicate(' ', w);
+      else
+        key = UpperStr(FieldDisplayText(d, value, style));
       break;
   }
   return CutTo(PadRight(key, w), w);

@@ -39,7 +39,7 @@ const DatabaseKind* KindOfFileblock(const std::string& name);
 
 // The fixed places of the Users and Timelog records that code outside the
 // forms relies on.
-constexpr std::uint16_t UsersPasswordOffset = 46;   // string[10], shifted
+constexpr std::uint16_t UsersPasswordOffset = 46;  // string[10], shifted
 constexpr std::uint16_t UsersPasswordRoom = 10;
 // A user's command-permission words Rights1..Rights4, four 16-bit words:
 // the form's four check-box fields Programs, File Commands, Tree Commands

@@ -2,12 +2,12 @@
 
 #include <map>
 
+#include "platform/base/littleendian.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
 #include "services/numbers.h"
 #include "services/real6.h"
 #include "services/strings.h"
-#include "services/commands.h"
-#include "services/helpcontexts.h"
-#include "platform/base/littleendian.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ std::vector<std::string> Wrap(const std::string& text, int width) {
       word.erase(0, static_cast<std::size_t>(width));
     }
     if (word.empty()) continue;
-    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) lines.push_back(line), line.clear();
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width)
+      lines.push_back(line), line.clear();
     line += (line.empty() ? "" : " ") + word;
   }
   if (!line.empty() || lines.empty()) lines.push_back(line);
@@ -47,7 +48,8 @@ std::string ReportValue(const Database& db, const std::vector<std::uint8_t>& rec
                                  : 0;
   if (d.Type == ftRadioButtons) return ButtonText(f, word);
   if (d.Type == ftMemo) return MemoText(d, db.Layout.ValueIn(record, field));
-  if (d.Type != ftCheckBoxes && FieldIsEmpty(d, db.Layout.ValueIn(record, field), db.Style())) return "";
+  if (d.Type != ftCheckBoxes && FieldIsEmpty(d, db.Layout.ValueIn(record, field), db.Style()))
+    return "";
   if (d.Type == ftCheckBoxes) {
     const std::string s = CheckedBoxesText(f, word);
     return s.empty() ? "(none)" : s;
@@ -58,7 +60,8 @@ std::string ReportValue(const Database& db, const std::vector<std::uint8_t>& rec
   return text;
 }
 
-std::vector<std::string> Header(const Database& db, const std::string& subtitle, const std::string& today) {
+std::vector<std::string> Header(const Database& db, const std::string& subtitle,
+                                const std::string& today) {
   std::vector<std::string> lines;
   lines.push_back(StripTrailing(CenterStr(db.Kind.ReportTitle, ReportWidth)));
   if (!subtitle.empty()) lines.push_back(StripTrailing(CenterStr(subtitle, ReportWidth)));
@@ -71,20 +74,23 @@ bool Contains(const std::string& text, const std::string& word) {
   return SearchBytesNoCase(text.data(), text.size(), word.data(), word.size()) >= 0;
 }
 
-bool KeywordMatches(const Database& db, const std::vector<std::uint8_t>& record, const std::string& word) {
+bool KeywordMatches(const Database& db, const std::vector<std::uint8_t>& record,
+                    const std::string& word) {
   for (std::size_t i = 0; i < db.Layout.Fields.size(); ++i) {
     const FieldDescriptor& d = db.Layout.Fields[i];
     if ((d.Type == ftText || d.Type == ftPersonName) && !(d.Flags & ffMasked) &&
         Contains(db.TextOf(static_cast<int>(i), record, true), word))
       return true;
-    if (d.Type == ftMemo && Contains(MemoText(d, db.Layout.ValueIn(record, static_cast<int>(i))), word)) return true;
+    if (d.Type == ftMemo &&
+        Contains(MemoText(d, db.Layout.ValueIn(record, static_cast<int>(i))), word))
+      return true;
   }
   return false;
 }
 
 // Entries and hours by the value of one field of the Timelog.
-std::vector<std::string> Summary(Database& db, const std::vector<std::int32_t>& records, const char* label,
-                                 const char* heading) {
+std::vector<std::string> Summary(Database& db, const std::vector<std::int32_t>& records,
+                                 const char* label, const char* heading) {
   const int field = db.Layout.FieldLabelled(label);
   const int hoursField = db.Layout.FieldLabelled("Elapsed Hours");
   std::map<std::string, std::pair<long, double>> groups;
@@ -103,7 +109,8 @@ std::vector<std::string> Summary(Database& db, const std::vector<std::int32_t>& 
   long entries = 0;
   double hours = 0;
   for (const auto& [key, g] : groups) {
-    lines.push_back(PadRight(CutTo(key, 23), 24) + FormatInteger(g.first, 10) + FormatReal(g.second, 14, 2));
+    lines.push_back(PadRight(CutTo(key, 23), 24) + FormatInteger(g.first, 10) +
+                    FormatReal(g.second, 14, 2));
     entries += g.first;
     hours += g.second;
   }
@@ -121,13 +128,17 @@ std::vector<std::string> UserList(Database& db, const std::vector<std::int32_t>&
   std::vector<std::uint8_t> r;
   for (std::int32_t n : records) {
     if (!db.Read(n, r)) continue;
-    auto text = [&](int f, int w) { return f < 0 ? Replicate(' ', w) : PadRight(CutTo(Trim(db.TextOf(f, r)), w), w); };
+    auto text = [&](int f, int w) {
+      return f < 0 ? Replicate(' ', w) : PadRight(CutTo(Trim(db.TextOf(f, r)), w), w);
+    };
     std::string rights;
     for (std::size_t i = 0; i < db.Layout.Fields.size(); ++i)
       if (db.Layout.Fields[i].Type == ftCheckBoxes)
-        rights += (rights.empty() ? "" : " ") + HexByte(db.Layout.ValueIn(r, static_cast<int>(i))[1]) +
+        rights += (rights.empty() ? "" : " ") +
+                  HexByte(db.Layout.ValueIn(r, static_cast<int>(i))[1]) +
                   HexByte(db.Layout.ValueIn(r, static_cast<int>(i))[0]);
-    lines.push_back(text(id, 8) + "  " + text(name, 20) + "  " + text(department, 20) + "  " + rights);
+    lines.push_back(text(id, 8) + "  " + text(name, 20) + "  " + text(department, 20) + "  " +
+                    rights);
   }
   lines.push_back(Replicate('-', 77));
   lines.push_back(FormatInteger(static_cast<long>(records.size()), 0) + " users");
@@ -147,27 +158,33 @@ std::vector<std::string> RecordDetail(const Database& db, const std::vector<std:
     if (label.empty() && value.empty()) continue;
     bool first = true;
     // A memo keeps its own lines.
-    for (const std::string& text : d.Type == ftMemo ? SplitLines(value) : std::vector<std::string>{value})
+    for (const std::string& text :
+         d.Type == ftMemo ? SplitLines(value) : std::vector<std::string>{value})
       for (const std::string& part : Wrap(text, ReportWidth - LabelColumn)) {
-        lines.push_back(StripTrailing(PadRight(first ? CutTo(label, LabelColumn - 1) : "", LabelColumn) + part));
+        lines.push_back(StripTrailing(
+            PadRight(first ? CutTo(label, LabelColumn - 1) : "", LabelColumn) + part));
         first = false;
       }
   }
   return lines;
 }
 
-std::vector<std::string> ReportLines(Database& db, const ReportRequest& request, const std::string& today) {
+std::vector<std::string> ReportLines(Database& db, const ReportRequest& request,
+                                     const std::string& today) {
   std::string subtitle;
   switch (request.Command) {
     case cmReportKeywordMatch: subtitle = "Keyword: " + request.Keyword; break;
     case cmReportSingleCategory: subtitle = "Category: " + CategoryName(request.Category); break;
     case cmReportProjectSummary: subtitle = "Project Summary"; break;
-    case cmReportUserSummary: case cmReportUserList: subtitle = "User Summary"; break;
+    case cmReportUserSummary:
+    case cmReportUserList: subtitle = "User Summary"; break;
     case cmReportActivitySummary: subtitle = "Summary by Activity"; break;
     default: break;
   }
   std::vector<std::string> lines = Header(db, subtitle, today);
-  auto add = [&](const std::vector<std::string>& more) { lines.insert(lines.end(), more.begin(), more.end()); };
+  auto add = [&](const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+  };
   if (request.Command == 0 || request.Command == cmReportCurrentEntry) {
     add(RecordDetail(db, db.CurrentRecord));
     return lines;
@@ -185,9 +202,11 @@ std::vector<std::string> ReportLines(Database& db, const ReportRequest& request,
   std::vector<std::uint8_t> r;
   for (std::int32_t n : records) {
     if (!db.Read(n, r)) continue;
-    if (request.Command == cmReportKeywordMatch && !KeywordMatches(db, r, request.Keyword)) continue;
+    if (request.Command == cmReportKeywordMatch && !KeywordMatches(db, r, request.Keyword))
+      continue;
     if (request.Command == cmReportSingleCategory &&
-        (category < 0 || UpperStr(Trim(db.TextOf(category, r))) != UpperStr(Trim(request.Category))))
+        (category < 0 ||
+         UpperStr(Trim(db.TextOf(category, r))) != UpperStr(Trim(request.Category))))
       continue;
     if (shown++ > 0) lines.emplace_back();
     add(RecordDetail(db, r));

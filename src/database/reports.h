@@ -18,6 +18,7 @@ constexpr int ReportWidth = 78;
 
 // The report for the database in its current order; the current entry is
 // CurrentRecord as it stands. today is the date line's text.
-std::vector<std::string> ReportLines(Database& db, const ReportRequest& request, const std::string& today);
+std::vector<std::string> ReportLines(Database& db, const ReportRequest& request,
+                                     const std::string& today);
 // The lines of one record: "Label         value", long values wrapped.
 std::vector<std::string> RecordDetail(const Database& db, const std::vector<std::uint8_t>& record);

@@ -24,8 +24,8 @@
 #include <cstring>
 
 #include "disk/disk.h"
-#include "platform/dos/drives.h"
 #include "platform/base/littleendian.h"
+#include "platform/dos/drives.h"
 
 using base::GetLong;
 using base::GetWord;
@@ -75,7 +75,8 @@ bool ParseBootSector(std::span<const uint8_t> boot, TDiskInfo& info, std::string
   const uint32_t fats = b[ofsFats];
   const uint32_t rootEntries = GetWord(b + ofsRootEntries);
   const uint32_t perFat = GetWord(b + ofsSectorsPerFat);
-  const uint32_t total = GetWord(b + ofsTotal16) ? GetWord(b + ofsTotal16) : GetLong(b + ofsTotal32);
+  const uint32_t total =
+      GetWord(b + ofsTotal16) ? GetWord(b + ofsTotal16) : GetLong(b + ofsTotal32);
   if (perFat == 0 && rootEntries == 0 && GetLong(b + ofsFat32PerFat) != 0)
     return Refuse(error, "FAT32 disks cannot be opened: only FAT12 and FAT16");
   if (bytes < 512 || bytes > 4096 || !PowerOfTwo(bytes) || !PowerOfTwo(perCluster) ||
@@ -90,7 +91,8 @@ bool ParseBootSector(std::span<const uint8_t> boot, TDiskInfo& info, std::string
     return Refuse(error, "FAT32 disks cannot be opened: only FAT12 and FAT16");
   const bool fat12 = clusters <= MaxFat12Clusters;
   // Every cluster needs its entry in the FAT (and entries 0 and 1).
-  const uint64_t needed = fat12 ? ((uint64_t{clusters} + 2) * 3 + 1) / 2 : (uint64_t{clusters} + 2) * 2;
+  const uint64_t needed =
+      fat12 ? ((uint64_t{clusters} + 2) * 3 + 1) / 2 : (uint64_t{clusters} + 2) * 2;
   if (uint64_t{perFat} * bytes < needed) return Refuse(error, MsgUnrecognizedFormat);
 
   const uint8_t drive = info.Drive;
@@ -134,7 +136,8 @@ bool DiskOpen(char letter, TDiskInfo& info, std::string& error) {
     }
     SectorBlock fat;
     bool refused = false;
-    if (!LoadFat(info, fat, &refused)) return Refuse(error, refused ? MsgInsufficientMemory : "Error reading the FAT");
+    if (!LoadFat(info, fat, &refused))
+      return Refuse(error, refused ? MsgInsufficientMemory : "Error reading the FAT");
     uint32_t free = 0;
     for (uint32_t c = 2; c <= info.LastCluster(); ++c)
       if (GetFatEntry(fat, info.Kind, c) == FatFree) ++free;

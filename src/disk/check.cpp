@@ -20,8 +20,7 @@ void CompareFatCopies(const TDisk& disk, CheckReport& report) {
     if (differ)
       report.Problems.push_back("FAT copy " + std::to_string(copy) + " differs from copy 1 in " +
                                 std::to_string(differ) + (differ == 1 ? " entry" : " entries") +
-                                ", the first for cluster " +
-                                std::to_string(firstAt));
+                                ", the first for cluster " + std::to_string(firstAt));
   }
 }
 
@@ -47,10 +46,12 @@ void CheckOwner(const TDisk& disk, const OwnerTable& table, const OwnerTable::Ow
     problem("cross-linked with " + table.Owners()[o.CrossLinkedWith].Path + " at cluster " +
             std::to_string(o.CrossCluster));
   if (o.Entry.IsDirectory() || o.Chain.End != ChainEnd::EndMark) return;
-  const uint64_t needed = (uint64_t{o.Entry.Size()} + info.BytesPerCluster - 1) / info.BytesPerCluster;
+  const uint64_t needed =
+      (uint64_t{o.Entry.Size()} + info.BytesPerCluster - 1) / info.BytesPerCluster;
   const uint64_t has = o.Chain.Clusters.size();
   if (has < needed)
-    problem("chain ends early: " + std::to_string(has) + " of " + std::to_string(needed) + " clusters");
+    problem("chain ends early: " + std::to_string(has) + " of " + std::to_string(needed) +
+            " clusters");
   else if (has > needed)
     problem("chain is longer than the file needs: " + std::to_string(has) + " clusters for " +
             std::to_string(needed));
@@ -79,10 +80,10 @@ void CountClusters(const TDisk& disk, const OwnerTable& table, CheckReport& repo
   // A lost chain that closes on itself has no head.
   if (report.LostClusters && !report.LostChains) report.LostChains = 1;
   if (report.LostClusters)
-    report.Problems.push_back(std::to_string(report.LostClusters) +
-                              (report.LostClusters == 1 ? " lost cluster in " : " lost clusters in ") +
-                              std::to_string(report.LostChains) +
-                              (report.LostChains == 1 ? " chain" : " chains"));
+    report.Problems.push_back(
+        std::to_string(report.LostClusters) +
+        (report.LostClusters == 1 ? " lost cluster in " : " lost clusters in ") +
+        std::to_string(report.LostChains) + (report.LostChains == 1 ? " chain" : " chains"));
 }
 
 }  // namespace
@@ -92,7 +93,8 @@ bool CheckDisk(TDisk& disk, CheckReport& report, std::string& failure) {
   OwnerTable table;
   if (!table.Build(disk, &failure)) return false;
   CompareFatCopies(disk, report);
-  for (const TreeFault& f : table.Faults()) report.Problems.push_back(f.Path.substr(2) + ": " + f.Text);
+  for (const TreeFault& f : table.Faults())
+    report.Problems.push_back(f.Path.substr(2) + ": " + f.Text);
   for (const auto& owner : table.Owners()) CheckOwner(disk, table, owner, report);
   CountClusters(disk, table, report);
   return true;

@@ -25,8 +25,8 @@ std::string Trimmed(const uint8_t* p, std::size_t n) {
 
 bool NameChar(uint8_t b) {
   if (b >= 0x80) return true;  // code page 437 letters and signs
-  if (b == 0x20 || b == 0x21 || b == 0x2D || b == 0x2E || b == 0x5F || b == 0x7B ||
-      b == 0x7D || b == 0x7E)
+  if (b == 0x20 || b == 0x21 || b == 0x2D || b == 0x2E || b == 0x5F || b == 0x7B || b == 0x7D ||
+      b == 0x7E)
     return true;
   return (b >= 0x23 && b <= 0x29) || (b >= 0x30 && b <= 0x39) || (b >= 0x40 && b <= 0x5A) ||
          (b >= 0x60 && b <= 0x7A);

@@ -21,7 +21,7 @@
 using SectorBlock = std::vector<uint8_t, dos::ReserveArenaAllocator<uint8_t>>;
 
 enum class FatKind : uint8_t {
-  Fat12 = 0,       // up to 4084 clusters
+  Fat12 = 0,  // up to 4084 clusters
   Fat16 = 1,
   Fat16Large = 2,  // a FAT16 of more than 65535 sectors (the 32-bit sector count)
 };
@@ -76,8 +76,8 @@ bool WriteSectors(char letter, uint32_t first, uint16_t count, const void* buffe
 
 // The FAT: LoadFat reads copy 1 (LoadFatCopy any copy, 1-based) into a new
 // block; false when memory is refused (std::bad_alloc is caught;
-// *memoryRefused tells) or the read fails. SaveFat writes the block to every copy, first to last, and returns 0
-// or the number of the copy whose write failed (later copies are not written).
+// *memoryRefused tells) or the read fails. SaveFat writes the block to every copy, first to last,
+// and returns 0 or the number of the copy whose write failed (later copies are not written).
 bool LoadFat(const TDiskInfo& info, SectorBlock& fat, bool* memoryRefused = nullptr);
 bool LoadFatCopy(const TDiskInfo& info, int copy, SectorBlock& fat, bool* memoryRefused = nullptr);
 int SaveFat(const TDiskInfo& info, std::span<const uint8_t> fat);
@@ -247,8 +247,8 @@ class TDisk {
 };
 
 // Messages of the layer (the system's own texts).
-extern const char* const MsgInvalidDrive;          // "Invalid drive"
-extern const char* const MsgUnrecognizedFormat;    // "Unrecognized disk format"
-extern const char* const MsgErrorReadingDirectory; // "Error reading directory"
-extern const char* const MsgPathNotFound;          // "Path not found"
-extern const char* const MsgInsufficientMemory;    // "Insufficient memory"
+extern const char* const MsgInvalidDrive;           // "Invalid drive"
+extern const char* const MsgUnrecognizedFormat;     // "Unrecognized disk format"
+extern const char* const MsgErrorReadingDirectory;  // "Error reading directory"
+extern const char* const MsgPathNotFound;           // "Path not found"
+extern const char* const MsgInsufficientMemory;     // "Insufficient memory"

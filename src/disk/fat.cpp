@@ -4,8 +4,8 @@
 // c * 3 / 2, in the low 12 bits of the word there for an even c, in the high
 // 12 bits for an odd one. A 16-bit FAT holds entry c as the word at c * 2.
 #include "disk/disk.h"
-#include "platform/dos/disk.h"
 #include "platform/base/littleendian.h"
+#include "platform/dos/disk.h"
 
 bool ReadSectors(char letter, uint32_t first, uint16_t count, void* buffer) {
   return dos::ReadSectors(letter, first, count, buffer) == 0;
@@ -88,7 +88,8 @@ DiskArea SectorArea(const TDiskInfo& info, uint32_t sector, int* fatCopy) {
   if (sector == 0) return DiskArea::Boot;
   if (sector < info.ReservedSectors) return DiskArea::Reserved;
   if (sector < info.RootSector()) {
-    if (fatCopy) *fatCopy = static_cast<int>((sector - info.ReservedSectors) / info.SectorsPerFat) + 1;
+    if (fatCopy)
+      *fatCopy = static_cast<int>((sector - info.ReservedSectors) / info.SectorsPerFat) + 1;
     return DiskArea::Fat;
   }
   if (sector < info.FirstDataSector) return DiskArea::Root;
@@ -155,12 +156,14 @@ std::string ChainRuns(const std::vector<uint16_t>& clusters) {
 }
 
 std::string ChainFaultText(const ChainWalk& walk) {
-  const std::string last = walk.Clusters.empty() ? std::string("?") : std::to_string(walk.Clusters.back());
+  const std::string last =
+      walk.Clusters.empty() ? std::string("?") : std::to_string(walk.Clusters.back());
   const std::string link = std::to_string(walk.Link);
   switch (walk.End) {
     case ChainEnd::EndMark:
     case ChainEnd::Limit: return "";
-    case ChainEnd::Free: return "cluster " + last + " links to " + (walk.Link ? "cluster 1" : "a free entry (0)");
+    case ChainEnd::Free:
+      return "cluster " + last + " links to " + (walk.Link ? "cluster 1" : "a free entry (0)");
     case ChainEnd::Bad: return "cluster " + last + " is marked bad";
     case ChainEnd::Beyond: return "cluster " + last + " links past the last cluster (" + link + ")";
     case ChainEnd::Loop: return "cluster " + last + " links back to cluster " + link + " (a loop)";

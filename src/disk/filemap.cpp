@@ -4,7 +4,8 @@
 
 bool FindFileEntry(TDisk& disk, const std::string& fullPath, DirEntry& entry) {
   std::size_t slash = fullPath.rfind('\\');
-  if (fullPath.size() < 3 || slash == std::string::npos || slash + 1 >= fullPath.size()) return false;
+  if (fullPath.size() < 3 || slash == std::string::npos || slash + 1 >= fullPath.size())
+    return false;
   uint8_t wanted[11];
   if (!NameField(fullPath.substr(slash + 1), wanted)) return false;
   std::string dir = fullPath.substr(0, slash + 1);
@@ -12,7 +13,8 @@ bool FindFileEntry(TDisk& disk, const std::string& fullPath, DirEntry& entry) {
   while (disk.DirRead(dir)) {
     for (uint16_t i = 0; i < disk.EntriesPerSector; ++i) {
       DirEntry e = disk.EntryCopy(i);
-      if (e.IsDirectory() || e.Size() == 0 || !IsValidEntryName(e.Raw) || !NameMatches(e.Raw, wanted))
+      if (e.IsDirectory() || e.Size() == 0 || !IsValidEntryName(e.Raw) ||
+          !NameMatches(e.Raw, wanted))
         continue;
       disk.EntryIndex = i;
       entry = e;
@@ -35,9 +37,10 @@ FileMap MapFile(const TDisk& disk, const DirEntry& entry) {
   };
   for (;;) {
     if (!info.IsCluster(c)) {
-      broken(map.Count == 0 ? "first cluster " + std::to_string(c) + " is not on the disk"
-                            : "cluster " + std::to_string(map.Marked.back()) + " links to " +
-                                  (c == FatBad ? std::string("a bad mark") : "cluster " + std::to_string(c)));
+      broken(map.Count == 0
+                 ? "first cluster " + std::to_string(c) + " is not on the disk"
+                 : "cluster " + std::to_string(map.Marked.back()) + " links to " +
+                       (c == FatBad ? std::string("a bad mark") : "cluster " + std::to_string(c)));
       return map;
     }
     // More clusters than the disk has: the chain runs round in a loop.
@@ -52,7 +55,10 @@ FileMap MapFile(const TDisk& disk, const DirEntry& entry) {
     c = next;
     if (IsEndOfChain(next) || map.Count >= n) break;
   }
-  if (map.Count < n) broken("the chain ends after " + std::to_string(map.Count) + " of " + std::to_string(n) + " clusters");
-  else if (!IsEndOfChain(static_cast<uint16_t>(c)) && info.IsCluster(c)) map.Marked.push_back(static_cast<uint16_t>(c));
+  if (map.Count < n)
+    broken("the chain ends after " + std::to_string(map.Count) + " of " + std::to_string(n) +
+           " clusters");
+  else if (!IsEndOfChain(static_cast<uint16_t>(c)) && info.IsCluster(c))
+    map.Marked.push_back(static_cast<uint16_t>(c));
   return map;
 }

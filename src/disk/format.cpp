@@ -15,14 +15,14 @@
 // | 510    | 2    | 55h AAh                                           |
 #include "disk/format.h"
 
-#include <ctime>
 #include <cstring>
+#include <ctime>
 
+#include "platform/base/dostime.h"
+#include "platform/base/littleendian.h"
 #include "platform/dos/disk.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/errors.h"
-#include "platform/base/dostime.h"
-#include "platform/base/littleendian.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ static_assert(ofsType + 8 == ofsBootCode);
 //   wait: xor ax,ax / int 16h / int 19h
 constexpr uint8_t BootCode[] = {
     0x31, 0xC0, 0x8E, 0xD8, 0x31, 0xDB, 0xBE, 0x00, 0x00,  // mov si: patched
-    0xAC, 0x08, 0xC0, 0x74, 0x06, 0xB4, 0x0E, 0xCD, 0x10, 0xEB, 0xF5,
-    0x31, 0xC0, 0xCD, 0x16, 0xCD, 0x19,
+    0xAC, 0x08, 0xC0, 0x74, 0x06, 0xB4, 0x0E, 0xCD, 0x10,
+    0xEB, 0xF5, 0x31, 0xC0, 0xCD, 0x16, 0xCD, 0x19,
 };
 constexpr std::size_t ofsMessagePointer = 7;
 constexpr char BootMessage[] = "\r\nThis disk is not bootable.\r\nPress a key to try again.\r\n";
@@ -79,13 +79,15 @@ bool ValidVolumeLabel(const std::string& label) {
   return true;
 }
 
-std::vector<uint8_t> BuildFileSystem(const FatGeometry& g, const std::string& label, uint32_t serial) {
+std::vector<uint8_t> BuildFileSystem(const FatGeometry& g, const std::string& label,
+                                     uint32_t serial) {
   std::vector<uint8_t> disk = BuildSystemArea(g, label, serial);
   disk.resize(std::size_t{g.TotalSectors} * g.BytesPerSector);
   return disk;
 }
 
-std::vector<uint8_t> BuildSystemArea(const FatGeometry& g, const std::string& label, uint32_t serial) {
+std::vector<uint8_t> BuildSystemArea(const FatGeometry& g, const std::string& label,
+                                     uint32_t serial) {
   const std::size_t bps = g.BytesPerSector;
   const uint32_t rootSectors = (uint32_t{g.RootEntries} * 32 + bps - 1) / bps;
   const uint32_t firstData = g.ReservedSectors + uint32_t{g.Fats} * g.SectorsPerFat + rootSectors;
@@ -153,7 +155,9 @@ bool FormatDrive(char letter, const FatGeometry& g, const std::string& label, ui
   std::vector<uint8_t> disk = BuildFileSystem(g, label, serial);
   switch (dos::ReplaceDiskContents(letter, disk.data(), disk.size())) {
     case dos::deOk: return true;
-    case dos::deInvalidDrive: error = name + " is a folder: only disk image drives can be formatted"; break;
+    case dos::deInvalidDrive:
+      error = name + " is a folder: only disk image drives can be formatted";
+      break;
     case dos::deAccessDenied: error = name + " is a mounted device: it cannot be formatted"; break;
     case dos::deWriteProtect: error = name + " is read-only"; break;
     case dos::deHandleDiskFull: error = name + " is too small for this format"; break;

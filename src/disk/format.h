@@ -30,10 +30,12 @@ const std::vector<FloppyFormat>& FloppyFormats();
 // bootable), the FATs with their media entries, a root directory holding the
 // volume label when one is given, the data area zeroed. The FAT kind follows
 // the cluster count. The label is cut to 11 characters and upper-cased.
-std::vector<uint8_t> BuildFileSystem(const FatGeometry& g, const std::string& label, uint32_t serial);
+std::vector<uint8_t> BuildFileSystem(const FatGeometry& g, const std::string& label,
+                                     uint32_t serial);
 // Only the sectors before the data area (boot sector, FATs, root): what a
 // large disk needs written, the rest being zeros.
-std::vector<uint8_t> BuildSystemArea(const FatGeometry& g, const std::string& label, uint32_t serial);
+std::vector<uint8_t> BuildSystemArea(const FatGeometry& g, const std::string& label,
+                                     uint32_t serial);
 
 // A volume label the root may hold: up to 11 characters of DOS names
 // (blanks allowed inside).

@@ -4,7 +4,9 @@
 
 namespace {
 
-std::string Allocated(const std::string& area) { return std::string(OwnerAllocatedTo) + "\r\r" + area; }
+std::string Allocated(const std::string& area) {
+  return std::string(OwnerAllocatedTo) + "\r\r" + area;
+}
 
 bool ChainHolds(const TDisk& disk, const DirEntry& entry, uint16_t cluster) {
   ChainWalk walk = WalkChain(disk.Fat, disk.Info, entry.FirstCluster());
@@ -72,7 +74,8 @@ bool OwnerTable::Build(TDisk& disk, std::string* failure) {
         owner.Path = EntryPath(dirPath, entry).substr(drive);
         owner.Entry = entry;
         const int32_t index = static_cast<int32_t>(list_.size());
-        if (entry.FirstCluster() != 0) owner.Chain = WalkChain(disk.Fat, info, entry.FirstCluster());
+        if (entry.FirstCluster() != 0)
+          owner.Chain = WalkChain(disk.Fat, info, entry.FirstCluster());
         for (uint16_t c : owner.Chain.Clusters) {
           if (owners_[c] == None) {
             owners_[c] = index;

@@ -32,9 +32,9 @@ class OwnerTable {
  public:
   static constexpr int32_t None = -1;
   struct Owner {
-    std::string Path;    // without the drive: "\DOS\", "\README.TXT"
+    std::string Path;  // without the drive: "\DOS\", "\README.TXT"
     DirEntry Entry;
-    ChainWalk Chain;     // its whole chain
+    ChainWalk Chain;                 // its whole chain
     int32_t CrossLinkedWith = None;  // the owner that claimed a cluster first
     uint16_t CrossCluster = 0;
   };

@@ -31,8 +31,10 @@ bool SearchSectors(const TDiskInfo& info, uint32_t fromSector, uint32_t fromOffs
     const uint64_t windowAt = carry.empty() ? chunkAt : carryAt;
     const std::size_t skip = static_cast<std::size_t>(startAt > windowAt ? startAt - windowAt : 0);
     if (skip < window.size()) {
-      long found = ignoreCase ? SearchBytesNoCase(window.data() + skip, window.size() - skip, pattern.data(), pattern.size())
-                              : SearchBytes(window.data() + skip, window.size() - skip, pattern.data(), pattern.size());
+      long found = ignoreCase ? SearchBytesNoCase(window.data() + skip, window.size() - skip,
+                                                  pattern.data(), pattern.size())
+                              : SearchBytes(window.data() + skip, window.size() - skip,
+                                            pattern.data(), pattern.size());
       if (found >= 0) {
         const uint64_t at = windowAt + skip + static_cast<uint64_t>(found);
         sector = static_cast<uint32_t>(at / bps);

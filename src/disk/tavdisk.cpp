@@ -36,7 +36,8 @@ std::unique_ptr<TDisk> OpenImage(const std::string& image) {
   std::error_code ec;
   std::string host = std::filesystem::absolute(image, ec).lexically_normal().string();
   if (ec || !std::filesystem::exists(host, ec)) throw Failure{image + ": no such file"};
-  if (std::filesystem::is_directory(host, ec)) throw Failure{image + ": is a folder, not a disk image"};
+  if (std::filesystem::is_directory(host, ec))
+    throw Failure{image + ": is a folder, not a disk image"};
   if (!std::filesystem::is_regular_file(host, ec) && !std::filesystem::is_block_file(host, ec))
     throw Failure{image + ": is neither a disk image nor a block device"};
   std::vector<dos::Drive> drives;
@@ -93,10 +94,14 @@ void Owners(TDisk& disk, uint32_t first, uint32_t last, std::ostream& out) {
         uint16_t v = disk.FatEntry(c);
         out << "data\t" << c << '\t';
         int32_t owner = table.OwnerOf(c);
-        if (v == FatFree) out << "free";
-        else if (v == FatBad) out << "bad";
-        else if (owner == OwnerTable::None) out << "lost";
-        else out << Shown(table.Owners()[owner].Path);
+        if (v == FatFree)
+          out << "free";
+        else if (v == FatBad)
+          out << "bad";
+        else if (owner == OwnerTable::None)
+          out << "lost";
+        else
+          out << Shown(table.Owners()[owner].Path);
         break;
       }
     }
@@ -111,7 +116,8 @@ bool Map(TDisk& disk, const std::vector<std::string>& paths, std::ostream& out, 
     std::string path = tv::Utf8ToCp437(given);
     for (char& c : path)
       if (c == '/') c = '\\';
-    if (path.size() >= 2 && path[1] == ':') path.erase(0, 2);  // a drive given: the image is the drive
+    if (path.size() >= 2 && path[1] == ':')
+      path.erase(0, 2);  // a drive given: the image is the drive
     if (path.empty() || path[0] != '\\') path = "\\" + path;
     DirEntry entry;
     if (!FindFileEntry(disk, std::string(1, Letter) + ":" + path, entry)) {
@@ -129,7 +135,8 @@ bool Map(TDisk& disk, const std::vector<std::string>& paths, std::ostream& out, 
     std::string shown = path;
     for (char& c : shown)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    out << Shown(shown) << '\t' << map.First << '\t' << ChainRuns(own) << '\t' << map.Fragments << '\n';
+    out << Shown(shown) << '\t' << map.First << '\t' << ChainRuns(own) << '\t' << map.Fragments
+        << '\n';
   }
   return allFound;
 }
@@ -142,7 +149,7 @@ bool Check(TDisk& disk, std::ostream& out) {
   out << report.Files << " files, " << report.Directories << " directories, "
       << report.ClustersInUse << "/" << disk.Info.TotalClusters << " clusters in use, "
       << report.BadClusters << " bad, "
-      << (report.Problems.empty()        ? std::string("no problems")
+      << (report.Problems.empty()       ? std::string("no problems")
           : report.Problems.size() == 1 ? std::string("1 problem")
                                         : std::to_string(report.Problems.size()) + " problems")
       << '\n';

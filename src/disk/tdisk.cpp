@@ -212,7 +212,8 @@ bool TDisk::SetParentLinks(uint16_t value) {
       if (!sub.IsDirectory() || sub.Size() != 0 || !::IsValidEntryName(sub.Raw)) continue;
       uint32_t first = ClusterToSector(Info, sub.FirstCluster());
       if (!Info.IsCluster(sub.FirstCluster()) ||
-          !::ReadSectors(Info.Letter(), first, 1, sector.data()) || !IsDotDot(&sector[ofsDotDotEntry])) {
+          !::ReadSectors(Info.Letter(), first, 1, sector.data()) ||
+          !IsDotDot(&sector[ofsDotDotEntry])) {
         failed = true;
         break;
       }

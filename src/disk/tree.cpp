@@ -7,7 +7,9 @@ namespace {
 // Silences the disk's reports for the walk and puts the handler back.
 class QuietDisk {
  public:
-  explicit QuietDisk(TDisk& disk) : disk_(disk), saved_(std::move(disk.OnError)) { disk.OnError = nullptr; }
+  explicit QuietDisk(TDisk& disk) : disk_(disk), saved_(std::move(disk.OnError)) {
+    disk.OnError = nullptr;
+  }
   ~QuietDisk() { disk_.OnError = std::move(saved_); }
   QuietDisk(const QuietDisk&) = delete;
   QuietDisk& operator=(const QuietDisk&) = delete;

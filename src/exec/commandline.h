@@ -8,8 +8,8 @@
 #include <vector>
 
 struct HostCommand {
-    std::string Program;             // absolute host path or a name for the host PATH
-    std::vector<std::string> Args;   // argv[1..]
+  std::string Program;            // absolute host path or a name for the host PATH
+  std::vector<std::string> Args;  // argv[1..]
 };
 
 // The batch runner program: $TAV_BATCH_PROGRAM, else "tav-launch" next to the

@@ -10,15 +10,15 @@
 #include <vector>
 
 struct LauncherOptions {
-    std::string TavProgram;             // host program of the shell ("" = as a TAV line finds it)
-    std::vector<std::string> TavArgs;
-    // After Goto Dir's batch file: an interactive shell in the folder it chose;
-    // leaving it (EXIT, or M as its last line says) returns to the shell.
-    bool ShellAfterGotoDir = true;
-    // The loop runs for a TAV line of a batch file: when it ends it leaves an
-    // empty TAVCPROG.BAT for the line after it (M.BAT's TAVCPROG), which has
-    // nothing left to run.
-    bool ForBatchLine = false;
+  std::string TavProgram;  // host program of the shell ("" = as a TAV line finds it)
+  std::vector<std::string> TavArgs;
+  // After Goto Dir's batch file: an interactive shell in the folder it chose;
+  // leaving it (EXIT, or M as its last line says) returns to the shell.
+  bool ShellAfterGotoDir = true;
+  // The loop runs for a TAV line of a batch file: when it ends it leaves an
+  // empty TAVCPROG.BAT for the line after it (M.BAT's TAVCPROG), which has
+  // nothing left to run.
+  bool ForBatchLine = false;
 };
 
 // Set in the environment of every start of the shell after the first, so the

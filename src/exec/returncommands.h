@@ -9,16 +9,16 @@
 #include <string>
 
 class ReturnCommands {
-public:
-    ReturnCommands();
-    ~ReturnCommands();
-    ReturnCommands(const ReturnCommands&) = delete;
-    ReturnCommands& operator=(const ReturnCommands&) = delete;
+ public:
+  ReturnCommands();
+  ~ReturnCommands();
+  ReturnCommands(const ReturnCommands&) = delete;
+  ReturnCommands& operator=(const ReturnCommands&) = delete;
 
-    const std::string& Folder() const { return folder_; }   // "" when it could not be made
+  const std::string& Folder() const { return folder_; }  // "" when it could not be made
 
-private:
-    std::string folder_;
-    std::string oldPath_;
-    bool hadPath_ = false;
+ private:
+  std::string folder_;
+  std::string oldPath_;
+  bool hadPath_ = false;
 };

@@ -11,21 +11,22 @@
 // What the command layer needs of the rest of the program; main wires these
 // (each may stay empty: it is then skipped, or a plain default is used).
 struct DosCommandHooks {
-    std::function<void()> SuspendScreen;      // tv::SuspendScreen
-    std::function<void()> ResumeScreen;       // tv::ResumeScreen, broadcast 54002, redraw all
-    std::function<bool()> SwapMode;           // ConfigRecord option 0x0200
-    std::function<std::string()> SwapDir;     // ConfigRecord SwapDir
-    std::function<std::string()> StartDir;    // StartDir
-    // After a failed swap: MsgBox(SwapFailedText, 0401h), clear option 0x0200, save TAV.CFG.
-    std::function<void()> SwapFailed;
-    // An error box for a refused command (too long, ...): MsgBox(text, 0401h).
-    std::function<void(const std::string&)> Error;
-    // Waits for a key with a non-zero character code (the pause); default reads the terminal.
-    std::function<void()> WaitKey;
+  std::function<void()> SuspendScreen;    // tv::SuspendScreen
+  std::function<void()> ResumeScreen;     // tv::ResumeScreen, broadcast 54002, redraw all
+  std::function<bool()> SwapMode;         // ConfigRecord option 0x0200
+  std::function<std::string()> SwapDir;   // ConfigRecord SwapDir
+  std::function<std::string()> StartDir;  // StartDir
+  // After a failed swap: MsgBox(SwapFailedText, 0401h), clear option 0x0200, save TAV.CFG.
+  std::function<void()> SwapFailed;
+  // An error box for a refused command (too long, ...): MsgBox(text, 0401h).
+  std::function<void(const std::string&)> Error;
+  // Waits for a key with a non-zero character code (the pause); default reads the terminal.
+  std::function<void()> WaitKey;
 };
 extern DosCommandHooks DosCommandLayer;
 
-inline constexpr const char* SwapFailedText = "Unable to perform memory swap, Swapping Mode disabled";
+inline constexpr const char* SwapFailedText =
+    "Unable to perform memory swap, Swapping Mode disabled";
 inline constexpr const char* ShellBannerText = "Type EXIT to return to Tavora...";
 inline constexpr const char* PressAnyKeyText = "Press any key...";
 inline constexpr const char* CommandTooLongText = "Command line too long";
@@ -40,7 +41,8 @@ using SwapExecEntry = int16_t (*)(const std::string& command, bool useShell,
 void BindSwapEngine(SwapExecEntry entry, bool* useEmsSwap);
 
 // Runs Command (empty without Pause: an interactive shell); Pause waits for a
-// key afterwards (and never swaps; an empty command then runs as an empty -c line). The screen is back and redrawn when it returns.
+// key afterwards (and never swaps; an empty command then runs as an empty -c line). The screen is
+// back and redrawn when it returns.
 void RunDosCommand(const std::string& command, bool pause);
 
 // The swap file path: SwapDir (or StartDir) with a backslash, then TAV.SWP.

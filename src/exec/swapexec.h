@@ -49,8 +49,8 @@ void SetShowMessages(bool show);
 bool ShowMessages();
 
 // Reads $TAV_EMS_KB and installs the exit and signal handlers that remove a
-// swap file and free the stand-in pages on every way out. SwapExec calls it too; calling it at start
-// makes sure it is there before anything is swapped.
+// swap file and free the stand-in pages on every way out. SwapExec calls it too; calling it at
+// start makes sure it is there before anything is swapped.
 void InitSwapEngine();
 
 constexpr std::size_t SwapPathMax = 79;

@@ -106,7 +106,7 @@ struct RepairResult {
   std::int32_t SlotsDropped = 0;  // freed or torn slots left out
   bool Renumbered = false;        // a record has a new number
   bool JournalReplayed = false, JournalDiscarded = false;
-  std::string Problem;            // what stopped the repair, beside FbErrorCode
+  std::string Problem;  // what stopped the repair, beside FbErrorCode
 };
 void FbRepair(std::string_view Name, const RepairShape& Shape, RepairResult& Result);
 

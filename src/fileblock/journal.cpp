@@ -194,8 +194,7 @@ void ResetGroup(Fileblock fb) {
 }
 
 bool Truncate(Fileblock fb) {
-  if (!FileTruncate(fb->JournalFile, 1) ||
-      (fb->Journal.Durable && !FileCommit(fb->JournalFile)))
+  if (!FileTruncate(fb->JournalFile, 1) || (fb->Journal.Durable && !FileCommit(fb->JournalFile)))
     return false;
   fb->Journal.End = 1;
   fb->Journal.Unsynced = false;
@@ -585,7 +584,8 @@ bool JournalTake(Fileblock fb, int area, std::int32_t slot, std::int32_t next) {
     if (!JournalHeader(fb, area, next)) return false;
   } else if (!j.Pages.count(PageKey(area, slot))) {
     if (!AppendSlotBytes(fb, area, slot, next, fb->Areas[area].FreeCount)) return false;
-  } else if (auto freed = j.FreedFirstBytes.find(slot); area == 0 && freed != j.FreedFirstBytes.end()) {
+  } else if (auto freed = j.FreedFirstBytes.find(slot);
+             area == 0 && freed != j.FreedFirstBytes.end()) {
     // A record freed in this change and now overwritten: its pair gives
     // back the four bytes its link took, the image the rest.
     if (!AppendRecordImage(fb, slot, freed->second)) return false;
@@ -637,9 +637,9 @@ std::int64_t OpBegin(Fileblock fb) {
 void OpEnd(Fileblock fb, std::int64_t mark, std::uint16_t rollbackCode) {
   // A refusal before any change (a duplicate key, a missing one) has
   // nothing to roll back and keeps its own number.
-  const bool refusal = !FbOk && (FbErrorCode == FbErrDuplicate || FbErrorCode == FbErrRemoveMissing ||
-                                 FbErrorCode == FbErrKeyTooLong ||
-                                 FbErrorCode == FbErrDeleteRecordZero);
+  const bool refusal =
+      !FbOk && (FbErrorCode == FbErrDuplicate || FbErrorCode == FbErrRemoveMissing ||
+                FbErrorCode == FbErrKeyTooLong || FbErrorCode == FbErrDeleteRecordZero);
   if (!fb->JournalMode) {
     if (!FbOk && !refusal) fb->ChangeFailed = true;
     return;

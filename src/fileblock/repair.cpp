@@ -81,7 +81,8 @@ std::vector<bool> FreedSlots(const File& data, const DataHeader& h, std::int32_t
   std::vector<bool> freed(static_cast<std::size_t>(slots) + 1, false);
   if (!DataHeaderSane(h) || h.RecLen != recLen) return freed;
   std::int32_t slot = h.FreeHead;
-  for (std::int32_t n = 0; slot >= 1 && slot <= std::min(h.Allocated, slots) && n < h.FreeCount; ++n) {
+  for (std::int32_t n = 0; slot >= 1 && slot <= std::min(h.Allocated, slots) && n < h.FreeCount;
+       ++n) {
     if (freed[static_cast<std::size_t>(slot)]) break;
     freed[static_cast<std::size_t>(slot)] = true;
     unsigned char link[4];
@@ -158,14 +159,17 @@ class Repair {
       return Refuse(r_, FbErrDataCorrupt, "the record length in the header is damaged: give it");
     }
     const bool keyCountSound = header_.KeyCount <= MaxKeys;
-    const IndexHeaders onDisk = ReadIndexHeaders(names_.Index, keyCountSound ? header_.KeyCount : 0);
+    const IndexHeaders onDisk =
+        ReadIndexHeaders(names_.Index, keyCountSound ? header_.KeyCount : 0);
     if (shape_.KeyCount >= 0) {
       keyCount_ = shape_.KeyCount;
       keys_ = shape_.Keys;
       // Sound headers that tell another key table are another layout.
       bool differs = keyCountSound && onDisk.Sound && header_.KeyCount != keyCount_;
-      for (std::size_t k = 0; keyCountSound && onDisk.Sound && !differs && k < onDisk.Keys.size(); ++k)
-        differs = onDisk.Keys[k].KeyLen != keys_[k].KeyLen || onDisk.Keys[k].AllowDups != keys_[k].AllowDups;
+      for (std::size_t k = 0; keyCountSound && onDisk.Sound && !differs && k < onDisk.Keys.size();
+           ++k)
+        differs = onDisk.Keys[k].KeyLen != keys_[k].KeyLen ||
+                  onDisk.Keys[k].AllowDups != keys_[k].AllowDups;
       if (differs) {
         KeyTable disk{};
         for (std::size_t k = 0; k < onDisk.Keys.size(); ++k) disk[k] = onDisk.Keys[k];
@@ -175,9 +179,11 @@ class Repair {
       }
     } else {
       if (!keyCountSound)
-        return Refuse(r_, FbErrTooManyKeys, "the key count in the header is damaged: give the key table");
+        return Refuse(r_, FbErrTooManyKeys,
+                      "the key count in the header is damaged: give the key table");
       if (!onDisk.Sound)
-        return Refuse(r_, FbErrIndexCorrupt, "an index header lost its key length: give the key table");
+        return Refuse(r_, FbErrIndexCorrupt,
+                      "an index header lost its key length: give the key table");
       keyCount_ = header_.KeyCount;
       for (std::size_t k = 0; k < onDisk.Keys.size(); ++k) keys_[k] = onDisk.Keys[k];
     }
@@ -190,7 +196,8 @@ class Repair {
     std::int64_t size = 0;
     if (!FileSize(data_, size)) return false;
     // Slots beyond the header's count were added after its last write.
-    const std::int32_t slots = static_cast<std::int32_t>(std::min<std::int64_t>(size / recLen_ - 1, INT32_MAX - 1));
+    const std::int32_t slots =
+        static_cast<std::int32_t>(std::min<std::int64_t>(size / recLen_ - 1, INT32_MAX - 1));
     const std::vector<bool> freed = FreedSlots(data_, header_, std::max(slots, 0), recLen_);
     newName_ = NewSetName(names_.Data);
     const bool convert = static_cast<bool>(shape_.Convert);
@@ -216,8 +223,8 @@ class Repair {
         FbInsertKey(fb, k, recNo, key);
         ok = FbOk;
         if (!ok && FbErrorCode == FbErrDuplicate)
-          r_.Problem = "record " + std::to_string(n) + " has the key " + key + " of another in index " +
-                       std::to_string(k);
+          r_.Problem = "record " + std::to_string(n) + " has the key " + key +
+                       " of another in index " + std::to_string(k);
       }
       if (ok) {
         ++r_.Records;

@@ -116,13 +116,16 @@ struct Layout {
 // the keys are where the form puts them, built as the form builds them.
 TavdbKeysOf KeysOf;
 
-std::string BaseName(const std::string& base) { return std::filesystem::path(base).filename().string(); }
+std::string BaseName(const std::string& base) {
+  return std::filesystem::path(base).filename().string();
+}
 
 bool OfForm(Fileblock fb, const std::string& base) {
   std::vector<std::string> keys;
   std::string problem;
-  return KeysOf && KeysOf(BaseName(base), std::string(static_cast<std::size_t>(fb->Areas[0].SlotSize), '\0'),
-                          keys, problem);
+  return KeysOf &&
+         KeysOf(BaseName(base), std::string(static_cast<std::size_t>(fb->Areas[0].SlotSize), '\0'),
+                keys, problem);
 }
 
 // The key a record has in each index ([0] for index 1): as its form builds
@@ -187,8 +190,9 @@ class Session {
     // The journal lies beside the files: their folder must take a new file.
     if (!FbOk) {
       const std::string dos = DosDetail();
-      throw Failure{FbErrorCode, "", (dos.empty() ? "" : dos + ": ") + "the journal " +
-                                         fb_->JournalFile.Path + " cannot be made"};
+      throw Failure{FbErrorCode, "",
+                    (dos.empty() ? "" : dos + ": ") + "the journal " + fb_->JournalFile.Path +
+                        " cannot be made"};
     }
   }
   ~Session() {
@@ -218,7 +222,8 @@ std::string LiveRecord(Fileblock fb, const std::string& n, std::uint16_t freedCo
   const std::string where = "record " + n;
   const std::int32_t last = fb->Areas[0].Allocated;
   if (!ParseInt(n, rec)) throw Failure{FbErrRead, where, "not a record number"};
-  if (rec < 1 && freedCode == FbErrDeleteRecordZero) throw Failure{FbErrDeleteRecordZero, where, ""};
+  if (rec < 1 && freedCode == FbErrDeleteRecordZero)
+    throw Failure{FbErrDeleteRecordZero, where, ""};
   if (rec < 1) throw Failure{FbErrRead, where, "records are numbered from 1"};
   if (rec > last)
     throw Failure{FbErrRead, where,
@@ -406,7 +411,9 @@ void Load(const std::string& base, bool journal, std::istream& in, std::ostream&
   Session s(base, journal ? Journal::Durable : Journal::Undo);
   Fileblock fb = s.Fb();
   if (OfForm(fb, base))
-    throw Failure{0, base, "a database of the shell: its form makes its records, so load takes only bases tavdb made"};
+    throw Failure{
+        0, base,
+        "a database of the shell: its form makes its records, so load takes only bases tavdb made"};
   const Layout lay(fb);
   tavdb::LineReader lines(in, lay.MaxLine());
   tavdb::LoadLine fields;
@@ -592,8 +599,7 @@ bool CheckAll(const std::string& base, std::ostream& out) {
   if (problems.empty()) {
     const std::int32_t freed = fb->Areas[0].FreeCount;
     out << "ok: " << Count(FbRecordsInUse(fb), "record") << ", " << Count(freed, "freed slot")
-        << ", " << Count(fb->KeyCount, "index", "indexes")
-        << " in order and complete\n";
+        << ", " << Count(fb->KeyCount, "index", "indexes") << " in order and complete\n";
   }
   s.Close();
   return problems.empty();
@@ -634,7 +640,8 @@ void RepairFiles(const std::string& base, const std::vector<std::string>& a, std
       if (freed) return false;
       for (int k = 1; k <= MaxKeys && keys[static_cast<std::size_t>(k - 1)].KeyLen; ++k) {
         const std::size_t at = keyAt(k, keys);
-        if (at < rec.size() && static_cast<unsigned char>(rec[at]) > keys[static_cast<std::size_t>(k - 1)].KeyLen)
+        if (at < rec.size() &&
+            static_cast<unsigned char>(rec[at]) > keys[static_cast<std::size_t>(k - 1)].KeyLen)
           return false;
       }
       return true;

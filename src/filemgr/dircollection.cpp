@@ -14,8 +14,10 @@ std::vector<DosName> SplitPath(std::string_view path) {
     part.clear();
   };
   for (char c : path) {
-    if (c == '\\') flush();
-    else part += Up(c);
+    if (c == '\\')
+      flush();
+    else
+      part += Up(c);
   }
   flush();
   return parts;
@@ -60,8 +62,10 @@ int TDirCollection::LowerBound(const DosName* const* names, int n) const {
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
     int len = Chain(mid, chain);
-    if (CompareNames(chain, len, names, n) < 0) lo = mid + 1;
-    else hi = mid;
+    if (CompareNames(chain, len, names, n) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo;
 }
@@ -149,8 +153,10 @@ void TDirCollection::RemoveSubtree(int i) {
   int end = SubtreeEnd(i), count = end - i;
   int parent = At(i).Parent;
   auto relocate = [&](int& mark) {
-    if (mark >= i && mark < end) mark = parent;
-    else if (mark >= end) mark -= count;
+    if (mark >= i && mark < end)
+      mark = parent;
+    else if (mark >= end)
+      mark -= count;
   };
   relocate(Home);
   relocate(Origin);
@@ -182,8 +188,10 @@ int TDirCollection::Rename(int i, std::string_view name) {
     if (At(j).Parent >= end) At(j).Parent -= count;
   if (parent >= end) parent -= count;
   for (int& m : marks)
-    if (m >= i && m < end) m = -2 - (m - i);  // inside the block: kept relative
-    else if (m >= end) m -= count;
+    if (m >= i && m < end)
+      m = -2 - (m - i);  // inside the block: kept relative
+    else if (m >= end)
+      m -= count;
 
   block[0].Name.Set(name);
   block[0].Parent = parent;
@@ -196,8 +204,10 @@ int TDirCollection::Rename(int i, std::string_view name) {
   for (int j = at + count; j < Count(); ++j)
     if (At(j).Parent >= at) At(j).Parent += count;
   for (int& m : marks)
-    if (m <= -2) m = at + (-2 - m);
-    else if (m >= at) m += count;
+    if (m <= -2)
+      m = at + (-2 - m);
+    else if (m >= at)
+      m += count;
   Home = marks[0], Origin = marks[1], Target = marks[2];
   FixLastChild();
   return at;

@@ -14,9 +14,9 @@
 
 // A subdirectory as a walk reports it.
 struct WalkDir {
-  std::string Name;    // the DOS name
+  std::string Name;  // the DOS name
   bool Hidden = false;
-  std::string Where;   // the walk's own locator of it (a host path, a cluster...)
+  std::string Where;  // the walk's own locator of it (a host path, a cluster...)
 };
 
 class DirWalk {

@@ -45,16 +45,14 @@ int CompareEntries(const TFileEntry& a, const TFileEntry& b, uint16_t mode) {
       if (ToTheMinute(a.Time) != ToTheMinute(b.Time))
         return ToTheMinute(a.Time) < ToTheMinute(b.Time) ? -1 : 1;
       return ByName(a, b);
-    case smInvDate:
-      return -CompareEntries(a, b, smDateTime);
+    case smInvDate: return -CompareEntries(a, b, smDateTime);
     case smSize:
       if (int c = Sign(a.Size - b.Size)) return c;
       return ByName(a, b);
     case smRevSize:
       if (int c = Sign(b.Size - a.Size)) return c;
       return ByName(a, b);
-    default:
-      return ByName(a, b);
+    default: return ByName(a, b);
   }
 }
 
@@ -69,7 +67,8 @@ std::string SizeText(int64_t value, int width) {
     value = (value + 1023) / 1024;
     text = std::to_string(value) + units[u];
   }
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  if (static_cast<int>(text.size()) < width)
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
   return text;
 }
 
@@ -110,21 +109,23 @@ bool FilterValid(std::string_view filter) {
   if (filter.find("..") != std::string_view::npos) return false;
   std::size_t dot = filter.find('.');
   std::string_view base = filter.substr(0, dot);
-  std::string_view ext = dot == std::string_view::npos ? std::string_view() : filter.substr(dot + 1);
+  std::string_view ext =
+      dot == std::string_view::npos ? std::string_view() : filter.substr(dot + 1);
   if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
   if (ext.find('.') != std::string_view::npos) return false;
   auto good = [](char c) {
     auto u = static_cast<unsigned char>(c);
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '*' || c == '?' || u >= 0x80 || (u > 0x20 && std::strchr("!#$%&'()-@^_`{}~", c));
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' ||
+           c == '?' || u >= 0x80 || (u > 0x20 && std::strchr("!#$%&'()-@^_`{}~", c));
   };
   return std::all_of(base.begin(), base.end(), good) && std::all_of(ext.begin(), ext.end(), good);
 }
 
 int TFileCollection::Insert(const TFileEntry& e) {
-  auto at = std::lower_bound(Items.begin(), Items.end(), e, [this](const TFileEntry& a, const TFileEntry& b) {
-    return CompareEntries(a, b, SortMode) < 0;
-  });
+  auto at = std::lower_bound(Items.begin(), Items.end(), e,
+                             [this](const TFileEntry& a, const TFileEntry& b) {
+                               return CompareEntries(a, b, SortMode) < 0;
+                             });
   if (at != Items.end() && CompareEntries(*at, e, SortMode) == 0) return -1;
   // The insertion may move the entries: take the start after it.
   auto inserted = Items.insert(at, e);

@@ -30,13 +30,13 @@ const char* SortModeName(uint16_t mode);
 
 struct TFileEntry {
   uint8_t Tag = tsUntagged;
-  uint8_t Attr = 0;    // DOS attribute byte
+  uint8_t Attr = 0;  // DOS attribute byte
   // The entry's directory: 0 for the list's own, k for its collection's
   // Dirs[k - 1] (a gathered list). Compared, and ordered, as a number.
   uint32_t Dir = 0;
-  uint32_t Time = 0;   // DOS packed date (high word) and time
-  int64_t Size = 0;    // bytes (64 bits: files of 2 GiB and more stay positive)
-  DosName Name;        // NAME.EXT as DOS reports it
+  uint32_t Time = 0;  // DOS packed date (high word) and time
+  int64_t Size = 0;   // bytes (64 bits: files of 2 GiB and more stay positive)
+  DosName Name;       // NAME.EXT as DOS reports it
   bool operator==(const TFileEntry&) const = default;
 };
 

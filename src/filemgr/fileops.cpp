@@ -20,7 +20,9 @@ namespace {
 
 constexpr std::size_t BlockSize = 64 * 1024;
 
-bool SamePath(const std::string& a, const std::string& b) { return dos::FExpand(a) == dos::FExpand(b); }
+bool SamePath(const std::string& a, const std::string& b) {
+  return dos::FExpand(a) == dos::FExpand(b);
+}
 
 bool IsReadOnly(const std::string& path) {
   uint8_t attr = 0;
@@ -182,7 +184,9 @@ int ScanDirectoryTree(const std::string& dosDir, DirContents& contents) {
   auto host = dos::ToHost(dosDir);
   if (!host || !dos::IsDir(dosDir)) return dos::dePathNotFound;
   Counting = &contents;
-  int r = ::nftw(host->c_str(), [](const char*, const struct stat* st, int type, struct FTW*) {
+  int r = ::nftw(
+      host->c_str(),
+      [](const char*, const struct stat* st, int type, struct FTW*) {
         if (type == FTW_D || type == FTW_DNR) {
           ++Counting->Dirs;
         } else {
@@ -190,7 +194,8 @@ int ScanDirectoryTree(const std::string& dosDir, DirContents& contents) {
           if (type == FTW_F && !(st->st_mode & S_IWUSR)) Counting->ReadOnly = true;
         }
         return 0;
-      }, 16, FTW_PHYS);
+      },
+      16, FTW_PHYS);
   Counting = nullptr;
   --contents.Dirs;  // the directory itself
   return r == 0 ? dos::deOk : base::DosErrorFromErrno(errno);
@@ -206,8 +211,11 @@ int RemoveDirectoryTree(const std::string& dosDir) {
   if (int e = ScanDirectoryTree(dosDir, c)) return e;
   if (c.ReadOnly) return dos::deAccessDenied;
   auto host = dos::ToHost(dosDir);
-  int r = ::nftw(host->c_str(), [](const char* path, const struct stat*, int type, struct FTW*) {
+  int r = ::nftw(
+      host->c_str(),
+      [](const char* path, const struct stat*, int type, struct FTW*) {
         return (type == FTW_DP ? ::rmdir(path) : ::unlink(path)) == 0 ? 0 : -1;
-      }, 16, FTW_PHYS | FTW_DEPTH);
+      },
+      16, FTW_PHYS | FTW_DEPTH);
   return r == 0 ? dos::deOk : base::DosErrorFromErrno(errno);
 }

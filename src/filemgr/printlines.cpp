@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "services/strings.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
+#include "services/strings.h"
 
 namespace {
 
@@ -26,8 +26,10 @@ bool ReadWhole(const std::string& path, std::string& data, int& error) {
 std::string ExpandTabs(const std::string& line) {
   std::string out;
   for (char c : line) {
-    if (c == '\t') out += std::string(8 - out.size() % 8, ' ');
-    else out += c;
+    if (c == '\t')
+      out += std::string(8 - out.size() % 8, ' ');
+    else
+      out += c;
   }
   return out;
 }
@@ -94,7 +96,8 @@ bool FilePrintLines(const std::string& path, bool hex, bool twoColumn,
   }
   // Each page: the first 66 lines on the left, the next 66 on the right.
   for (std::size_t page = 0; page < text.size(); page += 2 * PageLines) {
-    for (int row = 0; row < PageLines && page + static_cast<std::size_t>(row) < text.size(); ++row) {
+    for (int row = 0; row < PageLines && page + static_cast<std::size_t>(row) < text.size();
+         ++row) {
       std::string left = CutTo(text[page + static_cast<std::size_t>(row)], ColumnWidth);
       std::size_t r = page + PageLines + static_cast<std::size_t>(row);
       std::string right = r < text.size() ? CutTo(text[r], ColumnWidth) : std::string();

@@ -3,10 +3,10 @@
 #include <new>
 #include <vector>
 
-#include "services/strings.h"
 #include "filemgr/dirwalk.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
+#include "services/strings.h"
 
 namespace {
 
@@ -84,10 +84,10 @@ int FileContains(const std::string& path, const std::string& bytes, bool matchCa
       break;
     }
     std::size_t tail = std::min(keep, have);
-    std::copy(buf.begin() + static_cast<long>(have - tail), buf.begin() + static_cast<long>(have), buf.begin());
+    std::copy(buf.begin() + static_cast<long>(have - tail), buf.begin() + static_cast<long>(have),
+              buf.begin());
     have = tail;
   }
   dos::FileClose(h);
   return result;
 }
-

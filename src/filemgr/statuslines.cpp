@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "filemgr/filecollection.h"
 #include "services/paths.h"
 #include "services/strings.h"
-#include "filemgr/filecollection.h"
 
 std::string ListStatusRow(const char* label, const std::string& dir, const std::string& filter,
                           int64_t bytes, int files) {
@@ -13,12 +13,14 @@ std::string ListStatusRow(const char* label, const std::string& dir, const std::
   return label + ShortenPath(dir + "\\" + filter, 35) + tail;
 }
 
-std::string SortStatusRow(uint16_t sortMode, int64_t freeOnTarget, int tagged, int64_t taggedBytes) {
+std::string SortStatusRow(uint16_t sortMode, int64_t freeOnTarget, int tagged,
+                          int64_t taggedBytes) {
   char line[96];
   std::snprintf(line, sizeof line, "Sort:   %-9s %s free on target", SortModeName(sortMode),
                 SizeText(freeOnTarget, 10).c_str());
   if (tagged <= 0) return PadRight(line, 63);
   char more[48];
-  std::snprintf(more, sizeof more, " %s bytes %5d tagged  ", SizeText(taggedBytes, 9).c_str(), tagged);
+  std::snprintf(more, sizeof more, " %s bytes %5d tagged  ", SizeText(taggedBytes, 9).c_str(),
+                tagged);
   return std::string(line) + more;
 }

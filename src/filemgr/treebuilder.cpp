@@ -132,8 +132,10 @@ BuildResult BuildTree(TDirCollection& tree, char drive, const TreeBuildOptions& 
 void FollowDriveTable(TDirCollection& tree, const TreeBuildOptions& options) {
   KeptState kept = Keep(tree);
   for (int i = 0; i < tree.Count();) {
-    if (tree.At(i).Level == 0 && !dos::FindDrive(tree.At(i).Name.View()[0])) tree.RemoveSubtree(i);
-    else i = tree.SubtreeEnd(i);
+    if (tree.At(i).Level == 0 && !dos::FindDrive(tree.At(i).Name.View()[0]))
+      tree.RemoveSubtree(i);
+    else
+      i = tree.SubtreeEnd(i);
   }
   for (char letter : dos::MappedDrives()) {
     if (tree.DriveRoot(letter) >= 0) continue;

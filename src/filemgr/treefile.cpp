@@ -57,11 +57,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/base/littleendian.h"
+#include "platform/dos/files.h"
+#include "platform/stream/stream.h"
 #include "services/filesave.h"
 #include "services/streamtypes.h"
-#include "platform/dos/files.h"
-#include "platform/base/littleendian.h"
-#include "platform/stream/stream.h"
 
 namespace {
 
@@ -96,7 +96,8 @@ bool NameSound(const uint8_t* at, bool root, DosName& name) {
     if (v == "." || v == "..") return false;
     for (char c : v) {
       auto u = static_cast<unsigned char>(c);
-      if (u <= 0x20 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) return false;
+      if (u <= 0x20 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+        return false;
     }
   }
   name.Set(v);
@@ -111,8 +112,10 @@ void EncodeNode(const TDirNode& d, bool wide, uint8_t* out) {
   out[ofsFlags] = d.Flags;
   PutName(out + ofsName, d.Name);
   uint32_t number = static_cast<uint32_t>(d.Parent + 1);
-  if (wide) base::PutLong(out + ofsParentNumber, number);
-  else base::PutWord(out + ofsParentNumber, static_cast<uint16_t>(number));
+  if (wide)
+    base::PutLong(out + ofsParentNumber, number);
+  else
+    base::PutWord(out + ofsParentNumber, static_cast<uint16_t>(number));
 }
 
 void EncodeEntry(const TFileEntry& e, uint8_t* out) {
@@ -212,8 +215,10 @@ struct StoredDirCollection : tv::TStreamable {
     obj->Wide = wide;
     uint32_t count = wide ? s.ReadLong() : s.ReadWord();
     uint32_t limit = wide ? s.ReadLong() : s.ReadWord();
-    if (wide) s.ReadLong();
-    else s.ReadWord();  // delta: growth in memory, no meaning here
+    if (wide)
+      s.ReadLong();
+    else
+      s.ReadWord();  // delta: growth in memory, no meaning here
     if (!s.Ok()) return nullptr;
     if (count == 0 || limit < count || count > MaxWideNodes ||
         static_cast<int64_t>(count * (wide ? WideNodeSize : NodeSize)) > s.GetSize() - s.GetPos()) {
@@ -232,7 +237,8 @@ struct StoredDirCollection : tv::TStreamable {
       d.Reserved = r[ofsReserved];
       d.Level = r[ofsLevel];
       d.Flags = r[ofsFlags];
-      uint32_t parent = wide ? base::GetLong(r + ofsParentNumber) : base::GetWord(r + ofsParentNumber);
+      uint32_t parent =
+          wide ? base::GetLong(r + ofsParentNumber) : base::GetWord(r + ofsParentNumber);
       if (!NameSound(r + ofsName, d.Level == 0, d.Name) || r[ofsLastChild] > 1 ||
           (d.Level == 0) != (parent == 0) || parent > i) {
         Refuse(s);
@@ -268,8 +274,10 @@ struct StoredDirTree : tv::TStreamable {
     for (int k = 0; k < 3; ++k) s.WriteLong(0);
     for (int m : {t.Dirs.Home, t.Dirs.Origin, t.Dirs.Target}) {
       uint32_t n = static_cast<uint32_t>(std::max(m, 0));
-      if (c.Wide) s.WriteLong(n);
-      else s.WriteWord(static_cast<uint16_t>(n));
+      if (c.Wide)
+        s.WriteLong(n);
+      else
+        s.WriteWord(static_cast<uint16_t>(n));
     }
   }
   static tv::TStreamable* Load(tv::TStream& s, bool wide) {
@@ -302,10 +310,12 @@ struct StoredFileCollection : tv::TStreamable {
     // are read from the disk again whenever the window is restored.
     std::size_t count = files.Items.size() > 0xFFFF ? 0 : files.Items.size();
     s.WriteWord(static_cast<uint16_t>(count));
-    s.WriteWord(static_cast<uint16_t>(std::min<std::size_t>((count + Delta - 1) / Delta * Delta, 0xFFFF)));
+    s.WriteWord(
+        static_cast<uint16_t>(std::min<std::size_t>((count + Delta - 1) / Delta * Delta, 0xFFFF)));
     s.WriteWord(Delta);
     std::vector<uint8_t> block(count * EntrySize);
-    for (std::size_t i = 0; i < count; ++i) EncodeEntry(files.Items[i], block.data() + i * EntrySize);
+    for (std::size_t i = 0; i < count; ++i)
+      EncodeEntry(files.Items[i], block.data() + i * EntrySize);
     s.Write(block.data(), block.size());
     s.WriteByte(0);
     s.WriteWord(files.SortMode);
@@ -334,7 +344,8 @@ struct StoredFileCollection : tv::TStreamable {
         Refuse(s);
         return nullptr;
       }
-      e.Name.Set(std::string_view(reinterpret_cast<const char*>(r + ofsEntryName + 1), r[ofsEntryName]));
+      e.Name.Set(
+          std::string_view(reinterpret_cast<const char*>(r + ofsEntryName + 1), r[ofsEntryName]));
       obj->Files.Items.push_back(e);
     }
     uint8_t duplicates = s.ReadByte();
@@ -372,7 +383,8 @@ struct StoredFileList : tv::TStreamable {
     s.Read(room.data(), room.size());
     if (!s.Ok()) return nullptr;
     obj->List.Filter = room.substr(0, std::min<std::size_t>(length, NameRoom));
-    if (length > NameRoom || obj->List.SortMode >= SortModeCount || !FilterValid(obj->List.Filter)) {
+    if (length > NameRoom || obj->List.SortMode >= SortModeCount ||
+        !FilterValid(obj->List.Filter)) {
       Refuse(s);
       return nullptr;
     }
@@ -400,7 +412,8 @@ struct StoredFileManager : tv::TStreamable {
       list.Source = l;
       s.Put(&list);
     }
-    s.WriteLong(static_cast<uint32_t>(static_cast<int32_t>(std::clamp<int64_t>(w.FreeOnTarget, 0, INT32_MAX))));
+    s.WriteLong(static_cast<uint32_t>(
+        static_cast<int32_t>(std::clamp<int64_t>(w.FreeOnTarget, 0, INT32_MAX))));
     for (uint16_t ref = 1; ref <= 5; ++ref) s.WriteWord(ref);
   }
   static tv::TStreamable* Load(tv::TStream& s) {
@@ -439,8 +452,10 @@ void RegisterFileManagerTypes() {
   tv::RegisterType({FileManagerType, StoredFileManager::Load});
   tv::RegisterType({DirTreeType, [](tv::TStream& s) { return StoredDirTree::Load(s, false); }});
   tv::RegisterType({DirTreeWideType, [](tv::TStream& s) { return StoredDirTree::Load(s, true); }});
-  tv::RegisterType({DirCollectionType, [](tv::TStream& s) { return StoredDirCollection::Load(s, false); }});
-  tv::RegisterType({DirCollectionWideType, [](tv::TStream& s) { return StoredDirCollection::Load(s, true); }});
+  tv::RegisterType(
+      {DirCollectionType, [](tv::TStream& s) { return StoredDirCollection::Load(s, false); }});
+  tv::RegisterType(
+      {DirCollectionWideType, [](tv::TStream& s) { return StoredDirCollection::Load(s, true); }});
   tv::RegisterType({FileListType, StoredFileList::Load});
   tv::RegisterType({FileCollectionType, StoredFileCollection::Load});
 }

@@ -62,8 +62,7 @@ bool RestValid(const std::string& rest, bool allowSecondary, std::string* second
   size_t b = rest.size();
   while (b > i && IsBlank(rest[b - 1])) --b;
   *secondary = rest.substr(i, b - i);
-  secondary->erase(std::remove_if(secondary->begin(), secondary->end(), IsBlank),
-                   secondary->end());
+  secondary->erase(std::remove_if(secondary->begin(), secondary->end(), IsBlank), secondary->end());
   return true;
 }
 

@@ -36,7 +36,7 @@ class SfTree {
  private:
   SfEntry Entries[256];
   int Size = 0;
-  int LongFirst = 0;                // Entries[LongFirst..Size) are longer than FastBits
+  int LongFirst = 0;                  // Entries[LongFirst..Size) are longer than FastBits
   uint16_t Fast[1 << FastBits] = {};  // value << 5 | bit length, 0 = no short code
 };
 

@@ -77,7 +77,8 @@ constexpr size_t MaxNameKept = 79;
 constexpr size_t ofsLocalFlags = 6, ofsLocalCrc = 14, ofsLocalCompressed = 18, ofsLocalSize = 22,
                  ofsLocalNameLength = 26, ofsLocalExtraLength = 28;
 static_assert(ofsLocalCompressed == ofsLocalCrc + 4 && ofsLocalSize == ofsLocalCompressed + 4 &&
-              ofsLocalNameLength == ofsLocalSize + 4 && ofsLocalExtraLength == ofsLocalNameLength + 2);
+              ofsLocalNameLength == ofsLocalSize + 4 &&
+              ofsLocalExtraLength == ofsLocalNameLength + 2);
 static_assert(38 + 4 == CentralHeaderSize && 16 + 2 == EndRecordSize &&
               ofsLocalExtraLength + 2 == LocalHeaderSize);
 
@@ -174,9 +175,12 @@ uint16_t Decode(int archive, uint64_t dataOffset, const ZipMember& m, int outFd,
     uint32_t size;
     while (out->Status == 0 && in->ReadBlock(data, size)) out->WriteBlock(data, size);
   } else {
-    if (m.Method == 1) sound = Unshrink(*in, *out);
-    else if (m.Method <= 5) sound = Unreduce(*in, *out, m.Method - 1);
-    else sound = Explode(*in, *out, m.Flags);
+    if (m.Method == 1)
+      sound = Unshrink(*in, *out);
+    else if (m.Method <= 5)
+      sound = Unreduce(*in, *out, m.Method - 1);
+    else
+      sound = Explode(*in, *out, m.Flags);
     out->Flush();
   }
   crc = ~out->Crc;
@@ -232,7 +236,8 @@ uint16_t ExtractMember(int archive, const ZipMember& m, const std::string& destD
   } catch (const std::bad_alloc&) {
     status = 8;  // the member's buffers and tables did not fit
   }
-  const timespec stamp{static_cast<time_t>(base::UnpackDosTime(uint32_t(m.DosDate) << 16 | m.DosTime)), 0};
+  const timespec stamp{
+      static_cast<time_t>(base::UnpackDosTime(uint32_t(m.DosDate) << 16 | m.DosTime)), 0};
   timespec times[2] = {stamp, stamp};
   futimens(fd, times);
   if (close(fd) != 0 && status == 0) status = base::IoResultFromErrno(errno);
@@ -257,9 +262,12 @@ uint16_t OpenArchive(const std::string& archivePath, int& fd, std::vector<ZipMem
   struct stat st;
   uint64_t afterEnd = 0;
   uint16_t status;
-  if (fstat(fd, &st) != 0) status = base::IoResultFromErrno(errno);
-  else if (!S_ISREG(st.st_mode)) status = 2;
-  else status = FindEndRecord(fd, uint64_t(st.st_size), afterEnd);
+  if (fstat(fd, &st) != 0)
+    status = base::IoResultFromErrno(errno);
+  else if (!S_ISREG(st.st_mode))
+    status = 2;
+  else
+    status = FindEndRecord(fd, uint64_t(st.st_size), afterEnd);
   if (status == 0) {
     try {
       status = ReadDirectory(fd, afterEnd, members);

@@ -123,8 +123,8 @@ bool Installation::AskPath() {
   for (;;) {
     std::string input = InstallPath;
     if (Ui.PathDialog(input) != cmInstallOK) {
-      if (Ui.MsgBox("Cancel Installation?", mfConfirm | mfYesButton | mfNoButton |
-                                                mfCancelButton) == cmInstallYes)
+      if (Ui.MsgBox("Cancel Installation?",
+                    mfConfirm | mfYesButton | mfNoButton | mfCancelButton) == cmInstallYes)
         return false;
       continue;
     }
@@ -177,7 +177,8 @@ void Installation::Unpack(const char* archive) {
   // a reinstallation must not put it over the menus made since.
   for (ZipMember& m : members) {
     const std::string name = UpperStr(MemberFileName(m.Name));
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".MNU") == 0 && dos::IsFile(InstallPath + name)) {
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".MNU") == 0 &&
+        dos::IsFile(InstallPath + name)) {
       m.Selected = false;
       Notes.push_back("Your " + name + " is kept: the sample menu is not put over it.");
     }
@@ -222,9 +223,10 @@ InstallOutcome Installation::Run() {
     const dos::Drive* boot = dos::FindDrive(BootDrive);
     auto root = dos::ToHost(std::string(1, BootDrive) + ":\\");
     if (!boot || boot->Kind != dos::DriveKind::Folder || !root || boot->RealHost == "/") {
-      Ui.MsgBox("Drive C: is not a boot drive of its own; AUTOEXEC.BAT and CONFIG.SYS "
-                "were not changed",
-                mfErrorOK);
+      Ui.MsgBox(
+          "Drive C: is not a boot drive of its own; AUTOEXEC.BAT and CONFIG.SYS "
+          "were not changed",
+          mfErrorOK);
       automatic = false;
     } else {
       std::vector<KeptBackup> kept;

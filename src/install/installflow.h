@@ -14,7 +14,6 @@
 // Dialog results.
 enum : uint16_t { cmInstallOK = 10, cmInstallCancel = 11, cmInstallYes = 12, cmInstallNo = 13 };
 
-
 class InstallUi {
  public:
   virtual ~InstallUi() = default;

@@ -17,7 +17,8 @@ bool BitInput::Fill() {
     got = pread(Fd, Block, want, off_t(Offset));
   } while (got < 0 && errno == EINTR);
   if (got <= 0) {
-    IoError = got < 0 ? base::IoResultFromErrno(errno) : 100;  // 100: read beyond the end of the file
+    IoError =
+        got < 0 ? base::IoResultFromErrno(errno) : 100;  // 100: read beyond the end of the file
     return false;
   }
   Offset += uint64_t(got);

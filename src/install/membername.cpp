@@ -15,7 +15,7 @@ std::string MemberFileName(const std::string& memberName) {
 bool IsDeviceName(const std::string& name) {
   // DOS opens a device for these names whatever the extension.
   std::string base = StripTrailing(UpperStr(name.substr(0, name.find('.'))));
-  static constexpr std::array<std::string_view, 6> devices = {"CON", "PRN", "AUX",
+  static constexpr std::array<std::string_view, 6> devices = {"CON", "PRN",    "AUX",
                                                               "NUL", "CLOCK$", "CONFIG$"};
   for (std::string_view d : devices)
     if (base == d) return true;

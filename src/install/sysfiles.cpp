@@ -9,11 +9,10 @@ namespace {
 
 // Rewrites one start-up file: a new one when missing, else the backup first
 // and the changed lines written over the original.
-bool ChangeFile(const std::string& bootRoot, const char* name, const char* backupName,
-                const char* stem,
-                const std::function<std::vector<std::string>(const std::vector<std::string>&)>&
-                    rewrite,
-                std::vector<KeptBackup>& kept) {
+bool ChangeFile(
+    const std::string& bootRoot, const char* name, const char* backupName, const char* stem,
+    const std::function<std::vector<std::string>(const std::vector<std::string>&)>& rewrite,
+    std::vector<KeptBackup>& kept) {
   std::string path = FindNoCase(bootRoot, name);
   TextFile file;
   if (!IsRegularFile(path)) {
@@ -54,18 +53,20 @@ bool ModifySystemFiles(const std::string& bootRoot, const std::string& installPa
     const std::string path = FindNoCase(bootRoot, name);
     if (IsRegularFile(path) && !WritableFile(path)) return false;
   }
-  if (!ChangeFile(bootRoot, "AUTOEXEC.BAT", "AUTOEXEC.BAK", "AUTOEXEC",
-                  [&](const std::vector<std::string>& lines) {
-                    return RewriteAutoexec(lines, installPath);
-                  },
-                  kept))
+  if (!ChangeFile(
+          bootRoot, "AUTOEXEC.BAT", "AUTOEXEC.BAK", "AUTOEXEC",
+          [&](const std::vector<std::string>& lines) {
+            return RewriteAutoexec(lines, installPath);
+          },
+          kept))
     return false;
-  return ChangeFile(bootRoot, "CONFIG.SYS", "CONFIG.BAK", "CONFIG",
-                    [&](const std::vector<std::string>& lines) {
-                      ConfigRewrite r = RewriteConfigSys(lines);
-                      if (showError)
-                        for (const std::string& m : r.Messages) showError(m);
-                      return r.Lines;
-                    },
-                    kept);
+  return ChangeFile(
+      bootRoot, "CONFIG.SYS", "CONFIG.BAK", "CONFIG",
+      [&](const std::vector<std::string>& lines) {
+        ConfigRewrite r = RewriteConfigSys(lines);
+        if (showError)
+          for (const std::string& m : r.Messages) showError(m);
+        return r.Lines;
+      },
+      kept);
 }

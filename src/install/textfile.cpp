@@ -35,7 +35,9 @@ bool ReadAll(const std::string& path, std::string& bytes) {
 // Writes bytes to a fresh file beside path and renames it over path.
 bool ReplaceWith(const std::string& path, const std::string& bytes, mode_t mode) {
   const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
   std::string temp;
   int fd = CreatePartialFile(folder, temp);
   if (fd < 0) return false;
@@ -103,7 +105,8 @@ void ParseTextFile(std::string bytes, TextFile& file) {
   // Carriage returns that end a file of LF lines are its last line end: a
   // line ending in one could not be written back as an LF line.
   if (!file.Crlf && !file.Lines.empty())
-    while (!file.Lines.back().empty() && file.Lines.back().back() == '\r') file.Lines.back().pop_back();
+    while (!file.Lines.back().empty() && file.Lines.back().back() == '\r')
+      file.Lines.back().pop_back();
 }
 
 std::string RenderTextFile(const TextFile& file) {

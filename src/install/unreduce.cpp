@@ -58,8 +58,10 @@ bool Unreduce(zipio::BitInput& in, zipio::MemberOutput& out, int factor) {
 
     switch (state) {
       case Plain:
-        if (c == Escape) state = AfterEscape;
-        else out.Put(c);
+        if (c == Escape)
+          state = AfterEscape;
+        else
+          out.Put(c);
         break;
       case AfterEscape:
         if (c == 0) {

@@ -1,13 +1,14 @@
 // WriteZipArchive: local headers with the data, the central directory and
 // the end record, in the layout extract.cpp reads (version 1.0 members, no
 // extra fields, no data descriptors).
+#include "install/zipwrite.h"
+
 #include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
 
 #include "install/crc32.h"
-#include "install/zipwrite.h"
 #include "platform/base/dostime.h"
 #include "platform/base/littleendian.h"
 

@@ -256,7 +256,7 @@ enum : uint16_t {
 
 // The tree view's commands (the info field carries the argument).
 enum : uint16_t {
-  cmTreeSelectPath = 59100,   // [const std::string*] origin := that node (else home)
+  cmTreeSelectPath = 59100,  // [const std::string*] origin := that node (else home)
   cmTreeFocusHome = 59101,
   cmTreeFocusedPath = 59102,  // [std::string*] the focused node's path
   cmTreeOriginPath = 59103,   // [std::string*]
@@ -274,7 +274,7 @@ enum : uint16_t {
 
 // The file list's commands.
 enum : uint16_t {
-  cmListLoad = 59200,         // [const std::string*] directory path
+  cmListLoad = 59200,  // [const std::string*] directory path
   cmListSingleTag = 59201,
   cmListTagAll = 59203,
   cmListUntagAll = 59204,
@@ -283,24 +283,25 @@ enum : uint16_t {
   cmListTagDown = 59207,
   cmListUntagUp = 59208,
   cmListUntagDown = 59209,
-  cmListMarkDone = 59210,     // focused entry := state 2
-  cmListTotalSize = 59211,    // [int64_t*]
-  cmListTaggedCount = 59212,  // [int32_t*]
-  cmListTaggedSize = 59213,   // [int64_t*]
-  cmListGetSort = 59214,      // [uint16_t*]
-  cmListSetSort = 59215,      // [const uint16_t*]
-  cmListGetFilter = 59216,    // [std::string*]
-  cmListSetFilter = 59217,    // [const std::string*]
-  cmListFocusedEntry = 59218, // [const TFileEntry**]
-  cmListFocusEntry = 59219,   // [const TFileEntry*] focus the entry of that name and directory
-  cmListFirstTagged = 59220,  // [const TFileEntry**]
-  cmListRemoveEntry = 59221,  // [const TFileEntry*]
-  cmListInsertEntry = 59222,  // [const TFileEntry*] a copy is inserted
+  cmListMarkDone = 59210,      // focused entry := state 2
+  cmListTotalSize = 59211,     // [int64_t*]
+  cmListTaggedCount = 59212,   // [int32_t*]
+  cmListTaggedSize = 59213,    // [int64_t*]
+  cmListGetSort = 59214,       // [uint16_t*]
+  cmListSetSort = 59215,       // [const uint16_t*]
+  cmListGetFilter = 59216,     // [std::string*]
+  cmListSetFilter = 59217,     // [const std::string*]
+  cmListFocusedEntry = 59218,  // [const TFileEntry**]
+  cmListFocusEntry = 59219,    // [const TFileEntry*] focus the entry of that name and directory
+  cmListFirstTagged = 59220,   // [const TFileEntry**]
+  cmListRemoveEntry = 59221,   // [const TFileEntry*]
+  cmListInsertEntry = 59222,   // [const TFileEntry*] a copy is inserted
 };
 
 // --- Disk editor (63000 and 65034 are the shell's) -----------------------------
-constexpr uint16_t cmDiskInUse = 63001;           // broadcast [char* letter] an editor on it answers
-constexpr uint16_t cmDiskSectorsWritten = 63002;  // broadcast [DiskWriteNotice*] every editor sees it
+constexpr uint16_t cmDiskInUse = 63001;  // broadcast [char* letter] an editor on it answers
+constexpr uint16_t cmDiskSectorsWritten =
+    63002;  // broadcast [DiskWriteNotice*] every editor sees it
 // The window's Edit menu.
 constexpr uint16_t cmDiskReread = 63010;
 constexpr uint16_t cmDiskSave = 63011;
@@ -327,7 +328,7 @@ constexpr uint16_t cmSectorEdited = 63052;        // [TSectorView*] a byte chang
 constexpr uint16_t cmSectorCursorMoved = 63053;   // [TSectorView*]
 
 // --- User menus --------------------------------------------------------------
-constexpr uint16_t cmMenuManager = 61000;  // select or open the user menu window
+constexpr uint16_t cmMenuManager = 61000;      // select or open the user menu window
 constexpr uint16_t cmUserMenuPresent = 61001;  // presence broadcast
 constexpr uint16_t cmUserMenuOpen = 61002;
 constexpr uint16_t cmUserMenuSave = 61003;
@@ -342,8 +343,8 @@ constexpr uint16_t cmUserMenuTitle = 61011;
 constexpr uint16_t cmUserMenuShortcut = 61014;   // to the list [the character]
 constexpr uint16_t cmUserMenuRedraw = 61015;     // broadcast
 constexpr uint16_t cmUserMenuDiscarded = 61016;  // to the application [the MenuName]
-constexpr uint16_t cmUserMenuHint = 61017;       // broadcast [std::string*] the focused entry's hint
-constexpr uint16_t cmUserMenuReplace = 65018;    // broadcast: a user menu window clears it to refuse
+constexpr uint16_t cmUserMenuHint = 61017;     // broadcast [std::string*] the focused entry's hint
+constexpr uint16_t cmUserMenuReplace = 65018;  // broadcast: a user menu window clears it to refuse
 
 // --- Hex editor --------------------------------------------------------------
 constexpr uint16_t cmHexReread = 62002;

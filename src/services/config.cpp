@@ -29,9 +29,7 @@ void TConfigRecord::SetDefaults() {
   for (int n = 1; n <= 4; ++n) SetRights(n, 0xFFFF);
 }
 
-uint16_t TConfigRecord::Word(std::size_t offset) const {
-  return base::GetWord(&Image[offset]);
-}
+uint16_t TConfigRecord::Word(std::size_t offset) const { return base::GetWord(&Image[offset]); }
 
 void TConfigRecord::SetWord(std::size_t offset, uint16_t value) {
   base::PutWord(&Image[offset], value);
@@ -148,7 +146,8 @@ bool SaveChangedConfig(const std::string& startDir, int& dosError) {
   dosError = 0;
   std::string path = ConfigPath(startDir), stored;
   if (FileExists(path) && ReadFileBytes(path, 0, ConfigSize, stored) &&
-      stored.size() == ConfigSize && std::memcmp(stored.data(), ConfigRecord.Image.data(), ConfigSize) == 0)
+      stored.size() == ConfigSize &&
+      std::memcmp(stored.data(), ConfigRecord.Image.data(), ConfigSize) == 0)
     return true;
   return SaveConfig(startDir, dosError);
 }

@@ -56,9 +56,9 @@ constexpr uint16_t optUseEms = 0x0080;        // EMS for overlays and swapping
 constexpr uint16_t optSmallFont = 0x0100;     // 43/50 lines
 constexpr uint16_t optSwapMode = 0x0200;      // run programs through SwapExec
 // Options2 bits.
-constexpr uint16_t opt2MenuActivity = 0x0001;  // user menu runs set LastActivity
-constexpr uint16_t opt2GotoActivity = 0x0002;  // Goto Dir sets LastActivity
-constexpr uint16_t opt2CheckPassword = 0x0008; // menu items ask for their password
+constexpr uint16_t opt2MenuActivity = 0x0001;   // user menu runs set LastActivity
+constexpr uint16_t opt2GotoActivity = 0x0002;   // Goto Dir sets LastActivity
+constexpr uint16_t opt2CheckPassword = 0x0008;  // menu items ask for their password
 // Rights1 bits tested directly.
 constexpr uint16_t rightExitToDos = 0x0800;
 constexpr uint16_t rightSetClock = 0x1000;

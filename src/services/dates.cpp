@@ -22,7 +22,7 @@ i64 FloorDiv(i64 a, i64 b) {
 i64 FloorMod(i64 a, i64 b) { return a - FloorDiv(a, b) * b; }
 
 constexpr i64 JulianDayOfDayZero = 2444239;
-constexpr i64 FirstGregorianDay = -145078;       // 15 October 1582
+constexpr i64 FirstGregorianDay = -145078;          // 15 October 1582
 constexpr i64 FirstGregorianJulianCount = -145068;  // the same date counted Julian
 
 // Years that fit the 16-bit year of the texts, with a margin for the month
@@ -31,9 +31,9 @@ constexpr double DayNumberLimit = 13000000.0;
 
 const char* const DayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                  "Thursday", "Friday", "Saturday"};
-const char* const MonthNames[12] = {"January", "February", "March",     "April",
-                                    "May",     "June",     "July",      "August",
-                                    "September", "October", "November", "December"};
+const char* const MonthNames[12] = {"January",   "February", "March",    "April",
+                                    "May",       "June",     "July",     "August",
+                                    "September", "October",  "November", "December"};
 
 }  // namespace
 
@@ -83,8 +83,8 @@ DateParts DateOfDayNumber(long dayNumber) {
     a = z + 1 + alpha - FloorDiv(alpha, 4);
   }
   i64 b = a + 1524;
-  i64 c = FloorDiv(20 * b - 2442, 7305);            // (B - 122.1) / 365.25
-  i64 daysBeforeYear = FloorDiv(36525 * c, 100);    // Int(365.25 x C)
+  i64 c = FloorDiv(20 * b - 2442, 7305);          // (B - 122.1) / 365.25
+  i64 daysBeforeYear = FloorDiv(36525 * c, 100);  // Int(365.25 x C)
   i64 e = FloorDiv((b - daysBeforeYear) * 10000, 306001);
   DateParts parts;
   parts.Day = static_cast<int>(b - daysBeforeYear - (306001 * e) / 10000);
@@ -109,7 +109,8 @@ double DateToDayNumber(const std::string& text, const DateStyle& style) {
 }
 
 std::string DayNumberToDate(double dayNumber, const DateStyle& style) {
-  if (IsBlankValue(dayNumber) || !std::isfinite(dayNumber) || std::fabs(dayNumber) > DayNumberLimit) {
+  if (IsBlankValue(dayNumber) || !std::isfinite(dayNumber) ||
+      std::fabs(dayNumber) > DayNumberLimit) {
     return EmptyDateText;
   }
   // Int(N + 2444239): whole days, cut toward zero as the Julian day count does.

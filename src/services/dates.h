@@ -70,7 +70,9 @@ NowPair NowValues(int year, int month, int day, int hour, int minute, int second
 inline std::string FormatDate(int month, int day, int year) {
   return FormatDate(month, day, year, ConfiguredDateStyle());
 }
-inline DateParts ParseDate(const std::string& text) { return ParseDate(text, ConfiguredDateStyle()); }
+inline DateParts ParseDate(const std::string& text) {
+  return ParseDate(text, ConfiguredDateStyle());
+}
 inline double DateToDayNumber(const std::string& text) {
   return DateToDayNumber(text, ConfiguredDateStyle());
 }

@@ -27,4 +27,6 @@ bool DriveValidIfListed(char letter, const std::string& driveList) {
   return DriveValid(letter);
 }
 
-bool DriveValidIfListed(char letter) { return DriveValidIfListed(letter, ConfigRecord.DriveList()); }
+bool DriveValidIfListed(char letter) {
+  return DriveValidIfListed(letter, ConfigRecord.DriveList());
+}

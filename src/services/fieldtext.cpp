@@ -13,10 +13,20 @@ namespace {
 
 std::size_t StoredSize(int type) {
   switch (type) {
-    case 2: case 3: case 4: case 8: case 11: case 20: return 1;
-    case 5: case 9: case 15: case 19: return 2;
+    case 2:
+    case 3:
+    case 4:
+    case 8:
+    case 11:
+    case 20: return 1;
+    case 5:
+    case 9:
+    case 15:
+    case 19: return 2;
     case 10: return 4;
-    case 6: case 16: case 18: return RealSize;
+    case 6:
+    case 16:
+    case 18: return RealSize;
     default: return 1;  // strings: at least the length byte
   }
 }
@@ -39,8 +49,8 @@ bool RoundTrips(const std::string& text, double value, int width, int decimals, 
 
 }  // namespace
 
-std::string FieldToText(const std::uint8_t* value, std::size_t size, int width, int decimals, int type,
-                        const DateStyle& style) {
+std::string FieldToText(const std::uint8_t* value, std::size_t size, int width, int decimals,
+                        int type, const DateStyle& style) {
   if (type <= 0 || type == 12 || type >= 21 || value == nullptr || size < StoredSize(type)) {
     return Replicate(' ', width);
   }
@@ -48,10 +58,13 @@ std::string FieldToText(const std::uint8_t* value, std::size_t size, int width, 
     case 2: return CutTo(FormatInteger(value[0], width), width);
     case 3: return PadLeft(value[0] ? "T" : "F", width);
     case 4: return PadRight(std::string(1, static_cast<char>(value[0])), width);
-    case 5: case 15: case 19: return CutTo(FormatInteger(base::GetWord(value), width), width);
+    case 5:
+    case 15:
+    case 19: return CutTo(FormatInteger(base::GetWord(value), width), width);
     case 6: return PadLeft(DayNumberToDate(RealFromBytes(value), style), width);
     case 8: return CutTo(PadLeft(HexByte(value[0]), width), width);
-    case 9: return CutTo(FormatInteger(static_cast<std::int16_t>(base::GetWord(value)), width), width);
+    case 9:
+      return CutTo(FormatInteger(static_cast<std::int16_t>(base::GetWord(value)), width), width);
     case 10: return CutTo(FormatInteger(base::GetLongInt(value), width), width);
     case 11: return PadRight(value[0] ? "On " : "Off", width);
     case 16: return CutTo(FormatReal(RealFromBytes(value), width, decimals), width);
@@ -65,7 +78,8 @@ std::string FieldToText(const std::uint8_t* value, std::size_t size, int width, 
   return PadRight(std::string(reinterpret_cast<const char*>(value) + 1, length), width);
 }
 
-bool FieldTextValid(const std::string& text, int width, int decimals, int type, const DateStyle& style) {
+bool FieldTextValid(const std::string& text, int width, int decimals, int type,
+                    const DateStyle& style) {
   switch (type) {
     case 2: return WholeInRange(text, 0, 255);
     case 9: return WholeInRange(text, -32768, 32767);

@@ -45,15 +45,16 @@ enum FieldTypeCode : int {
 // width (0 or less: no fixed width) and decimals. A string is read within the
 // field: a length byte beyond size - 1 counts as size - 1. A value shorter
 // than its type needs shows as width blanks.
-std::string FieldToText(const std::uint8_t* value, std::size_t size, int width, int decimals, int type,
-                        const DateStyle& style);
+std::string FieldToText(const std::uint8_t* value, std::size_t size, int width, int decimals,
+                        int type, const DateStyle& style);
 
 // True when text is an acceptable value of the type: a whole number within
 // the type's range (2: 0..255, 9: -32768..32767, 10: +-2147483647,
 // 19: 0..65535), a date or time that comes back as the same text, a real that
 // fits the width with its decimals; other types accept any text. Text that is
 // no number is never a valid number.
-bool FieldTextValid(const std::string& text, int width, int decimals, int type, const DateStyle& style);
+bool FieldTextValid(const std::string& text, int width, int decimals, int type,
+                    const DateStyle& style);
 
 inline std::string FieldToText(const std::uint8_t* value, std::size_t size, int width, int decimals,
                                int type) {

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -99,7 +99,8 @@ int SaveWholeFile(const std::string& dosPath, const void* data, std::size_t size
   struct stat old {};
   // Another user's file stays theirs where the host lets us; where not, it
   // becomes the saver's, as with any program that saves by renaming.
-  if (!err && ::stat(host->c_str(), &old) == 0 && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
+  if (!err && ::stat(host->c_str(), &old) == 0 &&
+      (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
     (void)::fchown(fd, old.st_uid, old.st_gid);
   if (!err) err = WriteAll(fd, static_cast<const char*>(data), size);
   if (!err && ::fsync(fd) != 0) err = errno;

@@ -29,7 +29,7 @@ constexpr uint16_t hcClockDialog = 148;  // the set date/time dialog
 constexpr uint16_t hcExitLogoff = 149;
 constexpr uint16_t hcEditPlaceholder = 150;
 constexpr uint16_t hcFileMenu = 151;
-constexpr uint16_t hcLoginUser = 152;      // the log-in's lines
+constexpr uint16_t hcLoginUser = 152;  // the log-in's lines
 constexpr uint16_t hcLoginPassword = 153;
 constexpr uint16_t hcLoginProject = 154;
 constexpr uint16_t hcMessageBox = 155;  // every message box (no hint of its own)
@@ -53,7 +53,7 @@ constexpr uint16_t hcMenuUpgrade = 749;
 constexpr uint16_t hcCalculator = 122;  // the window
 
 // --- Calendar ----------------------------------------------------------------
-constexpr uint16_t hcCalendar = 130;         // the window
+constexpr uint16_t hcCalendar = 130;  // the window
 constexpr uint16_t hcTodoList = 132;
 
 // --- Disk editor -------------------------------------------------------------

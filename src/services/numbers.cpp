@@ -35,7 +35,8 @@ DecimalForm ShortestDecimal(double magnitude) {
   char buf[64];
   if (IsRealExact(magnitude)) {
     for (int precision = 1; precision <= 17; ++precision) {
-      auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, precision - 1);
+      auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                               precision - 1);
       double back = 0;
       std::from_chars(buf, res.ptr, back);
       if (RoundToReal(back) == magnitude) return FromScientific(buf, res.ptr);
@@ -77,11 +78,13 @@ std::string FormatReal(double value, int width, int decimals) {
     } else if (keep > 0) {
       scaled = form.Digits.substr(0, keep);
       if (static_cast<int>(scaled.size()) < keep) scaled.append(keep - scaled.size(), '0');
-      if (static_cast<int>(form.Digits.size()) > keep && form.Digits[keep] >= '5') Increment(scaled);
+      if (static_cast<int>(form.Digits.size()) > keep && form.Digits[keep] >= '5')
+        Increment(scaled);
     }
   }
   bool zero = scaled.find_first_not_of('0') == std::string::npos;
-  if (static_cast<int>(scaled.size()) < decimals + 1) scaled.insert(0, decimals + 1 - scaled.size(), '0');
+  if (static_cast<int>(scaled.size()) < decimals + 1)
+    scaled.insert(0, decimals + 1 - scaled.size(), '0');
   std::string text;
   if (value < 0 && !zero) text += '-';
   text.append(scaled, 0, scaled.size() - decimals);
@@ -143,8 +146,6 @@ double StrToReal(const std::string& text, bool* valid) {
   return value;
 }
 
-double RoundReal(double value, int decimals) {
-  return StrToReal(FormatReal(value, 12, decimals));
-}
+double RoundReal(double value, int decimals) { return StrToReal(FormatReal(value, 12, decimals)); }
 
 bool RealsEqual(double a, double b) { return std::fabs(a - b) < 1.0E-7; }

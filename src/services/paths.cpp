@@ -4,7 +4,8 @@
 
 std::string ChangeExt(const std::string& name, const std::string& ext) {
   std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos && name.find('\\', dot) != std::string::npos) dot = std::string::npos;
+  if (dot != std::string::npos && name.find('\\', dot) != std::string::npos)
+    dot = std::string::npos;
   std::string base = dot == std::string::npos ? name : name.substr(0, dot);
   return ext.empty() ? base : base + "." + ext;
 }

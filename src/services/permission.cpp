@@ -28,13 +28,13 @@ constexpr PermissionRow PermissionTable[] = {
     {cmProjectsDb, cmProjectsDb, 1, 0x0100},
     {cmTimelogDb, cmTimelogDb, 1, 0x0200},
     {cmUserDb, cmUserDb, 1, 0x0400},
-    {237, 237, 2, 0x0001},      // Attributes (tagged files, one file)
+    {237, 237, 2, 0x0001},  // Attributes (tagged files, one file)
     {59050, 59050, 2, 0x0001},
-    {238, 238, 2, 0x0002},      // Copy Files, Newer Copy (tagged), Copy File, Newer Copy
+    {238, 238, 2, 0x0002},  // Copy Files, Newer Copy (tagged), Copy File, Newer Copy
     {241, 241, 2, 0x0002},
     {59051, 59051, 2, 0x0002},
     {59068, 59068, 2, 0x0002},
-    {239, 239, 2, 0x0004},      // Delete Files, Delete File
+    {239, 239, 2, 0x0004},  // Delete Files, Delete File
     {59052, 59052, 2, 0x0004},
     {59053, 59053, 2, 0x0008},  // Text Editor, Hex Editor
     {59055, 59055, 2, 0x0008},
@@ -85,5 +85,6 @@ uint16_t CommandAllowed(uint16_t command) {
 }
 
 bool CommandLogsOff(uint16_t command) {
-  return (command == cmExitLogoff || command == cmGotoDirExit) && !(ConfigRecord.Rights(1) & rightExitToDos);
+  return (command == cmExitLogoff || command == cmGotoDirExit) &&
+         !(ConfigRecord.Rights(1) & rightExitToDos);
 }

@@ -100,8 +100,8 @@ void LoadPrinterSettings(const std::string& startDir) {
   for (int port = 0; port < PrinterPorts; ++port) SetPrinterTargetText(port, "", why);
   std::string bytes;
   int dosError = 0;
-  if (ReadWholeFile(dos::JoinPath(startDir, PrinterFileName), MaxPrinterFileSize, bytes, dosError) !=
-      TReadResult::Ok)
+  if (ReadWholeFile(dos::JoinPath(startDir, PrinterFileName), MaxPrinterFileSize, bytes,
+                    dosError) != TReadResult::Ok)
     return;
   for (const std::string& line : SplitLines(bytes)) {
     if (line.size() < 5 || UpperStr(line.substr(0, 3)) != "LPT" || line[4] != '=') continue;
@@ -111,7 +111,8 @@ void LoadPrinterSettings(const std::string& startDir) {
 }
 
 int SavePrinterSettings(const std::string& startDir) {
-  std::string text = "; where the printer ports send their output: a file, FIFO or device, or |program\r\n";
+  std::string text =
+      "; where the printer ports send their output: a file, FIFO or device, or |program\r\n";
   for (int port = 0; port < PrinterPorts; ++port)
     if (!texts[static_cast<std::size_t>(port)].empty())
       text += PortName(port) + "=" + texts[static_cast<std::size_t>(port)] + "\r\n";

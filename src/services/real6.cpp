@@ -23,7 +23,8 @@ double RealFromBytes(const std::uint8_t* bytes) {
   std::uint64_t fraction = 0;
   for (int i = 1; i <= 4; ++i) fraction |= std::uint64_t{bytes[i]} << (8 * (i - 1));
   fraction |= std::uint64_t{bytes[5] & 0x7Fu} << 32;
-  double magnitude = std::ldexp(static_cast<double>(Hidden | fraction), bytes[0] - Bias - FractionBits);
+  double magnitude =
+      std::ldexp(static_cast<double>(Hidden | fraction), bytes[0] - Bias - FractionBits);
   return (bytes[5] & 0x80) ? -magnitude : magnitude;
 }
 

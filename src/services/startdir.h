@@ -18,7 +18,7 @@ constexpr const char* RestartBatchName = "TAVCPROG.BAT";
 // ("ECHO " + it): the launcher knows Goto Dir by it and opens a prompt in
 // the chosen folder, where M (or EXIT) returns to the shell.
 constexpr const char* GotoDirReturnText = "Type \"M\" to return to Tavora";
-constexpr const char* SwapFileName = "TAV.SWP";  // here, or in the configured swap folder
+constexpr const char* SwapFileName = "TAV.SWP";     // here, or in the configured swap folder
 constexpr const char* ClockFileName = "TAV.CLK";    // the clock's distance from the host clock
 constexpr const char* PrinterFileName = "TAV.PRN";  // where each printer port's output goes
 // The logged-in session while the program is away for a run (no rights in it).

@@ -11,7 +11,9 @@ std::string UpperStr(std::string s) {
   return s;
 }
 
-std::string Replicate(char c, int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), c) : std::string(); }
+std::string Replicate(char c, int n) {
+  return n > 0 ? std::string(static_cast<std::size_t>(n), c) : std::string();
+}
 
 std::string StripLeading(std::string s, char c) {
   std::size_t first = s.find_first_not_of(c);
@@ -110,7 +112,8 @@ bool HexBytes(const std::string& text, std::string& bytes) {
 
 namespace {
 template <typename Same>
-long Search(const void* buffer, std::size_t bufferLen, const void* pattern, std::size_t patternLen, Same same) {
+long Search(const void* buffer, std::size_t bufferLen, const void* pattern, std::size_t patternLen,
+            Same same) {
   if (patternLen == 0 || patternLen > bufferLen) return -1;
   auto* buf = static_cast<const unsigned char*>(buffer);
   auto* pat = static_cast<const unsigned char*>(pattern);
@@ -123,7 +126,8 @@ long Search(const void* buffer, std::size_t bufferLen, const void* pattern, std:
 }
 }  // namespace
 
-long SearchBytes(const void* buffer, std::size_t bufferLen, const void* pattern, std::size_t patternLen) {
+long SearchBytes(const void* buffer, std::size_t bufferLen, const void* pattern,
+                 std::size_t patternLen) {
   if (patternLen == 0 || patternLen > bufferLen) return -1;
   auto* buf = static_cast<const unsigned char*>(buffer);
   auto* pat = static_cast<const unsigned char*>(pattern);
@@ -145,4 +149,6 @@ long SearchBytesNoCase(const void* buffer, std::size_t bufferLen, const void* pa
   });
 }
 
-bool SameBytes(const void* a, const void* b, std::size_t len) { return len == 0 || std::memcmp(a, b, len) == 0; }
+bool SameBytes(const void* a, const void* b, std::size_t len) {
+  return len == 0 || std::memcmp(a, b, len) == 0;
+}

@@ -41,7 +41,8 @@ bool HexBytes(const std::string& text, std::string& bytes);
 
 // 0-based offset of the first occurrence of pattern in buffer, or -1; an empty
 // pattern or one longer than the buffer gives -1.
-long SearchBytes(const void* buffer, std::size_t bufferLen, const void* pattern, std::size_t patternLen);
+long SearchBytes(const void* buffer, std::size_t bufferLen, const void* pattern,
+                 std::size_t patternLen);
 // The same comparing after UpCaseChar.
 long SearchBytesNoCase(const void* buffer, std::size_t bufferLen, const void* pattern,
                        std::size_t patternLen);

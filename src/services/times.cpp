@@ -19,7 +19,8 @@ std::string FormatTime(int hour, int minute, int second, const DateStyle& style)
     if (hour > 12) hour -= 12;
     if (hour == 0) hour = 12;
   }
-  std::string text = BlankPadded(hour, 2) + ":" + ZeroPadded(minute, 2) + ":" + ZeroPadded(second, 2);
+  std::string text =
+      BlankPadded(hour, 2) + ":" + ZeroPadded(minute, 2) + ":" + ZeroPadded(second, 2);
   if (style.ClockMode == 0) text += pm ? "pm" : "am";
   return text;
 }
@@ -56,7 +57,8 @@ double TimeToSeconds(const std::string& text, const DateStyle& style) {
   for (char c : text) {
     if (c != ' ') squeezed += c;
   }
-  if (squeezed.empty() || squeezed == "::" || (style.ClockMode == 0 && squeezed == "::am")) return BlankValue;
+  if (squeezed.empty() || squeezed == "::" || (style.ClockMode == 0 && squeezed == "::am"))
+    return BlankValue;
   TimeParts p = ParseTime(text, style);
   return p.Second + p.Minute * 60.0 + p.Hour * 3600.0;
 }

@@ -28,7 +28,9 @@ std::string SecondsToTime(double seconds, const DateStyle& style);
 inline std::string FormatTime(int hour, int minute, int second) {
   return FormatTime(hour, minute, second, ConfiguredDateStyle());
 }
-inline TimeParts ParseTime(const std::string& text) { return ParseTime(text, ConfiguredDateStyle()); }
+inline TimeParts ParseTime(const std::string& text) {
+  return ParseTime(text, ConfiguredDateStyle());
+}
 inline double TimeToSeconds(const std::string& text) {
   return TimeToSeconds(text, ConfiguredDateStyle());
 }

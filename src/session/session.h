@@ -46,15 +46,17 @@ enum class UserCheck { Accepted, Refused, Unusable };
 // (exactly): Accepted with the id as stored and the permission words,
 // Refused for a wrong id or password (also one longer than PasswordRoom),
 // Unusable with the error when TAVUSERS cannot be read.
-UserCheck CheckLogin(const std::string& startDir, const std::string& userId, const std::string& password,
-                     std::string& storedId, RightsWords& rights, std::string& error);
+UserCheck CheckLogin(const std::string& startDir, const std::string& userId,
+                     const std::string& password, std::string& storedId, RightsWords& rights,
+                     std::string& error);
 // The same without the password, for a session taken up again after a run.
 UserCheck FindUser(const std::string& startDir, const std::string& userId, std::string& storedId,
                    RightsWords& rights, std::string& error);
 // The user's password changed from oldPassword to newPassword (at most
 // PasswordRoom characters); Refused when the old one is wrong.
-UserCheck ChangePassword(const std::string& startDir, const std::string& userId, const std::string& oldPassword,
-                         const std::string& newPassword, std::string& error);
+UserCheck ChangePassword(const std::string& startDir, const std::string& userId,
+                         const std::string& oldPassword, const std::string& newPassword,
+                         std::string& error);
 
 // ---- the session file (sessionfile.cpp) ----
 
@@ -77,6 +79,7 @@ bool StartTimelog(const std::string& startDir, Session& session, const std::stri
                   const std::string& program, const NowPair& start, std::string& error);
 // The pending record gets its end and elapsed hours (a record that is no
 // longer there is written anew); Pending is cleared.
-bool CompleteTimelog(const std::string& startDir, Session& session, const NowPair& end, std::string& error);
+bool CompleteTimelog(const std::string& startDir, Session& session, const NowPair& end,
+                     std::string& error);
 // The pending record of a run that did not happen is removed.
 bool DropTimelog(const std::string& startDir, Session& session, std::string& error);

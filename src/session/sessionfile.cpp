@@ -70,7 +70,8 @@ bool DecodeSessionFile(std::string_view bytes, Session& session) {
   read.UserId = GetStr(b + ofsUserId, roomUserId);
   read.ProjectId = GetStr(b + ofsProjectId, roomProjectId);
   if (const std::int32_t recNo = base::GetLongInt(b + ofsRecNo); recNo > 0)
-    read.Pending = Session::Run{recNo, RealFromBytes(b + ofsStartDay), RealFromBytes(b + ofsStartTime)};
+    read.Pending =
+        Session::Run{recNo, RealFromBytes(b + ofsStartDay), RealFromBytes(b + ofsStartTime)};
   if (read.UserId.empty()) return false;
   session = read;
   return true;

@@ -23,7 +23,8 @@ void PutText(Database& db, const char* label, const std::string& text) {
 }
 
 std::string TextOf(const Database& db, const char* label) {
-  return StripTrailing(StripLeading(db.TextOf(db.Layout.FieldLabelled(label), db.CurrentRecord, false)));
+  return StripTrailing(
+      StripLeading(db.TextOf(db.Layout.FieldLabelled(label), db.CurrentRecord, false)));
 }
 
 void PutEnd(Database& db, const NowPair& end) {
@@ -63,7 +64,8 @@ bool StartTimelog(const std::string& startDir, Session& session, const std::stri
   return true;
 }
 
-bool CompleteTimelog(const std::string& startDir, Session& session, const NowPair& end, std::string& error) {
+bool CompleteTimelog(const std::string& startDir, Session& session, const NowPair& end,
+                     std::string& error) {
   if (!session.Pending) return true;
   Database db(*KindOf(dkTimelog), nullptr);
   if (!OpenTimelog(db, startDir, error)) return false;

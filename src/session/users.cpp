@@ -19,10 +19,12 @@ std::string Trim(const std::string& s) { return StripTrailing(StripLeading(s)); 
 // passes, an account that may not change the files is no damage, and a
 // file of another layout says what converts it; the rest is repaired.
 std::string WhyUnusable(const Database& db, const std::string& error) {
-  if (error.empty()) return "TAVUSERS is in use by another program: log in again once it has let it go";
+  if (error.empty())
+    return "TAVUSERS is in use by another program: log in again once it has let it go";
   if (!db.LastError) return error;
   if (db.LastError == FbErrDos && db.LastDosError == base::deAccessDenied)
-    return "TAVUSERS: " + error + ". This account may not change the start directory's files: nobody can log in "
+    return "TAVUSERS: " + error +
+           ". This account may not change the start directory's files: nobody can log in "
            "with it";
   return "TAVUSERS: " + error + ". Nobody can log in until it is repaired: tavdb repair TAVUSERS";
 }
@@ -34,7 +36,8 @@ struct UsersFile {
   int PasswordField = Db.Layout.FieldLabelled("Password");
 
   UserCheck Open(const std::string& startDir, std::string& error) {
-    if (!dos::IsFile(dos::JoinPath(startDir, std::string(KindOf(dkUsers)->FileblockName) + ".DB3"))) {
+    if (!dos::IsFile(
+            dos::JoinPath(startDir, std::string(KindOf(dkUsers)->FileblockName) + ".DB3"))) {
       error = "TAVUSERS holds no users";
       return UserCheck::Refused;
     }
@@ -49,9 +52,11 @@ struct UsersFile {
   bool Find(const std::string& userId) {
     std::vector<std::uint8_t> probe = Db.EmptyRecord(false);
     const FieldDescriptor& d = Db.Layout.Fields[static_cast<std::size_t>(IdField)];
-    if (!StoreFieldText(d, Trim(userId), Db.Layout.ValueIn(probe, IdField), Db.Style())) return false;
+    if (!StoreFieldText(d, Trim(userId), Db.Layout.ValueIn(probe, IdField), Db.Style()))
+      return false;
     std::int32_t found = 0;
-    if (Trim(userId).empty() || !Db.FindAtOrAfter(IdField, probe, found) || !Db.GoTo(found)) return false;
+    if (Trim(userId).empty() || !Db.FindAtOrAfter(IdField, probe, found) || !Db.GoTo(found))
+      return false;
     return Db.KeyOf(IdField, Db.CurrentRecord) == Db.KeyOf(IdField, probe);
   }
 
@@ -64,7 +69,8 @@ struct UsersFile {
 
   std::string Password() const {
     const std::uint8_t* v = Db.Layout.ValueIn(Db.CurrentRecord, PasswordField);
-    return std::string(reinterpret_cast<const char*>(v) + 1, std::min<std::size_t>(v[0], PasswordRoom));
+    return std::string(reinterpret_cast<const char*>(v) + 1,
+                       std::min<std::size_t>(v[0], PasswordRoom));
   }
 };
 
@@ -72,7 +78,8 @@ struct UsersFile {
 bool SamePassword(const std::string& a, const std::string& b) {
   unsigned diff = static_cast<unsigned>(a.size() ^ b.size());
   for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i)
-    diff |= static_cast<unsigned char>(i < a.size() ? a[i] : 0) ^ static_cast<unsigned char>(i < b.size() ? b[i] : 0);
+    diff |= static_cast<unsigned char>(i < a.size() ? a[i] : 0) ^
+            static_cast<unsigned char>(i < b.size() ? b[i] : 0);
   return diff == 0;
 }
 
@@ -94,15 +101,17 @@ UserCheck FindUser(const std::string& startDir, const std::string& userId, std::
                    RightsWords& rights, std::string& error) {
   UsersFile users;
   if (UserCheck c = users.Open(startDir, error); c != UserCheck::Accepted) return c;
-  if (!users.Find(userId)) return users.Db.LastError && users.Db.LastError != FbErrNoLarger ? UserCheck::Unusable
-                                                                                             : UserCheck::Refused;
+  if (!users.Find(userId))
+    return users.Db.LastError && users.Db.LastError != FbErrNoLarger ? UserCheck::Unusable
+                                                                     : UserCheck::Refused;
   storedId = users.Text(users.IdField);
   rights = users.Rights();
   return UserCheck::Accepted;
 }
 
-UserCheck CheckLogin(const std::string& startDir, const std::string& userId, const std::string& password,
-                     std::string& storedId, RightsWords& rights, std::string& error) {
+UserCheck CheckLogin(const std::string& startDir, const std::string& userId,
+                     const std::string& password, std::string& storedId, RightsWords& rights,
+                     std::string& error) {
   UsersFile users;
   if (UserCheck c = users.Open(startDir, error); c != UserCheck::Accepted) return c;
   // A typed password longer than the field can never be the stored one:
@@ -115,11 +124,13 @@ UserCheck CheckLogin(const std::string& startDir, const std::string& userId, con
   return UserCheck::Accepted;
 }
 
-UserCheck ChangePassword(const std::string& startDir, const std::string& userId, const std::string& oldPassword,
-                         const std::string& newPassword, std::string& error) {
+UserCheck ChangePassword(const std::string& startDir, const std::string& userId,
+                         const std::string& oldPassword, const std::string& newPassword,
+                         std::string& error) {
   UsersFile users;
   if (UserCheck c = users.Open(startDir, error); c != UserCheck::Accepted) return c;
-  if (!users.Find(userId) || oldPassword.size() > PasswordRoom || !SamePassword(users.Password(), oldPassword))
+  if (!users.Find(userId) || oldPassword.size() > PasswordRoom ||
+      !SamePassword(users.Password(), oldPassword))
     return UserCheck::Refused;
   if (newPassword.size() > PasswordRoom) {
     error = "A password has at most 10 characters";

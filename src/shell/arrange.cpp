@@ -56,12 +56,12 @@ void ListWindows() {
   dialog->HelpCtx = hcWindowList;
   dialog->Insert(bar);
   dialog->Insert(list);
-  dialog->Insert(new tv::TButton(tv::TRect(width - 14, 2, width - 3, 4), "~S~elect",
-                                 cmListSelect, tv::bfDefault));
-  dialog->Insert(new tv::TButton(tv::TRect(width - 14, 5, width - 3, 7), "~D~elete",
-                                 cmListDelete, tv::bfNormal));
-  dialog->Insert(new tv::TButton(tv::TRect(width - 14, 8, width - 3, 10), "Cancel",
-                                 tv::cmCancel, tv::bfNormal));
+  dialog->Insert(new tv::TButton(tv::TRect(width - 14, 2, width - 3, 4), "~S~elect", cmListSelect,
+                                 tv::bfDefault));
+  dialog->Insert(new tv::TButton(tv::TRect(width - 14, 5, width - 3, 7), "~D~elete", cmListDelete,
+                                 tv::bfNormal));
+  dialog->Insert(new tv::TButton(tv::TRect(width - 14, 8, width - 3, 10), "Cancel", tv::cmCancel,
+                                 tv::bfNormal));
   list->Select();
   uint16_t result = tv::Application->ExecView(dialog);
   int chosen = dialog->Focused();
@@ -71,8 +71,10 @@ void ListWindows() {
   TWindowCollection now = WindowCensus();
   tv::TWindow* w = windows[static_cast<std::size_t>(chosen)];
   if (std::find(now.begin(), now.end(), w) == now.end()) return;
-  if (result == cmListSelect) w->Select();
-  else if (result == cmListDelete) w->Close();
+  if (result == cmListSelect)
+    w->Select();
+  else if (result == cmListDelete)
+    w->Close();
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "platform/dos/errors.h"
 #include "platform/views/program.h"
 #include "platform/views/window.h"
-#include "services/commands.h"
 #include "services/clockoffset.h"
+#include "services/commands.h"
 #include "services/config.h"
 #include "services/dates.h"
 #include "services/fieldtext.h"
@@ -34,8 +34,8 @@ tv::TMenuItem* LastItem(tv::TMenu* menu) {
 
 }  // namespace
 
-std::string ClockItemText(int barWidth, int others, const std::string& day,
-                          const std::string& date, const std::string& time) {
+std::string ClockItemText(int barWidth, int others, const std::string& day, const std::string& date,
+                          const std::string& time) {
   std::string text = day + " " + date + " " + time;
   int free = barWidth - others - static_cast<int>(text.size()) - 4;
   if (free > 0) return std::string(static_cast<std::size_t>(free), ' ') + text;

@@ -36,5 +36,5 @@ class ClockMenuBar : public tv::TMenuBar {
 // names (tildes included) take `others` columns: the blanks and the text that
 // follow "~\xFF~" in the clock item's name. The text loses the day, then the
 // date, then the time, as far as it must to fit; empty when nothing fits.
-std::string ClockItemText(int barWidth, int others, const std::string& day,
-                          const std::string& date, const std::string& time);
+std::string ClockItemText(int barWidth, int others, const std::string& day, const std::string& date,
+                          const std::string& time);

@@ -14,9 +14,7 @@ tv::TMenuItem* BuildItems(std::span<const MenuRow> rows, std::size_t& i, int dep
     const MenuRow& row = rows[i++];
     tv::TMenuItem* item = nullptr;
     switch (row.Kind) {
-      case MenuRowKind::Separator:
-        item = tv::NewLine();
-        break;
+      case MenuRowKind::Separator: item = tv::NewLine(); break;
       case MenuRowKind::Item: {
         uint16_t command = row.Filtered ? CommandAllowed(row.Command) : row.Command;
         item = tv::NewItem(row.Name, row.KeyText ? row.KeyText : "", row.KeyCode, command,

@@ -41,15 +41,17 @@ bool ReadWhole(const std::string& hostPath, std::string& out, uint32_t limit) {
   int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-            static_cast<uint64_t>(st.st_size) <= limit;
+  bool ok =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= limit;
   if (ok) {
     out.assign(static_cast<std::size_t>(st.st_size), '\0');
     std::size_t done = 0;
     while (ok && done < out.size()) {
       ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-      if (n <= 0) ok = false;
-      else done += static_cast<std::size_t>(n);
+      if (n <= 0)
+        ok = false;
+      else
+        done += static_cast<std::size_t>(n);
     }
   }
   ::close(fd);

@@ -8,9 +8,10 @@
 #include <vector>
 
 // Resource numbers kept in the overlay file.
-constexpr uint16_t ovrAboutText = 1;   // the About window's text, CP437, lines by CR LF
-constexpr uint16_t ovrReleaseText = 2; // the release line shown in the About window
-constexpr uint16_t ovrOrderForm = 3;   // the order form the About window prints, lines by CR LF or LF
+constexpr uint16_t ovrAboutText = 1;    // the About window's text, CP437, lines by CR LF
+constexpr uint16_t ovrReleaseText = 2;  // the release line shown in the About window
+constexpr uint16_t ovrOrderForm =
+    3;  // the order form the About window prints, lines by CR LF or LF
 
 struct OverlayEntry {
   uint16_t Id = 0;

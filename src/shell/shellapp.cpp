@@ -115,11 +115,13 @@ tv::TMenuBar* ShellApp::InitMenuBar(tv::TRect r) {
 tv::TStatusLine* ShellApp::InitStatusLine(tv::TRect r) {
   r.a.y = r.b.y - 1;
   return new HintStatusLine(
-      r, tv::NewStatusDef(0, 0xFFFF,
-                          tv::NewStatusKey("~F1~ Help", tv::kbF1, tv::cmHelp,
-                                           tv::NewStatusKey("~F10~ Menu", tv::kbF10, tv::cmMenu,
-                                           // The Menu list database has no menu item.
-                                           tv::NewStatusKey("", tv::kbCtrlF10, cmMenuListDb)))));
+      r,
+      tv::NewStatusDef(
+          0, 0xFFFF,
+          tv::NewStatusKey("~F1~ Help", tv::kbF1, tv::cmHelp,
+                           tv::NewStatusKey("~F10~ Menu", tv::kbF10, tv::cmMenu,
+                                            // The Menu list database has no menu item.
+                                            tv::NewStatusKey("", tv::kbCtrlF10, cmMenuListDb)))));
 }
 
 void ShellApp::GetEvent(tv::TEvent& event) {
@@ -157,8 +159,7 @@ bool ShellApp::Help() {
 void ShellApp::HandleEvent(tv::TEvent& event) {
   tv::TApplication::HandleEvent(event);
   if (event.what == tv::evBroadcast && event.message.command == cmBuildTree) {
-    if (HasCommandRoutine(cmBuildTree))
-      RunCommandRoutine(cmBuildTree, event.message.infoPtr);
+    if (HasCommandRoutine(cmBuildTree)) RunCommandRoutine(cmBuildTree, event.message.infoPtr);
     return;
   }
   if (event.what != tv::evCommand) return;
@@ -171,11 +172,8 @@ void ShellApp::HandleEvent(tv::TEvent& event) {
     case cmGotoDirExit:
     case cmExitLogoff:
     case cmRunAndExit:
-    case cmRunRestart:
-      ExitCommand(event);
-      return;
-    default:
-      break;
+    case cmRunRestart: ExitCommand(event); return;
+    default: break;
   }
   if (!IsDispatchedCommand(command)) return;
   void* info = event.message.infoPtr;

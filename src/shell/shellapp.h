@@ -57,4 +57,3 @@ void ClearShellRoutines();
 // else the platform's bar.
 using MenuBarFactory = std::function<tv::TMenuBar*(const tv::TRect&, tv::TMenu*)>;
 void SetMenuBarFactory(MenuBarFactory factory);
-

@@ -19,14 +19,17 @@ class FatWalk : public DirWalk {
 
   std::string Failure() const override { return disk_.OpenError(); }
 
-  int SubDirs(const std::string& dosDir, const std::string& where, std::vector<WalkDir>& out) override {
+  int SubDirs(const std::string& dosDir, const std::string& where,
+              std::vector<WalkDir>& out) override {
     out.clear();
     std::vector<DirEntry> entries;
     if (int err = Entries(dosDir, where, entries)) return err;
     for (const DirEntry& e : entries)
       if (e.IsDirectory())
-        out.push_back({e.Name(), (e.Attr() & dos::faHidden) != 0, std::to_string(e.FirstCluster())});
-    std::sort(out.begin(), out.end(), [](const WalkDir& a, const WalkDir& b) { return a.Name < b.Name; });
+        out.push_back(
+            {e.Name(), (e.Attr() & dos::faHidden) != 0, std::to_string(e.FirstCluster())});
+    std::sort(out.begin(), out.end(),
+              [](const WalkDir& a, const WalkDir& b) { return a.Name < b.Name; });
     return dos::deOk;
   }
 
@@ -63,8 +66,9 @@ class FatWalk : public DirWalk {
     if (!disk_.IsOpen()) return dos::deDriveNotReady;
     disk_.Fault = DirFault::None;
     uint32_t cluster = 0;
-    const bool located = !where.empty() &&
-                         std::from_chars(where.data(), where.data() + where.size(), cluster).ec == std::errc();
+    const bool located =
+        !where.empty() &&
+        std::from_chars(where.data(), where.data() + where.size(), cluster).ec == std::errc();
     bool read = false;
     if (located && cluster == 0) {
       disk_.DirSetRoot();

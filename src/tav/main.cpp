@@ -25,11 +25,11 @@
 #include "services/ui/dispatch.h"
 #include "services/ui/fatalerror.h"
 #include "services/ui/printing.h"
+#include "session/session.h"
+#include "session/ui/sessionroutines.h"
 #include "shell/overlay.h"
 #include "shell/shellapp.h"
 #include "shell/shellroutines.h"
-#include "session/session.h"
-#include "session/ui/sessionroutines.h"
 #include "shell/startup.h"
 #include "tav/imagetools.h"
 #include "tav/imagewalk.h"
@@ -62,15 +62,18 @@ void PlugInModules() {
   // backslash for a new text), 62000 with a file path, and the viewer of
   // the file manager's View File.
   InstallEditors();
-  auto pathOf = [](void* info) { return info ? *static_cast<const std::string*>(info) : std::string(); };
+  auto pathOf = [](void* info) {
+    return info ? *static_cast<const std::string*>(info) : std::string();
+  };
   SetCommandRoutine(cmTextEditor, [pathOf](uint16_t, void* info) { OpenTextEditor(pathOf(info)); });
   SetCommandRoutine(cmHexEditor, [pathOf](uint16_t, void* info) { OpenHexEditor(pathOf(info)); });
   SetViewerRoutine(RunFileViewer);
   // A log-off asks the windows with unsaved work, as leaving the program does.
   // Then every window left, and the Timelog record of a run's start.
   SetSessionEndCheck([](uint16_t command) {
-    return EditorsAgreeToEnd(command) && DatabasesAgreeToEnd(command) && CalendarAgreesToEnd(command) &&
-           DiskEditorsAgreeToEnd(command) && SessionAgreesToEnd(command);
+    return EditorsAgreeToEnd(command) && DatabasesAgreeToEnd(command) &&
+           CalendarAgreesToEnd(command) && DiskEditorsAgreeToEnd(command) &&
+           SessionAgreesToEnd(command);
   });
 
   RegisterDiskRoutines();
@@ -79,17 +82,20 @@ void PlugInModules() {
 
   // System Info, Color Selection, Environment, Auto Menu Creation.
   RegisterUtilityRoutines();
-  SetSystemInfoSources({[] {
-                          std::string release;
-                          return OvrLoad(ovrReleaseText, release) ? release : std::string();
-                        },
-                        [] { return CurrentSession.LoggedIn ? CurrentSession.UserId : std::string(); }});
+  SetSystemInfoSources(
+      {[] {
+         std::string release;
+         return OvrLoad(ovrReleaseText, release) ? release : std::string();
+       },
+       [] { return CurrentSession.LoggedIn ? CurrentSession.UserId : std::string(); }});
 
   // The print commands of the windows send their lines to the printer port.
   SetPrintLinesRoutine([](const std::vector<std::string>& lines) { PrintJob(lines); });
-  SetPrintRoutine([](const std::string&, const std::vector<std::string>& lines) { PrintJob(lines); });
+  SetPrintRoutine(
+      [](const std::string&, const std::vector<std::string>& lines) { PrintJob(lines); });
   SetReportPrinter(PrintJob);
-  SetDiskPrintRoutine([](const std::string&, const std::vector<std::string>& lines) { PrintJob(lines); });
+  SetDiskPrintRoutine(
+      [](const std::string&, const std::vector<std::string>& lines) { PrintJob(lines); });
 }
 
 }  // namespace

@@ -152,7 +152,8 @@ class ItemDialog : public EntryDialog {
   }
   // A password longer than the entry keeps is refused, not cut.
   bool Valid(uint16_t command) override {
-    if (command == cmOK && Password && !PasswordFits(Password->Data, MenuPasswordRoom)) return false;
+    if (command == cmOK && Password && !PasswordFits(Password->Data, MenuPasswordRoom))
+      return false;
     return EntryDialog::Valid(command);
   }
   TView* Tree = nullptr;
@@ -199,8 +200,10 @@ bool EditMenuItemDialog(MenuItem& item) {
   auto* programs = new ProgramList(TRect(filesLeft, 12, 68, 17), tree ? 2 : 3, bar, command, dir);
   programs->Load();
   programs->HelpCtx = hcEntryPrograms;
-  if (tree) AddUnderLabel(*d, programs, 68, "~F~iles");
-  else AddBesideLabel(*d, programs, 2, "~F~iles");
+  if (tree)
+    AddUnderLabel(*d, programs, 68, "~F~iles");
+  else
+    AddBesideLabel(*d, programs, 2, "~F~iles");
   d->Programs = programs;
   AddOkCancelButtons(*d, 17);
   title->Select();

@@ -16,16 +16,16 @@ constexpr int MenuMinWidth = 27, MenuMaxWidth = 73, MenuHeight = 14;
 
 // Everything a menu file holds of its window.
 struct MenuFileData {
-  int16_t X = 0, Y = 0;                   // origin on the desktop
+  int16_t X = 0, Y = 0;  // origin on the desktop
   int16_t Width = MenuMaxWidth, Height = MenuHeight;
-  uint16_t Options = 0;                   // the window's option bits as stored
+  uint16_t Options = 0;  // the window's option bits as stored
   uint16_t HelpCtx = hcUserMenuWindow;
-  std::string Title = "New Menu";         // at most 20
-  uint16_t Focused = 0;                   // the list's focused entry
+  std::string Title = "New Menu";  // at most 20
+  uint16_t Focused = 0;            // the list's focused entry
   MenuItemCollection Items;
-  bool Modified = false;                  // always stored as false
-  std::string ParentName;                 // at most 8
-  std::string MenuName;                   // at most 8: file name without extension
+  bool Modified = false;   // always stored as false
+  std::string ParentName;  // at most 8
+  std::string MenuName;    // at most 8: file name without extension
   bool operator==(const MenuFileData&) const = default;
 };
 

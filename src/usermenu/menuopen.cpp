@@ -17,9 +17,7 @@ namespace {
 // shell ends for every program it runs); later ones open the first menu.
 bool Resumed = false;
 
-std::string FirstMenuName() {
-  return ConfigRecord.Str(cfg::ofsMenuName, cfg::roomMenuName);
-}
+std::string FirstMenuName() { return ConfigRecord.Str(cfg::ofsMenuName, cfg::roomMenuName); }
 
 // The last menu used other than the one shown now.
 std::string LastMenuName() {
@@ -94,9 +92,7 @@ void StartAtFirstMenu() { Resumed = true; }
 
 void UserMenuCommand(uint16_t command, void* info) {
   switch (command) {
-    case cmMenuManager:
-      OpenUserMenuWindow();
-      break;
+    case cmMenuManager: OpenUserMenuWindow(); break;
     case cmUserMenuOpen: {
       // An entry names the menu (menus of menus); the Edit menu asks for it.
       const auto* named = static_cast<const std::string*>(info);
@@ -125,8 +121,8 @@ void UserMenuCommand(uint16_t command, void* info) {
 void RegisterUserMenuRoutines() {
   Resumed = false;
   RegisterUserMenuTypes();
-  for (uint16_t command : {cmMenuManager, cmUserMenuOpen, cmUserMenuFirst, cmUserMenuLast,
-                           cmUserMenuDiscarded})
+  for (uint16_t command :
+       {cmMenuManager, cmUserMenuOpen, cmUserMenuFirst, cmUserMenuLast, cmUserMenuDiscarded})
     SetCommandRoutine(command, UserMenuCommand);
   SetCommandRoutine(cmMenuUpgrade, [](uint16_t, void*) { UpgradeUserMenus(); });
 }

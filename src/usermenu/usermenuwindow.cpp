@@ -7,9 +7,9 @@
 #include "platform/views/program.h"
 #include "platform/views/statusline.h"
 #include "services/config.h"
-#include "services/runnote.h"
 #include "services/paths.h"
 #include "services/permission.h"
+#include "services/runnote.h"
 #include "services/startdir.h"
 #include "services/strings.h"
 #include "services/ui/broadcasts.h"
@@ -152,8 +152,8 @@ UserMenuWindow::UserMenuWindow(const MenuFileData& d)
   ParentName = d.ParentName;
   Build();
   // A loaded menu appears where it was saved; it is never tiled.
-  Options = static_cast<uint16_t>((d.Options | ofSelectable | ofTopSelect) &
-                                  ~(ofCentered | ofTileable));
+  Options =
+      static_cast<uint16_t>((d.Options | ofSelectable | ofTopSelect) & ~(ofCentered | ofTileable));
   List->Items = d.Items;
   uint16_t focus = RecalledFocus(MenuName);
   List->UpdateColumns();
@@ -269,17 +269,14 @@ bool UserMenuWindow::Valid(uint16_t command) {
   std::string name = MenuName.empty() ? std::string("New Menu") : MenuName + ".MNU";
   bool valid = false;
   switch (MsgBox("Save changes made to %s?", {name}, 0x1300)) {
-    case cmYes:
-      valid = Save(MenuName);
-      break;
+    case cmYes: valid = Save(MenuName); break;
     case cmNo:
       Modified = false;
       if (command == cmUserMenuReplace && Application)
         Message(Application, evCommand, cmUserMenuDiscarded, &MenuName);
       valid = true;
       break;
-    default:
-      break;
+    default: break;
   }
   return valid;
 }
@@ -312,7 +309,8 @@ void UserMenuWindow::RunFocused() {
     ConfigRecord.SetActivityFlag(1);
   }
   // What the Timelog record of the run names.
-  if (command == cmRunRestart || command == cmRunAndExit) NoteProgramRun(Trim(item.Title), item.Command);
+  if (command == cmRunRestart || command == cmRunAndExit)
+    NoteProgramRun(Trim(item.Title), item.Command);
   if (!Application) return;
   // Without swap mode the program ends for the launcher to run the entry.
   if (command == cmRunRestart && !ConfigRecord.Option(optSwapMode) &&
@@ -419,16 +417,25 @@ void UserMenuWindow::HandleEvent(TEvent& event) {
 
 tv::TMenuItem* UserMenuEditMenu() {
   auto allowed = [](uint16_t cmd) { return CommandAllowed(cmd); };
-  return PruneMenu(NewSubMenu("~E~dit-menu", hcUserMenuEditMenu, NewMenu(
-      NewItem("~O~pen Menu", "F3", kbF3, allowed(cmUserMenuOpen), hcUserMenuOpen,
-      NewItem("~S~ave Menu", "F2", kbF2, allowed(cmUserMenuSave), hcUserMenuSave,
-      NewItem("Save ~A~s", "F4", kbF4, allowed(cmUserMenuSaveAs), hcUserMenuSaveAs,
-      NewLine(
-      NewItem("~F~irst Menu", "Ctrl+F", kbCtrlF, allowed(cmUserMenuFirst), hcUserMenuFirst,
-      NewItem("~L~ast Menu", "Ctrl+L", kbCtrlL, allowed(cmUserMenuLast), hcUserMenuLast,
-      NewLine(
-      NewItem("~C~ut Item", "Shift+Del", kbShiftDel, allowed(cmUserMenuCut), hcUserMenuCut,
-      NewItem("~P~aste Item", "Shift+Ins", kbShiftIns, allowed(cmUserMenuPaste), hcUserMenuPaste,
-      NewItem("~E~dit Item", "Ctrl+E", kbCtrlE, allowed(cmUserMenuEdit), hcUserMenuEdit,
-      NewItem("~T~itle Change", "Ctrl+T", kbCtrlT, allowed(cmUserMenuTitle), hcUserMenuTitle))))))))))))));
+  return PruneMenu(NewSubMenu(
+      "~E~dit-menu", hcUserMenuEditMenu,
+      NewMenu(NewItem(
+          "~O~pen Menu", "F3", kbF3, allowed(cmUserMenuOpen), hcUserMenuOpen,
+          NewItem(
+              "~S~ave Menu", "F2", kbF2, allowed(cmUserMenuSave), hcUserMenuSave,
+              NewItem(
+                  "Save ~A~s", "F4", kbF4, allowed(cmUserMenuSaveAs), hcUserMenuSaveAs,
+                  NewLine(NewItem(
+                      "~F~irst Menu", "Ctrl+F", kbCtrlF, allowed(cmUserMenuFirst), hcUserMenuFirst,
+                      NewItem(
+                          "~L~ast Menu", "Ctrl+L", kbCtrlL, allowed(cmUserMenuLast), hcUserMenuLast,
+                          NewLine(NewItem("~C~ut Item", "Shift+Del", kbShiftDel,
+                                          allowed(cmUserMenuCut), hcUserMenuCut,
+                                          NewItem("~P~aste Item", "Shift+Ins", kbShiftIns,
+                                                  allowed(cmUserMenuPaste), hcUserMenuPaste,
+                                                  NewItem("~E~dit Item", "Ctrl+E", kbCtrlE,
+                                                          allowed(cmUserMenuEdit), hcUserMenuEdit,
+                                                          NewItem("~T~itle Change", "Ctrl+T",
+                                                                  kbCtrlT, allowed(cmUserMenuTitle),
+                                                                  hcUserMenuTitle))))))))))))));
 }

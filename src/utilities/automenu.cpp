@@ -78,8 +78,8 @@ std::vector<Program> ProgramsInHostFolder(const std::string& hostDir) {
 // plain names and paths.
 std::string ShellWord(const std::string& s) {
   for (char c : s)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || std::string_view("_./+-,:@%").find(c) !=
-                                                           std::string_view::npos))
+    if (!(std::isalnum(static_cast<unsigned char>(c)) ||
+          std::string_view("_./+-,:@%").find(c) != std::string_view::npos))
       return dos::ShellQuote(s);
   return s.empty() ? dos::ShellQuote(s) : s;
 }
@@ -136,7 +136,8 @@ AutoMenu BuildAutoMenu(const std::string& folder, bool withPath, const std::stri
     const Folder& dir = dirs[d];
     if (!seenDirs.insert(dir.Dos.empty() ? dir.Host : dir.Dos).second) continue;
     bool chosen = d == 0;
-    for (const Program& p : dir.Dos.empty() ? ProgramsInHostFolder(dir.Host) : ProgramsIn(dir.Dos)) {
+    for (const Program& p :
+         dir.Dos.empty() ? ProgramsInHostFolder(dir.Host) : ProgramsIn(dir.Dos)) {
       std::string titleText = TitleOf(p.HostName);
       if (!taken.insert(UpperStr(titleText)).second) continue;
       MenuItem item;

@@ -9,9 +9,9 @@
 
 struct AutoMenu {
   MenuFileData Menu;
-  int Entries = 0;                    // entries made (30 at most)
-  std::vector<std::string> LeftOut;   // programs that did not fit, each with the reason
-  int NoRoom = 0;                     // programs found after the 30th entry
+  int Entries = 0;                   // entries made (30 at most)
+  std::vector<std::string> LeftOut;  // programs that did not fit, each with the reason
+  int NoRoom = 0;                    // programs found after the 30th entry
 };
 
 // Scans folder (a DOS path) for programs (host files that may be run, and

@@ -20,25 +20,29 @@ namespace {
 
 struct ColorGroup {
   const char* Name;
-  int First;                  // its first entry in the application palette (1-based)
+  int First;  // its first entry in the application palette (1-based)
   std::vector<std::string> Items;
 };
 
 std::vector<std::string> WindowItems() {
-  return {"Frame passive",    "Frame active",     "Frame icons",      "Scroll bar page",
-          "Scroll bar arrows", "Text",            "Label normal",     "Label selected",
-          "Label shortcut",   "Button normal",    "Button default",   "Button selected",
-          "Button disabled",  "Button shortcut",  "Button shadow",    "Cluster normal",
-          "Cluster selected", "Cluster shortcut", "Input normal",     "Input selected",
-          "Input arrows",     "History arrow",    "History sides",    "History bar page",
-          "History bar arrows", "List normal",    "List focused",     "List selected",
-          "List divider",     "Information pane", "Cluster disabled"};
+  return {"Frame passive",      "Frame active",      "Frame icons",
+          "Scroll bar page",    "Scroll bar arrows", "Text",
+          "Label normal",       "Label selected",    "Label shortcut",
+          "Button normal",      "Button default",    "Button selected",
+          "Button disabled",    "Button shortcut",   "Button shadow",
+          "Cluster normal",     "Cluster selected",  "Cluster shortcut",
+          "Input normal",       "Input selected",    "Input arrows",
+          "History arrow",      "History sides",     "History bar page",
+          "History bar arrows", "List normal",       "List focused",
+          "List selected",      "List divider",      "Information pane",
+          "Cluster disabled"};
 }
 
 const std::vector<ColorGroup>& Groups() {
   static const std::vector<ColorGroup> groups = {
       {"Desktop", 1, {"Background"}},
-      {"Menus", 2,
+      {"Menus",
+       2,
        {"Normal", "Disabled", "Shortcut", "Selected", "Selected disabled", "Selected shortcut"}},
       {"Blue windows", 8, WindowItems()},
       {"Cyan windows", 40, WindowItems()},
@@ -137,9 +141,11 @@ class TColorDialog : public tv::TDialog {
     HelpCtx = hcColorSelect;
     std::vector<std::string> names;
     for (const ColorGroup& g : Groups()) names.push_back(g.Name);
-    GroupList = new TFollowedList(tv::TRect(3, 3, 20, 8), nullptr, [this](int g) { GroupMoved(g); });
+    GroupList =
+        new TFollowedList(tv::TRect(3, 3, 20, 8), nullptr, [this](int g) { GroupMoved(g); });
     auto* itemBar = new tv::TScrollBar(tv::TRect(45, 3, 46, 11));
-    ItemList = new TFollowedList(tv::TRect(24, 3, 45, 11), itemBar, [this](int i) { ItemMoved(i); });
+    ItemList =
+        new TFollowedList(tv::TRect(24, 3, 45, 11), itemBar, [this](int i) { ItemMoved(i); });
     Fore = new TColorPicker(tv::TRect(3, 13, 15, 17), false, [this](int) { Picked(); });
     Back = new TColorPicker(tv::TRect(24, 13, 36, 15), true, [this](int) { Picked(); });
     Sample = new TColorSample(tv::TRect(38, 13, 53, 15));
@@ -150,8 +156,7 @@ class TColorDialog : public tv::TDialog {
     AddUnderLabel(*this, Back, 36, "~B~ackground");
     Insert(Sample);
     Insert(new tv::TButton(tv::TRect(10, 17, 20, 19), "O~K~", tv::cmOK, tv::bfDefault));
-    Insert(new tv::TButton(tv::TRect(23, 17, 35, 19), "~D~efault", cmColorDefaults,
-                           tv::bfNormal));
+    Insert(new tv::TButton(tv::TRect(23, 17, 35, 19), "~D~efault", cmColorDefaults, tv::bfNormal));
     Insert(new tv::TButton(tv::TRect(38, 17, 48, 19), "Cancel", tv::cmCancel, tv::bfNormal));
     GroupList->NewList(names);
     GroupList->Select();

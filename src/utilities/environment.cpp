@@ -28,8 +28,8 @@
 namespace {
 
 // The check boxes and the option bits they stand for, in their order.
-constexpr std::array<uint16_t, 6> OptionBits = {optBeep,       optChime,     optSystemFiles,
-                                                optUseEms,     optSmallFont, optSwapMode};
+constexpr std::array<uint16_t, 6> OptionBits = {optBeep,   optChime,     optSystemFiles,
+                                                optUseEms, optSmallFont, optSwapMode};
 constexpr std::array<uint16_t, 2> MenuOptionBits = {optKeepUserMenu, optMenuFileLine};
 constexpr std::array<uint16_t, 3> MenuOptions2Bits = {opt2CheckPassword, opt2MenuActivity,
                                                       opt2GotoActivity};
@@ -41,8 +41,7 @@ uint16_t BoxesOf(uint16_t word, const uint16_t* bits, std::size_t n, int first =
   return v;
 }
 
-uint16_t WordOf(uint16_t word, uint16_t boxes, const uint16_t* bits, std::size_t n,
-                int first = 0) {
+uint16_t WordOf(uint16_t word, uint16_t boxes, const uint16_t* bits, std::size_t n, int first = 0) {
   for (std::size_t i = 0; i < n; ++i) {
     if (boxes & (1u << (first + static_cast<int>(i))))
       word |= bits[i];
@@ -79,13 +78,13 @@ class TEnvironmentDialog : public tv::TDialog {
     Options1->Value = BoxesOf(opts, OptionBits.data(), OptionBits.size());
     AddUnderLabel(*this, Options1, 20, "~O~ptions");
 
-    Menus = new tv::TCheckBoxes(tv::TRect(39, 3, 73, 8),
-                                {"~K~eep a user menu open", "Menu file ~n~ame line",
-                                 "Ask entry ~p~asswords", "Menu runs set the ~a~ctivity",
-                                 "Goto Dir sets the ac~t~ivity"});
-    Menus->Value = static_cast<uint16_t>(
-        BoxesOf(opts, MenuOptionBits.data(), MenuOptionBits.size()) |
-        BoxesOf(opts2, MenuOptions2Bits.data(), MenuOptions2Bits.size(), 2));
+    Menus = new tv::TCheckBoxes(
+        tv::TRect(39, 3, 73, 8),
+        {"~K~eep a user menu open", "Menu file ~n~ame line", "Ask entry ~p~asswords",
+         "Menu runs set the ~a~ctivity", "Goto Dir sets the ac~t~ivity"});
+    Menus->Value =
+        static_cast<uint16_t>(BoxesOf(opts, MenuOptionBits.data(), MenuOptionBits.size()) |
+                              BoxesOf(opts2, MenuOptions2Bits.data(), MenuOptions2Bits.size(), 2));
     AddUnderLabel(*this, Menus, 56, "~U~ser menus");
 
     DateOrder = new tv::TRadioButtons(tv::TRect(3, 11, 20, 13), {"mm/dd/yyyy", "dd/mm/yyyy"});
@@ -98,14 +97,15 @@ class TEnvironmentDialog : public tv::TDialog {
     Port->Value = ConfigRecord.PrinterPort() < PrinterPorts ? ConfigRecord.PrinterPort() : 0;
     AddUnderLabel(*this, Port, 47, "P~r~inter");
     for (int p = 0; p < PrinterPorts; ++p) {
-      Targets[static_cast<std::size_t>(p)] = new tv::TInputLine(
-          tv::TRect(47, 11 + p, 73, 12 + p), 200);
+      Targets[static_cast<std::size_t>(p)] =
+          new tv::TInputLine(tv::TRect(47, 11 + p, 73, 12 + p), 200);
       Targets[static_cast<std::size_t>(p)]->SetText(PrinterTargetText(p));
       Insert(Targets[static_cast<std::size_t>(p)]);
     }
 
     Drives = AddInputBesideLabel(*this, 2, 15, 8, 16, "Dri~v~es", ConfigRecord.DriveList(), 26);
-    Floppies = AddInputBesideLabel(*this, 27, 15, 10, 6, "~F~loppies", ConfigRecord.FloppyList(), 4);
+    Floppies =
+        AddInputBesideLabel(*this, 27, 15, 10, 6, "~F~loppies", ConfigRecord.FloppyList(), 4);
     DoubleClick = AddInputBesideLabel(*this, 44, 15, 14, 5, "Double cl~i~ck",
                                       std::to_string(ConfigRecord.DoubleClick()), 3);
     SwapDir = AddInputBesideLabel(*this, 2, 16, 10, 56, "~S~wap dir", ConfigRecord.SwapDir(), 54);
@@ -157,12 +157,12 @@ class TEnvironmentDialog : public tv::TDialog {
   }
 
   void Apply() {
-    uint16_t opts = WordOf(ConfigRecord.Options(), Options1->Value, OptionBits.data(),
-                           OptionBits.size());
+    uint16_t opts =
+        WordOf(ConfigRecord.Options(), Options1->Value, OptionBits.data(), OptionBits.size());
     opts = WordOf(opts, Menus->Value, MenuOptionBits.data(), MenuOptionBits.size());
     ConfigRecord.SetOptions(opts);
-    ConfigRecord.SetOptions2(WordOf(ConfigRecord.Options2(), Menus->Value,
-                                    MenuOptions2Bits.data(), MenuOptions2Bits.size(), 2));
+    ConfigRecord.SetOptions2(WordOf(ConfigRecord.Options2(), Menus->Value, MenuOptions2Bits.data(),
+                                    MenuOptions2Bits.size(), 2));
     // Any value but 0 means the second form: a stored one is kept.
     if (DateOrder->Value == 0 || ConfigRecord.DateOrder() == 0)
       ConfigRecord.SetWord(cfg::ofsDateOrder, DateOrder->Value);

@@ -82,11 +82,11 @@ std::vector<std::string> SystemInfoLines() {
   out.push_back(Line("Start directory", StartDir));
   out.push_back(Line("Home directory", HomeDir));
   out.push_back(Line("Configuration", FileExists(dos::JoinPath(StartDir, ConfigFileName))
-                                           ? dos::JoinPath(StartDir, ConfigFileName)
-                                           : std::string("built-in defaults (no TAV.CFG)")));
+                                          ? dos::JoinPath(StartDir, ConfigFileName)
+                                          : std::string("built-in defaults (no TAV.CFG)")));
 
-  std::string screen = std::to_string(tv::Screen().Columns()) + " x " +
-                       std::to_string(tv::Screen().Rows());
+  std::string screen =
+      std::to_string(tv::Screen().Columns()) + " x " + std::to_string(tv::Screen().Rows());
   tv::TScreenBackend* device = tv::Screen().Backend();
   screen += device && !device->Colours() ? ", no colours" : ", colours";
   if (const char* term = std::getenv("TERM")) screen += std::string(" (") + term + ")";
@@ -109,8 +109,8 @@ std::vector<std::string> SystemInfoLines() {
   std::string target = PrinterTargetText(port);
   out.push_back(Line("Printer", "LPT" + std::to_string(port + 1) + ": " +
                                     (target.empty() ? std::string("not set") : target)));
-  out.push_back(Line("Drive list", ConfigRecord.DriveList() + "   floppies " +
-                                       ConfigRecord.FloppyList()));
+  out.push_back(
+      Line("Drive list", ConfigRecord.DriveList() + "   floppies " + ConfigRecord.FloppyList()));
   // What the user last left the shell for (Environment's activity options).
   if (!ConfigRecord.LastActivity().empty())
     out.push_back(Line("Last activity", ConfigRecord.LastActivity()));
@@ -122,8 +122,7 @@ namespace {
 
 class TSystemInfoWindow : public TSystemWindow {
  public:
-  explicit TSystemInfoWindow(const tv::TRect& bounds)
-      : TSystemWindow(bounds, "System Info", 0, 0) {
+  explicit TSystemInfoWindow(const tv::TRect& bounds) : TSystemWindow(bounds, "System Info", 0, 0) {
     HelpCtx = hcSystemInfo;
     tv::TRect inner = GetExtent();
     inner.Grow(-1, -1);

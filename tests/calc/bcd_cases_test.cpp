@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string Ones(char digit, int count) { return std::string(static_cast<std::size_t>(count), digit); }
+std::string Ones(char digit, int count) {
+  return std::string(static_cast<std::size_t>(count), digit);
+}
 
 struct ArithCase {
   const char* a;
@@ -34,7 +36,8 @@ TEST(BcdArith, Cases) {
   const ArithCase cases[] = {
       {"0.1", '+', "0.2", "0.3", "decimal fractions are exact"},
       {"10000000000000000000", '+', "1", "1E19", "exponents 19 apart: the 1 is dropped"},
-      {"1000000000000000000", '+', "5", "1000000000000000010", "the 5 is the guard digit and rounds up"},
+      {"1000000000000000000", '+', "5", "1000000000000000010",
+       "the 5 is the guard digit and rounds up"},
       {"999999999999999999", '+', "1", "1000000000000000000", "carry out of the top digit"},
       {"99", '*', "99", "9801", ""},
       {"-3", '*', "4", "-12", "signs"},
@@ -99,8 +102,8 @@ TEST(BcdArith, ZeroHasNoSignAndStaleDigitsDoNotCount) {
 
 struct ValCase {
   const char* text;
-  int position;          // expected error position, 0 = success
-  const char* value;     // model form of the value read, on success
+  int position;       // expected error position, 0 = success
+  const char* value;  // model form of the value read, on success
 };
 
 TEST(BcdText, ValReadsAndReportsTheFirstUnusableCharacter) {
@@ -112,7 +115,7 @@ TEST(BcdText, ValReadsAndReportsTheFirstUnusableCharacter) {
       {"1E-65", 6, ""},
       {"1E65", 5, ""},
       {"1E63", 0, "+:127:100000000000000000"},
-      {"1E65536", 8, ""},   // the exponent must not wrap to 0
+      {"1E65536", 8, ""},  // the exponent must not wrap to 0
       {"1E-65536", 9, ""},
       {"", 1, ""},
       {"   ", 4, ""},
@@ -174,7 +177,8 @@ TEST(BcdText, StrFixedRoundsHalfUpAndAligns) {
       {"5E-20", 0, 19, "0.0000000000000000001"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Fixed(Num(c.value), c.width, c.decimals), c.expected) << c.value << " " << c.width << " " << c.decimals;
+    EXPECT_EQ(Fixed(Num(c.value), c.width, c.decimals), c.expected)
+        << c.value << " " << c.width << " " << c.decimals;
   std::string longText = Fixed(Num("1E60"), 0, 255);
   EXPECT_EQ(longText.size(), 255u);
   EXPECT_EQ(longText.substr(0, 62), "1" + std::string(60, '0') + ".");
@@ -203,10 +207,17 @@ TEST(BcdLong, FromLongAndTruncBounds) {
     std::int32_t expected;
     bool error;
   } trunc[] = {
-      {"-7.9", -7, false}, {"7.9", 7, false},          {"0.99", 0, false},
-      {"0", 0, false},     {"2147483647", 2147483647, false}, {"-2147483647", -2147483647, false},
-      {"2147483647.9", 2147483647, false}, {"2147483648", 0, true}, {"-2147483648", 0, true},
-      {"1E30", 0, true},   {"1E-30", 0, false},
+      {"-7.9", -7, false},
+      {"7.9", 7, false},
+      {"0.99", 0, false},
+      {"0", 0, false},
+      {"2147483647", 2147483647, false},
+      {"-2147483647", -2147483647, false},
+      {"2147483647.9", 2147483647, false},
+      {"2147483648", 0, true},
+      {"-2147483648", 0, true},
+      {"1E30", 0, true},
+      {"1E-30", 0, false},
   };
   for (const auto& c : trunc) {
     CalcError = false;
@@ -226,24 +237,26 @@ struct OracleRow {
   const char* a;
   char op;
   const char* b;
-  const char* engine;  // "ERR" for overflow
-  const char* python;  // python decimal, prec 18, ROUND_HALF_UP
-  const char* bcScale; // bc's scale for the row
-  const char* bc;      // bc's answer
+  const char* engine;   // "ERR" for overflow
+  const char* python;   // python decimal, prec 18, ROUND_HALF_UP
+  const char* bcScale;  // bc's scale for the row
+  const char* bc;       // bc's answer
   const char* reason;
 };
 
 TEST(BcdOracles, DifferencesFromPythonAndBcAreTheDesignedOnes) {
   const OracleRow rows[] = {
       {"1", '-', "0.0000000000000000019", "0.999999999999999999", "0.999999999999999998", "19",
-       ".9999999999999999981", "one guard digit, no sticky digit: the 9 below it is lost before rounding"},
+       ".9999999999999999981",
+       "one guard digit, no sticky digit: the 9 below it is lost before rounding"},
       {"2", '/', "3", "0.666666666666666666", "0.666666666666666667", "18", ".666666666666666666",
        "a quotient whose first digit is 0 is truncated (bc truncates as well)"},
       {"5", '/', "3", "1.66666666666666667", "1.66666666666666667", "17", "1.66666666666666666",
        "otherwise quotients round half up (bc still truncates)"},
       {"1000000000000000000", '+', "5", "1000000000000000010", "1.00000000000000001E+18", "0",
        "1000000000000000005", "18 digits: bc is exact"},
-      {"1000000000000000000000000000000000000000000000000000000000000000", '/', "0.5", "ERR", "2.00000000000000000E+63", "0",
+      {"1000000000000000000000000000000000000000000000000000000000000000", '/', "0.5", "ERR",
+       "2.00000000000000000E+63", "0",
        "2000000000000000000000000000000000000000000000000000000000000000",
        "the quotient's exponent is tested before its rounding adjustment"},
   };
@@ -257,20 +270,26 @@ TEST(BcdOracles, DifferencesFromPythonAndBcAreTheDesignedOnes) {
       EXPECT_TRUE(BcdEqual(got, Num(r.engine))) << label << ": got " << BcdToModel(got);
     CalcError = false;
 
-    const char* pyOp = r.op == '+' ? "add" : r.op == '-' ? "subtract" : r.op == '*' ? "multiply" : "divide";
+    const char* pyOp = r.op == '+'   ? "add"
+                       : r.op == '-' ? "subtract"
+                       : r.op == '*' ? "multiply"
+                                     : "divide";
     std::string python = CommandOutput(
-        std::string("python3 -c \"from decimal import *; c = Context(prec=18, rounding=ROUND_HALF_UP); "
-                    "print(c.") + pyOp + "(Decimal('" + r.a + "'), Decimal('" + r.b + "')))\"");
+        std::string(
+            "python3 -c \"from decimal import *; c = Context(prec=18, rounding=ROUND_HALF_UP); "
+            "print(c.") +
+        pyOp + "(Decimal('" + r.a + "'), Decimal('" + r.b + "')))\"");
     EXPECT_EQ(python, std::string(r.python) + "\n") << label;
 
-    std::string bc = CommandOutput(std::string("echo 'scale=") + r.bcScale + "; " + r.a + " " + r.op + " " + r.b +
-                                   "' | BC_LINE_LENGTH=0 bc");
+    std::string bc = CommandOutput(std::string("echo 'scale=") + r.bcScale + "; " + r.a + " " +
+                                   r.op + " " + r.b + "' | BC_LINE_LENGTH=0 bc");
     EXPECT_EQ(bc, std::string(r.bc) + "\n") << label;
   }
   // Reading drops digits beyond the 18th; python's context rounds them.
   EXPECT_EQ(BcdToModel(Num("0.1234567890123456789")), "+:63:123456789012345678");
   EXPECT_EQ(CommandOutput("python3 -c \"from decimal import *; "
-                          "print(Context(prec=18, rounding=ROUND_HALF_UP).create_decimal('0.1234567890123456789'))\""),
+                          "print(Context(prec=18, "
+                          "rounding=ROUND_HALF_UP).create_decimal('0.1234567890123456789'))\""),
             "0.123456789012345679\n");
 }
 

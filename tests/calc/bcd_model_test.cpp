@@ -70,8 +70,8 @@ TEST(BcdModel, TextConversionsAgreeWithPythonDecimal) {
       lines >> value >> decimals >> expected;
       std::string got = Fixed(BcdFromModel(value), 0, decimals);
       if (got != expected && ++failed <= 5)
-        ADD_FAILURE() << "BcdStrFixed(" << value << ", 0, " << decimals << "): got " << got << ", model "
-                      << expected;
+        ADD_FAILURE() << "BcdStrFixed(" << value << ", 0, " << decimals << "): got " << got
+                      << ", model " << expected;
     }
   }
   EXPECT_EQ(checked, 40000);

@@ -18,7 +18,8 @@ inline BcdReal BcdFromModel(const std::string& text) {
     int cell = 18 - i;  // digit i from the top lives in cell 18 - i
     int byte = 1 + (cell - 1) / 2;
     int value = digits[static_cast<std::size_t>(i)] - '0';
-    x.Bytes[byte] = static_cast<std::uint8_t>(x.Bytes[byte] | ((cell - 1) % 2 ? value << 4 : value));
+    x.Bytes[byte] =
+        static_cast<std::uint8_t>(x.Bytes[byte] | ((cell - 1) % 2 ? value << 4 : value));
   }
   return x;
 }
@@ -30,7 +31,8 @@ inline std::string BcdToModel(const BcdReal& x) {
     int byte = x.Bytes[1 + (cell - 1) / 2];
     digits += static_cast<char>('0' + ((cell - 1) % 2 ? byte >> 4 : byte & 0x0F));
   }
-  return std::string(BcdIsNegative(x) ? "-" : "+") + ":" + std::to_string(x.Bytes[0] & 0x7F) + ":" + digits;
+  return std::string(BcdIsNegative(x) ? "-" : "+") + ":" + std::to_string(x.Bytes[0] & 0x7F) + ":" +
+         digits;
 }
 
 inline BcdReal Num(const std::string& text) {

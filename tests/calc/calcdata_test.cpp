@@ -2,12 +2,13 @@
 // types a key sequence and reads operand, entry, result and memory back.
 // Keys go through CalcKeyCommand as typed; the buttons without a key are
 // written as [ Save, ] Recall, # Mode, ~ F8 and ! F9.
+#include "calc/calcdata.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "bcd_support.h"
-#include "calc/calcdata.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct Typed {
   }
   Typed& Keys(const std::string& keys) {
     for (char k : keys) {
-      std::uint16_t command = k == '[' ? std::uint16_t{cmCalcSave}
+      std::uint16_t command = k == '['   ? std::uint16_t{cmCalcSave}
                               : k == ']' ? std::uint16_t{cmCalcRecall}
                               : k == '#' ? std::uint16_t{cmCalcMode}
                               : k == '~' ? CalcKeyCommand(0x4200, calc.Mode)
@@ -69,31 +70,31 @@ TEST(CalcKeys, Sequences) {
       {"5+12345678901234=9", "5", "12345678901234", "12345678901239", "0", ""},
       {"123456789012345", "", "12345678901234", "", "0", ""},  // 14 characters at most
       {"1.2345678901234", "", "1.234567890123", "", "0", ""},  // the point counts
-      {"7+a", "7", "0", "", "0", ""},  // A..F are no digits in Dec
-      {"7+3C", "", "0", "", "0", ""},  // C clears all in Dec
-      {"7+3E", "7", "0", "", "0", ""}, // E clears the entry
-      {"7+3=E", "", "0", "", "0", ""}, // ... and all while a result is shown
+      {"7+a", "7", "0", "", "0", ""},                          // A..F are no digits in Dec
+      {"7+3C", "", "0", "", "0", ""},                          // C clears all in Dec
+      {"7+3E", "7", "0", "", "0", ""},                         // E clears the entry
+      {"7+3=E", "", "0", "", "0", ""},  // ... and all while a result is shown
       {"7+3~", "7", "0", "", "0", ""},
       {"7+3!", "", "0", "", "0", ""},
-      {"+5", "", "5", "", "0", ""},    // an operator with nothing typed is ignored
+      {"+5", "", "5", "", "0", ""},     // an operator with nothing typed is ignored
       {".+5=", "", "5", "5", "0", ""},  // from Ready the operand is a blank zero
       {"12[", "", "12", "", "12", ""},
       {"12[!]", "", "12", "", "12", ""},
       {"12[!]+1=[", "12", "1", "13", "13", ""},
       {"4[!5+]", "5", "4", "", "4", ""},  // Recall while entering replaces the entry
-      {"[", "", "0", "", "0", ""},       // Save in Ready does nothing
-      {"9[1/3=]", "", "9", "", "9", ""}, // Recall after "=" starts over
+      {"[", "", "0", "", "0", ""},        // Save in Ready does nothing
+      {"9[1/3=]", "", "9", "", "9", ""},  // Recall after "=" starts over
       {"#FFFFFFFF", "", "FFFFFFFF", "", "0", ""},
       {"#FFFFFFFF#", "", "-1", "", "0", ""},
       {"10.7#", "", "A", "", "0", ""},
       {"10.7##", "", "10", "", "0", ""},
       {"#FFFFFFFFF", "", "FFFFFFFF", "", "0", ""},  // 8 characters at most
-      {"#12C", "", "12C", "", "0", ""},  // C and E are digits in Hex
+      {"#12C", "", "12C", "", "0", ""},             // C and E are digits in Hex
       {"#12E", "", "12E", "", "0", ""},
       {"#12E~", "", "0", "", "0", ""},
       {"#5+12!", "", "0", "", "0", ""},
-      {"#-", "", "0", "", "0", ""},      // no negative entry in Hex
-      {"#.", "", "0", "", "0", ""},      // no point in Hex
+      {"#-", "", "0", "", "0", ""},  // no negative entry in Hex
+      {"#.", "", "0", "", "0", ""},  // no point in Hex
       {"#7/2=", "7", "2", "3", "0", ""},
       {"#7FFFFFFF+1=", "", "0", "", "0", "Overflow error"},
       {"#FFFFFFFF*FFFFFFFF=", "FFFFFFFF", "FFFFFFFF", "1", "0", ""},
@@ -172,13 +173,27 @@ TEST(CalcKeys, KeyTranslation) {
     std::uint16_t key;
     std::uint16_t dec, hex;
   } cases[] = {
-      {0x4200, 52026, 52026}, {0x4300, 52025, 52025}, {0x0E08, 52002, 52002},
-      {0x1C0D, 52020, 52020}, {'=', 52020, 52020},    {'+', 52021, 52021},
-      {'-', 52022, 52022},    {'*', 52023, 52023},    {'/', 52024, 52024},
-      {'.', 52019, 52019},    {'0', 52003, 52003},    {'9', 52012, 52012},
-      {'a', 52013, 52013},    {'B', 52014, 52014},    {'d', 52016, 52016},
-      {'F', 52018, 52018},    {'c', 52025, 52015},    {'E', 52026, 52017},
-      {'s', 0, 0},            {'x', 0, 0},            {0x1F00, 0, 0},  // Alt+S stays a key
+      {0x4200, 52026, 52026},
+      {0x4300, 52025, 52025},
+      {0x0E08, 52002, 52002},
+      {0x1C0D, 52020, 52020},
+      {'=', 52020, 52020},
+      {'+', 52021, 52021},
+      {'-', 52022, 52022},
+      {'*', 52023, 52023},
+      {'/', 52024, 52024},
+      {'.', 52019, 52019},
+      {'0', 52003, 52003},
+      {'9', 52012, 52012},
+      {'a', 52013, 52013},
+      {'B', 52014, 52014},
+      {'d', 52016, 52016},
+      {'F', 52018, 52018},
+      {'c', 52025, 52015},
+      {'E', 52026, 52017},
+      {'s', 0, 0},
+      {'x', 0, 0},
+      {0x1F00, 0, 0},  // Alt+S stays a key
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CalcKeyCommand(c.key, ModeDec), c.dec) << std::hex << c.key;

@@ -208,10 +208,10 @@ TEST_F(CalcWindow, MouseAndHotKeys) {
   Open();
   // Buttons by their window places: 7 at (1,8), + at (16,14), = at (11,14).
   tv::TPoint origin{1, 2};  // the window's (0,0) on the screen: desktop from row 1, window at (1,1)
-  h.Click(origin.x + 2, origin.y + 8);   // 7
-  h.Click(origin.x + 17, origin.y + 14); // +
-  h.Click(origin.x + 7, origin.y + 10);  // 5
-  h.Click(origin.x + 12, origin.y + 14); // =
+  h.Click(origin.x + 2, origin.y + 8);    // 7
+  h.Click(origin.x + 17, origin.y + 14);  // +
+  h.Click(origin.x + 7, origin.y + 10);   // 5
+  h.Click(origin.x + 12, origin.y + 14);  // =
   h.Check([&] {
     EXPECT_EQ(Calculator()->MakeGlobal({0, 0}), origin);
     EXPECT_EQ(s.Result(), R("12", " ="));
@@ -221,7 +221,7 @@ TEST_F(CalcWindow, MouseAndHotKeys) {
   h.Text("m");  // ~M~ode
   h.Check([&] { EXPECT_EQ(s.Result(), R("C", " =")); });
   h.Click(origin.x + 22, origin.y + 12);  // F9=CA, where ~C~lear was
-  h.Text("r");  // ~R~ecall
+  h.Text("r");                            // ~R~ecall
   h.Check([&] {
     EXPECT_EQ(s.Result(), R(""));
     EXPECT_EQ(s.Entry(), R("C"));

@@ -12,7 +12,9 @@ namespace {
 CalcData Typed(const std::string& keys) {
   CalcData c;
   for (char k : keys)
-    if (std::uint16_t command = k == '#' ? std::uint16_t{cmCalcMode} : k == '[' ? std::uint16_t{cmCalcSave} : CalcKeyCommand(static_cast<std::uint8_t>(k), c.Mode))
+    if (std::uint16_t command = k == '#'   ? std::uint16_t{cmCalcMode}
+                                : k == '[' ? std::uint16_t{cmCalcSave}
+                                           : CalcKeyCommand(static_cast<std::uint8_t>(k), c.Mode))
       c.Command(command);
   return c;
 }
@@ -25,7 +27,7 @@ std::vector<std::uint8_t> Block(const CalcData& c) {
 
 TEST(CalcStream, BlockLayout) {
   CalcData c = Typed("12.5[*-3");
-  c.SavedNumLock = true;             // must never reach the stream
+  c.SavedNumLock = true;  // must never reach the stream
   c.SavedDivideHandler = 0x12345678;
   std::vector<std::uint8_t> b = Block(c);
   ASSERT_EQ(b.size(), 120u);
@@ -34,10 +36,12 @@ TEST(CalcStream, BlockLayout) {
   EXPECT_EQ(b[3], OpMultiply);
   EXPECT_EQ(b[4], ModeDec);
   EXPECT_EQ(b[5], 1);  // DigitCount of "-3"
-  EXPECT_EQ(std::string(b.begin() + 6, b.begin() + 6 + 1 + 4), std::string("\x04" "12.5"));  // OperandText
-  EXPECT_EQ(std::string(b.begin() + 23, b.begin() + 23 + 3), std::string("\x02-3"));          // EntryText
-  EXPECT_EQ(std::string(b.begin() + 40, b.begin() + 40 + 5), std::string("\x04" "12.5"));     // MemoryText
-  EXPECT_EQ(b[57], 0);                                                                         // ResultText
+  EXPECT_EQ(std::string(b.begin() + 6, b.begin() + 6 + 1 + 4), std::string("\x04"
+                                                                           "12.5"));  // OperandText
+  EXPECT_EQ(std::string(b.begin() + 23, b.begin() + 23 + 3), std::string("\x02-3"));  // EntryText
+  EXPECT_EQ(std::string(b.begin() + 40, b.begin() + 40 + 5), std::string("\x04"
+                                                                         "12.5"));  // MemoryText
+  EXPECT_EQ(b[57], 0);                                                              // ResultText
   BcdReal operand = Num("12.5");
   EXPECT_EQ(std::vector<std::uint8_t>(b.begin() + 74, b.begin() + 84),
             std::vector<std::uint8_t>(operand.Bytes, operand.Bytes + 10));

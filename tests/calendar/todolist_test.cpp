@@ -122,7 +122,8 @@ TEST_F(TodoListTest, FailuresKeepTheFileAndTheChanges) {
   ShellApp app;
   h.Check(Request).Text("note").Key(kbF2).Check([&] {
     EXPECT_NE(RowWith(h, "Unable to save C:\\TAVTODO.TXT"), -1) << Shot(h);
-    EXPECT_NE(RowWith(h, "Access denied (DOS error 5)"), -1) << "the why, not a bare number\n" << Shot(h);
+    EXPECT_NE(RowWith(h, "Access denied (DOS error 5)"), -1) << "the why, not a bare number\n"
+                                                             << Shot(h);
   });
   h.Key(kbEnter).Check([&] {
     ASSERT_NE(Todo(), nullptr);

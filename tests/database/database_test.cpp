@@ -1,12 +1,13 @@
 // The database engine: files, movements, the changes as one change each.
 #include "database/database.h"
 
-#include "services/strings.h"
+#include <fstream>
+#include <functional>
+
 #include "database/keys.h"
 #include "dbfixture.h"
 #include "fileblock/filelayer.h"
-#include <fstream>
-#include <functional>
+#include "services/strings.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ TEST_F(DatabaseTest, TavdbTakesTheKeysOfTheForm) {
             "bases tavdb made\n");
   EXPECT_TRUE(Read("TAVPROJ.DB3") == before) << "the records stay as they were";
   EXPECT_EQ(Tavdb("delete TAVPROJ 1"), "");
-  EXPECT_EQ(Tavdb("check TAVPROJ"), "ok: 1 record, 1 freed slot, 4 indexes in order and complete\n");
+  EXPECT_EQ(Tavdb("check TAVPROJ"),
+            "ok: 1 record, 1 freed slot, 4 indexes in order and complete\n");
   Database db(*KindOf(dkProjects), nullptr);
   std::string error;
   ASSERT_TRUE(db.Open(StartDir, error)) << error;
@@ -87,9 +89,11 @@ TEST_F(DatabaseTest, NavigationInPhysicalAndKeyOrder) {
   auto walk = [&](int field) {
     db.ChooseOrder(field);
     std::string seen;
-    for (bool ok = db.First(); ok; ok = db.Next()) seen += Trim(Text(db, db.CurrentRecord, "Project ID"));
+    for (bool ok = db.First(); ok; ok = db.Next())
+      seen += Trim(Text(db, db.CurrentRecord, "Project ID"));
     seen += "|";
-    for (bool ok = db.Last(); ok; ok = db.Prev()) seen += Trim(Text(db, db.CurrentRecord, "Project ID"));
+    for (bool ok = db.Last(); ok; ok = db.Prev())
+      seen += Trim(Text(db, db.CurrentRecord, "Project ID"));
     return seen;
   };
   EXPECT_EQ(walk(-1), "CAB|BAC");
@@ -148,7 +152,8 @@ TEST_F(EngineTest, FormsKeepTheirLayouts) {
     EXPECT_EQ(l.Fields.front().Offset, 4) << "the reserved prefix";
   }
   const RecordLayout users = LayoutOf(*KindOf(dkUsers)->Form);
-  EXPECT_EQ(users.Fields[static_cast<std::size_t>(users.FieldLabelled("Password"))].Offset, UsersPasswordOffset);
+  EXPECT_EQ(users.Fields[static_cast<std::size_t>(users.FieldLabelled("Password"))].Offset,
+            UsersPasswordOffset);
   EXPECT_EQ(users.IndexOf(users.FieldLabelled("Password")), 0) << "never a key";
   // The permission words, box i the bit i of Rights1..Rights4: each box of
   // the form names the command the bit of the permission table allows.
@@ -159,15 +164,22 @@ TEST_F(EngineTest, FormsKeepTheirLayouts) {
     EXPECT_EQ(d.Offset, UsersRightsOffset + 2 * n);
   }
   const auto& boxes = KindOf(dkUsers)->Form->Fields;
-  EXPECT_STREQ(boxes[static_cast<std::size_t>(firstRights)].Choices[11], "Exit to DOS");  // Rights1 0800h
-  EXPECT_STREQ(boxes[static_cast<std::size_t>(firstRights)].Choices[12], "Set Clock");    // Rights1 1000h
-  EXPECT_STREQ(boxes[static_cast<std::size_t>(firstRights + 1)].Choices[13], "Execute");  // Rights2 2000h
-  EXPECT_STREQ(boxes[static_cast<std::size_t>(firstRights + 3)].Choices[5], "Password");  // Rights4 0020h
+  EXPECT_STREQ(boxes[static_cast<std::size_t>(firstRights)].Choices[11],
+               "Exit to DOS");  // Rights1 0800h
+  EXPECT_STREQ(boxes[static_cast<std::size_t>(firstRights)].Choices[12],
+               "Set Clock");  // Rights1 1000h
+  EXPECT_STREQ(boxes[static_cast<std::size_t>(firstRights + 1)].Choices[13],
+               "Execute");  // Rights2 2000h
+  EXPECT_STREQ(boxes[static_cast<std::size_t>(firstRights + 3)].Choices[5],
+               "Password");  // Rights4 0020h
   const RecordLayout log = LayoutOf(*KindOf(dkTimelog)->Form);
-  for (auto [label, offset] : {std::pair{"Start Date", TimelogStartDate}, {"Start Time", TimelogStartTime},
-                               {"End Date", TimelogEndDate}, {"End Time", TimelogEndTime},
+  for (auto [label, offset] : {std::pair{"Start Date", TimelogStartDate},
+                               {"Start Time", TimelogStartTime},
+                               {"End Date", TimelogEndDate},
+                               {"End Time", TimelogEndTime},
                                {"Elapsed Hours", TimelogElapsed}})
-    EXPECT_EQ(log.Fields[static_cast<std::size_t>(log.FieldLabelled(label))].Offset, offset) << label;
+    EXPECT_EQ(log.Fields[static_cast<std::size_t>(log.FieldLabelled(label))].Offset, offset)
+        << label;
   const RecordLayout appt = LayoutOf(*KindOf(dkAppointments)->Form);
   const int date = appt.FieldLabelled("Date");
   EXPECT_EQ(appt.Fields[static_cast<std::size_t>(date)].Type, ftDate);
@@ -175,7 +187,11 @@ TEST_F(EngineTest, FormsKeepTheirLayouts) {
   // What the check refuses.
   FormDesign wide{4, 76, 2, {{"Key", ftText, 31, 0, ffUniqueKey, 0, 10, 0, {}}}};
   EXPECT_NE(FormProblem(wide, true), "");
-  FormDesign narrow{4, 76, 2, {{"Number", ftLongInteger, 10, 0, 0, 0, 10, 0, {}}, {"Pad", ftText, 20, 0, 0, 0, 10, 1, {}}}};
+  FormDesign narrow{
+      4,
+      76,
+      2,
+      {{"Number", ftLongInteger, 10, 0, 0, 0, 10, 0, {}}, {"Pad", ftText, 20, 0, 0, 0, 10, 1, {}}}};
   EXPECT_NE(FormProblem(narrow, true), "");
   FormDesign small{4, 76, 2, {{"Small", ftText, 10, 0, 0, 0, 10, 0, {}}}};
   EXPECT_NE(FormProblem(small, true), "") << "RecLen 15";
@@ -187,7 +203,8 @@ TEST_F(EngineTest, PhysicalOrderSkipsFreedSlotsAndGoToFindsItsDuplicate) {
   ASSERT_TRUE(db.Open(StartDir, error)) << error;
   // Records 1..9; 3, 7 and 9 have the same Project Name.
   for (int i = 1; i <= 9; ++i)
-    ASSERT_TRUE(AddProject(db, "P" + std::to_string(i), (i == 3 || i == 7 || i == 9) ? "Same" : "N" + std::to_string(i)));
+    ASSERT_TRUE(AddProject(db, "P" + std::to_string(i),
+                           (i == 3 || i == 7 || i == 9) ? "Same" : "N" + std::to_string(i)));
   for (std::int32_t n : {2, 5, 6}) {
     ASSERT_TRUE(db.GoTo(n));
     ASSERT_TRUE(db.DeleteCurrent());
@@ -237,7 +254,8 @@ TEST_F(EngineTest, EachChangeHappensWholeOrNotAtAll) {
     std::function<bool(Database&)> change;
   } cases[] = {
       {"add", [](Database& db) { return AddProject(db, "P9", "New"); }},
-      {"replace", [](Database& db) {
+      {"replace",
+       [](Database& db) {
          db.GoTo(1);
          db.OriginalRecord = db.CurrentRecord;
          Put(db, db.CurrentRecord, "Project Name", "Renamed");
@@ -255,10 +273,13 @@ TEST_F(EngineTest, EachChangeHappensWholeOrNotAtAll) {
       Database db(*KindOf(dkProjects), nullptr);
       std::string error;
       ASSERT_TRUE(db.Open(StartDir, error)) << error;
-      for (int i = 1; i <= 70; ++i) ASSERT_TRUE(AddProject(db, "P" + std::to_string(100 + i), "Name"));
+      for (int i = 1; i <= 70; ++i)
+        ASSERT_TRUE(AddProject(db, "P" + std::to_string(100 + i), "Name"));
     }
     FbCloseAll();
-    auto state = [&] { return Tavdb("dump TAVPROJ") + Tavdb("keys TAVPROJ 1") + Tavdb("keys TAVPROJ 2"); };
+    auto state = [&] {
+      return Tavdb("dump TAVPROJ") + Tavdb("keys TAVPROJ 1") + Tavdb("keys TAVPROJ 2");
+    };
     before = state();
     bool done = false;
     for (long n = 1; !done && n < 300; ++n) {
@@ -352,7 +373,8 @@ TEST_F(EngineTest, LockWaitIsBoundedAndAsks) {
     EXPECT_FALSE(db.Read(1, record));
     fb::Faults = nullptr;
     EXPECT_TRUE(db.Cancelled);
-    EXPECT_EQ(hooks.codes, std::vector<std::uint16_t>(static_cast<std::size_t>(c.asks), FbErrNotReady));
+    EXPECT_EQ(hooks.codes,
+              std::vector<std::uint16_t>(static_cast<std::size_t>(c.asks), FbErrNotReady));
     EXPECT_EQ(hooks.shows, 1);
     EXPECT_EQ(hooks.hides, 1);
     EXPECT_EQ(hooks.pauses, c.asks * 20 - 1) << "a pause between rounds";

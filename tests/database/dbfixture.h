@@ -43,4 +43,5 @@ class DatabaseDir : public ScratchDrives {
 // Puts a typed text into a field of a record as the form would store it.
 void Put(const Database& db, std::vector<std::uint8_t>& record, const std::string& label,
          const std::string& text);
-std::string Text(const Database& db, const std::vector<std::uint8_t>& record, const std::string& label);
+std::string Text(const Database& db, const std::vector<std::uint8_t>& record,
+                 const std::string& label);

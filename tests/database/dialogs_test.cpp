@@ -51,8 +51,12 @@ TEST_F(DialogsTest, BrowseFindAndOrder) {
   h.Key(kbCtrlPgUp).Check([&] { EXPECT_EQ(ProjectId(Front()), "B"); });
   h.Key(kbF6).Check([&] { EXPECT_EQ(ProjectId(Front()), "A"); });
   // Find by Project ID (the field before the order's): at or after the value typed.
-  h.Key(KeyWordOf('f')).Key(kbShiftTab).Key(kbUp).Key(kbTab).Text("c").Key(kbEnter).Check([&] { EXPECT_EQ(ProjectId(Front()), "C"); });
-  h.Key(KeyWordOf('f')).Key(kbShiftTab).Key(kbUp).Key(kbTab).Text("AA").Key(kbEnter).Check([&] { EXPECT_EQ(ProjectId(Front()), "B"); });
+  h.Key(KeyWordOf('f')).Key(kbShiftTab).Key(kbUp).Key(kbTab).Text("c").Key(kbEnter).Check([&] {
+    EXPECT_EQ(ProjectId(Front()), "C");
+  });
+  h.Key(KeyWordOf('f')).Key(kbShiftTab).Key(kbUp).Key(kbTab).Text("AA").Key(kbEnter).Check([&] {
+    EXPECT_EQ(ProjectId(Front()), "B");
+  });
   h.Key(KeyWordOf('f')).Key(kbShiftTab).Key(kbUp).Key(kbTab).Text("Z").Key(kbEnter).Check([&] {
     EXPECT_TRUE(OnScreen(h, "No key found and no larger keys")) << Shot(h);
   });
@@ -66,15 +70,28 @@ TEST_F(DialogsTest, ReportsToAFile) {
     std::vector<std::uint16_t> keys;  // choosing the report
     std::vector<std::string> present, absent;
   } cases[] = {
-      {dkTimelog, cmTimelogDb, {KeyWordOf('R'), KeyWordOf('P')},
-       {"Timelog Database Detail", "Project Summary", "P1                               2         17.00",
+      {dkTimelog,
+       cmTimelogDb,
+       {KeyWordOf('R'), KeyWordOf('P')},
+       {"Timelog Database Detail", "Project Summary",
+        "P1                               2         17.00",
         "Total                            3         27.50"},
        {}},
-      {dkTimelog, cmTimelogDb, {KeyWordOf('R'), KeyWordOf('A')},
-       {"3 entries", "Activity       coding", "Elapsed Hours  8.00"}, {}},
-      {dkUsers, cmUserDb, {KeyWordOf('R'), KeyWordOf('U')},
-       {"User Database Detail", "jdoe      John Doe", "1 users"}, {"secret"}},
-      {dkUsers, cmUserDb, {KeyWordOf('R'), KeyWordOf('C')}, {"User ID        jdoe", "Exit to DOS"}, {"secret", "\nPassword "}},
+      {dkTimelog,
+       cmTimelogDb,
+       {KeyWordOf('R'), KeyWordOf('A')},
+       {"3 entries", "Activity       coding", "Elapsed Hours  8.00"},
+       {}},
+      {dkUsers,
+       cmUserDb,
+       {KeyWordOf('R'), KeyWordOf('U')},
+       {"User Database Detail", "jdoe      John Doe", "1 users"},
+       {"secret"}},
+      {dkUsers,
+       cmUserDb,
+       {KeyWordOf('R'), KeyWordOf('C')},
+       {"User ID        jdoe", "Exit to DOS"},
+       {"secret", "\nPassword "}},
   };
   for (const Case& c : cases) {
     const DatabaseKind& kind = *KindOf(c.kind);
@@ -87,11 +104,32 @@ TEST_F(DialogsTest, ReportsToAFile) {
     h.Command(c.open);
     if (c.kind == dkTimelog) {
       for (auto [project, hours] : {std::pair{"P1", "0800a"}, {"P1", "0900a"}, {"P2", "1030a"}})
-        h.Key(KeyWordOf('A')).Text("jdoe").Key(kbTab).Text(project).Key(kbTab).Text("coding").Key(kbTab)
-            .Key(kbTab).Key(kbTab).Text("01021990").Key(kbTab).Text("1200a").Key(kbTab).Text("01021990")
-            .Key(kbTab).Text(hours).Key(kbF2);
+        h.Key(KeyWordOf('A'))
+            .Text("jdoe")
+            .Key(kbTab)
+            .Text(project)
+            .Key(kbTab)
+            .Text("coding")
+            .Key(kbTab)
+            .Key(kbTab)
+            .Key(kbTab)
+            .Text("01021990")
+            .Key(kbTab)
+            .Text("1200a")
+            .Key(kbTab)
+            .Text("01021990")
+            .Key(kbTab)
+            .Text(hours)
+            .Key(kbF2);
     } else {
-      h.Key(KeyWordOf('A')).Text("jdoe").Key(kbTab).Text("John Doe").Key(kbTab).Key(kbTab).Text("secret").Key(kbF2);
+      h.Key(KeyWordOf('A'))
+          .Text("jdoe")
+          .Key(kbTab)
+          .Text("John Doe")
+          .Key(kbTab)
+          .Key(kbTab)
+          .Text("secret")
+          .Key(kbF2);
     }
     for (uint16_t k : c.keys) h.Key(k);
     // The destination: File, then the name.
@@ -99,8 +137,10 @@ TEST_F(DialogsTest, ReportsToAFile) {
     h.Key(kbDown).Key(kbTab).Key(kbCtrlY).Text("REPORT.TXT").Key(kbEnter);
     app.Run();
     const std::string text = Read("REPORT.TXT");
-    for (const std::string& p : c.present) EXPECT_NE(text.find(p), std::string::npos) << p << "\n" << text;
-    for (const std::string& a : c.absent) EXPECT_EQ(text.find(a), std::string::npos) << a << "\n" << text;
+    for (const std::string& p : c.present)
+      EXPECT_NE(text.find(p), std::string::npos) << p << "\n" << text;
+    for (const std::string& a : c.absent)
+      EXPECT_EQ(text.find(a), std::string::npos) << a << "\n" << text;
   }
 }
 
@@ -245,7 +285,8 @@ TEST_F(DialogsTest, AnswersTheDesktop) {
       EXPECT_EQ(WindowWithFileOpen(UpperStr(path)), Front()) << "DOS names have no case";
     }
     EXPECT_EQ(WindowWithFileOpen(dos::JoinPath(StartDir, "TAVGEN.DB3")), nullptr);
-    for (std::uint16_t c : {cmCascade, cmTile, cmEraseAll, cmWindowList}) EXPECT_TRUE(TProgram::CommandEnabled(c)) << c;
+    for (std::uint16_t c : {cmCascade, cmTile, cmEraseAll, cmWindowList})
+      EXPECT_TRUE(TProgram::CommandEnabled(c)) << c;
   });
   std::string result = "  42.5";
   h.Key(KeyWordOf('A')).Key(kbTab).Check([&] {
@@ -260,7 +301,9 @@ TEST_F(DialogsTest, AnswersTheDesktop) {
   });
   // G and R open the Edit-data menu at Goto Record and Reports.
   h.Key(KeyWordOf('g')).Check([&] { EXPECT_TRUE(OnScreen(h, "Prev Record")) << Shot(h); });
-  h.Key(kbEsc).Key(kbEsc).Key(kbEsc).Key(KeyWordOf('r')).Check([&] { EXPECT_TRUE(OnScreen(h, "All Entries Detail")) << Shot(h); });
+  h.Key(kbEsc).Key(kbEsc).Key(kbEsc).Key(KeyWordOf('r')).Check([&] {
+    EXPECT_TRUE(OnScreen(h, "All Entries Detail")) << Shot(h);
+  });
   h.Key(kbEsc).Key(kbEsc).Key(kbEsc);
   app.Run();
 }
@@ -291,26 +334,34 @@ TEST_F(DialogsTest, DamagedFilesAreReported) {
     std::function<void(const std::string& dir)> damage;
     const char* box;
   } cases[] = {
-      {"data file cut short", [](const std::string& d) { std::filesystem::resize_file(d + "/TAVPROJ.DB3", 10); },
+      {"data file cut short",
+       [](const std::string& d) { std::filesystem::resize_file(d + "/TAVPROJ.DB3", 10); },
        "File read error"},
-      {"left in use", [](const std::string& d) {
+      {"left in use",
+       [](const std::string& d) {
          std::string b = ReadBytes(d + "/TAVPROJ.DB3");
          b[20] = 1;
          WriteBytes(d + "/TAVPROJ.DB3", b);
-       }, "Index file probably corrupt"},
-      {"index header page size", [](const std::string& d) {
+       },
+       "Index file probably corrupt"},
+      {"index header page size",
+       [](const std::string& d) {
          std::string b = ReadBytes(d + "/TAVPROJ.IX");
          b[12] = 0x7F;
          WriteBytes(d + "/TAVPROJ.IX", b);
-       }, "KeyLen or PageSize"},
+       },
+       "KeyLen or PageSize"},
       {"index missing", [](const std::string& d) { std::filesystem::remove(d + "/TAVPROJ.IX"); },
        "Index file probably corrupt"},
-      {"another form", [](const std::string& d) {
+      {"another form",
+       [](const std::string& d) {
          std::string b = ReadBytes(d + "/TAVPROJ.DB3");
          b[12] = 100;
          WriteBytes(d + "/TAVPROJ.DB3", b);
-       }, "Database Upgrade"},
-      {"a journal that cannot be replayed", [](const std::string& d) { WriteBytes(d + "/TAVPROJ.DIA", "\x01\x88\x13"); },
+       },
+       "Database Upgrade"},
+      {"a journal that cannot be replayed",
+       [](const std::string& d) { WriteBytes(d + "/TAVPROJ.DIA", "\x01\x88\x13"); },
        "Attempt to repair Fileblock failed"},
   };
   for (const Case& c : cases) {
@@ -328,9 +379,7 @@ TEST_F(DialogsTest, DamagedFilesAreReported) {
     Start();
     auto& h = UseHeadless();
     ShellApp app;
-    h.Command(cmProjectsDb).Check([&] {
-      EXPECT_TRUE(OnScreen(h, c.box)) << Shot(h);
-    });
+    h.Command(cmProjectsDb).Check([&] { EXPECT_TRUE(OnScreen(h, c.box)) << Shot(h); });
     h.Key(kbEnter).Check([&] { EXPECT_TRUE(Windows().empty()); });
     app.Run();
   }

@@ -39,7 +39,7 @@ TEST_F(FieldTypesTest, EveryTypeEnteredAndShown) {
       {"Small", {"42", {}}, " 42"},
       {"TrueFalse", {"t", {}}, "T"},
       {"Character", {"x", {}}, "x"},
-      {"Buttons", {"", {kbDown}}, "1"},             // the second button
+      {"Buttons", {"", {kbDown}}, "1"},  // the second button
       {"Date", {"12251999", {}}, "12/25/1999"},
       {"Counter", {"41", {}}, "000041"},
       {"Hex", {"1f", {}}, "1F"},
@@ -54,7 +54,9 @@ TEST_F(FieldTypesTest, EveryTypeEnteredAndShown) {
       {"Word", {"65535", {}}, "65535"},
       {"YesNo", {"y", {}}, "Y"},
       {"Boxes", {"", {kbSpace, kbDown, kbDown, kbSpace}}, "5"},  // A and C
-      {"Memo", {"two\rlines", {}}, "                                        "},  // no text of its own
+      {"Memo",
+       {"two\rlines", {}},
+       "                                        "},  // no text of its own
   };
   Start();
   auto& h = UseHeadless();
@@ -76,12 +78,15 @@ TEST_F(FieldTypesTest, EveryTypeEnteredAndShown) {
     for (const Case& c : cases) {
       const int f = w->Db.Layout.FieldLabelled(c.label);
       EXPECT_EQ(w->Db.TextOf(f, w->Db.CurrentRecord), c.shown) << c.label;
-      if (std::string(c.label) != "Buttons" && std::string(c.label) != "Boxes" && std::string(c.label) != "Memo") {
+      if (std::string(c.label) != "Buttons" && std::string(c.label) != "Boxes" &&
+          std::string(c.label) != "Memo") {
         EXPECT_EQ(w->Form->Field(f)->Shown(), StripTrailing(c.shown)) << c.label;
       }
     }
     // The stored forms.
-    auto at = [&](const char* label) { return w->Db.Layout.ValueIn(w->Db.CurrentRecord, w->Db.Layout.FieldLabelled(label)); };
+    auto at = [&](const char* label) {
+      return w->Db.Layout.ValueIn(w->Db.CurrentRecord, w->Db.Layout.FieldLabelled(label));
+    };
     EXPECT_EQ(at("TrueFalse")[0], 1);
     EXPECT_EQ(at("Hex")[0], 0x1F);
     EXPECT_EQ(base::GetWord(at("Integer")), 0xFFFD);
@@ -111,19 +116,19 @@ TEST_F(FieldTypesTest, BadEntriesAreRefused) {
   struct Case {
     const char* label;
     const char* typed;
-    bool refused;       // "Invalid entry" on leaving
-    const char* kept;   // the field's text afterwards
+    bool refused;      // "Invalid entry" on leaving
+    const char* kept;  // the field's text afterwards
   } cases[] = {
       {"Small", "300", true, "300"},
       {"Integer", "40000", true, "40000"},
       {"Long", "2147483648", true, "2147483648"},
       {"Word", "70000", true, "70000"},
-      {"Date", "02301992", true, "02/30/1992"},   // there is no 30 February
+      {"Date", "02301992", true, "02/30/1992"},  // there is no 30 February
       {"Time", "2561", true, "25:61:  am"},
-      {"Real", "123456789", true, "123456789"},   // does not fit 10 with 2 decimals
-      {"Hex", "G7", false, "07"},                 // the G is not typed
+      {"Real", "123456789", true, "123456789"},  // does not fit 10 with 2 decimals
+      {"Hex", "G7", false, "07"},                // the G is not typed
       {"TrueFalse", "X", false, "F"},
-      {"Integer", "a-b", true, "-"},             // only the minus is typed
+      {"Integer", "a-b", true, "-"},  // only the minus is typed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.label) + " " + c.typed);
@@ -133,9 +138,8 @@ TEST_F(FieldTypesTest, BadEntriesAreRefused) {
     DatabaseWindow* w = nullptr;
     h.Check([&] { w = OpenTypes(); });
     h.Key(KeyWordOf('A')).Check([&] { w->Form->FocusField(w->Db.Layout.FieldLabelled(c.label)); });
-    h.Text(c.typed).Key(kbTab).Check([&] {
-      EXPECT_EQ(OnScreen(h, "Invalid entry"), c.refused) << Shot(h);
-    });
+    h.Text(c.typed).Key(kbTab).Check(
+        [&] { EXPECT_EQ(OnScreen(h, "Invalid entry"), c.refused) << Shot(h); });
     if (c.refused) h.Key(kbEnter);
     h.Check([&] {
       const int f = w->Db.Layout.FieldLabelled(c.label);

@@ -39,14 +39,18 @@ TEST(KeyValues, ByType) {
       {Field(ftInteger, 6), "3", "     3", "the shown text"},
       {Field(ftInteger, 6), "-5", "\x1f::::4", "minus: blank, code 31 first, digits turned round"},
       {Field(ftInteger, 6), "-12", "\x1f:::87", ""},
-      {Field(ftInteger, 6), "-32768", "\x1f" "67231", "the minus is the first character"},
+      {Field(ftInteger, 6), "-32768",
+       "\x1f"
+       "67231",
+       "the minus is the first character"},
       {Field(ftRealNumber, 8, 2), "-1.5", "\x1f:::8.49", "the point stays"},
       {Field(ftDate, 10), "1/1/1980", "   1000001", "day 1 plus 1000000"},
       {Field(ftDate, 10), "12/31/1979", "   1000000", "day 0"},
       {Field(ftDate, 10), "", "         0", "the blank date first"},
       {Field(ftTimeOfDay, 10), "12:00:00am", "   1000000", "midnight"},
       {Field(ftTimeOfDay, 10), "", "         0", "the blank time before midnight"},
-      {Field(ftPersonName, 24), "Mary Ann Jones, Jr.", "JONES MARY ANN, JR.     ", "last name first, suffix kept"},
+      {Field(ftPersonName, 24), "Mary Ann Jones, Jr.", "JONES MARY ANN, JR.     ",
+       "last name first, suffix kept"},
       {Field(ftPersonName, 12), "John Smith", "SMITH JOHN  ", ""},
       {Field(ftPersonName, 8), "Cher", "CHER    ", "one name"},
       {Field(ftPersonName, 12), "Jones, Jr", "JONES, JR   ", "a suffix alone"},
@@ -57,7 +61,8 @@ TEST(KeyValues, ByType) {
       {Field(ftCheckBoxes, 4), "5", "    ", "boxes neither"},
       {Field(ftCounter, 6), "41", "000041", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(KeyOfText(c.field, c.typed), c.key) << c.typed << ": " << c.why;
+  for (const Case& c : cases)
+    EXPECT_EQ(KeyOfText(c.field, c.typed), c.key) << c.typed << ": " << c.why;
   // -12, -5, 3 in that order.
   const FieldDescriptor i = Field(ftInteger, 6);
   EXPECT_LT(KeyOfText(i, "-12"), KeyOfText(i, "-5"));
@@ -68,19 +73,25 @@ TEST(KeyValues, CounterIncrement) {
   struct Case {
     const char* from;
     const char* to;
-  } cases[] = {{"000041", "000042"}, {"999999", "000001"}, {"000000", "000001"}, {"", "000001"},
+  } cases[] = {{"000041", "000042"},
+               {"999999", "000001"},
+               {"000000", "000001"},
+               {"", "000001"},
                {"000099", "000100"}};
   for (const Case& c : cases) EXPECT_EQ(IncrementCounter(c.from), c.to) << c.from;
 }
 
 // The order test's form: every kind of key but text.
-const FormDesign OrderForm{4, 76, 5, {
-    {"Integer", ftInteger, 6, 0, ffDupKey, 0, 16, 0, {}},
-    {"Real", ftRealNumber, 12, 2, ffDupKey, 0, 16, 1, {}},
-    {"Date", ftDate, 10, 0, ffDupKey, 0, 16, 2, {}},
-    {"Time", ftTimeOfDay, 10, 0, ffDupKey, 0, 16, 3, {}},
-    {"Name", ftPersonName, 30, 0, ffDupKey, 0, 16, 4, {}},
-}};
+const FormDesign OrderForm{4,
+                           76,
+                           5,
+                           {
+                               {"Integer", ftInteger, 6, 0, ffDupKey, 0, 16, 0, {}},
+                               {"Real", ftRealNumber, 12, 2, ffDupKey, 0, 16, 1, {}},
+                               {"Date", ftDate, 10, 0, ffDupKey, 0, 16, 2, {}},
+                               {"Time", ftTimeOfDay, 10, 0, ffDupKey, 0, 16, 3, {}},
+                               {"Name", ftPersonName, 30, 0, ffDupKey, 0, 16, 4, {}},
+                           }};
 const DatabaseKind OrderKind{dkGeneric, "Order", "ORDER", "Order", "", 0, 0, {}, &OrderForm};
 
 using KeyOrder = DatabaseDir;
@@ -90,12 +101,14 @@ struct Value {
   std::string typed, sortable;
 };
 
-std::vector<std::string> Sorted(const std::string& dir, const std::vector<std::string>& lines, const char* how) {
+std::vector<std::string> Sorted(const std::string& dir, const std::vector<std::string>& lines,
+                                const char* how) {
   {
     std::ofstream out(dir + "/values.txt");
     for (const std::string& l : lines) out << l << "\n";
   }
-  std::vector<std::string> out = SplitLines(RunTool(std::string("LC_ALL=C sort ") + how + " '" + dir + "/values.txt'"));
+  std::vector<std::string> out =
+      SplitLines(RunTool(std::string("LC_ALL=C sort ") + how + " '" + dir + "/values.txt'"));
   return out;
 }
 
@@ -129,14 +142,16 @@ TEST_F(KeyOrder, IndexOrderIsTheOrderOfTheValues) {
       v[3] = {"", "-"};
     } else {
       const int hh = pick(0, 23), mm = pick(0, 59), ss = pick(0, 59);
-      std::snprintf(buf, sizeof buf, "%2d:%02d:%02d%s", hh % 12 == 0 ? 12 : hh % 12, mm, ss, hh < 12 ? "am" : "pm");
+      std::snprintf(buf, sizeof buf, "%2d:%02d:%02d%s", hh % 12 == 0 ? 12 : hh % 12, mm, ss,
+                    hh < 12 ? "am" : "pm");
       char h24[16];
       std::snprintf(h24, sizeof h24, "%02d:%02d:%02d", hh, mm, ss);
       v[3] = {buf, h24};
     }
-    const std::string first = firsts[pick(0, 5)], middle = middles[pick(0, 3)], last = lasts[pick(0, 5)],
-                      suffix = suffixes[pick(0, 4)];
-    std::string typed = first + (middle.empty() ? "" : " " + middle) + " " + last + (suffix.empty() ? "" : ", " + suffix);
+    const std::string first = firsts[pick(0, 5)], middle = middles[pick(0, 3)],
+                      last = lasts[pick(0, 5)], suffix = suffixes[pick(0, 4)];
+    std::string typed = first + (middle.empty() ? "" : " " + middle) + " " + last +
+                        (suffix.empty() ? "" : ", " + suffix);
     std::string sortable = UpperStr(last + " " + first + (middle.empty() ? "" : " " + middle) +
                                     (suffix.empty() ? "" : ", " + suffix));
     v[4] = {typed, sortable};
@@ -150,7 +165,9 @@ TEST_F(KeyOrder, IndexOrderIsTheOrderOfTheValues) {
     const char* labels[] = {"Integer", "Real", "Date", "Time", "Name"};
     for (int i = 0; i < Records; ++i) {
       db.CurrentRecord = db.EmptyRecord(false);
-      for (int f = 0; f < 5; ++f) Put(db, db.CurrentRecord, labels[f], values[static_cast<std::size_t>(i)][static_cast<std::size_t>(f)].typed);
+      for (int f = 0; f < 5; ++f)
+        Put(db, db.CurrentRecord, labels[f],
+            values[static_cast<std::size_t>(i)][static_cast<std::size_t>(f)].typed);
       ASSERT_TRUE(db.AddCurrent());
       recordOf[db.RecNo] = i;
     }
@@ -163,7 +180,8 @@ TEST_F(KeyOrder, IndexOrderIsTheOrderOfTheValues) {
     for (const std::string& line : SplitLines(Tavdb("keys ORDER " + std::to_string(f + 1)))) {
       const std::int32_t rec = std::stoi(line.substr(line.rfind('\t') + 1));
       ASSERT_TRUE(recordOf.count(rec)) << line;
-      inIndexOrder.push_back(values[static_cast<std::size_t>(recordOf[rec])][static_cast<std::size_t>(f)].sortable);
+      inIndexOrder.push_back(
+          values[static_cast<std::size_t>(recordOf[rec])][static_cast<std::size_t>(f)].sortable);
     }
     std::vector<std::string> all;
     for (const auto& v : values) all.push_back(v[static_cast<std::size_t>(f)].sortable);

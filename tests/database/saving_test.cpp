@@ -59,18 +59,20 @@ TEST_F(SavingTest, RequiredFieldsAndUniqueKeysAreRefused) {
 TEST_F(SavingTest, LeavingAskedOnlyForChanges) {
   struct Case {
     const char* what;
-    uint16_t modeKey;         // 'A' or 'E'
-    const char* typed;        // into Project Name ("" none)
-    uint16_t leaveKey;        // Esc or F2
-    uint16_t answer;          // key for the question, 0 when none is expected
-    uint8_t mode;             // after
-    const char* name;         // Project Name shown after
+    uint16_t modeKey;   // 'A' or 'E'
+    const char* typed;  // into Project Name ("" none)
+    uint16_t leaveKey;  // Esc or F2
+    uint16_t answer;    // key for the question, 0 when none is expected
+    uint8_t mode;       // after
+    const char* name;   // Project Name shown after
     int32_t records;
   } cases[] = {
       {"edit, unchanged, Esc", 'E', "", kbEsc, 0, DatabaseWindow::mdView, "Apollo", 1},
-      {"edit, changed, No", 'E', "Gemini", kbEsc, KeyWordOf('n'), DatabaseWindow::mdView, "Apollo", 1},
+      {"edit, changed, No", 'E', "Gemini", kbEsc, KeyWordOf('n'), DatabaseWindow::mdView, "Apollo",
+       1},
       {"edit, changed, Cancel", 'E', "Gemini", kbEsc, kbEsc, DatabaseWindow::mdEdit, "Gemini", 1},
-      {"edit, changed, Yes", 'E', "Gemini", kbEsc, KeyWordOf('y'), DatabaseWindow::mdView, "Gemini", 1},
+      {"edit, changed, Yes", 'E', "Gemini", kbEsc, KeyWordOf('y'), DatabaseWindow::mdView, "Gemini",
+       1},
       {"edit, unchanged, F2", 'E', "", kbF2, 0, DatabaseWindow::mdView, "Apollo", 1},
       {"add, untouched, Esc", 'A', "", kbEsc, 0, DatabaseWindow::mdView, "Apollo", 1},
       {"add, typed, No", 'A', "Gemini", kbEsc, KeyWordOf('n'), DatabaseWindow::mdView, "Apollo", 1},
@@ -97,7 +99,8 @@ TEST_F(SavingTest, LeavingAskedOnlyForChanges) {
       DatabaseWindow* w = Front();
       ASSERT_NE(w, nullptr);
       EXPECT_EQ(w->Mode, c.mode);
-      EXPECT_EQ(Trimmed(w->Form->Field(w->Db.Layout.FieldLabelled("Project Name"))->Shown()), c.name);
+      EXPECT_EQ(Trimmed(w->Form->Field(w->Db.Layout.FieldLabelled("Project Name"))->Shown()),
+                c.name);
       EXPECT_EQ(w->Db.RecordCount(), c.records);
       if (std::string(c.name) == "Apollo" && c.mode == DatabaseWindow::mdView) {
         EXPECT_EQ(Read("TAVPROJ.DB3"), before) << "nothing written";
@@ -135,12 +138,13 @@ TEST_F(SavingTest, RecordChangedMeanwhile) {
   struct Case {
     const char* what;
     uint16_t choice;
-    uint8_t mode;          // of the first window after
-    const char* shown;     // its Project Name
-    const char* stored;    // in the file
+    uint8_t mode;        // of the first window after
+    const char* shown;   // its Project Name
+    const char* stored;  // in the file
   } cases[] = {
       {"overwrite keeps the typed values", KeyWordOf('o'), DatabaseWindow::mdView, "Mine", "Mine"},
-      {"reload shows the stored record", KeyWordOf('r'), DatabaseWindow::mdEdit, "Theirs", "Theirs"},
+      {"reload shows the stored record", KeyWordOf('r'), DatabaseWindow::mdEdit, "Theirs",
+       "Theirs"},
       {"cancel keeps editing", kbEsc, DatabaseWindow::mdEdit, "Mine", "Theirs"},
   };
   for (const Case& c : cases) {
@@ -165,7 +169,8 @@ TEST_F(SavingTest, RecordChangedMeanwhile) {
       EXPECT_EQ(theirs->Mode, DatabaseWindow::mdView);
       mine->Select();
     });
-    h.Key(kbF2).Check([&] { EXPECT_TRUE(OnScreen(h, "Someone else has modified this record")) << Shot(h); });
+    h.Key(kbF2).Check(
+        [&] { EXPECT_TRUE(OnScreen(h, "Someone else has modified this record")) << Shot(h); });
     h.Key(c.choice).Check([&] {
       EXPECT_EQ(mine->Mode, c.mode);
       EXPECT_EQ(Trimmed(mine->Form->Field(1)->Shown()), c.shown);
@@ -189,20 +194,36 @@ TEST_F(SavingTest, UsersPasswordIsNeverShown) {
     auto look = [&] {
       if (h.Screen().find("secret") != std::string::npos) seen = true;
     };
-    h.Command(cmUserDb).Key(KeyWordOf('A')).Text("jdoe").Key(kbTab).Key(kbTab).Key(kbTab).Text("secret").Check(look);
+    h.Command(cmUserDb)
+        .Key(KeyWordOf('A'))
+        .Text("jdoe")
+        .Key(kbTab)
+        .Key(kbTab)
+        .Key(kbTab)
+        .Text("secret")
+        .Check(look);
     h.Check([&] { EXPECT_TRUE(OnScreen(h, "******")) << Shot(h); });
     h.Key(kbF2).Check(look).Key(KeyWordOf('B')).Check(look).Check([&] {
       EXPECT_TRUE(OnScreen(h, "******")) << Shot(h);
     });
     h.Key(kbEsc);
     // Edit another field and save: no "Someone else has modified this record".
-    h.Key(KeyWordOf('E')).Key(kbTab).Key(kbTab).Key(kbTab).Key(kbTab).Text("Sales").Key(kbF2).Check([&] {
-      EXPECT_FALSE(OnScreen(h, "Someone else")) << Shot(h);
-      DatabaseWindow* w = Front();
-      EXPECT_EQ(w->Mode, DatabaseWindow::mdView);
-      EXPECT_EQ(Shown(w, "Department"), "Sales");
-      EXPECT_EQ(w->Db.TextOf(w->Db.Layout.FieldLabelled("Password"), w->Db.CurrentRecord, false), "secret    ");
-    });
+    h.Key(KeyWordOf('E'))
+        .Key(kbTab)
+        .Key(kbTab)
+        .Key(kbTab)
+        .Key(kbTab)
+        .Text("Sales")
+        .Key(kbF2)
+        .Check([&] {
+          EXPECT_FALSE(OnScreen(h, "Someone else")) << Shot(h);
+          DatabaseWindow* w = Front();
+          EXPECT_EQ(w->Mode, DatabaseWindow::mdView);
+          EXPECT_EQ(Shown(w, "Department"), "Sales");
+          EXPECT_EQ(
+              w->Db.TextOf(w->Db.Layout.FieldLabelled("Password"), w->Db.CurrentRecord, false),
+              "secret    ");
+        });
     h.Key(KeyWordOf('F')).Check(look).Key(kbEsc);
     app.Run();
   }

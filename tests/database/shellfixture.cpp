@@ -42,4 +42,3 @@ DatabaseWindow* ShellWithDatabases::Front() {
   auto all = Windows();
   return all.empty() ? nullptr : all.front();
 }
-

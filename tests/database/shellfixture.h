@@ -23,7 +23,9 @@ class ShellWithDatabases : public shelltest::StartDirTest {
   // After the test has set ConfigRecord: TAV.CFG, the start-up, the routines.
   void Start();
   std::string Read(const std::string& n) const { return ReadBytes(dir + "/" + n); }
-  void Write(const std::string& n, const std::string& bytes) const { WriteBytes(dir + "/" + n, bytes); }
+  void Write(const std::string& n, const std::string& bytes) const {
+    WriteBytes(dir + "/" + n, bytes);
+  }
   bool Exists(const std::string& n) const { return HostExists(dir + "/" + n); }
   // A database's files gone, for a case that starts afresh.
   void RemoveDatabase(const std::string& name) const {

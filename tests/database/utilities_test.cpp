@@ -8,11 +8,11 @@
 #include "database/dbutils.h"
 #include "database/keys.h"
 #include "dbfixture.h"
-#include "typesform.h"
 #include "platform/base/littleendian.h"
 #include "services/passwordshift.h"
 #include "services/strings.h"
 #include "support/fileblockdamage.h"
+#include "typesform.h"
 
 namespace {
 
@@ -21,11 +21,13 @@ using UtilitiesTest = DatabaseDir;
 std::string FormJson(const FormDesign& form) {
   std::string s = "[";
   for (const FormField& f : form.Fields) {
-    s += std::string(s.size() > 1 ? "," : "") + "{\"label\":\"" + f.Label + "\",\"type\":" + std::to_string(f.Type) +
-         ",\"width\":" + std::to_string(f.Width) + ",\"decimals\":" + std::to_string(f.Decimals) +
-         ",\"bufsize\":" + std::to_string(f.BufSize) + ",\"masked\":" + ((f.Flags & ffMasked) ? "true" : "false") +
-         ",\"choices\":[";
-    for (std::size_t i = 0; i < f.Choices.size(); ++i) s += (i ? ",\"" : "\"") + std::string(f.Choices[i]) + "\"";
+    s += std::string(s.size() > 1 ? "," : "") + "{\"label\":\"" + f.Label +
+         "\",\"type\":" + std::to_string(f.Type) + ",\"width\":" + std::to_string(f.Width) +
+         ",\"decimals\":" + std::to_string(f.Decimals) +
+         ",\"bufsize\":" + std::to_string(f.BufSize) +
+         ",\"masked\":" + ((f.Flags & ffMasked) ? "true" : "false") + ",\"choices\":[";
+    for (std::size_t i = 0; i < f.Choices.size(); ++i)
+      s += (i ? ",\"" : "\"") + std::string(f.Choices[i]) + "\"";
     s += "]}";
   }
   return s + "]";
@@ -47,10 +49,25 @@ TEST_F(UtilitiesTest, ExportIsReadByPythonsCsvAndBySqlite) {
     std::vector<std::pair<const char*, const char*>> texts;
     std::string memo;
   } rows[] = {
-      {{{"Text", "Widget, lg"}, {"Small", "255"}, {"TrueFalse", "T"}, {"Character", "q"}, {"Buttons", "2"},
-        {"Date", "3/15/1988"}, {"Counter", "41"}, {"Hex", "a0"}, {"Integer", "-32768"}, {"Long", "-2147483647"},
-        {"OnOff", "on"}, {"Person", "Mary Ann Jones, Jr."}, {"Phone", "(281) 555-1212"}, {"Boxes", "5"},
-        {"Real", "-1234.5"}, {"Id", "123-45-6789"}, {"Time", "1:02:03pm"}, {"Word", "65535"}, {"YesNo", "Y"}},
+      {{{"Text", "Widget, lg"},
+        {"Small", "255"},
+        {"TrueFalse", "T"},
+        {"Character", "q"},
+        {"Buttons", "2"},
+        {"Date", "3/15/1988"},
+        {"Counter", "41"},
+        {"Hex", "a0"},
+        {"Integer", "-32768"},
+        {"Long", "-2147483647"},
+        {"OnOff", "on"},
+        {"Person", "Mary Ann Jones, Jr."},
+        {"Phone", "(281) 555-1212"},
+        {"Boxes", "5"},
+        {"Real", "-1234.5"},
+        {"Id", "123-45-6789"},
+        {"Time", "1:02:03pm"},
+        {"Word", "65535"},
+        {"YesNo", "Y"}},
        "two lines,\r\nand \"quotes\""},
       {{{"Text", "Gone"}}, ""},  // deleted below: a freed slot
       {{{"Text", "Say \"hi\""}, {"Date", ""}, {"Time", ""}, {"Real", "0"}, {"Character", " "}}, ""},
@@ -70,12 +87,15 @@ TEST_F(UtilitiesTest, ExportIsReadByPythonsCsvAndBySqlite) {
   WriteBytes(Root + "/export.csv", csv);
   WriteBytes(Root + "/form.json", FormJson(TypesForm));
   ASSERT_EQ(Tavdb("dump TYPES > dump.txt"), "");
-  EXPECT_EQ(RunTool("cd '" + Root + "' && python3 '" TAV_SOURCE_DIR "/tests/database/export_oracle.py' form.json "
+  EXPECT_EQ(RunTool("cd '" + Root +
+                    "' && python3 '" TAV_SOURCE_DIR "/tests/database/export_oracle.py' form.json "
                     "dump.txt export.csv 2>&1"),
             "ok 3\n");
   // sqlite3 takes the header as the column names and every row whole.
-  EXPECT_EQ(RunTool("cd '" + Root + "' && sqlite3 :memory: '.import --csv export.csv t' "
-                    "'select count(*), count(distinct Text) from t' 'select Memo from t where Text like \"Widget%\"'"),
+  EXPECT_EQ(RunTool("cd '" + Root +
+                    "' && sqlite3 :memory: '.import --csv export.csv t' "
+                    "'select count(*), count(distinct Text) from t' 'select Memo from t where Text "
+                    "like \"Widget%\"'"),
             "3|3\ntwo lines,\r\nand \"quotes\"\n");
 }
 
@@ -105,7 +125,8 @@ TEST_F(UtilitiesTest, RepairTakesEveryDamageOutOfAFormsFiles) {
   const RecordLayout layout = LayoutOf(*users.Form);
   const KeyTable keys = layout.Keys();
   int rowSize = 0;
-  for (std::size_t k = 0; k < layout.KeyFields.size(); ++k) rowSize += 6 + 62 * (keys[k].KeyLen + 9);
+  for (std::size_t k = 0; k < layout.KeyFields.size(); ++k)
+    rowSize += 6 + 62 * (keys[k].KeyLen + 9);
   auto records = [&](const std::string& dump) {
     std::vector<std::string> out;
     std::istringstream in(dump);
@@ -116,7 +137,8 @@ TEST_F(UtilitiesTest, RepairTakesEveryDamageOutOfAFormsFiles) {
   };
   for (const FileblockDamage& c : FileblockDamageTable(keys[0].KeyLen, rowSize)) {
     SCOPED_TRACE(c.Name);
-    for (const char* ext : {".DB3", ".IX", ".DIA"}) std::filesystem::remove(Root + "/TAVUSERS" + ext);
+    for (const char* ext : {".DB3", ".IX", ".DIA"})
+      std::filesystem::remove(Root + "/TAVUSERS" + ext);
     {
       Database db(users, nullptr);
       std::string error;
@@ -158,11 +180,13 @@ TEST_F(UtilitiesTest, RepairTakesEveryDamageOutOfAFormsFiles) {
 // the repair refuses them and says what they are.
 TEST_F(UtilitiesTest, RepairRefusesAnotherLayout) {
   const DatabaseKind& projects = *KindOf(dkProjects);
-  for (const char* create : {"create TAVPROJ 100 10 30d 30d 10d", "create TAVPROJ 1154 10 30d 30d 9d"}) {
+  for (const char* create :
+       {"create TAVPROJ 100 10 30d 30d 10d", "create TAVPROJ 1154 10 30d 30d 9d"}) {
     SCOPED_TRACE(create);
     for (const char* ext : {".DB3", ".IX"}) std::remove((Root + "/TAVPROJ" + ext).c_str());
     ASSERT_EQ(Tavdb(create), "");
-    const std::string data = ReadBytes(Root + "/TAVPROJ.DB3"), index = ReadBytes(Root + "/TAVPROJ.IX");
+    const std::string data = ReadBytes(Root + "/TAVPROJ.DB3"),
+                      index = ReadBytes(Root + "/TAVPROJ.IX");
     RepairResult r;
     EXPECT_FALSE(RepairDatabase(projects, StartDir, r));
     EXPECT_NE(r.Problem.find("the form's"), std::string::npos) << r.Problem;
@@ -193,26 +217,32 @@ TEST_F(UtilitiesTest, TrimTimelogKeepsTheDayAndLaterAndUndated) {
   ASSERT_TRUE(db.Open(StartDir, error)) << error;
   std::string notes;
   for (bool ok = db.First(); ok; ok = db.Next())
-    notes += std::to_string(db.RecNo) + ":" + StripTrailing(Text(db, db.CurrentRecord, "Notes")) + " ";
+    notes +=
+        std::to_string(db.RecNo) + ":" + StripTrailing(Text(db, db.CurrentRecord, "Notes")) + " ";
   EXPECT_EQ(notes, "1: 2:1/01/1991 3:6/15/1991 ");
 }
 
 // An earlier Projects form: no Client, a narrower name, the budget a whole
 // number, a field the current form has no more.
-const FormDesign EarlierProjects{4, 76, 12, {
-    {"Project ID", ftText, 10, 0, ffUniqueKey | ffRequired, 0, 15, 0, {}},
-    {"Project Name", ftText, 20, 0, ffDupKey | ffRequired, 0, 15, 1, {}},
-    {"Manager", ftPersonName, 30, 0, ffDupKey, 0, 15, 3, {}},
-    {"Budget", ftLongInteger, 11, 0, 0, 0, 15, 6, {}},
-    {"Fax", ftTelephone, 14, 0, 0, 0, 15, 7, {}},
-}};
+const FormDesign EarlierProjects{
+    4,
+    76,
+    12,
+    {
+        {"Project ID", ftText, 10, 0, ffUniqueKey | ffRequired, 0, 15, 0, {}},
+        {"Project Name", ftText, 20, 0, ffDupKey | ffRequired, 0, 15, 1, {}},
+        {"Manager", ftPersonName, 30, 0, ffDupKey, 0, 15, 3, {}},
+        {"Budget", ftLongInteger, 11, 0, 0, 0, 15, 6, {}},
+        {"Fax", ftTelephone, 14, 0, 0, 0, 15, 7, {}},
+    }};
 
 TEST_F(UtilitiesTest, UpgradeCarriesAnEarlierFormFieldByField) {
   const DatabaseKind& projects = *KindOf(dkProjects);
   const std::vector<EarlierForm> earlier = {{dkProjects, "0.9", &EarlierProjects}};
   EXPECT_EQ(FindUpgrade(projects, StartDir, earlier).State, UpgradeFinding::NoFiles);
   {
-    const DatabaseKind old{dkProjects, "Projects", "TAVPROJ", "Projects", "", 0, 0, {}, &EarlierProjects};
+    const DatabaseKind old{dkProjects, "Projects", "TAVPROJ", "Projects",      "",
+                           0,          0,          {},        &EarlierProjects};
     Database db(old, nullptr);
     std::string error;
     ASSERT_TRUE(db.Open(StartDir, error)) << error;
@@ -225,7 +255,8 @@ TEST_F(UtilitiesTest, UpgradeCarriesAnEarlierFormFieldByField) {
       ASSERT_TRUE(db.AddCurrent());
     }
   }
-  EXPECT_EQ(FindUpgrade(projects, StartDir, {}).State, UpgradeFinding::Unknown) << "no earlier form known";
+  EXPECT_EQ(FindUpgrade(projects, StartDir, {}).State, UpgradeFinding::Unknown)
+      << "no earlier form known";
   const UpgradeFinding found = FindUpgrade(projects, StartDir, earlier);
   ASSERT_EQ(found.State, UpgradeFinding::Earlier);
   EXPECT_EQ(found.Shape, "records of 86 bytes, keys 10 20d 30d");
@@ -238,7 +269,9 @@ TEST_F(UtilitiesTest, UpgradeCarriesAnEarlierFormFieldByField) {
   std::string error;
   ASSERT_TRUE(db.Open(StartDir, error)) << error;
   ASSERT_TRUE(db.First());
-  auto text = [&](const char* label) { return StripLeading(StripTrailing(Text(db, db.CurrentRecord, label))); };
+  auto text = [&](const char* label) {
+    return StripLeading(StripTrailing(Text(db, db.CurrentRecord, label)));
+  };
   EXPECT_EQ(text("Project ID"), "P1");
   EXPECT_EQ(text("Project Name"), "Apollo");
   EXPECT_EQ(text("Manager"), "Gene Kranz");

@@ -25,7 +25,8 @@ class UtilityDialogs : public ShellWithDatabases {
     RegisterDatabaseUtilities();
   }
   // Records added through the engine.
-  void Add(std::uint16_t kind, const std::vector<std::vector<std::pair<const char*, std::string>>>& records) {
+  void Add(std::uint16_t kind,
+           const std::vector<std::vector<std::pair<const char*, std::string>>>& records) {
     Database db(*KindOf(kind), nullptr);
     std::string error;
     ASSERT_TRUE(db.Open(StartDir, error)) << error;

@@ -1,7 +1,7 @@
 // The database window in the whole shell on the headless screen.
-#include "services/strings.h"
 #include "services/commands.h"
 #include "services/helpcontexts.h"
+#include "services/strings.h"
 #include "shellfixture.h"
 
 using namespace tv;
@@ -17,10 +17,8 @@ TEST_F(DatabaseWindowTest, FileMenuOpensEachDatabaseOnce) {
     const char* title;
     const char* file;
   } cases[] = {
-      {cmGenericDb, "Generic Database", "TAVGEN"},
-      {cmProjectsDb, "Projects Database", "TAVPROJ"},
-      {cmTimelogDb, "Timelog Database", "TAVTLOG"},
-      {cmUserDb, "User Database", "TAVUSERS"},
+      {cmGenericDb, "Generic Database", "TAVGEN"},  {cmProjectsDb, "Projects Database", "TAVPROJ"},
+      {cmTimelogDb, "Timelog Database", "TAVTLOG"}, {cmUserDb, "User Database", "TAVUSERS"},
       {cmMenuListDb, "Menu List", "TAVMLIST"},
   };
   for (const Case& c : cases) {
@@ -75,44 +73,67 @@ namespace {
 struct KindCase {
   std::uint16_t command;
   std::uint16_t kind;
-  std::vector<std::string> first, second;     // typed
-  std::string key;                             // label of the field told apart
-  std::string firstShown, secondShown;         // its text in the two records
+  std::vector<std::string> first, second;                  // typed
+  std::string key;                                         // label of the field told apart
+  std::string firstShown, secondShown;                     // its text in the two records
   std::vector<std::pair<std::string, std::string>> shown;  // of the first record
 };
 
 const std::vector<KindCase>& KindCases() {
   static const std::vector<KindCase> cases = {
-      {cmGenericDb, dkGeneric,
+      {cmGenericDb,
+       dkGeneric,
        {"", "WordStar", "7.0", "MicroPro", "wordproc", "495", "03151988", "4", "y", "WS-1234", "",
         "C:\\WS", "editor word", "classic"},
        {"", "Lotus 1-2-3", "2.01", "Lotus", "SPRDSHET", "", "", "", "", "", "", "", "", ""},
-       "Program", "WordStar", "Lotus 1-2-3",
+       "Program",
+       "WordStar",
+       "Lotus 1-2-3",
        // The counter goes on from the last one left (000002), not from a gap.
-       {{"Entry No.", "000003"}, {"Category", "wordproc"}, {"Price", "    495.00"},
-        {"Purchased", " 3/15/1988"}, {"Disks", "  4"}, {"Registered", "Y"}}},
-      {cmProjectsDb, dkProjects,
-       {"P1", "Apollo", "NASA", "Gene Kranz", "2815551212", "t", "", "07201969", "1000.5", "200", "-3",
-        "12"},
+       {{"Entry No.", "000003"},
+        {"Category", "wordproc"},
+        {"Price", "    495.00"},
+        {"Purchased", " 3/15/1988"},
+        {"Disks", "  4"},
+        {"Registered", "Y"}}},
+      {cmProjectsDb,
+       dkProjects,
+       {"P1", "Apollo", "NASA", "Gene Kranz", "2815551212", "t", "", "07201969", "1000.5", "200",
+        "-3", "12"},
        {"P2", "Gemini"},
-       "Project ID", "P1", "P2",
-       {{"Telephone", "(281) 555-1212"}, {"Billable", "T"}, {"Due Date", " 7/20/1969"},
-        {"Budget", "     1000.50"}, {"Hours Planned", "        200"}, {"Priority", "    -3"},
+       "Project ID",
+       "P1",
+       "P2",
+       {{"Telephone", "(281) 555-1212"},
+        {"Billable", "T"},
+        {"Due Date", " 7/20/1969"},
+        {"Budget", "     1000.50"},
+        {"Hours Planned", "        200"},
+        {"Priority", "    -3"},
         {"Team Size", "   12"}}},
-      {cmTimelogDb, dkTimelog,
+      {cmTimelogDb,
+       dkTimelog,
        {"jdoe", "P1", "coding", "vi", "first day", "01021990", "0900a", "01021990", "0530p"},
        {"ann", "P2", "testing"},
-       "User ID", "jdoe", "ann",
+       "User ID",
+       "jdoe",
+       "ann",
        {{"Start Time", " 9:00:00am"}, {"End Time", " 5:30:00pm"}, {"Elapsed Hours", "    8.50"}}},
-      {cmUserDb, dkUsers,
+      {cmUserDb,
+       dkUsers,
        {"jdoe", "John Doe", "123456789", "secret", "Sales"},
        {"ann", "Ann Lee", "", "", "Support"},
-       "User ID", "jdoe", "ann",
+       "User ID",
+       "jdoe",
+       "ann",
        {{"Name", "John Doe"}, {"Employee No.", "123-45-6789"}, {"Department", "Sales"}}},
-      {cmMenuListDb, dkMenuList,
+      {cmMenuListDb,
+       dkMenuList,
        {"WS.EXE", "WordStar", "w", "ws", "C:\\WS", "Write letters", "1f", "on", "WORDPROC"},
        {"123.EXE", "Lotus", "", "123"},
-       "Program File", "WS.EXE", "123.EXE",
+       "Program File",
+       "WS.EXE",
+       "123.EXE",
        {{"Hot Key", "w"}, {"Color", "1F"}, {"Swap", "On "}, {"Category", "WORDPROC"}}},
   };
   return cases;
@@ -122,7 +143,8 @@ const std::vector<KindCase>& KindCases() {
 // centred on the desktop, the form one cell inside the frame).
 TPoint FieldPoint(const DatabaseKind& kind, const std::string& label) {
   const FormDesign& form = *kind.Form;
-  const int height = form.Rows + 2, top = (23 - height) / 2 + 1, left = (80 - (form.Columns + 2)) / 2;
+  const int height = form.Rows + 2, top = (23 - height) / 2 + 1,
+            left = (80 - (form.Columns + 2)) / 2;
   for (const FormField& f : form.Fields)
     if (PlainLabel(f.Label) == label) return {left + 1 + f.X + 1, top + 1 + f.Y};
   ADD_FAILURE() << "no field " << label;
@@ -155,7 +177,12 @@ TEST_F(DatabaseWindowTest, AddEditDeleteAndMoveInEachKind) {
       TypeRecord(h, c.second);
       h.Key(kbF2).Check([&] { EXPECT_TRUE(OnScreen(h, "   2 Records ")) << Shot(h); });
       auto shows = [&](const std::string& text) {
-        return [&, text] { EXPECT_EQ(StripTrailing(Front()->Db.TextOf(Front()->Db.Layout.FieldLabelled(c.key), Front()->Db.CurrentRecord)), text) << Shot(h); };
+        return [&, text] {
+          EXPECT_EQ(StripTrailing(Front()->Db.TextOf(Front()->Db.Layout.FieldLabelled(c.key),
+                                                     Front()->Db.CurrentRecord)),
+                    text)
+              << Shot(h);
+        };
       };
       h.Key(kbCtrlPgUp).Check(shows(c.firstShown));
       h.Key(kbF6).Check(shows(c.secondShown));
@@ -164,7 +191,12 @@ TEST_F(DatabaseWindowTest, AddEditDeleteAndMoveInEachKind) {
       h.Key(kbCtrlPgDn).Check(shows(c.secondShown));
       // Edit the second record's distinguishing field, then delete the first.
       const TPoint key = FieldPoint(kind, c.key);
-      h.Key(KeyWordOf('E')).Click(key.x, key.y).Key(kbCtrlY).Text(c.secondShown + "X").Key(kbF2).Check(shows(c.secondShown + "X"));
+      h.Key(KeyWordOf('E'))
+          .Click(key.x, key.y)
+          .Key(kbCtrlY)
+          .Text(c.secondShown + "X")
+          .Key(kbF2)
+          .Check(shows(c.secondShown + "X"));
       h.Key(kbCtrlPgUp).Key(KeyWordOf('D')).Key(KeyWordOf('y')).Check([&] {
         EXPECT_TRUE(OnScreen(h, "   1 Records ")) << Shot(h);
       });
@@ -185,12 +217,15 @@ TEST_F(DatabaseWindowTest, AddEditDeleteAndMoveInEachKind) {
         EXPECT_EQ(w->Db.RecordCount(), 2);
         w->Db.ChooseOrder(w->Db.Layout.FieldLabelled(c.key));
         ASSERT_TRUE(w->Db.First());
-        if (StripTrailing(w->Db.TextOf(w->Db.Layout.FieldLabelled(c.key), w->Db.CurrentRecord)) != c.firstShown) {
+        if (StripTrailing(w->Db.TextOf(w->Db.Layout.FieldLabelled(c.key), w->Db.CurrentRecord)) !=
+            c.firstShown) {
           ASSERT_TRUE(w->Db.Next());
         }
         for (const auto& [label, text] : c.shown) {
           const int f = w->Db.Layout.FieldLabelled(label);
-          EXPECT_EQ(w->Db.TextOf(f, w->Db.CurrentRecord), PadRight(text, w->Db.Layout.Fields[static_cast<std::size_t>(f)].Width)) << label;
+          EXPECT_EQ(w->Db.TextOf(f, w->Db.CurrentRecord),
+                    PadRight(text, w->Db.Layout.Fields[static_cast<std::size_t>(f)].Width))
+              << label;
         }
       });
       app.Run();

@@ -2,8 +2,8 @@
 // minfo, fsstat and fsck.fat said of them; the FAT kind on both sides of the
 // cluster-count boundary; damaged and foreign boot sectors refused with a
 // message, never a crash.
-#include "diskfixture.h"
 #include "disk/format.h"
+#include "diskfixture.h"
 #include "platform/base/littleendian.h"
 
 using namespace disktest;
@@ -40,7 +40,8 @@ TEST(BootSector, FixturesAsTheirToolsDescribeThem) {
     EXPECT_EQ(info.TotalClusters, Num(image, "number of clusters"));
     EXPECT_EQ(info.FreeClusters, Num(image, "free clusters"));
     // The described total runs to the end of the last cluster.
-    EXPECT_EQ(info.TotalSectors, info.FirstDataSector + info.TotalClusters * info.SectorsPerCluster);
+    EXPECT_EQ(info.TotalSectors,
+              info.FirstDataSector + info.TotalClusters * info.SectorsPerCluster);
     EXPECT_EQ(info.TotalBytes, uint64_t{info.TotalSectors} * info.BytesPerSector);
     EXPECT_EQ(Num(image, "FAT kind (bits per entry)"), info.Kind == FatKind::Fat12 ? 12u : 16u);
   }
@@ -63,13 +64,27 @@ TEST_F(BootSectorImages, FatKindFollowsTheClusterCount) {
     uint32_t BytesPerCluster;
   } cases[] = {
       // 1 + 2 x 12 + 14 = 39 system sectors, then one sector a cluster.
-      {"4084 clusters", {512, 1, 1, 2, 224, 39 + 4084, 0xF8, 12, 63, 16}, 4084, FatKind::Fat12, 512},
+      {"4084 clusters",
+       {512, 1, 1, 2, 224, 39 + 4084, 0xF8, 12, 63, 16},
+       4084,
+       FatKind::Fat12,
+       512},
       // 1 + 2 x 16 + 14 = 47.
-      {"4085 clusters", {512, 1, 1, 2, 224, 47 + 4085, 0xF8, 16, 63, 16}, 4085, FatKind::Fat16, 512},
-      {"65524 clusters of 32 KiB", {512, 64, 1, 2, 512, 1 + 2 * 256 + 32 + 65524u * 64, 0xF8, 256, 63, 255},
-       65524, FatKind::Fat16Large, 32768},
-      {"64 KiB clusters", {512, 128, 1, 2, 512, 1 + 2 * 118 + 32 + 30000u * 128, 0xF8, 118, 63, 255},
-       30000, FatKind::Fat16Large, 65536},
+      {"4085 clusters",
+       {512, 1, 1, 2, 224, 47 + 4085, 0xF8, 16, 63, 16},
+       4085,
+       FatKind::Fat16,
+       512},
+      {"65524 clusters of 32 KiB",
+       {512, 64, 1, 2, 512, 1 + 2 * 256 + 32 + 65524u * 64, 0xF8, 256, 63, 255},
+       65524,
+       FatKind::Fat16Large,
+       32768},
+      {"64 KiB clusters",
+       {512, 128, 1, 2, 512, 1 + 2 * 118 + 32 + 30000u * 128, 0xF8, 118, 63, 255},
+       30000,
+       FatKind::Fat16Large,
+       65536},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -121,11 +136,12 @@ TEST_F(BootSectorImages, DamagedOrForeignBootSectorsAreRefused) {
       // Root entries, both sector counts and the 16-bit FAT size 0, then the
       // 32-bit total and FAT size at 32 and 36.
       {"FAT32", 17,
-       Word(0) + Word(0) + "\xF8" + Word(0) + std::string(8, '\0') + std::string("\x00\x00\x10\x00", 4) +
-           std::string("\x00\x04\x00\x00", 4),
+       Word(0) + Word(0) + "\xF8" + Word(0) + std::string(8, '\0') +
+           std::string("\x00\x00\x10\x00", 4) + std::string("\x00\x04\x00\x00", 4),
        "FAT32 disks cannot be opened: only FAT12 and FAT16"},
       {"exFAT", 3, "EXFAT   ", "exFAT disks cannot be opened: only FAT12 and FAT16"},
-      {"boot total past the image", 19, Word(3000), "The disk is shorter than its boot sector says"},
+      {"boot total past the image", 19, Word(3000),
+       "The disk is shorter than its boot sector says"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

@@ -1,10 +1,11 @@
 // The check against fsck.fat -n: the fixtures are sound for both; each kind
 // of damage, made on a copy of the 1.44 MB image, is a problem for both.
+#include "disk/check.h"
+
 #include <functional>
 #include <regex>
 
 #include "diskfixture.h"
-#include "disk/check.h"
 
 using namespace disktest;
 
@@ -17,7 +18,8 @@ void Link(TDisk& disk, uint32_t cluster, uint16_t value) {
   ASSERT_EQ(SaveFat(disk.Info, disk.Fat), 0);
 }
 
-void SetRootEntry(TDisk& disk, const std::string& name11, std::size_t offset, const std::string& bytes) {
+void SetRootEntry(TDisk& disk, const std::string& name11, std::size_t offset,
+                  const std::string& bytes) {
   ASSERT_TRUE(disk.DirStartAtPath("A:\\"));
   for (uint16_t i = 0; i < disk.EntriesPerSector; ++i)
     if (std::string(reinterpret_cast<const char*>(disk.EntryAt(i)), 11) == name11) {
@@ -62,32 +64,58 @@ TEST_F(Check, DamageFoundAsFsckFindsIt) {
     std::vector<std::string> Problems;
     uint32_t Lost;
   } cases[] = {
-      {"a file chain that loops", [](TDisk& d) { Link(d, 6, 5); },
-       {"\\README.TXT: chain: cluster 6 links back to cluster 5 (a loop)"}, 0},
-      {"a directory chain that loops", [](TDisk& d) { Link(d, 456, 2); },
-       {"\\DOS\\: chain: cluster 456 links back to cluster 2 (a loop)"}, 0},
-      {"a chain that leaves the disk", [](TDisk& d) { Link(d, 5, 0xF00); },
-       {"\\README.TXT: chain: cluster 5 links past the last cluster (3840)", "1 lost cluster in 1 chain"}, 1},
-      {"a chain into a free cluster", [](TDisk& d) { Link(d, 5, 1500); },
-       {"\\README.TXT: chain: cluster 1500 links to a free entry (0)", "1 lost cluster in 1 chain"}, 1},
-      {"a chain that ends early", [](TDisk& d) { Link(d, 5, 0xFFF); },
-       {"\\README.TXT: chain ends early: 1 of 2 clusters", "1 lost cluster in 1 chain"}, 1},
-      {"a chain longer than the file", [](TDisk& d) { Link(d, 6, 1000); Link(d, 1000, 0xFFF); },
-       {"\\README.TXT: chain is longer than the file needs: 3 clusters for 2"}, 0},
+      {"a file chain that loops",
+       [](TDisk& d) { Link(d, 6, 5); },
+       {"\\README.TXT: chain: cluster 6 links back to cluster 5 (a loop)"},
+       0},
+      {"a directory chain that loops",
+       [](TDisk& d) { Link(d, 456, 2); },
+       {"\\DOS\\: chain: cluster 456 links back to cluster 2 (a loop)"},
+       0},
+      {"a chain that leaves the disk",
+       [](TDisk& d) { Link(d, 5, 0xF00); },
+       {"\\README.TXT: chain: cluster 5 links past the last cluster (3840)",
+        "1 lost cluster in 1 chain"},
+       1},
+      {"a chain into a free cluster",
+       [](TDisk& d) { Link(d, 5, 1500); },
+       {"\\README.TXT: chain: cluster 1500 links to a free entry (0)", "1 lost cluster in 1 chain"},
+       1},
+      {"a chain that ends early",
+       [](TDisk& d) { Link(d, 5, 0xFFF); },
+       {"\\README.TXT: chain ends early: 1 of 2 clusters", "1 lost cluster in 1 chain"},
+       1},
+      {"a chain longer than the file",
+       [](TDisk& d) {
+         Link(d, 6, 1000);
+         Link(d, 1000, 0xFFF);
+       },
+       {"\\README.TXT: chain is longer than the file needs: 3 clusters for 2"},
+       0},
       {"two files sharing a cluster",
        [](TDisk& d) { SetRootEntry(d, "ONECLUS BIN", 26, Word(6)); },
-       {"\\ONECLUS.BIN: cross-linked with \\README.TXT at cluster 6", "1 lost cluster in 1 chain"}, 1},
-      {"a lost chain", [](TDisk& d) { SetRootEntry(d, "README  TXT", 0, "\xE5"); },
-       {"2 lost clusters in 1 chain"}, 2},
-      {"two lost chains", [](TDisk& d) { Link(d, 1500, 1501); Link(d, 1501, 0xFFF); Link(d, 1600, 0xFFF); },
-       {"3 lost clusters in 2 chains"}, 3},
+       {"\\ONECLUS.BIN: cross-linked with \\README.TXT at cluster 6", "1 lost cluster in 1 chain"},
+       1},
+      {"a lost chain",
+       [](TDisk& d) { SetRootEntry(d, "README  TXT", 0, "\xE5"); },
+       {"2 lost clusters in 1 chain"},
+       2},
+      {"two lost chains",
+       [](TDisk& d) {
+         Link(d, 1500, 1501);
+         Link(d, 1501, 0xFFF);
+         Link(d, 1600, 0xFFF);
+       },
+       {"3 lost clusters in 2 chains"},
+       3},
       {"FAT copies that differ",
        [](TDisk& d) {
          SetFatEntry(0xFFF, 1500, FatKind::Fat12, d.Fat);
          ASSERT_TRUE(WriteSectors('A', 10, 9, d.Fat.data()));  // copy 2 only
          ASSERT_TRUE(d.ReloadFat());
        },
-       {"FAT copy 2 differs from copy 1 in 1 entry, the first for cluster 1500"}, 0},
+       {"FAT copy 2 differs from copy 1 in 1 entry, the first for cluster 1500"},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

@@ -35,13 +35,13 @@ TEST_F(Cursor, PathsToDirectories) {
       {"A:\\", true, 19},
       {"A:", true, 19},
       {"A:\\DOS", true, 33},
-      {"A:\\DOS\\", true, 33},  // a trailing backslash is no empty component
+      {"A:\\DOS\\", true, 33},      // a trailing backslash is no empty component
       {"A:\\dos\\Util", true, 34},  // letters in either case
       {"A:\\DOS\\UTIL\\DEEP", true, 35},
       {"A:\\NOPE", false, 0},
-      {"A:\\README.TXT", false, 0},        // a file, not a directory
-      {"A:\\DOS\\\\UTIL", false, 0},       // an empty component
-      {"A:\\DOSDOSDOS", false, 0},         // longer than 8.3: refused, not cut to DOSDOSDO
+      {"A:\\README.TXT", false, 0},   // a file, not a directory
+      {"A:\\DOS\\\\UTIL", false, 0},  // an empty component
+      {"A:\\DOSDOSDOS", false, 0},    // longer than 8.3: refused, not cut to DOSDOSDO
       {"A:\\DOS.ABCD", false, 0},
       {"A:\\DOS\\UTIL\\DEEP\\DEEPER", false, 0},
       {"A:DOS", false, 0},
@@ -138,14 +138,20 @@ TEST(EntryNames, WhatTheEntryCheckTakes) {
       {"NOEXT      ", 0x20, true, "NOEXT"},
       {"MIXed   tXt", 0x20, true, "MIXed.tXt"},
       {"\x82T\x90     TXT", 0x20, true, "\x82T\x90.TXT"},  // bytes from 80h: code page 437 letters
-      {"\x05" "BC     DAT", 0x20, true, "\xE5" "BC.DAT"},  // 05h stands for E5h
-      {"\xE5" "BC     DAT", 0x20, false, ""},  // deleted
+      {"\x05"
+       "BC     DAT",
+       0x20, true,
+       "\xE5"
+       "BC.DAT"},  // 05h stands for E5h
+      {"\xE5"
+       "BC     DAT",
+       0x20, false, ""},  // deleted
       {std::string(11, '\0'), 0x00, false, ""},
       {".          ", 0x10, false, ""},
       {"..         ", 0x10, false, ""},
       {"A*B     TXT", 0x20, false, ""},
       {"A:B     TXT", 0x20, false, ""},
-      {"FIXTURE144 ", 0x08, false, ""},  // the volume label
+      {"FIXTURE144 ", 0x08, false, ""},       // the volume label
       {"Al\0o\0n\0g\0 \0", 0x0F, false, ""},  // a long-name slot
   };
   for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 // The disk editor in the whole shell on the headless screen: opening it on
 // a drive, moving through the disk, editing and writing a sector, the owner,
 // finding, the window's answers to the desktop.
-#include "diskshell.h"
 #include "disk/disk.h"
+#include "diskshell.h"
 
 using namespace tv;
 using bios::KeyWordOf;
@@ -24,7 +24,11 @@ TEST_F(DiskEditorTest, OpensOnTheDriveOfThePath) {
     // The boot sector as mkfs.fat wrote it: a jump, then its name.
     EXPECT_NE(RowWith(h, "000  EB 3C 90 6D 6B 66 73 2E-66 61 74 00 02 01 01 00"), -1) << Shot(h);
     // The characters beside: byte 00h is a blank, not what was drawn there.
-    EXPECT_NE(RowWith(h, "010  02 E0 00 40 0B F0 09 00-12 00 02 00 00 00 00 00  \u263B\u03B1 @\u2642\u2261\u25CB \u2195 \u263B      "), -1) << Shot(h);
+    EXPECT_NE(RowWith(h,
+                      "010  02 E0 00 40 0B F0 09 00-12 00 02 00 00 00 00 00  \u263B\u03B1 "
+                      "@\u2642\u2261\u25CB \u2195 \u263B      "),
+              -1)
+        << Shot(h);
     // Window arrangement and the window's own Edit menu while it is active.
     EXPECT_TRUE(TProgram::CommandEnabled(251));
     EXPECT_TRUE(TProgram::CommandEnabled(254));
@@ -80,7 +84,8 @@ TEST_F(DiskEditorTest, MovesThroughTheDisk) {
   at(19, "Root Directory");
   h.Key(kbF9).Text("456\r");
   at(456 - 2 + 33, "Cluster 456");
-  h.Key(kbF8).Text("99999\r").Check([&] { EXPECT_NE(RowWith(h, "Enter a number from 0 to 2879"), -1) << Shot(h); });
+  h.Key(kbF8).Text("99999\r").Check(
+      [&] { EXPECT_NE(RowWith(h, "Enter a number from 0 to 2879"), -1) << Shot(h); });
   h.Key(kbEnter).Key(kbEsc);
   // The Goto submenu.
   h.Key(kbAltE).Text("gf");
@@ -103,7 +108,8 @@ TEST_F(DiskEditorTest, EditAndWriteASector) {
   h.Command(cmDiskEditor, &pathA).Key(kbF8).Text("1500\r");
   h.Text("4").Check([&] { EXPECT_NE(RowWith(h, "Changed"), -1) << Shot(h); });
   h.Text("1").Key(kbTab).Text("Z");
-  h.Key(kbF2).Check([&] { EXPECT_NE(RowWith(h, "Write sector 1500 to drive A:?"), -1) << Shot(h); });
+  h.Key(kbF2).Check(
+      [&] { EXPECT_NE(RowWith(h, "Write sector 1500 to drive A:?"), -1) << Shot(h); });
   h.Text("n").Check([&] {
     EXPECT_EQ(ReadBytes(imageA)[1500 * 512], '\0');
     EXPECT_TRUE(Editor()->View->Modified());
@@ -136,7 +142,8 @@ TEST_F(DiskEditorTest, ChangedSectorIsNotLostUnasked) {
   auto& h = UseHeadless();
   ShellApp app;
   h.Command(cmDiskEditor, &pathA).Key(kbF8).Text("2000\r").Text("FF");
-  h.Key(kbPgDn).Check([&] { EXPECT_NE(RowWith(h, "Save changes to sector 2000?"), -1) << Shot(h); });
+  h.Key(kbPgDn).Check(
+      [&] { EXPECT_NE(RowWith(h, "Save changes to sector 2000?"), -1) << Shot(h); });
   h.Key(kbEsc).Check([&] {
     EXPECT_EQ(Editor()->Sector, 2000u);
     EXPECT_TRUE(Editor()->View->Modified());
@@ -177,15 +184,12 @@ TEST_F(DiskEditorTest, OwnerOfTheShownSector) {
     EXPECT_NE(RowWith(h, "Sector is allocated to:"), -1) << Shot(h);
     EXPECT_NE(RowWith(h, "Root Directory"), -1) << Shot(h);
   });
-  h.Key(kbEnter).Key(kbF9).Text("12\r").Key(kbF5).Check([&] {
-    EXPECT_NE(RowWith(h, "A:\\DOS\\COMMAND.COM"), -1) << Shot(h);
-  });
-  h.Key(kbEnter).Key(kbF9).Text("169\r").Key(kbF5).Check([&] {
-    EXPECT_NE(RowWith(h, "Sector is marked bad (unusable)"), -1) << Shot(h);
-  });
-  h.Key(kbEnter).Key(kbF9).Text("2000\r").Key(kbF5).Check([&] {
-    EXPECT_NE(RowWith(h, "Sector is not allocated"), -1) << Shot(h);
-  });
+  h.Key(kbEnter).Key(kbF9).Text("12\r").Key(kbF5).Check(
+      [&] { EXPECT_NE(RowWith(h, "A:\\DOS\\COMMAND.COM"), -1) << Shot(h); });
+  h.Key(kbEnter).Key(kbF9).Text("169\r").Key(kbF5).Check(
+      [&] { EXPECT_NE(RowWith(h, "Sector is marked bad (unusable)"), -1) << Shot(h); });
+  h.Key(kbEnter).Key(kbF9).Text("2000\r").Key(kbF5).Check(
+      [&] { EXPECT_NE(RowWith(h, "Sector is not allocated"), -1) << Shot(h); });
   h.Key(kbEnter);  // no box left open when the script ends
   app.Run();
 }
@@ -205,9 +209,8 @@ TEST_F(DiskEditorTest, FindsTextAndBytes) {
     EXPECT_EQ(e->View->Highlight, 18);
   });
   // The boot sector's 55 AA lies behind: not found from here on.
-  h.Key(kbF7).Key(kbCtrlY).Text("55 AA").Key(kbAltH).Text("\r").Check([&] {
-    EXPECT_NE(RowWith(h, "Search string not found"), -1) << Shot(h);
-  });
+  h.Key(kbF7).Key(kbCtrlY).Text("55 AA").Key(kbAltH).Text("\r").Check(
+      [&] { EXPECT_NE(RowWith(h, "Search string not found"), -1) << Shot(h); });
   h.Key(kbEnter).Key(kbCtrlPgUp).Key(kbCtrlL).Check([&] {
     EXPECT_EQ(Editor()->Sector, 0u);
     EXPECT_EQ(Editor()->View->CursorByte, 510);
@@ -231,9 +234,8 @@ TEST_F(DiskEditorTest, BootSectorWrittenIsReadAgain) {
   // Bytes 11-12, bytes per sector, made 0.
   h.Key(kbCtrlHome);
   for (int i = 0; i < 11; ++i) h.Key(kbRight);
-  h.Text("0000").Key(kbF2).Text("y").Check([&] {
-    EXPECT_NE(RowWith(h, "Unrecognized disk format"), -1) << Shot(h);
-  });
+  h.Text("0000").Key(kbF2).Text("y").Check(
+      [&] { EXPECT_NE(RowWith(h, "Unrecognized disk format"), -1) << Shot(h); });
   h.Key(kbEnter).Check([&] {
     EXPECT_NE(RowWith(h, "Unrecognized disk format"), -1) << Shot(h);  // the other editor's
   });

@@ -82,7 +82,9 @@ inline void Patch(const std::string& path, std::size_t offset, const std::string
 }
 
 // A 16-bit value as the two bytes of a field.
-inline std::string Word(uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; }
+inline std::string Word(uint16_t v) {
+  return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
+}
 
 // Private copies of the images in a scratch folder of their own.
 class ImageCopies {

@@ -1,9 +1,9 @@
 // The disk map's cells: the areas of a 1.44 MB diskette as the sheet gives
 // them, cells of several clusters, the bounds of the system cells and of
 // MarkCluster, and the cells' sectors.
-#include "diskfixture.h"
 #include "disk/format.h"
 #include "disk/ui/diskviews.h"
+#include "diskfixture.h"
 
 using namespace disktest;
 

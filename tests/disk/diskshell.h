@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "diskfixture.h"
 #include "disk/ui/diskeditor.h"
+#include "diskfixture.h"
 #include "platform/views/views.h"
 #include "services/ui/broadcasts.h"
 #include "support/shellstart.h"

@@ -3,9 +3,9 @@
 // walk's stops on damaged chains, and the save to every copy.
 #include <algorithm>
 
-#include "diskfixture.h"
 #include "disk/format.h"
 #include "disk/owner.h"
+#include "diskfixture.h"
 
 using namespace disktest;
 
@@ -61,7 +61,8 @@ TEST_F(Fat, ChainsAsMshowfatPrintsThem) {
         std::string mpath = row.at("path");
         std::replace(mpath.begin(), mpath.end(), '\\', '/');
         if (mpath.size() > 1 && mpath.back() == '/') mpath.pop_back();
-        std::string out = RunTool("mshowfat -i " + Quote(path) + " " + Quote("::" + mpath) + " 2>&1");
+        std::string out =
+            RunTool("mshowfat -i " + Quote(path) + " " + Quote("::" + mpath) + " 2>&1");
         // "::/DOS/SYS.COM <163-168> <171-183>": a run between brackets.
         std::string runs;
         for (std::size_t at = out.find('<'); at != std::string::npos; at = out.find('<', at + 1))
@@ -79,22 +80,23 @@ TEST(FatEntries, TwelveBitPacking) {
   EXPECT_EQ(GetFatEntry(fat, FatKind::Fat12, 3), 0x004);  // the high 12 bits of the word at 4
   EXPECT_EQ(GetFatEntry(fat, FatKind::Fat12, 4), 0xFFF7);
   EXPECT_EQ(GetFatEntry(fat, FatKind::Fat12, 5), 0xFFFF);
-  EXPECT_EQ(GetFatEntry(fat, FatKind::Fat12, 7), FatFree);   // the word would pass the end
+  EXPECT_EQ(GetFatEntry(fat, FatKind::Fat12, 7), FatFree);  // the word would pass the end
   EXPECT_EQ(GetFatEntry(fat, FatKind::Fat12, 900), FatFree);
   struct Case {
     uint32_t Cluster;
     uint16_t Value;
     std::vector<uint8_t> Bytes3To5;  // after the change
   } cases[] = {
-      {2, 0xABC, {0xBC, 0x4A, 0x00}},  // keeps the low nibble of cluster 3 at byte 4
-      {3, 0xABC, {0x03, 0xC0, 0xAB}},  // keeps cluster 2's high nibble
-      {2, 0xFFFF, {0xFF, 0x4F, 0x00}}, // only 12 bits are stored
+      {2, 0xABC, {0xBC, 0x4A, 0x00}},   // keeps the low nibble of cluster 3 at byte 4
+      {3, 0xABC, {0x03, 0xC0, 0xAB}},   // keeps cluster 2's high nibble
+      {2, 0xFFFF, {0xFF, 0x4F, 0x00}},  // only 12 bits are stored
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> f = fat;
     SetFatEntry(c.Value, c.Cluster, FatKind::Fat12, f);
     EXPECT_EQ(std::vector<uint8_t>(f.begin() + 3, f.begin() + 6), c.Bytes3To5) << c.Cluster;
-    EXPECT_EQ(std::vector<uint8_t>(f.begin() + 6, f.end()), std::vector<uint8_t>(fat.begin() + 6, fat.end()));
+    EXPECT_EQ(std::vector<uint8_t>(f.begin() + 6, f.end()),
+              std::vector<uint8_t>(fat.begin() + 6, fat.end()));
   }
   std::vector<uint8_t> f16(16);
   SetFatEntry(0xFFF7, 5, FatKind::Fat16, f16);
@@ -115,7 +117,8 @@ TEST_F(Fat, TwelveBitLinksFromF00AreOrdinary) {
   TDisk disk('A');
   ASSERT_TRUE(disk.IsOpen());
   // The last cluster is 4085 (FF5h): a chain through F00h..FF5h.
-  for (uint32_t c = 0xF00; c < 0xFF5; ++c) SetFatEntry(static_cast<uint16_t>(c + 1), c, FatKind::Fat12, disk.Fat);
+  for (uint32_t c = 0xF00; c < 0xFF5; ++c)
+    SetFatEntry(static_cast<uint16_t>(c + 1), c, FatKind::Fat12, disk.Fat);
   SetFatEntry(0xFFF, 0xFF5, FatKind::Fat12, disk.Fat);
   SetFatEntry(0xFF7, 10, FatKind::Fat12, disk.Fat);
   SetFatEntry(0xFF8, 11, FatKind::Fat12, disk.Fat);
@@ -141,12 +144,30 @@ TEST(FatEntries, ChainWalkStopsAndSaysWhy) {
     std::string Runs, Text;
   } cases[] = {
       {"sound", {{2, 3}, {3, 4}, {4, 9}, {9, 0xFFF8}}, 2, 0, ChainEnd::EndMark, "2-4,9", ""},
-      {"a loop", {{2, 3}, {3, 4}, {4, 2}}, 2, 0, ChainEnd::Loop, "2-4", "cluster 4 links back to cluster 2 (a loop)"},
+      {"a loop",
+       {{2, 3}, {3, 4}, {4, 2}},
+       2,
+       0,
+       ChainEnd::Loop,
+       "2-4",
+       "cluster 4 links back to cluster 2 (a loop)"},
       {"itself", {{5, 5}}, 5, 0, ChainEnd::Loop, "5", "cluster 5 links back to cluster 5 (a loop)"},
       {"a free link", {{2, 3}}, 2, 0, ChainEnd::Free, "2-3", "cluster 3 links to a free entry (0)"},
       {"cluster 1", {{2, 1}}, 2, 0, ChainEnd::Free, "2", "cluster 2 links to cluster 1"},
-      {"past the disk", {{2, 22}}, 2, 0, ChainEnd::Beyond, "2", "cluster 2 links past the last cluster (22)"},
-      {"reserved marks", {{2, 0xFFF0}}, 2, 0, ChainEnd::Beyond, "2", "cluster 2 links past the last cluster (65520)"},
+      {"past the disk",
+       {{2, 22}},
+       2,
+       0,
+       ChainEnd::Beyond,
+       "2",
+       "cluster 2 links past the last cluster (22)"},
+      {"reserved marks",
+       {{2, 0xFFF0}},
+       2,
+       0,
+       ChainEnd::Beyond,
+       "2",
+       "cluster 2 links past the last cluster (65520)"},
       {"marked bad", {{2, 6}, {6, 0xFFF7}}, 2, 0, ChainEnd::Bad, "2,6", "cluster 6 is marked bad"},
       {"a limit", {{2, 3}, {3, 4}, {4, 2}}, 2, 2, ChainEnd::Limit, "2-3", ""},
       {"no start", {}, 1, 0, ChainEnd::NoStart, "", "first cluster 1 is not on the disk"},
@@ -175,7 +196,8 @@ TEST_F(Fat, SaveGoesToEveryCopyAndReportsTheOneThatFailed) {
   }
   // A second copy that would lie past the end of the disk.
   TDiskInfo moved = disk.Info;
-  moved.ReservedSectors = static_cast<uint16_t>(disk.Info.BootTotalSectors - disk.Info.SectorsPerFat - 1);
+  moved.ReservedSectors =
+      static_cast<uint16_t>(disk.Info.BootTotalSectors - disk.Info.SectorsPerFat - 1);
   EXPECT_EQ(SaveFat(moved, disk.Fat), 2);
   SectorBlock none;
   EXPECT_FALSE(LoadFatCopy(disk.Info, 3, none));

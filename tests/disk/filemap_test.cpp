@@ -1,8 +1,9 @@
 // The file map: every file of the fixtures with its first cluster, chain and
 // fragments as mshowfat gave them; the files that cannot be mapped; chains
 // longer or shorter than the size.
-#include "diskfixture.h"
 #include "disk/filemap.h"
+
+#include "diskfixture.h"
 
 using namespace disktest;
 
@@ -36,14 +37,12 @@ TEST_F(FileMapping, WhatCannotBeMapped) {
   TDisk disk('A');
   ASSERT_TRUE(disk.IsOpen());
   DirEntry entry;
-  for (const char* path : {"A:\\EMPTY.TXT",            // 0 bytes
-                           "A:\\DOS",                  // a directory
-                           "A:\\DOS\\UTIL\\",
-                           "A:\\NOTHERE.TXT",
-                           "A:\\NODIR\\README.TXT",
-                           "A:\\README.TXTX",          // longer than 8.3
+  for (const char* path : {"A:\\EMPTY.TXT",  // 0 bytes
+                           "A:\\DOS",        // a directory
+                           "A:\\DOS\\UTIL\\", "A:\\NOTHERE.TXT", "A:\\NODIR\\README.TXT",
+                           "A:\\README.TXTX",  // longer than 8.3
                            "A:\\README.TXT\\",
-                           "A:\\FIXTURE144",           // the volume label
+                           "A:\\FIXTURE144",                 // the volume label
                            "A:\\DOS\\UTIL\\DEEP\\OLD.BAK"})  // deleted
     EXPECT_FALSE(FindFileEntry(disk, path, entry)) << path;
   ASSERT_TRUE(FindFileEntry(disk, "A:\\dos\\util\\Frag.Dat", entry));
@@ -63,7 +62,7 @@ TEST_F(FileMapping, ChainsLongerOrShorterThanTheSize) {
   FileMap longer = MapFile(disk, entry);
   EXPECT_FALSE(longer.Damaged);
   EXPECT_EQ(longer.Count, 2u);
-  EXPECT_EQ(longer.Fragments, 1u);  // the link past the size is no break
+  EXPECT_EQ(longer.Fragments, 1u);                  // the link past the size is no break
   EXPECT_EQ(ChainRuns(longer.Marked), "5-6,1000");  // the next cluster is shown too
   SetFatEntry(0xFFF, 5, FatKind::Fat12, disk.Fat);
   FileMap shorter = MapFile(disk, entry);

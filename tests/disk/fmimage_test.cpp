@@ -13,11 +13,11 @@
 #include "tav/imagewalk.h"
 
 using namespace tv;
-using fmtest::FocusTree;
-using fmtest::Window;
 using bios::KeyWordOf;
 using disktest::Patch;
 using disktest::Quote;
+using fmtest::FocusTree;
+using fmtest::Window;
 
 class FileManagerOnImages : public DiskShell {
  protected:
@@ -81,7 +81,8 @@ TEST_F(FileManagerOnImages, VerifyDiskReportsWhatItRead) {
     std::string Node;
     std::vector<std::string> Rows;
   } cases[] = {
-      {"A:", {"Drive A: 2880 sectors read, all readable, 2 clusters marked bad;", "system is sound"}},
+      {"A:",
+       {"Drive A: 2880 sectors read, all readable, 2 clusters marked bad;", "system is sound"}},
       {"B:",
        {"Drive B: 720 sectors read, 717 unreadable;", "Sectors 3-4 (FAT copy 2) cannot be read",
         "Sectors 12-719 (clusters 2-355) cannot be read"}},

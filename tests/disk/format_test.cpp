@@ -1,10 +1,11 @@
 // New file systems: the floppy formats have the geometry mkfs.fat gives the
 // same sizes; a formatted image passes fsck.fat -n and mdir reads it; what
 // cannot be formatted is refused and left as it was.
+#include "disk/format.h"
+
 #include <filesystem>
 
 #include "diskfixture.h"
-#include "disk/format.h"
 
 using namespace disktest;
 
@@ -17,7 +18,10 @@ TEST_F(Format, FloppyGeometriesAsMkfsMakesThem) {
     std::string theirs = NewScratch();
     ::unlink(theirs.c_str());
     const uint32_t kb = f.Geometry.TotalSectors / 2;
-    ASSERT_EQ(std::system(("mkfs.fat -C " + Quote(theirs) + " " + std::to_string(kb) + " >/dev/null").c_str()), 0);
+    ASSERT_EQ(
+        std::system(
+            ("mkfs.fat -C " + Quote(theirs) + " " + std::to_string(kb) + " >/dev/null").c_str()),
+        0);
     std::string boot = ReadBytes(theirs).substr(0, 512);
     std::vector<uint8_t> mine = BuildFileSystem(f.Geometry, "", 1);
     ASSERT_EQ(mine.size(), std::filesystem::file_size(theirs));
@@ -48,7 +52,9 @@ TEST_F(Format, FormattedImagesAreSoundAndReadable) {
       int rc = 0;
       std::string out = RunTool("fsck.fat -n " + Quote(path) + " 2>&1", rc);
       EXPECT_EQ(rc, 0) << out;
-      EXPECT_NE(out.find("0/" + std::to_string(disk.Info.TotalClusters) + " clusters"), std::string::npos) << out;
+      EXPECT_NE(out.find("0/" + std::to_string(disk.Info.TotalClusters) + " clusters"),
+                std::string::npos)
+          << out;
     }
     if (HaveTool("mdir")) {
       int rc = 0;
@@ -59,8 +65,12 @@ TEST_F(Format, FormattedImagesAreSoundAndReadable) {
       // "1 457 664 bytes free": every byte of the data area.
       std::string free;
       for (char c : out.substr(0, out.find(" bytes free")))
-        if (std::isdigit(static_cast<unsigned char>(c))) free += c; else if (c != ' ') free.clear();
-      EXPECT_EQ(free, std::to_string(uint64_t{disk.Info.TotalClusters} * disk.Info.BytesPerCluster)) << out;
+        if (std::isdigit(static_cast<unsigned char>(c)))
+          free += c;
+        else if (c != ' ')
+          free.clear();
+      EXPECT_EQ(free, std::to_string(uint64_t{disk.Info.TotalClusters} * disk.Info.BytesPerCluster))
+          << out;
     }
   }
 }
@@ -109,7 +119,9 @@ TEST_F(Format, RefusalsLeaveTheDiskAsItWas) {
 }
 
 TEST(VolumeLabels, WhatALabelMayHold) {
-  for (const char* good : {"", "A", "TAV TEST", "DISK_1", "ELEVEN CHRS", "\x8E" "RGER"})
+  for (const char* good : {"", "A", "TAV TEST", "DISK_1", "ELEVEN CHRS",
+                           "\x8E"
+                           "RGER"})
     EXPECT_TRUE(ValidVolumeLabel(good)) << good;
   for (const char* bad : {" LEADING", "TWELVE CHARS", "A.B", "A*", "A?", "A/B", "A\\B", "A:B"})
     EXPECT_FALSE(ValidVolumeLabel(bad)) << bad;

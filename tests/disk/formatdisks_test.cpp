@@ -21,7 +21,9 @@ class TreeWatcher : public TWindow {
   int Rebuilds = 0;
 };
 
-void SetFloppies(const std::string& letters) { ConfigRecord.SetStr(cfg::ofsFloppyList, cfg::roomFloppyList, letters); }
+void SetFloppies(const std::string& letters) {
+  ConfigRecord.SetStr(cfg::ofsFloppyList, cfg::roomFloppyList, letters);
+}
 
 }  // namespace
 
@@ -105,7 +107,9 @@ TEST_F(FormatDisksTest, FollowsItsPermissionBit) {
     EXPECT_NE(RowWith(h, "Color Selection"), -1) << Shot(h);
     EXPECT_EQ(RowWith(h, "Format Disks"), -1) << Shot(h);
   });
-  h.Key(kbEsc).Command(cmFormatDisks).Check([&] { EXPECT_EQ(RowWith(h, "Format Disks"), -1) << Shot(h); });
+  h.Key(kbEsc).Command(cmFormatDisks).Check([&] {
+    EXPECT_EQ(RowWith(h, "Format Disks"), -1) << Shot(h);
+  });
   app.Run();
 }
 

@@ -16,8 +16,8 @@
 #include "disk/owner.h"
 #include "disk/undelete.h"
 #include "disk/verify.h"
-#include "platform/dos/drives.h"
 #include "platform/base/littleendian.h"
+#include "platform/dos/drives.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= 36) {
     uint64_t bytes = base::GetWord(data + 11);
     uint64_t total = base::GetWord(data + 19) ? base::GetWord(data + 19) : base::GetLong(data + 32);
-    if (bytes * total > size && bytes * total <= (64u << 20)) (void)::ftruncate(fd, static_cast<off_t>(bytes * total));
+    if (bytes * total > size && bytes * total <= (64u << 20))
+      (void)::ftruncate(fd, static_cast<off_t>(bytes * total));
   }
   ::close(fd);
   TDisk disk('A');
@@ -57,10 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckReport report;
   std::string failure;
   CheckDisk(disk, report, failure);
-  for (uint32_t s : {0u, 1u, disk.Info.RootSector(), disk.Info.FirstDataSector, disk.Info.FirstDataSector + 3,
-                     disk.Info.TotalSectors - 1, disk.Info.TotalSectors})
+  for (uint32_t s :
+       {0u, 1u, disk.Info.RootSector(), disk.Info.FirstDataSector, disk.Info.FirstDataSector + 3,
+        disk.Info.TotalSectors - 1, disk.Info.TotalSectors})
     (void)SectorOwner(s, disk);
-  for (const char* p : {"A:\\README.TXT", "A:\\DOS\\UTIL\\FRAG.DAT", "A:\\BIN\\SUB\\X", "A:\\A\\B\\C\\D"}) {
+  for (const char* p :
+       {"A:\\README.TXT", "A:\\DOS\\UTIL\\FRAG.DAT", "A:\\BIN\\SUB\\X", "A:\\A\\B\\C\\D"}) {
     DirEntry entry;
     if (FindFileEntry(disk, p, entry)) (void)MapFile(disk, entry);
   }

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetFatEntry(static_cast<uint16_t>(c * 977), c, info.Kind, fat);
     (void)GetFatEntry(fat, info.Kind, c);
   }
-  for (uint32_t s : {0u, info.ReservedSectors + 0u, info.RootSector(), info.FirstDataSector, info.TotalSectors})
+  for (uint32_t s :
+       {0u, info.ReservedSectors + 0u, info.RootSector(), info.FirstDataSector, info.TotalSectors})
     (void)SectorArea(info, s);
   return 0;
 }

@@ -1,13 +1,14 @@
 // The file manager's walk of an image drive: the tree's directories and the
 // lists' files of the fixtures, as the MANIFEST has them, through the file
 // manager's own tree builder and file collection.
+#include "tav/imagewalk.h"
+
 #include <set>
 
 #include "diskfixture.h"
 #include "filemgr/filecollection.h"
 #include "filemgr/treebuilder.h"
 #include "platform/dos/errors.h"
-#include "tav/imagewalk.h"
 
 using namespace disktest;
 
@@ -23,8 +24,10 @@ TEST_F(ImageWalk, TreeAndFilesOfEveryFixture) {
     MapCopy(image);
     std::set<std::string> dirs, files;
     for (const Row& row : ReadTable(image, "MANIFEST.tsv")) {
-      if (row.at("type") == "dir") dirs.insert("A:" + row.at("path").substr(0, row.at("path").size() - 1));
-      if (row.at("type") == "file" && row.at("path").rfind('\\') == 0) files.insert(row.at("path").substr(1));
+      if (row.at("type") == "dir")
+        dirs.insert("A:" + row.at("path").substr(0, row.at("path").size() - 1));
+      if (row.at("type") == "file" && row.at("path").rfind('\\') == 0)
+        files.insert(row.at("path").substr(1));
     }
     std::vector<TDirNode> branch;
     ASSERT_EQ(ReadDriveBranch('A', branch, nullptr), BuildResult::Done);
@@ -50,8 +53,8 @@ TEST_F(ImageWalk, SearchesAsDosDoes) {
     return true;
   };
   EXPECT_EQ(walk->Files("A:\\DOS\\*.COM", dos::faAnyFile, collect), base::deOk);
-  EXPECT_EQ(names, (std::vector<std::string>{"COMMAND.COM", "FORMAT.COM", "SYS.COM", "EDIT.COM", "MODE.COM",
-                                             "KEYB.COM", "MORE.COM", "TREE.COM"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"COMMAND.COM", "FORMAT.COM", "SYS.COM", "EDIT.COM",
+                                             "MODE.COM", "KEYB.COM", "MORE.COM", "TREE.COM"}));
   names.clear();
   EXPECT_EQ(walk->Files("A:\\DOS\\U*.*", 0, collect), base::deNoMoreFiles);  // UTIL is a directory
   EXPECT_EQ(walk->Files("A:\\DOS\\U*.*", dos::faDirectory, collect), base::deOk);

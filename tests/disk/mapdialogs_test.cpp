@@ -12,7 +12,8 @@ namespace {
 // Answers the file manager's broadcast with its focused file.
 class FakeFileManager : public TWindow {
  public:
-  explicit FakeFileManager(std::string file) : TWindow(TRect(0, 0, 20, 5), "Files", 0), File(std::move(file)) {}
+  explicit FakeFileManager(std::string file)
+      : TWindow(TRect(0, 0, 20, 5), "Files", 0), File(std::move(file)) {}
   void HandleEvent(TEvent& event) override {
     TWindow::HandleEvent(event);
     if (event.what == evBroadcast && event.message.command == cmFmFocusedFile) {
@@ -71,7 +72,7 @@ TEST_F(MapDialogs, FilesThatCannotBeMapped) {
     const char* Message;
   } cases[] = {
       {nullptr, "No current file in file manager"},
-      {"", "No current file in file manager"},  // an empty origin list
+      {"", "No current file in file manager"},          // an empty origin list
       {"C:\\TAV.CFG", "Selected file is not on disk"},  // the box wraps the rest
       {"A:\\EMPTY.TXT", "File not found"},
       {"A:\\NOSUCH\\FILE.TXT", "File not found"},
@@ -95,12 +96,17 @@ TEST_F(MapDialogs, FileMapOfATypedPath) {
   Start();
   auto& h = UseHeadless();
   ShellApp app;
-  h.Command(cmDiskEditor, &pathA).Key(kbAltE).Text("n").Key(kbCtrlY).Text("a:\\dos\\sys.com\r").Check([&] {
-    EXPECT_NE(RowWith(h, "File Map: SYS.COM"), -1) << Shot(h);
-    EXPECT_NE(RowWith(h, "First:   163"), -1) << Shot(h);
-    EXPECT_NE(RowWith(h, "Total:    19"), -1) << Shot(h);
-    EXPECT_NE(RowWith(h, "Total:      2"), -1) << Shot(h);  // bad clusters 169-170 skipped
-  });
+  h.Command(cmDiskEditor, &pathA)
+      .Key(kbAltE)
+      .Text("n")
+      .Key(kbCtrlY)
+      .Text("a:\\dos\\sys.com\r")
+      .Check([&] {
+        EXPECT_NE(RowWith(h, "File Map: SYS.COM"), -1) << Shot(h);
+        EXPECT_NE(RowWith(h, "First:   163"), -1) << Shot(h);
+        EXPECT_NE(RowWith(h, "Total:    19"), -1) << Shot(h);
+        EXPECT_NE(RowWith(h, "Total:      2"), -1) << Shot(h);  // bad clusters 169-170 skipped
+      });
   h.Key(kbEnter);
   app.Run();
 }

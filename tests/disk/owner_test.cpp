@@ -2,10 +2,11 @@
 // mshowfat's chains, checked against sleuthkit), sleuthkit's ifind -d and
 // ffind live, lost chains, the names the entry check used to skip, and a
 // tree too deep or looping.
+#include "disk/owner.h"
+
 #include <algorithm>
 
 #include "diskfixture.h"
-#include "disk/owner.h"
 
 using namespace disktest;
 
@@ -16,7 +17,8 @@ std::string OwnerText(const std::string& owner) {
   const std::string allocated = std::string(OwnerAllocatedTo) + "\r\r";
   if (owner == "boot record") return allocated + "Boot Record";
   if (owner == "reserved") return allocated + "Reserved";
-  if (owner.rfind("FAT copy ", 0) == 0) return allocated + "File Allocation Table #" + owner.substr(9);
+  if (owner.rfind("FAT copy ", 0) == 0)
+    return allocated + "File Allocation Table #" + owner.substr(9);
   if (owner == "root directory") return allocated + "Root Directory";
   if (owner == "free") return "Sector is not allocated";
   if (owner == "bad cluster") return "Sector is marked bad (unusable)";
@@ -46,7 +48,8 @@ TEST_F(Owner, EverySampledSectorOfTheFixtures) {
     ASSERT_TRUE(disk.IsOpen());
     for (const Row& row : ReadTable(image, "SECTORS.tsv")) {
       uint32_t s = static_cast<uint32_t>(std::stoul(row.at("sector")));
-      EXPECT_EQ(SectorOwner(s, disk), OwnerText(row.at("owner"))) << "sector " << s << ": " << row.at("note");
+      EXPECT_EQ(SectorOwner(s, disk), OwnerText(row.at("owner")))
+          << "sector " << s << ": " << row.at("note");
     }
   }
 }
@@ -60,7 +63,8 @@ TEST_F(Owner, OwnersOfWholeChains) {
   EXPECT_EQ(SectorOwner(0, disk), std::string(OwnerAllocatedTo) + "\r\rBoot Record");
   EXPECT_EQ(SectorOwner(10, disk), std::string(OwnerAllocatedTo) + "\r\rFile Allocation Table #2");
   EXPECT_EQ(SectorOwner(20, disk), std::string(OwnerAllocatedTo) + "\r\rRoot Directory");
-  EXPECT_EQ(SectorOwner(ClusterToSector(disk.Info, 12), disk), "A:\\DOS\\COMMAND.COM");  // its second cluster
+  EXPECT_EQ(SectorOwner(ClusterToSector(disk.Info, 12), disk),
+            "A:\\DOS\\COMMAND.COM");  // its second cluster
   EXPECT_EQ(SectorOwner(ClusterToSector(disk.Info, 2), disk), "A:\\DOS\\");
   OwnerTable table;
   ASSERT_TRUE(table.Build(disk));
@@ -90,8 +94,10 @@ TEST_F(Owner, SleuthkitLive) {
     for (const Row& row : ReadTable(image, "SECTORS.tsv")) {
       const std::string& owner = row.at("owner");
       if (row.at("area") != "data" || owner.empty() || owner[0] != '\\' || asked >= 8) continue;
-      std::string inode = RunTool("ifind -f fat -d " + row.at("sector") + " " + Quote(path) + " 2>/dev/null");
-      if (inode.empty() || !std::isdigit(static_cast<unsigned char>(inode[0]))) continue;  // past the size
+      std::string inode =
+          RunTool("ifind -f fat -d " + row.at("sector") + " " + Quote(path) + " 2>/dev/null");
+      if (inode.empty() || !std::isdigit(static_cast<unsigned char>(inode[0])))
+        continue;  // past the size
       ++asked;
       inode.erase(inode.find_first_of(" \n"));
       std::string name = RunTool("ffind -f fat " + Quote(path) + " " + inode + " 2>/dev/null");
@@ -118,7 +124,8 @@ TEST_F(Owner, AllocatedWithoutOwnerIsLost) {
   Patch(path, RootEntryOffset(i), "\xE5");
   TDisk disk('A');
   ASSERT_TRUE(disk.IsOpen());
-  EXPECT_EQ(SectorOwner(36, disk), std::string(OwnerAllocatedTo) + "\r\rLost cluster (in no chain of a file)");
+  EXPECT_EQ(SectorOwner(36, disk),
+            std::string(OwnerAllocatedTo) + "\r\rLost cluster (in no chain of a file)");
   std::string found, failure;
   EXPECT_FALSE(FindClusterOwner(5, found, disk, &failure));
   EXPECT_TRUE(failure.empty());
@@ -132,7 +139,10 @@ TEST_F(Owner, NamesOfCodePage437AreOwners) {
     std::string Path;
   } cases[] = {
       {"R\x84SUM\x82  TXT", "A:\\R\x84SUM\x82.TXT"},
-      {"\x05" "EADME  TXT", "A:\\\xE5" "EADME.TXT"},
+      {"\x05"
+       "EADME  TXT",
+       "A:\\\xE5"
+       "EADME.TXT"},
   };
   for (const Case& c : cases) {
     std::string path = MapCopy("fat12-1440k");
@@ -161,12 +171,13 @@ TEST_F(Owner, LoopingTreeIsWalkedOnce) {
   ASSERT_TRUE(disk.IsOpen());
   std::vector<TreeFault> faults;
   std::vector<std::string> seen;
-  EXPECT_EQ(WalkTree(disk,
-                     [&](const std::string& dir, const DirEntry& e) {
-                       seen.push_back(dir + e.Name());
-                       return WalkAction::Continue;
-                     },
-                     &faults),
+  EXPECT_EQ(WalkTree(
+                disk,
+                [&](const std::string& dir, const DirEntry& e) {
+                  seen.push_back(dir + e.Name());
+                  return WalkAction::Continue;
+                },
+                &faults),
             WalkResult::Done);
   ASSERT_EQ(faults.size(), 1u);
   EXPECT_EQ(faults[0].Path, "A:\\DOS\\UTIL\\DEEP\\LOOP\\");

@@ -1,10 +1,11 @@
 // tavdisk against the fixture tables and against minfo; its errors; and the
 // built program's exit codes. It never writes.
+#include "disk/tavdisk.h"
+
 #include <regex>
 #include <sstream>
 
 #include "diskfixture.h"
-#include "disk/tavdisk.h"
 
 using namespace disktest;
 
@@ -25,7 +26,8 @@ std::map<std::string, std::string> InfoFields(const std::string& out) {
   std::map<std::string, std::string> fields;
   std::istringstream in(out);
   std::string line;
-  while (std::getline(in, line)) fields[line.substr(0, line.find('\t'))] = line.substr(line.find('\t') + 1);
+  while (std::getline(in, line))
+    fields[line.substr(0, line.find('\t'))] = line.substr(line.find('\t') + 1);
   return fields;
 }
 
@@ -56,7 +58,8 @@ TEST_F(Tool, InfoAsTheToolsGaveIt) {
     const uint32_t spc = std::stoul(Geometry(image, "sectors per cluster"));
     const uint32_t toLast = std::stoul(Geometry(image, "first data sector (cluster 2)")) +
                             spc * std::stoul(Geometry(image, "number of clusters"));
-    EXPECT_EQ(f["total sectors"], Geometry(image, "total sectors (boot sector)") + "\t" + std::to_string(toLast));
+    EXPECT_EQ(f["total sectors"],
+              Geometry(image, "total sectors (boot sector)") + "\t" + std::to_string(toLast));
     if (HaveTool("minfo")) {
       std::string m = RunTool("minfo -i " + Quote(path) + " :: 2>&1");
       auto field = [&](const char* pattern) {
@@ -69,7 +72,8 @@ TEST_F(Tool, InfoAsTheToolsGaveIt) {
       EXPECT_EQ(f["FAT copies"], field("fats: (\\d+)"));
       EXPECT_EQ(f["root entries"], field("root directory slots: (\\d+)"));
       EXPECT_EQ(f["sectors per FAT"], field("sectors per fat: (\\d+)"));
-      EXPECT_EQ(f["total sectors"].substr(0, f["total sectors"].find('\t')), field("(?:small|big) size: (\\d+) sectors"));
+      EXPECT_EQ(f["total sectors"].substr(0, f["total sectors"].find('\t')),
+                field("(?:small|big) size: (\\d+) sectors"));
     }
   }
 }
@@ -78,7 +82,8 @@ TEST_F(Tool, OwnerOfEverySampledSector) {
   for (const char* image : Images) {
     SCOPED_TRACE(image);
     std::string path = Copy(image);
-    const std::string last = std::to_string(std::stoul(Geometry(image, "total sectors (boot sector)")) - 1);
+    const std::string last =
+        std::to_string(std::stoul(Geometry(image, "total sectors (boot sector)")) - 1);
     Result r = Tavdisk({"owner", path, "0", last});
     ASSERT_EQ(r.Rc, 0) << r.Err;
     std::vector<std::string> lines;
@@ -88,7 +93,8 @@ TEST_F(Tool, OwnerOfEverySampledSector) {
     for (const Row& row : ReadTable(image, "SECTORS.tsv")) {
       std::string area = row.at("area") == "beyond-last-cluster" ? "beyond" : row.at("area");
       std::string owner = row.at("owner") == "bad cluster" ? "bad" : row.at("owner");
-      std::string expected = row.at("sector") + "\t" + area + "\t" + row.at("cluster") + "\t" + owner;
+      std::string expected =
+          row.at("sector") + "\t" + area + "\t" + row.at("cluster") + "\t" + owner;
       EXPECT_EQ(lines[std::stoul(row.at("sector"))], expected) << row.at("note");
     }
   }
@@ -113,7 +119,8 @@ TEST_F(Tool, MapOfEveryFile) {
     EXPECT_EQ(r.Out, expected);
   }
   // Forward slashes, any case, a drive letter: the same file.
-  Result lower = Tavdisk({"map", FixturePath("fat12-1440k.img"), "dos/util/frag.dat", "a:\\README.TXT"});
+  Result lower =
+      Tavdisk({"map", FixturePath("fat12-1440k.img"), "dos/util/frag.dat", "a:\\README.TXT"});
   EXPECT_EQ(lower.Out, "\\DOS\\UTIL\\FRAG.DAT\t457\t457-468,475-482\t2\n\\README.TXT\t5\t5-6\t1\n");
 }
 
@@ -141,17 +148,25 @@ TEST_F(Tool, FailuresSayWhy) {
       {{"owner", image, "x"}, "tavdisk: a sector number is a decimal number from 0\n", ""},
       {{"owner", image, "-1"}, "tavdisk: a sector number is a decimal number from 0\n", ""},
       {{"owner", image, "9", "3"}, "tavdisk: FIRST is after LAST\n", ""},
-      {{"owner", image, "2880"}, "tavdisk: sector 2880 is past the end of the disk (2880 sectors)\n", ""},
+      {{"owner", image, "2880"},
+       "tavdisk: sector 2880 is past the end of the disk (2880 sectors)\n",
+       ""},
       {{"info", "/nonexistent.img"}, "tavdisk: /nonexistent.img: no such file\n", ""},
       {{"info", "/tmp"}, "tavdisk: /tmp: is a folder, not a disk image\n", ""},
-      {{"info", "/dev/null"}, "tavdisk: /dev/null: is neither a disk image nor a block device\n", ""},
+      {{"info", "/dev/null"},
+       "tavdisk: /dev/null: is neither a disk image nor a block device\n",
+       ""},
       {{"info", zeroBps}, "tavdisk: " + zeroBps + ": Unrecognized disk format\n", ""},
-      {{"check", truncated}, "tavdisk: " + truncated + ": The disk is shorter than its boot sector says\n", ""},
+      {{"check", truncated},
+       "tavdisk: " + truncated + ": The disk is shorter than its boot sector says\n",
+       ""},
       {{"map", image, "\\EMPTY.TXT"}, "tavdisk: \\EMPTY.TXT: File not found\n", ""},
       {{"map", image, "\\DOS"}, "tavdisk: \\DOS: File not found\n", ""},
-      {{"map", image, "\\NO\\SUCH.TXT", "\\DOS\\EDIT.COM"}, "tavdisk: \\NO\\SUCH.TXT: File not found\n",
+      {{"map", image, "\\NO\\SUCH.TXT", "\\DOS\\EDIT.COM"},
+       "tavdisk: \\NO\\SUCH.TXT: File not found\n",
        "\\DOS\\EDIT.COM\t247\t247\t1\n"},
-      {{"check", looped}, "",
+      {{"check", looped},
+       "",
        "\\README.TXT: chain: cluster 6 links back to cluster 5 (a loop)\n"
        "21 files, 3 directories, 482/2847 clusters in use, 2 bad, 1 problem\n"},
   };
@@ -172,7 +187,8 @@ TEST_F(Tool, TheProgram) {
   std::string out = RunTool(Quote(tavdisk) + " check " + Quote(FixturePath("fat12-360k.img")), rc);
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(out, "8 files, 2 directories, 134/354 clusters in use, 0 bad, no problems\n");
-  RunTool(Quote(tavdisk) + " owner " + Quote(FixturePath("fat12-360k.img")) + " 99999 2>/dev/null", rc);
+  RunTool(Quote(tavdisk) + " owner " + Quote(FixturePath("fat12-360k.img")) + " 99999 2>/dev/null",
+          rc);
   EXPECT_EQ(rc, 1);
   // Asked for, the usage is an answer: on standard output, exit 0.
   out = RunTool(Quote(tavdisk) + " --help 2>/dev/null", rc);

@@ -75,20 +75,24 @@ TEST_F(ViewerTest, RunsModally) {
   h.Key(kbPgDn).Check([&] {
     EXPECT_EQ(h.Text(1, 2, 8), "line 21 ") << Shot(h);
     EXPECT_NE(h.Row(23).find("Home/End: start/end  Esc: close"), std::string::npos)
-        << "the bottom frame line says the keys\n" << Shot(h);
+        << "the bottom frame line says the keys\n"
+        << Shot(h);
   });
   // Both ends from the middle, the way the editor's keys and the plain ones go.
   struct Case {
     uint16_t key;
     int row;  // where the line shows
     const char* line;
-  } ends[] = {{kbEnd, 22, "line 100"}, {kbHome, 2, "line 1  "},  {kbCtrlEnd, 22, "line 100"},
-              {kbCtrlHome, 2, "line 1  "}, {kbCtrlPgDn, 22, "line 100"}, {kbCtrlPgUp, 2, "line 1  "}};
+  } ends[] = {{kbEnd, 22, "line 100"},      {kbHome, 2, "line 1  "},
+              {kbCtrlEnd, 22, "line 100"},  {kbCtrlHome, 2, "line 1  "},
+              {kbCtrlPgDn, 22, "line 100"}, {kbCtrlPgUp, 2, "line 1  "}};
   for (const Case& c : ends) {
-    h.Key(kbDown).Key(kbDown).Key(kbUp).Key(c.key).Check(
-        [&] { EXPECT_EQ(h.Text(1, c.row, 8), c.line) << std::hex << c.key << "\n" << Shot(h); });
+    h.Key(kbDown).Key(kbDown).Key(kbUp).Key(c.key).Check([&] {
+      EXPECT_EQ(h.Text(1, c.row, 8), c.line) << std::hex << c.key << "\n" << Shot(h);
+    });
   }
-  h.Key(kbRight).Key(kbHome).Check([&] { EXPECT_EQ(h.Text(1, 2, 8), "line 1  ") << "Home goes to the first column too"; });
+  h.Key(kbRight).Key(kbHome).Check(
+      [&] { EXPECT_EQ(h.Text(1, 2, 8), "line 1  ") << "Home goes to the first column too"; });
   h.Key(kbEsc).Check([&] {
     EXPECT_EQ(RowWith(h, "View:"), -1);
     EXPECT_TRUE(RunViewer("C:\\SUB"));

@@ -24,9 +24,7 @@ void Record(const std::string& command, bool pause) {
   if (command.rfind("cd ", 0) == 0) dos::ChDir(command.substr(3));
 }
 
-DosWindow* TheDosWindow() {
-  return dynamic_cast<DosWindow*>(PresentWindow(cmDosWindowPresent));
-}
+DosWindow* TheDosWindow() { return dynamic_cast<DosWindow*>(PresentWindow(cmDosWindowPresent)); }
 }  // namespace
 
 class DosWindowTest : public ShellWithMenus {
@@ -124,9 +122,7 @@ TEST_F(DosWindowTest, FailedSwapSwitchesSwapModeOffAndSaves) {
   ShellApp app;
   bool shown = false;
   h.Check([&] { SwapFailedSaveConfig(); });
-  h.Check([&] {
-    shown = RowWith(h, "Unable to perform memory") != -1;
-  });
+  h.Check([&] { shown = RowWith(h, "Unable to perform memory") != -1; });
   h.Key(kbEnter).Idle(1);
   app.Run();
   EXPECT_TRUE(shown);
@@ -155,7 +151,8 @@ TEST_F(DosWindowTest, StoredForm) {
       tv::TMemoryStream s;
       s.Put(&stored);
       std::string expected = std::string("\xd8\xd6", 2);
-      expected += char(w->Origin.x), expected += '\0', expected += char(w->Origin.y), expected += '\0';
+      expected += char(w->Origin.x), expected += '\0', expected += char(w->Origin.y),
+          expected += '\0';
       expected += char(std::strlen(c.stored)), expected += c.stored;
       expected += char(6), expected += "dir /w";
       EXPECT_EQ(std::string(s.Bytes().begin(), s.Bytes().end()), expected) << c.dirPath;

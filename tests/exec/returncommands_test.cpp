@@ -1,11 +1,12 @@
 // EXIT and M where the screen says to type them: a real shell given either
 // ends there, and the folder they live in goes with the object.
+#include "exec/returncommands.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "exec/returncommands.h"
 #include "support/files.h"
 
 TEST(ReturnCommands, EndTheShellTheyAreTypedIn) {

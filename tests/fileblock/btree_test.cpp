@@ -18,7 +18,10 @@ class BtreeTest : public Scratch {
     std::int32_t rec = 0;
     std::string key;
     while (true) {
-      if (back) FbPrevKey(fb_, k, rec, key); else FbNextKey(fb_, k, rec, key);
+      if (back)
+        FbPrevKey(fb_, k, rec, key);
+      else
+        FbNextKey(fb_, k, rec, key);
       if (!FbOk) break;
       out.emplace_back(key, rec);
     }
@@ -99,7 +102,8 @@ TEST_F(BtreeTest, SixtyThreeAscendingKeysMakeTheFirstSplit) {
   EXPECT_EQ(FbKeysInIndex(fb_, 1), 63);
   const fb::Page root = DiskPage(1, fb_->Areas[1].Root);
   ASSERT_EQ(root.Count, 1);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(root.Items[1].Key), root.Items[1].Len), Num(32));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(root.Items[1].Key), root.Items[1].Len),
+            Num(32));
   EXPECT_EQ(DiskPage(1, root.Child0).Count, 31);
   EXPECT_EQ(DiskPage(1, root.Items[1].Child).Count, 31);
   EXPECT_EQ(FbCheck(fb_), std::vector<std::string>{});
@@ -147,12 +151,14 @@ TEST_F(BtreeTest, KeysAreCutAndBoundByTheirLength) {
 }
 
 TEST_F(BtreeTest, ByteOrderShorterFirst) {
-  std::vector<std::string> ks = {"abc", "ABC", "AB", "B", "", "\xFF", std::string("\0A", 2), std::string("\0", 1)};
-  for (std::size_t i = 0; i < ks.size(); ++i) FbInsertKey(fb_, 1, static_cast<std::int32_t>(i + 1), ks[i]);
+  std::vector<std::string> ks = {
+      "abc", "ABC", "AB", "B", "", "\xFF", std::string("\0A", 2), std::string("\0", 1)};
+  for (std::size_t i = 0; i < ks.size(); ++i)
+    FbInsertKey(fb_, 1, static_cast<std::int32_t>(i + 1), ks[i]);
   std::vector<std::string> got;
   for (const auto& [k, r] : Walk(1)) got.push_back(k);
-  const std::vector<std::string> want = {"", std::string("\0", 1), std::string("\0A", 2), "AB", "ABC", "B", "abc",
-                                         "\xFF"};
+  const std::vector<std::string> want = {
+      "", std::string("\0", 1), std::string("\0A", 2), "AB", "ABC", "B", "abc", "\xFF"};
   EXPECT_EQ(got, want);
 }
 

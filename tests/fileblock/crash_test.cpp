@@ -147,9 +147,9 @@ class CrashTest : public Scratch, public ::testing::WithParamInterface<CrashCase
     if (GetParam().Kind == Journal::Undo) FbSetUndoJournal(fb, true);
     int committed = 0;
     for (int i = 70; i < 85; ++i) {
-      const bool ok = i == 84 ? DeleteTwoAddThree(fb)
-                    : i % 3 == 2 ? DeleteOne(fb, Key1(i - 60))
-                                 : AddOne(fb, i);
+      const bool ok = i == 84      ? DeleteTwoAddThree(fb)
+                      : i % 3 == 2 ? DeleteOne(fb, Key1(i - 60))
+                                   : AddOne(fb, i);
       if (!ok) break;
       if (GetParam().Kind != Journal::Durable) {
         FbFlush(fb);
@@ -200,11 +200,13 @@ TEST_P(CrashTest, EveryCrashPointLeavesSoundFiles) {
       EXPECT_EQ(FbCheck(fb), std::vector<std::string>{});
       const auto now = Bodies(Capture(fb));
       const auto before = Bodies(full[committed]);
-      const auto after = committed + 1 < static_cast<int>(full.size()) ? Bodies(full[committed + 1]) : before;
+      const auto after =
+          committed + 1 < static_cast<int>(full.size()) ? Bodies(full[committed + 1]) : before;
       for (const auto& body : before)
         if (after.count(body)) EXPECT_TRUE(now.count(body)) << "record " << int(body[0]) << " lost";
       for (const auto& body : now)
-        EXPECT_TRUE(before.count(body) || after.count(body)) << "record " << int(body[0]) << " never written";
+        EXPECT_TRUE(before.count(body) || after.count(body))
+            << "record " << int(body[0]) << " never written";
       FbClose(fb);
       continue;
     }
@@ -212,7 +214,8 @@ TEST_P(CrashTest, EveryCrashPointLeavesSoundFiles) {
     EXPECT_EQ(FbCheck(fb), std::vector<std::string>{});
     const State now = Capture(fb);
     const bool asCommitted = now == full[committed];
-    const bool nextDone = committed + 1 < static_cast<int>(full.size()) && now == full[committed + 1];
+    const bool nextDone =
+        committed + 1 < static_cast<int>(full.size()) && now == full[committed + 1];
     EXPECT_TRUE(asCommitted || nextDone) << "committed " << committed;
     FbClose(fb);
     // A repair after the replay keeps what the open found: a record the
@@ -227,16 +230,16 @@ TEST_P(CrashTest, EveryCrashPointLeavesSoundFiles) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, CrashTest,
-                         ::testing::Values(
-                             CrashCase{"JournalDrop", Journal::Durable, fb::FaultMode::Drop},
-                             CrashCase{"JournalKeep", Journal::Durable, fb::FaultMode::Keep},
-                             CrashCase{"JournalGarble", Journal::Durable, fb::FaultMode::Garble},
-                             CrashCase{"PlainDrop", Journal::None, fb::FaultMode::Drop},
-                             CrashCase{"PlainKeep", Journal::None, fb::FaultMode::Keep},
-                             CrashCase{"PlainGarble", Journal::None, fb::FaultMode::Garble},
-                             CrashCase{"UndoDrop", Journal::Undo, fb::FaultMode::Drop},
-                             CrashCase{"UndoGarble", Journal::Undo, fb::FaultMode::Garble}),
-                         [](const auto& test) { return std::string(test.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CrashTest,
+    ::testing::Values(CrashCase{"JournalDrop", Journal::Durable, fb::FaultMode::Drop},
+                      CrashCase{"JournalKeep", Journal::Durable, fb::FaultMode::Keep},
+                      CrashCase{"JournalGarble", Journal::Durable, fb::FaultMode::Garble},
+                      CrashCase{"PlainDrop", Journal::None, fb::FaultMode::Drop},
+                      CrashCase{"PlainKeep", Journal::None, fb::FaultMode::Keep},
+                      CrashCase{"PlainGarble", Journal::None, fb::FaultMode::Garble},
+                      CrashCase{"UndoDrop", Journal::Undo, fb::FaultMode::Drop},
+                      CrashCase{"UndoGarble", Journal::Undo, fb::FaultMode::Garble}),
+    [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

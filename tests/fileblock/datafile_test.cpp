@@ -48,8 +48,14 @@ TEST_F(FileblockTest, CreateChecksItsArguments) {
     std::uint16_t Error;
   };
   const Case cases[] = {
-      {20, 1, 10, FbErrRecLen}, {21, 1, 10, 0},  {21, 101, 10, FbErrKeyCount}, {21, -1, 10, FbErrKeyCount},
-      {40, 1, 31, FbErrCreateKeyLen}, {40, 1, 0, FbErrCreateKeyLen}, {40, 100, 30, 0}, {40, 0, 0, 0},
+      {20, 1, 10, FbErrRecLen},
+      {21, 1, 10, 0},
+      {21, 101, 10, FbErrKeyCount},
+      {21, -1, 10, FbErrKeyCount},
+      {40, 1, 31, FbErrCreateKeyLen},
+      {40, 1, 0, FbErrCreateKeyLen},
+      {40, 100, 30, 0},
+      {40, 0, 0, 0},
   };
   for (const Case& c : cases) {
     KeyTable keys{};
@@ -96,8 +102,8 @@ TEST_F(FileblockTest, UnflushedCreateLeavesTheInUseMark) {
   EXPECT_EQ(FbErrorCode, FbErrIndexCorrupt);
   FbClose(fb);
   ASSERT_TRUE(FbOk);
-  const std::vector<unsigned char> header = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0,
-                                             30,   0,    0,    0,    1, 0, 0, 0, 0};
+  const std::vector<unsigned char> header = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0,
+                                             0,    30,   0,    0,    0, 1, 0, 0, 0, 0};
   const auto closed = Slurp("NEW.DB3");
   EXPECT_EQ(std::vector<unsigned char>(closed.begin(), closed.begin() + 21), header);
 }

@@ -16,7 +16,8 @@ void Le16(Bytes& b, int v) {
   b.push_back(static_cast<unsigned char>(v >> 8));
 }
 void Le32(Bytes& b, std::int32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    b.push_back(static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * i)));
 }
 std::int32_t At32(const Bytes& b, std::size_t at) {
   std::int32_t v;
@@ -30,7 +31,8 @@ constexpr int PageSize = 6 + 62 * (KeyLen + 9);  // 812, also the row size
 constexpr std::int32_t RecLen = 24;
 
 // Journal records written by hand from the format tables.
-Bytes DataHeaderRecord(std::int32_t freeHead, std::int32_t freeCount, std::int32_t allocated, std::int32_t link) {
+Bytes DataHeaderRecord(std::int32_t freeHead, std::int32_t freeCount, std::int32_t allocated,
+                       std::int32_t link) {
   Bytes r;
   Le16(r, 1000);
   Le16(r, 0);
@@ -60,7 +62,8 @@ Bytes IndexHeaderRecord(std::int32_t allocated, std::int32_t root, std::int32_t 
   return r;
 }
 
-Bytes PageRecord(int k, std::int32_t page, const std::vector<std::pair<std::string, std::int32_t>>& entries) {
+Bytes PageRecord(int k, std::int32_t page,
+                 const std::vector<std::pair<std::string, std::int32_t>>& entries) {
   Bytes r;
   Le16(r, static_cast<int>(entries.size()));
   r.push_back(static_cast<unsigned char>(k));
@@ -111,7 +114,7 @@ class FilesTest : public Scratch {
 struct JournalCase {
   const char* Name;
   Bytes Journal;
-  std::uint16_t Error;     // of the open
+  std::uint16_t Error;  // of the open
   bool JournalKept;
   std::function<void(Fileblock)> Expect;  // on the opened files
 };
@@ -121,8 +124,8 @@ TEST_F(FilesTest, JournalOutcomes) {
   const std::vector<JournalCase> cases = {
       {"OneByte", Start, 0, false, [](Fileblock fb) { EXPECT_EQ(fb->Areas[0].Allocated, 3); }},
       {"UnknownFirst", Start + Bytes{0x88, 0x13}, FbErrRepair, true, nullptr},
-      {"UnknownAfterARecord", Start + DataHeaderRecord(-1, 0, 2, -2) + Bytes{0x88, 0x13}, FbErrRepair, true,
-       nullptr},
+      {"UnknownAfterARecord", Start + DataHeaderRecord(-1, 0, 2, -2) + Bytes{0x88, 0x13},
+       FbErrRepair, true, nullptr},
       {"EndRecord", Start + DataHeaderRecord(-1, 0, 2, -2) + End, 0, false,
        [](Fileblock fb) {
          EXPECT_EQ(fb->Areas[0].Allocated, 2);
@@ -141,12 +144,17 @@ TEST_F(FilesTest, JournalOutcomes) {
       // The slot taken from the chain gets LinkRestore back in its first bytes.
       {"LinkRestore", Start + DataHeaderRecord(2, 1, 3, 1) + End, 0, false,
        [](Fileblock fb) { EXPECT_EQ(fb->Areas[0].FreeHead, 2); }},
-      {"LinkRestoreOutside", Start + DataHeaderRecord(2, 1, 3, 77) + End, FbErrRepair, true, nullptr},
+      {"LinkRestoreOutside", Start + DataHeaderRecord(2, 1, 3, 77) + End, FbErrRepair, true,
+       nullptr},
       {"PageAndHeader",
-       Start + PageRecord(1, 1, {{"AA", 3}, {"ZZ", 1}}) + IndexHeaderRecord(1, 1, 2) + End, 0, false,
-       [](Fileblock fb) { EXPECT_EQ(WalkIndex(fb), (W{{"AA", 3}, {"ZZ", 1}})); }},
+       Start + PageRecord(1, 1, {{"AA", 3}, {"ZZ", 1}}) + IndexHeaderRecord(1, 1, 2) + End, 0,
+       false,
+       [](Fileblock fb) {
+         EXPECT_EQ(WalkIndex(fb), (W{{"AA", 3}, {"ZZ", 1}}));
+       }},
       {"PageOfNoIndex", Start + PageRecord(2, 1, {{"AA", 3}}) + End, FbErrRepair, true, nullptr},
-      {"PageBeyondTheFile", Start + PageRecord(1, 9, {{"AA", 3}}) + End, FbErrRepair, true, nullptr},
+      {"PageBeyondTheFile", Start + PageRecord(1, 9, {{"AA", 3}}) + End, FbErrRepair, true,
+       nullptr},
       {"KeyLongerThanKeyLen",
        [] {
          Bytes p = PageRecord(1, 1, {{"AA", 3}});
@@ -161,7 +169,8 @@ TEST_F(FilesTest, JournalOutcomes) {
          return Start + h + End;
        }(),
        FbErrRepair, true, nullptr},
-      {"ImpossibleCounts", Start + DataHeaderRecord(-1, 9, 2, -2) + End, FbErrRepair, true, nullptr},
+      {"ImpossibleCounts", Start + DataHeaderRecord(-1, 9, 2, -2) + End, FbErrRepair, true,
+       nullptr},
       // With the check mark a record failing its check ends the journal.
       {"CheckedRecordFailingItsCheck", Bytes{0xC5} + DataHeaderRecord(-1, 0, 2, -2), 0, false,
        [](Fileblock fb) { EXPECT_EQ(fb->Areas[0].Allocated, 3); }},

@@ -18,7 +18,8 @@
 namespace {
 
 void Put(const char* name, const std::uint8_t* p, std::size_t n) {
-  std::ofstream(name, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(p), n);
+  std::ofstream(name, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(p), n);
 }
 
 void Exercise(Fileblock fb) {

@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     tavdb::LoadLine fields;
     if (!tavdb::SplitLoadLine(line, 2, fields).empty()) continue;
-    const std::string again =
-        FbEscapeKey(fields.Keys[0]) + "\t" + FbEscapeKey(fields.Keys[1]) + "\t" + FbEscapeKey(fields.Data);
+    const std::string again = FbEscapeKey(fields.Keys[0]) + "\t" + FbEscapeKey(fields.Keys[1]) +
+                              "\t" + FbEscapeKey(fields.Data);
     tavdb::LoadLine back;
     if (!tavdb::SplitLoadLine(again, 2, back).empty() || back.Keys != fields.Keys ||
         back.Data != fields.Data)

@@ -1,10 +1,9 @@
 // Random operations checked after every step against sqlite3 holding the
 // same rows, then the checker.
-#include <sqlite3.h>
-
 #include <map>
 #include <random>
 #include <set>
+#include <sqlite3.h>
 
 #include "fileblock/check.h"
 #include "scratch.h"
@@ -19,8 +18,12 @@ class Oracle {
     Exec("CREATE INDEX ko ON k(idx, key, rec)");
   }
   ~Oracle() { sqlite3_close(db_); }
-  void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK); }
-  void Add(int idx, const std::string& key, std::int32_t rec) { Run("INSERT INTO k VALUES(?,?,?)", idx, key, rec); }
+  void Exec(const char* sql) {
+    ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  void Add(int idx, const std::string& key, std::int32_t rec) {
+    Run("INSERT INTO k VALUES(?,?,?)", idx, key, rec);
+  }
   void Remove(int idx, const std::string& key, std::int32_t rec) {
     Run("DELETE FROM k WHERE idx=? AND key=? AND rec=?", idx, key, rec);
   }
@@ -36,7 +39,8 @@ class Oracle {
     sqlite3_bind_int(st, 1, idx);
     while (sqlite3_step(st) == SQLITE_ROW) {
       const auto* p = static_cast<const char*>(sqlite3_column_blob(st, 0));
-      out.emplace_back(std::string(p ? p : "", sqlite3_column_bytes(st, 0)), sqlite3_column_int(st, 1));
+      out.emplace_back(std::string(p ? p : "", sqlite3_column_bytes(st, 0)),
+                       sqlite3_column_int(st, 1));
     }
     sqlite3_finalize(st);
     return out;
@@ -44,8 +48,9 @@ class Oracle {
   // First entry with key >= the given one.
   bool AtOrAfter(int idx, const std::string& key, std::pair<std::string, std::int32_t>& got) {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db_, "SELECT key, rec FROM k WHERE idx=? AND key>=? ORDER BY key, rec LIMIT 1", -1, &st,
-                       nullptr);
+    sqlite3_prepare_v2(db_,
+                       "SELECT key, rec FROM k WHERE idx=? AND key>=? ORDER BY key, rec LIMIT 1",
+                       -1, &st, nullptr);
     sqlite3_bind_int(st, 1, idx);
     sqlite3_bind_blob(st, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     const bool row = sqlite3_step(st) == SQLITE_ROW;
@@ -75,7 +80,7 @@ struct ModelCase {
   bool Journal;
   int Buffers;
   int Steps;
-  int KeyAlphabet;  // small alphabets make equal keys and prefixes common
+  int KeyAlphabet;              // small alphabets make equal keys and prefixes common
   bool GrowThenShrink = false;  // deep trees first, then merges down to the root
   int WalkEvery = 25;
 };
@@ -104,7 +109,10 @@ void ExpectWalks(Fileblock fb, int k, Oracle& oracle) {
     std::int32_t rec = 0;
     std::string key;
     while (true) {
-      if (desc) FbPrevKey(fb, k, rec, key); else FbNextKey(fb, k, rec, key);
+      if (desc)
+        FbPrevKey(fb, k, rec, key);
+      else
+        FbNextKey(fb, k, rec, key);
       if (!FbOk) break;
       got.emplace_back(key, rec);
     }

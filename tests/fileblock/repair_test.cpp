@@ -67,8 +67,9 @@ TEST_F(RepairTest, EveryDamageOfTheTableTakenOut) {
   // Without a form the record length, the key count and the key lengths
   // come from the headers: where the damage took them, they are given as
   // for create. Only a data file cut inside its header is beyond repair.
-  const std::set<std::string> shapeLost = {"KeyCount80h", "KeyCount101", "RecLenTooSmall", "PageSizeOdd",
-                                           "PageSizeZero", "PageSizeMostNegative", "IndexHeaderCut"};
+  const std::set<std::string> shapeLost = {"KeyCount80h",   "KeyCount101",  "RecLenTooSmall",
+                                           "PageSizeOdd",   "PageSizeZero", "PageSizeMostNegative",
+                                           "IndexHeaderCut"};
   for (const FileblockDamage& c : FileblockDamageTable(4, 6 + 62 * (4 + 9))) {
     SCOPED_TRACE(c.Name);
     for (const char* ext : {".DB3", ".IX", ".DIA"}) std::filesystem::remove(std::string("R") + ext);
@@ -120,7 +121,9 @@ TEST_F(RepairTest, LeftoverJournalReplayedOrDiscarded) {
     const char* says;
   } cases[] = {
       {"only its end record", {0x00, 0xD0, 0x07}, ", the journal replayed first"},
-      {"a record of no known type", {0x00, 0x88, 0x13}, ", a journal that could not be replayed discarded"},
+      {"a record of no known type",
+       {0x00, 0x88, 0x13},
+       ", a journal that could not be replayed discarded"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -130,7 +133,8 @@ TEST_F(RepairTest, LeftoverJournalReplayedOrDiscarded) {
     Spit("R.DIA", c.journal);
     const Outcome repair = Tavdb({"repair", "R"});
     ASSERT_EQ(repair.Rc, 0) << repair.Err;
-    EXPECT_EQ(repair.Out, std::string("69 records kept, 1 slot dropped, records renumbered") + c.says + "\n");
+    EXPECT_EQ(repair.Out,
+              std::string("69 records kept, 1 slot dropped, records renumbered") + c.says + "\n");
     EXPECT_FALSE(std::filesystem::exists("R.DIA"));
     EXPECT_EQ(Tavdb({"check", "R"}).Rc, 0);
     EXPECT_EQ(Records(Tavdb({"dump", "R"}).Out), before);

@@ -43,7 +43,8 @@ struct ChangeCase {
 
 TEST_F(RollbackTest, EveryFailedWriteRollsBack) {
   const std::vector<ChangeCase> cases = {
-      {"InsertSplittingTheRoot", FbErrSaveInsertKey, [](Fileblock fb) { FbInsertKey(fb, 1, 1, "k0a"); }},
+      {"InsertSplittingTheRoot", FbErrSaveInsertKey,
+       [](Fileblock fb) { FbInsertKey(fb, 1, 1, "k0a"); }},
       {"AddReusingAFreedSlot", FbErrSaveAdd,
        [](Fileblock fb) {
          std::int32_t rec = 0;

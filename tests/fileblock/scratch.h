@@ -51,7 +51,8 @@ class Scratch : public ScratchDrives {
   }
   static void Spit(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
 
   static KeyTable Keys(std::initializer_list<KeyDef> defs) {

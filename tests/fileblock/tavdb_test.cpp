@@ -1,10 +1,11 @@
 // The tavdb tool: scripted sessions in process, and the real program for its
 // exit codes and its lock against a second process.
+#include "fileblock/tavdb.h"
+
 #include <sys/wait.h>
 
 #include <sstream>
 
-#include "fileblock/tavdb.h"
 #include "scratch.h"
 #include "support/unprivileged.h"
 
@@ -26,7 +27,11 @@ struct Session {
 const Session Sessions[] = {
     {"LoadAndRead",
      {{{"create", "P", "60", "8", "3d"}, "", 0, "", ""},
-      {{"load", "P"}, "alpha\tx\thello world\nbeta\tx\tsecond\ngamma\ty\t\\x00\\x41\n", 0, "1\n2\n3\n", ""},
+      {{"load", "P"},
+       "alpha\tx\thello world\nbeta\tx\tsecond\ngamma\ty\t\\x00\\x41\n",
+       0,
+       "1\n2\n3\n",
+       ""},
       {{"keys", "P", "1"}, "", 0, "alpha\t1\nbeta\t2\ngamma\t3\n", ""},
       {{"keys", "P", "2", "--reverse"}, "", 0, "y\t3\nx\t2\nx\t1\n", ""},
       {{"find", "P", "1", "b"}, "", 0, "beta\t2\n", ""},
@@ -34,9 +39,17 @@ const Session Sessions[] = {
       {{"find", "P", "1", "zz"}, "", 1, "", "10210 No key found and no larger keys available\n"},
       {{"get", "P", "1"}, "", 0, "alpha\tx\thello\\x20world\n", ""},
       {{"get", "P", "3"}, "", 0, "gamma\ty\t\\x00A\n", ""},
-      {{"get", "P", "4"}, "", 1, "", "record 4: 10070 File read error (beyond the last record, 3)\n"},
+      {{"get", "P", "4"},
+       "",
+       1,
+       "",
+       "record 4: 10070 File read error (beyond the last record, 3)\n"},
       {{"get", "P", "x"}, "", 1, "", "record x: 10070 File read error (not a record number)\n"},
-      {{"check", "P"}, "", 0, "ok: 3 records, 0 freed slots, 2 indexes in order and complete\n", ""},
+      {{"check", "P"},
+       "",
+       0,
+       "ok: 3 records, 0 freed slots, 2 indexes in order and complete\n",
+       ""},
       // One lookup a line, escaped as load reads them; nothing at or after zz.
       {{"find", "P", "1", "-"}, "b\nzz\n\\x00\nalpha\n", 0, "beta\t2\n\nalpha\t1\nalpha\t1\n", ""},
       {{"find", "P", "2", "-"}, "", 0, "", ""}}},
@@ -46,9 +59,15 @@ const Session Sessions[] = {
       {{"load", "E"}, "k2\tb\n\nk3\tc\n", 1, "", "line 2: blank line\n"},
       {{"load", "E"}, "k2\tb\r\nk3\n", 1, "", "line 2: fewer fields than keys (1 of 2)\n"},
       // The earliest duplicate counts, though the keys go in sorted.
-      {{"load", "E"}, "k9\ta\nk8\ta\nk8\tb\nk1\tc\nlonger\n", 1, "",
+      {{"load", "E"},
+       "k9\ta\nk8\ta\nk8\tb\nk1\tc\nlonger\n",
+       1,
+       "",
        "line 3: 10230 Cannot add duplicate key (key 1: k8)\n"},
-      {{"load", "E"}, "k2\tb\nk1\tc\nlonger\n", 1, "",
+      {{"load", "E"},
+       "k2\tb\nk1\tc\nlonger\n",
+       1,
+       "",
        "line 2: 10230 Cannot add duplicate key (key 1: k1)\n"},
       {{"load", "E"}, "k2\tb\nk3\tc\tdata\tand a tab\n", 0, "2\n3\n", ""},
       {{"get", "E", "3"}, "", 0, "k3\tc\tdata\\x09and\\x20a\\x20tab\n", ""},
@@ -59,41 +78,100 @@ const Session Sessions[] = {
       {{"load", "Q"}, "k1\ta\n", 0, "1\n", ""},
       // A duplicate in the batch or in the file, a key or data too long:
       // the whole load is refused before the first change.
-      {{"load", "Q"}, "k2\tb\nk2\tc\n", 1, "", "line 2: 10230 Cannot add duplicate key (key 1: k2)\n"},
-      {{"load", "Q"}, "k3\tb\nk1\tc\n", 1, "", "line 2: 10230 Cannot add duplicate key (key 1: k1)\n"},
-      {{"load", "Q"}, "k4\tb\nlonger\tc\n", 1, "", "line 2: 10125 Key length too long (key 1: 6 bytes, at most 4)\n"},
-      {{"load", "Q"}, "k5\tb\t0123456789012345678901234567890\n", 1, "",
+      {{"load", "Q"},
+       "k2\tb\nk2\tc\n",
+       1,
+       "",
+       "line 2: 10230 Cannot add duplicate key (key 1: k2)\n"},
+      {{"load", "Q"},
+       "k3\tb\nk1\tc\n",
+       1,
+       "",
+       "line 2: 10230 Cannot add duplicate key (key 1: k1)\n"},
+      {{"load", "Q"},
+       "k4\tb\nlonger\tc\n",
+       1,
+       "",
+       "line 2: 10125 Key length too long (key 1: 6 bytes, at most 4)\n"},
+      {{"load", "Q"},
+       "k5\tb\t0123456789012345678901234567890\n",
+       1,
+       "",
        "line 1: 10020 Record length out of range (data: 31 bytes, at most 22)\n"},
-      {{"load", "Q", "--journal"}, "k6\tb\nk1\tc\n", 1, "", "line 2: 10230 Cannot add duplicate key (key 1: k1)\n"},
+      {{"load", "Q", "--journal"},
+       "k6\tb\nk1\tc\n",
+       1,
+       "",
+       "line 2: 10230 Cannot add duplicate key (key 1: k1)\n"},
       {{"keys", "Q", "1"}, "", 0, "k1\t1\n", ""},
-      {{"check", "Q"}, "", 0, "ok: 1 record, 0 freed slots, 2 indexes in order and complete\n", ""}}},
+      {{"check", "Q"},
+       "",
+       0,
+       "ok: 1 record, 0 freed slots, 2 indexes in order and complete\n",
+       ""}}},
     {"DeleteRecordAndKeys",
      {{{"create", "D", "40", "5", "1d"}, "", 0, "", ""},
       {{"load", "D", "--journal"}, "one\ta\ttext\ntwo\tb\nthree\ta\n", 0, "1\n2\n3\n", ""},
       {{"delete", "D", "2"}, "", 0, "", ""},
-      {{"delete", "D", "2"}, "", 1, "", "record 2: 10135 Attempt to delete record 0 (it was deleted)\n"},
+      {{"delete", "D", "2"},
+       "",
+       1,
+       "",
+       "record 2: 10135 Attempt to delete record 0 (it was deleted)\n"},
       {{"delete", "D", "0"}, "", 1, "", "record 0: 10135 Attempt to delete record 0\n"},
-      {{"delete", "D", "7"}, "", 1, "", "record 7: 10070 File read error (beyond the last record, 3)\n"},
+      {{"delete", "D", "7"},
+       "",
+       1,
+       "",
+       "record 7: 10070 File read error (beyond the last record, 3)\n"},
       {{"get", "D", "2"}, "", 1, "", "record 2: 10200 No matching key found (it was deleted)\n"},
-      {{"get", "D", "0"}, "", 1, "", "record 0: 10070 File read error (records are numbered from 1)\n"},
+      {{"get", "D", "0"},
+       "",
+       1,
+       "",
+       "record 0: 10070 File read error (records are numbered from 1)\n"},
       {{"keys", "D", "2"}, "", 0, "a\t1\na\t3\n", ""},
       {{"load", "D", "--journal"}, "four\tc\n", 0, "2\n", ""},
       {{"delete", "D", "1", "--journal"}, "", 0, "", ""},
       {{"keys", "D", "1"}, "", 0, "four\t2\nthree\t3\n", ""},
-      {{"check", "D"}, "", 0, "ok: 2 records, 1 freed slot, 2 indexes in order and complete\n", ""}}},
+      {{"check", "D"},
+       "",
+       0,
+       "ok: 2 records, 1 freed slot, 2 indexes in order and complete\n",
+       ""}}},
     {"BadArguments",
      {{{"create", "B", "20", "4"}, "", 1, "", "10020 Record length out of range\n"},
       {{"create", "B", "30", "31"}, "", 1, "", "10055 Key length too long\n"},
-      {{"create", "B", "30", "20", "20"}, "", 1, "", "10020 Record length out of range (the keys take 42 bytes)\n"},
+      {{"create", "B", "30", "20", "20"},
+       "",
+       1,
+       "",
+       "10020 Record length out of range (the keys take 42 bytes)\n"},
       {{"keys", "B", "1"}, "", 1, "", "9903 File not found\n"},
       {{"create", "B", "30", "4"}, "", 0, "", ""},
       {{"keys", "B", "2"}, "", 1, "", "10174 Invalid key number (the base has 1 key)\n"},
-      {{"get", "B", "1"}, "", 1, "", "record 1: 10070 File read error (the base holds no records)\n"},
-      {{"load", "B", "--buffers", "7"}, "", 1, "", "--buffers takes a number of page buffers from 8\n"},
+      {{"get", "B", "1"},
+       "",
+       1,
+       "",
+       "record 1: 10070 File read error (the base holds no records)\n"},
+      {{"load", "B", "--buffers", "7"},
+       "",
+       1,
+       "",
+       "--buffers takes a number of page buffers from 8\n"},
       {{"load", "B", "--buffers", "8"}, "a\n", 0, "1\n", ""},
       // create never empties a base that is there, whatever the case of its name.
-      {{"create", "B", "30", "4"}, "", 1, "", "B: a base of this name exists (remove its files to make a new one)\n"},
-      {{"create", "b", "40", "6"}, "", 1, "", "b: a base of this name exists (remove its files to make a new one)\n"},
+      {{"create", "B", "30", "4"},
+       "",
+       1,
+       "",
+       "B: a base of this name exists (remove its files to make a new one)\n"},
+      {{"create", "b", "40", "6"},
+       "",
+       1,
+       "",
+       "b: a base of this name exists (remove its files to make a new one)\n"},
       {{"keys", "B", "1"}, "", 0, "a\t1\n", ""},
       {{"create", std::string(70, 'x'), "30", "4"}, "", 1, "", "9900 Invalid path name\n"}}},
 };
@@ -148,9 +226,10 @@ TEST_F(TavdbProgram, ExitCodesAndStreams) {
 // keys than one sorted run: the files are as they were, to the byte for a
 // base that was empty (the rollback cuts the files back).
 TEST_F(TavdbProgram, ARefusedLoadLeavesTheFilesAsTheyWere) {
-  const std::string lines = "python3 -c \"import sys\n"
-                            "for i in range(70000): print('key%06d\\t%d\\tdata %d' % (i, i % 7, i))\n"
-                            "print('key000005\\t1')\"";
+  const std::string lines =
+      "python3 -c \"import sys\n"
+      "for i in range(70000): print('key%06d\\t%d\\tdata %d' % (i, i % 7, i))\n"
+      "print('key000005\\t1')\"";
   for (const char* mode : {"", " --journal"}) {
     SCOPED_TRACE(mode);
     ASSERT_EQ(Shell("rm -f V.*; $T create V 40 10 2d"), 0);
@@ -164,7 +243,8 @@ TEST_F(TavdbProgram, ARefusedLoadLeavesTheFilesAsTheyWere) {
     // A base with records: the same records and keys, the same lengths.
     ASSERT_EQ(Shell("printf 'a\\t1\\nb\\t2\\n' | $T load V >/dev/null"), 0);
     ASSERT_EQ(Shell("$T keys V 1 >keys1; $T keys V 2 >keys2"), 0);
-    const auto size = std::filesystem::file_size("V.DB3"), ixSize = std::filesystem::file_size("V.IX");
+    const auto size = std::filesystem::file_size("V.DB3"),
+               ixSize = std::filesystem::file_size("V.IX");
     EXPECT_EQ(Shell(lines + " | $T load V" + mode + " >out 2>err"), 1);
     EXPECT_EQ(Shell("$T keys V 1 | cmp - keys1 && $T keys V 2 | cmp - keys2"), 0);
     EXPECT_EQ(std::filesystem::file_size("V.DB3"), size);
@@ -179,10 +259,12 @@ TEST_F(TavdbProgram, BulkFindAgreesWithSqlite) {
   ASSERT_EQ(Shell("command -v sqlite3 >/dev/null"), 0) << "sqlite3 is needed (scripts/deps)";
   ASSERT_EQ(Shell("python3 -c \"import random\n"
                   "r = random.Random(12)\n"
-                  "ks = sorted({''.join(r.choice('abcAB019~') for _ in range(r.randint(1, 12))) for _ in range(3000)})\n"
+                  "ks = sorted({''.join(r.choice('abcAB019~') for _ in range(r.randint(1, 12))) "
+                  "for _ in range(3000)})\n"
                   "r.shuffle(ks)\n"
                   "open('keys.tsv', 'w').write(''.join(k + '\\n' for k in ks))\n"
-                  "ps = [''.join(r.choice('abcAB019~') for _ in range(r.randint(1, 13))) for _ in range(699)]\n"
+                  "ps = [''.join(r.choice('abcAB019~') for _ in range(r.randint(1, 13))) for _ in "
+                  "range(699)]\n"
                   "ps.insert(350, '~' * 13)\n"
                   "open('probes', 'w').write(''.join(p + '\\n' for p in ps))\""),
             0);
@@ -190,8 +272,10 @@ TEST_F(TavdbProgram, BulkFindAgreesWithSqlite) {
   ASSERT_EQ(Shell("$T find F 1 - <probes >ours 2>err"), 0) << Text("err");
   ASSERT_EQ(Shell("python3 -c \"\n"
                   "print('CREATE TABLE t(k TEXT);')\n"
-                  "for k in open('keys.tsv').read().split():  print(\\\"INSERT INTO t VALUES('%s');\\\" % k)\n"
-                  "for p in open('probes').read().split(): print(\\\"SELECT coalesce((SELECT k || char(9) || rowid FROM t WHERE k >= '%s' ORDER BY k LIMIT 1), '');\\\" % p)\n"
+                  "for k in open('keys.tsv').read().split():  print(\\\"INSERT INTO t "
+                  "VALUES('%s');\\\" % k)\n"
+                  "for p in open('probes').read().split(): print(\\\"SELECT coalesce((SELECT k || "
+                  "char(9) || rowid FROM t WHERE k >= '%s' ORDER BY k LIMIT 1), '');\\\" % p)\n"
                   "\" | sqlite3 :memory: >theirs"),
             0);
   const std::string ours = Text("ours");
@@ -213,10 +297,13 @@ TEST_F(TavdbProgram, AFolderWithoutWriteRightsIsNamedInTheError) {
   Shell("chmod 755 . ro");
   if (!rc) GTEST_SKIP() << support::NoUnprivilegedChild;
   EXPECT_EQ(*rc, 1 * 16 + 1);
-  EXPECT_EQ(Text(err1.c_str()), "10140 Unexpected DOS error, probably a lock violation (DOS error 5 in function 3Ch)\n");
-  EXPECT_EQ(Text(err2.c_str()),
-            "10140 Unexpected DOS error, probably a lock violation (DOS error 5 in function 3Ch: the "
-            "journal K.DIA cannot be made)\n");
+  EXPECT_EQ(
+      Text(err1.c_str()),
+      "10140 Unexpected DOS error, probably a lock violation (DOS error 5 in function 3Ch)\n");
+  EXPECT_EQ(
+      Text(err2.c_str()),
+      "10140 Unexpected DOS error, probably a lock violation (DOS error 5 in function 3Ch: the "
+      "journal K.DIA cannot be made)\n");
   EXPECT_EQ(Shell("$T check K >/dev/null"), 0);
 }
 

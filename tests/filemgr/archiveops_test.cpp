@@ -1,11 +1,12 @@
 // Compress and decompress against unzip and zip: what the packer writes,
 // unzip reads back whole; what zip writes, the reader unpacks.
+#include "filemgr/archiveops.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <random>
 
-#include "filemgr/archiveops.h"
 #include "treesupport.h"
 
 namespace {
@@ -30,9 +31,13 @@ TEST_F(Archives, CompressedFilesComeBackThroughUnzip) {
   ::chmod(At("RUN.SH").c_str(), 0755);
   std::string error;
   ASSERT_EQ(CompressFiles({"C:\\TEXT.TXT", "C:\\NOISE.BIN", "C:\\EMPTY", "C:\\RUN.SH"},
-                          "D:\\PACK.ZIP", error), 0) << error;
-  EXPECT_EQ(RunTool("unzip -tq '" + At("PACK.ZIP", 1) + "'"), "No errors detected in compressed data of " + At("PACK.ZIP", 1) + ".\n");
-  std::string listing = RunTool("unzip -Z -v '" + At("PACK.ZIP", 1) + "' | grep 'compression method'");
+                          "D:\\PACK.ZIP", error),
+            0)
+      << error;
+  EXPECT_EQ(RunTool("unzip -tq '" + At("PACK.ZIP", 1) + "'"),
+            "No errors detected in compressed data of " + At("PACK.ZIP", 1) + ".\n");
+  std::string listing =
+      RunTool("unzip -Z -v '" + At("PACK.ZIP", 1) + "' | grep 'compression method'");
   EXPECT_NE(listing.find("shrunk"), std::string::npos) << listing;
   RunTool("cd '" + Host(1) + "' && mkdir out && cd out && unzip -q ../PACK.ZIP");
   for (const char* n : {"TEXT.TXT", "NOISE.BIN", "EMPTY", "RUN.SH"})

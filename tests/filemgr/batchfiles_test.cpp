@@ -1,9 +1,10 @@
 // The batch files Goto Dir and Execute leave, run by the batch runner as
 // the launcher runs them; and the status lines.
+#include "filemgr/batchfiles.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "filemgr/batchfiles.h"
 #include "filemgr/statuslines.h"
 #include "platform/dos/batch.h"
 #include "platform/dos/drives.h"
@@ -25,7 +26,8 @@ class BatchFiles : public TempDrives {
 };
 
 TEST_F(BatchFiles, GotoDirEndsInTheChosenDirectory) {
-  EXPECT_EQ(GotoDirBatch("D:\\"), "ECHO OFF\r\nD:\r\nCD \"D:\\\"\r\nECHO Type \"M\" to return to Tavora\r\n");
+  EXPECT_EQ(GotoDirBatch("D:\\"),
+            "ECHO OFF\r\nD:\r\nCD \"D:\\\"\r\nECHO Type \"M\" to return to Tavora\r\n");
   // Names that a shell or the runner would read as something else.
   for (const char* dir : {"A&B", "%1%PATH%", "X;Y"}) {
     MakeDirs(dir, 1);
@@ -58,12 +60,15 @@ TEST(StatusLines, Rows) {
   } cases[] = {
       {ListStatusRow("Origin: ", "C:", "*.*", 1000, 1),
        "Origin: C:\\*.*                                   1000 bytes     1 files   "},
-      {ListStatusRow("Target: ", "C:\\A\\VERY\\LONG\\PATH\\OF\\FOLDERS\\BELOW\\THE\\ROOT", "*.TXT", 5000000000, 12),
+      {ListStatusRow("Target: ", "C:\\A\\VERY\\LONG\\PATH\\OF\\FOLDERS\\BELOW\\THE\\ROOT", "*.TXT",
+                     5000000000, 12),
        "Target: C:\\...\\FOLDERS\\BELOW\\THE\\ROOT\\*.TXT  4882813K bytes    12 files   "},
-      {SortStatusRow(2, 123456, 0, 0), "Sort:   Date/Time     123456 free on target" + std::string(20, ' ')},
+      {SortStatusRow(2, 123456, 0, 0),
+       "Sort:   Date/Time     123456 free on target" + std::string(20, ' ')},
       {SortStatusRow(0, -5, 1, 1000),
        "Sort:   Name               0 free on target      1000 bytes     1 tagged  "},
-      {SortStatusRow(5, int64_t{3} << 40, 2, 10), "Sort:   Rev Size    3145728M free on target        10 bytes     2 tagged  "},
+      {SortStatusRow(5, int64_t{3} << 40, 2, 10),
+       "Sort:   Rev Size    3145728M free on target        10 bytes     2 tagged  "},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
   EXPECT_EQ(SortStatusRow(1, 0, 0, 0).size(), 63u);

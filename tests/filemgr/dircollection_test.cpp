@@ -1,8 +1,9 @@
 // The tree's nodes: order, lines, and the edits that must keep the tree
 // sound (parents, last-child flags, marks).
+#include "filemgr/dircollection.h"
+
 #include <gtest/gtest.h>
 
-#include "filemgr/dircollection.h"
 #include "treesupport.h"
 
 namespace {
@@ -30,7 +31,9 @@ TEST(DirCollection, OrderKeepsChildrenUnderTheirParent) {
   EXPECT_EQ(t.IndexOf("C:\\"), 0) << "a root also written with its backslash";
   EXPECT_EQ(t.IndexOf("C:\\A\\Y"), -1);
   EXPECT_EQ(t.IndexOf("C:\\TOOLONGNAMEXX"), -1);
-  EXPECT_EQ(t.SortKey(2), "C:\x01" "A\x01X");
+  EXPECT_EQ(t.SortKey(2),
+            "C:\x01"
+            "A\x01X");
   EXPECT_EQ(t.Insert(Node(t, "C:\\A", "X")), -1) << "a path that is there is not inserted again";
 }
 
@@ -43,17 +46,23 @@ TEST(DirCollection, Lines) {
   t.Target = 0;
   const std::vector<std::string> expected = {
       " T [C:]",
-      "    \xC3\xC4" "A",
-      "O   \xB3 \xC3\xC4" "A1",   // A has a sibling below: its column carries a line
-      "    \xB3 \xC0\xC4" "A2",
-      "    \xC0\xC4" "B",
+      "    \xC3\xC4"
+      "A",
+      "O   \xB3 \xC3\xC4"
+      "A1",  // A has a sibling below: its column carries a line
+      "    \xB3 \xC0\xC4"
+      "A2",
+      "    \xC0\xC4"
+      "B",
       "      \xC0\xC4********",  // B is the last child: blanks in its column
       "   [D:]",
   };
   EXPECT_EQ(Lines(t), expected);
   std::vector<std::string> plain = Lines(t, false);
   EXPECT_EQ(plain[0], "[C:]");
-  EXPECT_EQ(plain[2], " \xB3 \xC3\xC4" "A1");
+  EXPECT_EQ(plain[2],
+            " \xB3 \xC3\xC4"
+            "A1");
   t.Origin = t.Target = 0;
   EXPECT_EQ(t.Line(0, true), "OT [C:]");
 }
@@ -84,8 +93,8 @@ TEST(DirCollection, EditsKeepTheTreeSound) {
   t.Insert(Node(t, "C:\\B", "INNER"));
   t.Origin = t.IndexOf("C:\\B\\INNER");
   int renamed = t.Rename(t.IndexOf("C:\\B"), "ZED");
-  EXPECT_EQ(Paths(t), (std::vector<std::string>{"C:", "C:\\C", "C:\\ZED", "C:\\ZED\\INNER", "D:",
-                                                "D:\\Z"}));
+  EXPECT_EQ(Paths(t),
+            (std::vector<std::string>{"C:", "C:\\C", "C:\\ZED", "C:\\ZED\\INNER", "D:", "D:\\Z"}));
   EXPECT_EQ(t.Path(renamed), "C:\\ZED");
   EXPECT_EQ(t.Path(t.Origin), "C:\\ZED\\INNER");
   EXPECT_EQ(t.Path(t.Home), "C:\\ZED");

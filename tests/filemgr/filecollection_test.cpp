@@ -1,7 +1,9 @@
 // The file lists: loading, the six sorts against LC_ALL=C sort, the filter
 // against python's fnmatch with DOS rules, the tag states and the lines.
-#include <gtest/gtest.h>
+#include "filemgr/filecollection.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include <map>
 
 #include "services/config.h"
-#include "filemgr/filecollection.h"
 #include "services/strings.h"
 #include "treesupport.h"
 
@@ -36,12 +37,18 @@ TEST_F(FileLists, SixSortsAgainstSort) {
   // Names with punctuation and shared prefixes, equal sizes, sizes beyond
   // 2 GiB (sparse files), and stamps equal to the minute but not the second.
   const std::time_t base = 1700000000;  // a Tuesday in November 2023
-  const std::vector<Made> files = {
-      {"A", 100, base},          {"A.B", 100, base + 20},     {"A!", 0, base + 60},
-      {"AB.TXT", 5, base - 3600}, {"Z", 3000000000, base},    {"B.TX", 2147483648, base + 86400},
-      {"B.T", 7, base + 7},       {"C#$.%&", 7, base + 59},     {"DATA.TXT", 1000, base + 120},
-      {"DATA.BAK", 1000, base + 121}, {"X~1", 1, base - 86400 * 400},
-      {"(1).TXT", 2147483647, base + 3}};
+  const std::vector<Made> files = {{"A", 100, base},
+                                   {"A.B", 100, base + 20},
+                                   {"A!", 0, base + 60},
+                                   {"AB.TXT", 5, base - 3600},
+                                   {"Z", 3000000000, base},
+                                   {"B.TX", 2147483648, base + 86400},
+                                   {"B.T", 7, base + 7},
+                                   {"C#$.%&", 7, base + 59},
+                                   {"DATA.TXT", 1000, base + 120},
+                                   {"DATA.BAK", 1000, base + 121},
+                                   {"X~1", 1, base - 86400 * 400},
+                                   {"(1).TXT", 2147483647, base + 3}};
   for (const Made& m : files) {
     Write(m.Name, "");
     ASSERT_EQ(::truncate(At(m.Name).c_str(), m.Size), 0);
@@ -89,18 +96,19 @@ TEST_F(FileLists, SixSortsAgainstSort) {
   }
   TFileCollection list;
   ASSERT_TRUE(LoadFileCollection(list, "C:", "*.*", false));
-  EXPECT_EQ(list.TotalSize(), 3000000000 + 2147483648 + 2147483647 + 2 * 1000 + 100 + 100 + 5 + 7 + 7 + 1)
+  EXPECT_EQ(list.TotalSize(),
+            3000000000 + 2147483648 + 2147483647 + 2 * 1000 + 100 + 100 + 5 + 7 + 7 + 1)
       << "sizes of 2 GiB and more count in full";
 }
 
 TEST_F(FileLists, FilterAgainstFnmatchWithDosRules) {
-  const std::vector<std::string> names = {"README",  "READ.ME", "A.TXT",   "AB.TXT", "ABC.T",
-                                          "ABCDEFGH.TXT", "X1.C",  "X12.CPP", "NOEXT", "Q.BAT",
-                                          "$#.&",    "B~1.TX",  "TAV.TRE", "A.B"};
+  const std::vector<std::string> names = {"README",       "READ.ME", "A.TXT",   "AB.TXT", "ABC.T",
+                                          "ABCDEFGH.TXT", "X1.C",    "X12.CPP", "NOEXT",  "Q.BAT",
+                                          "$#.&",         "B~1.TX",  "TAV.TRE", "A.B"};
   for (const std::string& n : names) Write(n, "");
-  const std::vector<std::string> patterns = {"*.*", "*",    "*.",   "*.TXT", "A*.*", "?.*",
-                                             "??.*", "A??.*", "X?.C*", "*.T?",  "READ*", "*.?",
-                                             "a*.txt", "A*X.TXT", "????????.???", "$#.&"};
+  const std::vector<std::string> patterns = {
+      "*.*",   "*",    "*.",    "*.TXT", "A*.*",   "?.*",     "??.*",         "A??.*",
+      "X?.C*", "*.T?", "READ*", "*.?",   "a*.txt", "A*X.TXT", "????????.???", "$#.&"};
   // The oracle: fnmatch on each of the two fields, with DOS's own rules:
   // nothing after a '*' in a field counts, a '?' at a field's end may match
   // nothing, and a pattern without a dot has an empty extension.
@@ -113,7 +121,8 @@ TEST_F(FileLists, FilterAgainstFnmatchWithDosRules) {
       "names = sys.argv[1].split(',')\n"
       "for pat in sys.argv[2].split(','):\n"
       "    pb, _, pe = pat.upper().partition('.')\n"
-      "    print(' '.join(n for n in names if field(n.partition('.')[0], pb) and field(n.partition('.')[2], pe)))\n";
+      "    print(' '.join(n for n in names if field(n.partition('.')[0], pb) and "
+      "field(n.partition('.')[2], pe)))\n";
   std::string py = Base + "/dosmatch-" + std::to_string(::getpid()) + ".py";
   WriteBytes(py, script);
   std::string joinedNames, joinedPatterns;
@@ -147,10 +156,11 @@ TEST(Filter, Check) {
     const char* text;
     bool valid;
   } cases[] = {
-      {"*.*", true}, {"A?C.D*", true}, {"*.", true}, {"ABCDEFGH.TXT", true}, {"x{1}.$$$", true},
-      {"", false},   {"   ", false},  {"..", false}, {"..\\*.*", false}, {"C:*.*", false},
-      {"A/B", false}, {"SUB\\*.*", false}, {"ABCDEFGHI", false}, {"A.TEXT", false},
-      {"A.B.C", false}, {".TXT", false}, {"A B", false}, {"A+B", false},
+      {"*.*", true},        {"A?C.D*", true},  {"*.", true},     {"ABCDEFGH.TXT", true},
+      {"x{1}.$$$", true},   {"", false},       {"   ", false},   {"..", false},
+      {"..\\*.*", false},   {"C:*.*", false},  {"A/B", false},   {"SUB\\*.*", false},
+      {"ABCDEFGHI", false}, {"A.TEXT", false}, {"A.B.C", false}, {".TXT", false},
+      {"A B", false},       {"A+B", false},
   };
   for (const Case& c : cases) EXPECT_EQ(FilterValid(c.text), c.valid) << '"' << c.text << '"';
 }
@@ -192,7 +202,9 @@ TEST(FileEntries, TagStates) {
   // Single Tag, the untag of Untag & Up/Down, Untag All, Prior Tags, Tag All.
   struct Case {
     uint8_t from, single, untag;
-  } cases[] = {{tsUntagged, tsTagged, tsUntagged}, {tsTagged, tsUntagged, tsPrior}, {tsPrior, tsTagged, tsUntagged}};
+  } cases[] = {{tsUntagged, tsTagged, tsUntagged},
+               {tsTagged, tsUntagged, tsPrior},
+               {tsPrior, tsTagged, tsUntagged}};
   for (const Case& c : cases) {
     EXPECT_EQ(AfterSingleTag(c.from), c.single);
     EXPECT_EQ(AfterUntag(c.from), c.untag);
@@ -260,7 +272,8 @@ TEST(FileEntries, Lines) {
        "  BIG.DAT     4882813K 12/31/2024 23:59  "},
       {entry("SUB", 0, 1990, 1, 1, 12, 0, 0x10, tsUntagged), false, false, false,
        "  SUB           SUBDIR  1/01/1990 12:00p"},
-      {entry("A.B", 1, 1990, 1, 1, 0, 0, 0x02, tsTagged), true, false, false, "\xFB A.B          \x0F"},
+      {entry("A.B", 1, 1990, 1, 1, 0, 0, 0x02, tsTagged), true, false, false,
+       "\xFB A.B          \x0F"},
       {entry("SUB", 0, 1990, 1, 1, 0, 0, 0x10, tsUntagged), true, false, false, "  SUB\\         "},
   };
   for (const Case& c : cases)

@@ -1,6 +1,8 @@
 // The file operations on real folders, checked with sha256sum and cmp: what
 // they copy is the same bytes, time and mode; what they refuse is left as
 // it was; a full disk in the middle of a copy keeps the target's old file.
+#include "filemgr/fileops.h"
+
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -9,7 +11,6 @@
 #include <filesystem>
 #include <random>
 
-#include "filemgr/fileops.h"
 #include "filemgr/treefile.h"
 #include "platform/dos/errors.h"
 #include "treesupport.h"
@@ -18,9 +19,7 @@ namespace {
 
 class FileOps : public TempDrives {
  protected:
-  std::string Sha(const std::string& hostPath) {
-    return RunTool("sha256sum < '" + hostPath + "'");
-  }
+  std::string Sha(const std::string& hostPath) { return RunTool("sha256sum < '" + hostPath + "'"); }
   bool Same(const std::string& a, const std::string& b) {
     return RunTool("cmp '" + a + "' '" + b + "' >/dev/null 2>&1 && echo same") == "same\n";
   }
@@ -48,8 +47,11 @@ TEST_F(FileOps, CopyKeepsBytesTimeAndMode) {
     const char* name;
     std::size_t size;
     mode_t mode;
-  } cases[] = {{"EMPTY.DAT", 0, 0644}, {"ONE.DAT", 1, 0644}, {"BLOCK.DAT", 64 * 1024 + 1, 0600},
-               {"RUN.SH", 300000, 0755}, {"RO.TXT", 5000, 0444}};
+  } cases[] = {{"EMPTY.DAT", 0, 0644},
+               {"ONE.DAT", 1, 0644},
+               {"BLOCK.DAT", 64 * 1024 + 1, 0600},
+               {"RUN.SH", 300000, 0755},
+               {"RO.TXT", 5000, 0444}};
   unsigned seed = 1;
   for (const Case& c : cases) {
     Write(c.name, Random(c.size, seed++));
@@ -59,7 +61,8 @@ TEST_F(FileOps, CopyKeepsBytesTimeAndMode) {
   }
   MakeDirs("SUB");
   for (const Case& c : cases) {
-    for (const std::string& to : {std::string("D:\\") + c.name, std::string("C:\\SUB\\") + c.name}) {
+    for (const std::string& to :
+         {std::string("D:\\") + c.name, std::string("C:\\SUB\\") + c.name}) {
       ASSERT_EQ(CopyOneFile(std::string("C:\\") + c.name, to, false), 0) << to;
       std::string host = to[0] == 'D' ? At(c.name, 1) : At(std::string("SUB/") + c.name);
       EXPECT_EQ(Sha(host), Sha(At(c.name))) << to;
@@ -90,7 +93,8 @@ TEST_F(FileOps, ExistingTargetsAreReplacedOnlyWhenAskedAndNeverReadOnly) {
   EXPECT_EQ(Read("NEW.TXT", 1), "new contents");
   MakeDirs("ADIR", 1);
   Write("ADIR", "x");
-  EXPECT_EQ(CopyOneFile("C:\\ADIR", "D:\\ADIR", true), dos::deAccessDenied) << "a folder is no target";
+  EXPECT_EQ(CopyOneFile("C:\\ADIR", "D:\\ADIR", true), dos::deAccessDenied)
+      << "a folder is no target";
 }
 
 TEST_F(FileOps, MoveIsARenameWithinADriveAndAVerifiedCopyAcross) {
@@ -216,7 +220,8 @@ TEST_F(FileOps, FullDiskKeepsTheOldTarget) {
   WriteBytes(mnt + "/FILL", Random(60000, 4));
   FileManagerImage w;
   w.Tree.Dirs = TreeOf({"C:\\A"});
-  for (int i = 0; i < 3000; ++i) w.Tree.Dirs.Insert(Node(w.Tree.Dirs, "C:", "D" + std::to_string(i)));
+  for (int i = 0; i < 3000; ++i)
+    w.Tree.Dirs.Insert(Node(w.Tree.Dirs, "C:", "D" + std::to_string(i)));
   EXPECT_NE(SaveTreeFile("T:\\TAV.TRE", w), 0);
   EXPECT_EQ(ReadBytes(mnt + "/TAV.TRE"), "the old tree");
 }

@@ -28,7 +28,9 @@ std::vector<uint16_t> Commands(tv::TMenuItem* menu) {
   return out;
 }
 
-bool Has(const std::vector<uint16_t>& v, uint16_t c) { return std::find(v.begin(), v.end(), c) != v.end(); }
+bool Has(const std::vector<uint16_t>& v, uint16_t c) {
+  return std::find(v.begin(), v.end(), c) != v.end();
+}
 
 class LocalMenus : public ::testing::Test {
  protected:
@@ -50,7 +52,10 @@ TEST_F(LocalMenus, EveryItemFollowsItsRightsBit) {
       {2, 0x0020, {cmFmCompress, cmFmDecompress, cmFmSelectedDecompress}},
       {2, 0x0040, {cmFmLocate}},
       {2, 0x0080, {cmFmBlockMove, cmFmMoveFile}},
-      {2, 0x0100, {cmFmPrintListExpanded, cmFmPrintListNames, cmFmPrintHex, cmFmPrintTwoColumn, cmFmPrintPlain}},
+      {2,
+       0x0100,
+       {cmFmPrintListExpanded, cmFmPrintListNames, cmFmPrintHex, cmFmPrintTwoColumn,
+        cmFmPrintPlain}},
       {2, 0x0200, {cmFmBlockRename, cmFmRenameFile}},
       {2, 0x0400, {cmFmSortFiles}},
       {2, 0x0800, {cmFmViewFile}},

@@ -21,9 +21,9 @@
 #include "support/shellstart.h"
 
 using namespace tv;
+using bios::KeyWordOf;
 using fmtest::FocusTree;
 using fmtest::Window;
-using bios::KeyWordOf;
 
 namespace {
 
@@ -126,7 +126,8 @@ TEST_F(FileManagerShell, TaggingShowsInTheStatusLineAndSwitchesTheBlockCommands)
   h.Key(kbEnter).Check([&] {
     std::string row = Window()->StatusRow(2);
     EXPECT_NE(row.find("      1000 bytes     1 tagged  "), std::string::npos) << row;
-    for (uint16_t c = cmFmBlockAttributes; c <= cmFmBlockZeroOut; ++c) EXPECT_TRUE(TView::CommandEnabled(c)) << c;
+    for (uint16_t c = cmFmBlockAttributes; c <= cmFmBlockZeroOut; ++c)
+      EXPECT_TRUE(TView::CommandEnabled(c)) << c;
     int top = RowWith(h, "File Manager");
     EXPECT_NE(h.Row(top + 19).find("1 tagged"), std::string::npos) << h.Screen();
   });
@@ -144,7 +145,7 @@ TEST_F(FileManagerShell, BlockCopyAndDeleteThatAsks) {
   ShellApp app;
   h.Key(kbAltT);
   FocusTree(h, "D:");
-  h.Key(KeyWordOf('t'));  // Target
+  h.Key(KeyWordOf('t'));                           // Target
   h.Key(kbRight).Key(KeyWordOf('+')).Key(0x2E03);  // tag all, Ctrl+C
   h.Check([&] {
     for (const char* n : {"A.TXT", "B.TXT", "C.TXT", "TAV.CFG", "TAV.OVR"})
@@ -153,7 +154,9 @@ TEST_F(FileManagerShell, BlockCopyAndDeleteThatAsks) {
     EXPECT_EQ(Window()->TargetList->Files.Count(), 5);
   });
   // Delete Files asks once; No deletes nothing.
-  h.Key(KeyWordOf('+')).Key(0x2004).Check([&] { EXPECT_GE(RowWith(h, "OK to delete tagged files?"), 0); });
+  h.Key(KeyWordOf('+')).Key(0x2004).Check([&] {
+    EXPECT_GE(RowWith(h, "OK to delete tagged files?"), 0);
+  });
   h.Key(KeyWordOf('n')).Check([&] {
     EXPECT_TRUE(HostExists(dir + "/A.TXT"));
     EXPECT_EQ(Window()->OriginList->Files.TaggedCount(), 5);
@@ -223,7 +226,8 @@ TEST_F(FileManagerShell, GotoDirLeavesTheBatchInTheStartDirectory) {
     app.Run();
   }
   EXPECT_EQ(ReadBytes(dir + "/TAVCPROG.BAT"), GotoDirBatch("D:\\"));
-  EXPECT_EQ(ReadBytes(dir + "/TAVCPROG.BAT"), "ECHO OFF\r\nD:\r\nCD \"D:\\\"\r\nECHO Type \"M\" to return to Tavora\r\n");
+  EXPECT_EQ(ReadBytes(dir + "/TAVCPROG.BAT"),
+            "ECHO OFF\r\nD:\r\nCD \"D:\\\"\r\nECHO Type \"M\" to return to Tavora\r\n");
   EXPECT_TRUE(HostExists(dir + "/PROG/TAV.TRE")) << "the open window stored at the program's end";
 }
 
@@ -329,15 +333,20 @@ TEST_F(FileManagerShell, FileWrittenFollowsFilterSystemFilesAndKinds) {
     Write("NEW.TXT", "n");
     Write("NEW.DAT", "d");
     std::filesystem::create_directory(dir + "/DIR.TXT");
-    for (const char* p : {"C:\\NEW.TXT", "C:\\NEW.DAT", "C:\\DIR.TXT", "C:\\NONE.TXT"}) NotifyFileWritten(p);
+    for (const char* p : {"C:\\NEW.TXT", "C:\\NEW.DAT", "C:\\DIR.TXT", "C:\\NONE.TXT"})
+      NotifyFileWritten(p);
     TFileList* l = Window()->OriginList;
     ASSERT_EQ(l->Files.Count(), 1);
     EXPECT_EQ(l->Files.At(0).Name.Str(), "NEW.TXT");
     EXPECT_EQ(Window()->TargetList->Files.Count(), 1) << "the target shows C:\\ too";
   });
   // A filter that would leave the directory is refused; an empty one is *.*.
-  h.Key(KeyWordOf('f')).Text("..\\*.*\r").Check([&] { EXPECT_EQ(Window()->OriginList->Filter, "*.TXT"); });
-  h.Key(KeyWordOf('f')).Key(kbCtrlY).Key(kbEnter).Check([&] { EXPECT_EQ(Window()->OriginList->Filter, "*.*"); });
+  h.Key(KeyWordOf('f')).Text("..\\*.*\r").Check([&] {
+    EXPECT_EQ(Window()->OriginList->Filter, "*.TXT");
+  });
+  h.Key(KeyWordOf('f')).Key(kbCtrlY).Key(kbEnter).Check([&] {
+    EXPECT_EQ(Window()->OriginList->Filter, "*.*");
+  });
   app.Run();
 }
 
@@ -356,7 +365,8 @@ TEST_F(FileManagerShell, MouseDragTagsAndTheRightButtonUntags) {
   };
   auto tags = [] {
     std::string t;
-    for (const TFileEntry& e : Window()->OriginList->Files.Items) t += e.Tag == tsTagged ? '1' : '0';
+    for (const TFileEntry& e : Window()->OriginList->Files.Items)
+      t += e.Tag == tsTagged ? '1' : '0';
     return t;
   };
   // The tree is the selected pane: the press selects the list and drags.
@@ -441,7 +451,8 @@ TEST_F(FileManagerShell, TheTreesKeysAndClicksAskTheRightsTheyName) {
   struct Case {
     uint16_t rights3;
     bool origin, target;
-  } cases[] = {{0xFFFF, true, true}, {0xFFFF & ~0x0080, false, true}, {0xFFFF & ~0x0800, true, false}};
+  } cases[] = {
+      {0xFFFF, true, true}, {0xFFFF & ~0x0080, false, true}, {0xFFFF & ~0x0800, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rights3);
     std::filesystem::remove(dir + "/TAV.TRE");

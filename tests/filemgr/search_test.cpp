@@ -1,10 +1,11 @@
 // Gather Files against find, Locate Text against grep.
+#include "filemgr/search.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "filemgr/search.h"
 #include "platform/dos/paths.h"
 #include "services/strings.h"
 #include "treesupport.h"
@@ -26,12 +27,16 @@ TEST_F(Search, GatherMatchesFind) {
   std::filesystem::create_directory_symlink(At("OUT"), At("A/LINK"));
   TFileCollection list;
   int dirs = 0;
-  ASSERT_TRUE(GatherFiles(list, "C:\\A", "*.TXT", false, [&](int n) { dirs = n; return true; }));
+  ASSERT_TRUE(GatherFiles(list, "C:\\A", "*.TXT", false, [&](int n) {
+    dirs = n;
+    return true;
+  }));
   std::vector<std::string> got;
   for (const TFileEntry& e : list.Items) got.push_back(list.PathOf(e, "C:\\A"));
   std::sort(got.begin(), got.end());
   std::vector<std::string> expected;
-  for (const std::string& rel : SplitLines(RunTool("cd '" + At("A") + "' && find . -type f -iname '*.txt'")))
+  for (const std::string& rel :
+       SplitLines(RunTool("cd '" + At("A") + "' && find . -type f -iname '*.txt'")))
     expected.push_back(*dos::ToDos(At("A") + rel.substr(1)));
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(got, expected) << "the link to OUT is not followed";
@@ -56,10 +61,11 @@ TEST_F(Search, LocateMatchesGrep) {
   const char* files[] = {"ACROSS.BIN", "CASE.TXT", "PLAIN.TXT", "BIN.DAT"};
   for (bool matchCase : {true, false}) {
     std::string expected = RunTool("cd '" + Host() + "' && grep -l" + (matchCase ? "" : "i") +
-                                       " needle ACROSS.BIN CASE.TXT PLAIN.TXT BIN.DAT");
+                                   " needle ACROSS.BIN CASE.TXT PLAIN.TXT BIN.DAT");
     std::string got;
     for (const char* f : files)
-      if (FileContains(std::string("C:\\") + f, "needle", matchCase) == 1) got += std::string(f) + "\n";
+      if (FileContains(std::string("C:\\") + f, "needle", matchCase) == 1)
+        got += std::string(f) + "\n";
     EXPECT_EQ(got, expected) << matchCase;
   }
   std::string bytes;

@@ -1,5 +1,7 @@
 // The tree builder against find -type d on a generated folder tree, and the
 // rebuilding of one drive.
+#include "filemgr/treebuilder.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <filesystem>
 
 #include "filemgr/dirwalk.h"
-#include "filemgr/treebuilder.h"
 #include "platform/dos/paths.h"
 #include "services/strings.h"
 #include "treesupport.h"
@@ -17,10 +18,10 @@ namespace {
 // Every punctuation character DOS allows in a name, lower-case names (DOS
 // shows them in upper case), names too long for 8.3 (aliases), and hidden
 // ones (a leading dot).
-const char* const Names[] = {"A",     "A!",  "A#",    "A$",       "A%",      "A&",   "A'",
-                             "A(1)",  "A)",  "A-B",   "A@",       "A^",      "A_",   "A`",
-                             "A{}",   "A~",  "AB",    "lower",    "Mixed.Ext", "longdirectoryname",
-                             ".hide", "Z9",  "x.y"};
+const char* const Names[] = {
+    "A",     "A!", "A#", "A$", "A%",  "A&", "A'", "A(1)",  "A)",        "A-B",
+    "A@",    "A^", "A_", "A`", "A{}", "A~", "AB", "lower", "Mixed.Ext", "longdirectoryname",
+    ".hide", "Z9", "x.y"};
 
 // A few hundred folders, three levels of the names above (not every name
 // at every level), with files and a link to a folder in between.
@@ -94,8 +95,8 @@ TEST_F(TreeBuilder, MatchesFindInTreeOrder) {
 
   int hidden = 0;
   for (const TDirNode& d : t.Nodes) hidden += d.Hidden();
-  int hiddenByFind = static_cast<int>(SplitLines(RunTool(
-      "cd '" + Host() + "' && find . -mindepth 1 -type d -name '.*'")).size());
+  int hiddenByFind = static_cast<int>(
+      SplitLines(RunTool("cd '" + Host() + "' && find . -mindepth 1 -type d -name '.*'")).size());
   EXPECT_EQ(hidden, hiddenByFind);
   EXPECT_GT(hidden, 0);
 }
@@ -128,7 +129,8 @@ TEST_F(TreeBuilder, DrivesFloppiesAndImages) {
   o.HomePath = "C:\\WORK\\SUB";
   ASSERT_EQ(BuildTree(t, 0, o), BuildResult::Done);
   // A and B are floppies: their root lines only, until they are read.
-  EXPECT_EQ(TreePaths(t), (std::vector<std::string>{"A:", "B:", "C:", "C:\\WORK", "C:\\WORK\\SUB"}));
+  EXPECT_EQ(TreePaths(t),
+            (std::vector<std::string>{"A:", "B:", "C:", "C:\\WORK", "C:\\WORK\\SUB"}));
   t.Target = t.IndexOf("C:\\WORK");
 
   // Reading A (Add Floppy) adds its branch and keeps the marks.
@@ -148,8 +150,8 @@ TEST_F(TreeBuilder, DrivesFloppiesAndImages) {
   std::filesystem::remove(At("WORK/SUB"));
   MakeDirs("NEW");
   ASSERT_EQ(BuildTree(t, 'C', o), BuildResult::Done);
-  EXPECT_EQ(TreePaths(t), (std::vector<std::string>{"A:", "A:\\DISK", "B:", "C:", "C:\\NEW",
-                                                    "C:\\WORK"}));
+  EXPECT_EQ(TreePaths(t),
+            (std::vector<std::string>{"A:", "A:\\DISK", "B:", "C:", "C:\\NEW", "C:\\WORK"}));
   EXPECT_EQ(t.Path(t.Origin), "C:\\WORK");
   EXPECT_EQ(t.Path(t.Home), "C:\\WORK");
   EXPECT_TRUE(t.Sound());
@@ -174,13 +176,14 @@ TEST_F(TreeBuilder, StoredTreeFollowsTheDriveTable) {
   t.Target = t.IndexOf("Q:\\OLD");
   t.At(t.IndexOf("C:\\WORK")).Flags |= dnHidden;
 
-  MakeDirs("SINCE");               // on C: after the tree was stored
-  MakeDirs("NEWER/DEEP", 1);       // D:, mapped since
-  ASSERT_TRUE(dos::ParseDriveTable("A=" + Base + ";C=" + Host(0) + ";D=" + Host(1), table, error)) << error;
+  MakeDirs("SINCE");          // on C: after the tree was stored
+  MakeDirs("NEWER/DEEP", 1);  // D:, mapped since
+  ASSERT_TRUE(dos::ParseDriveTable("A=" + Base + ";C=" + Host(0) + ";D=" + Host(1), table, error))
+      << error;
   dos::SetDriveTable(table);
   FollowDriveTable(t, o);
-  EXPECT_EQ(TreePaths(t), (std::vector<std::string>{"A:", "C:", "C:\\WORK", "C:\\WORK\\SUB", "D:",
-                                                    "D:\\NEWER", "D:\\NEWER\\DEEP"}));
+  EXPECT_EQ(TreePaths(t), (std::vector<std::string>{"A:", "C:", "C:\\WORK", "C:\\WORK\\SUB",
+                                                    "D:", "D:\\NEWER", "D:\\NEWER\\DEEP"}));
   EXPECT_TRUE(t.Sound());
   EXPECT_EQ(t.Path(t.Home), "C:\\WORK");
   EXPECT_EQ(t.Path(t.Origin), "C:\\WORK\\SUB");

@@ -1,10 +1,11 @@
 // TAV.TRE: written and read back whole, the wide form of a big tree, and
 // damaged files refused.
+#include "filemgr/treefile.h"
+
 #include <gtest/gtest.h>
 
-#include "services/streamtypes.h"
-#include "filemgr/treefile.h"
 #include "platform/base/littleendian.h"
+#include "services/streamtypes.h"
 #include "services/strings.h"
 #include "treesupport.h"
 
@@ -125,7 +126,9 @@ TEST(TreeFile, DamageIsRefused) {
     EXPECT_FALSE(DecodeTreeFile(good.substr(0, n), back, why)) << "cut at " << n;
   EXPECT_FALSE(DecodeTreeFile(good + '\0', back, why));
 
-  auto node = [](int i, std::size_t field) { return ofsNodes + static_cast<std::size_t>(i) * 23 + field; };
+  auto node = [](int i, std::size_t field) {
+    return ofsNodes + static_cast<std::size_t>(i) * 23 + field;
+  };
   const std::size_t afterNodes = node(8, 0);  // the sample tree has 8 nodes
   struct Case {
     const char* what;

@@ -11,7 +11,8 @@
 #include "support/scratchdrives.h"
 
 // A node named name below the node of parentPath.
-inline TDirNode Node(const TDirCollection& t, const std::string& parentPath, const std::string& name) {
+inline TDirNode Node(const TDirCollection& t, const std::string& parentPath,
+                     const std::string& name) {
   TDirNode n;
   n.Parent = t.IndexOf(parentPath);
   n.Name.Set(name);
@@ -52,7 +53,9 @@ class TempDrives : public ScratchDrives {
     std::filesystem::create_directories(std::filesystem::path(At(rel, n)).parent_path());
     WriteBytes(At(rel, n), bytes);
   }
-  std::string Read(const std::string& rel, std::size_t n = 0) const { return ReadBytes(At(rel, n)); }
+  std::string Read(const std::string& rel, std::size_t n = 0) const {
+    return ReadBytes(At(rel, n));
+  }
   bool Exists(const std::string& rel, std::size_t n = 0) const { return HostExists(At(rel, n)); }
   void MakeDirs(const std::string& rel, std::size_t n = 0) const {
     std::filesystem::create_directories(At(rel, n));

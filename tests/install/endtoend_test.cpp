@@ -56,11 +56,10 @@ TEST(EndToEnd, InstallFromADistributionAndStartTheShell) {
 
   ScratchDir root;
   // The distribution, packed by the same script as the distribution target.
-  RunTool("cmake -DOUT=" + root / "dist" + " -DPACKER=" + bin + "/tav_mkdisk -DINSTALLER=" +
-          bin + "/install" +
-          " -DTAV=" + bin + "/tav -DLAUNCH=" + bin + "/tav-launch -DOVR=" + bin + "/TAV.OVR -DHLP=" + bin +
-          "/TAV.HLP" +
-          " -DDEMO=" + src + "/demo -P " + src + "/src/installer/distribution.cmake 2>&1");
+  RunTool("cmake -DOUT=" + root / "dist" + " -DPACKER=" + bin + "/tav_mkdisk -DINSTALLER=" + bin +
+          "/install" + " -DTAV=" + bin + "/tav -DLAUNCH=" + bin + "/tav-launch -DOVR=" + bin +
+          "/TAV.OVR -DHLP=" + bin + "/TAV.HLP" + " -DDEMO=" + src + "/demo -P " + src +
+          "/src/installer/distribution.cmake 2>&1");
   ASSERT_TRUE(fs::exists(root / "dist/disk1/TAV.PG1"));
   ASSERT_TRUE(fs::exists(root / "dist/disk2/TAV.PG2"));
   fs::create_directories(root / "floppy");
@@ -69,8 +68,8 @@ TEST(EndToEnd, InstallFromADistributionAndStartTheShell) {
   WriteBytes(root / "boot/AUTOEXEC.BAT", "@ECHO OFF\r\nPATH C:\\DOS\r\n");
   WriteBytes(root / "boot/CONFIG.SYS", "FILES=10\r\nBUFFERS=15,0\r\n");
 
-  Tmux tmux("cd " + Tmux::Quote(root / "floppy") + " && TAV_DRIVES=" +
-            Tmux::Quote("C=" + root / "boot" + ";A=" + root / "floppy") +
+  Tmux tmux("cd " + Tmux::Quote(root / "floppy") +
+            " && TAV_DRIVES=" + Tmux::Quote("C=" + root / "boot" + ";A=" + root / "floppy") +
             " ASAN_OPTIONS=detect_leaks=0 ./install; echo INSTALL ENDED $?; sleep 600");
   ASSERT_TRUE(tmux.WaitFor("Select Installation Path")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("C:\\TAVORA"), std::string::npos);
@@ -109,9 +108,9 @@ TEST(EndToEnd, InstallFromADistributionAndStartTheShell) {
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("Utilities", "Installation")) << tmux.Screen();
   EXPECT_EQ(tmux.Screen().find("INSTALL ENDED"), std::string::npos) << "the shell is running";
-  ASSERT_TRUE(tmux.WaitFor("About")) << tmux.Screen();   // a first start greets
+  ASSERT_TRUE(tmux.WaitFor("About")) << tmux.Screen();  // a first start greets
   tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Program here")) << tmux.Screen();   // the menu that stays open
+  ASSERT_TRUE(tmux.WaitFor("Program here")) << tmux.Screen();  // the menu that stays open
   // Each entry ends the shell (no swap mode); the desktop must come back.
   tmux.Keys("L");
   for (int i = 0; i < 100 && !fs::exists(root / "boot/TAVORA/RAN.FLG"); ++i)

@@ -1,10 +1,11 @@
 // The installer's application on the headless screen: its dialogs as the user
 // sees them, driven by keys.
+#include "install/ui/installapp.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "install/ui/installapp.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/env.h"
 #include "platform/screen/headless.h"

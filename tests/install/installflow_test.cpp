@@ -1,5 +1,7 @@
 // The installation routine with scripted answers in place of the dialogs, on
 // drives mapped to scratch folders.
+#include "install/installflow.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,7 +10,6 @@
 #include <functional>
 #include <map>
 
-#include "install/installflow.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/env.h"
 #include "testfiles.h"
@@ -25,10 +26,10 @@ class ScriptedUi : public InstallUi {
   std::function<void(const std::string&)> OnMessage;
   bool Automatic = false;
 
-  Lines Shown;                      // path dialog contents, then message texts, in order
+  Lines Shown;  // path dialog contents, then message texts, in order
   Lines Messages;
   std::vector<uint16_t> Flags;
-  Lines Progress;                   // "x,y,width:text"
+  Lines Progress;  // "x,y,width:text"
   int ProgressOpen = 0;
   std::string SystemDialogPath;
   int Completions = 0;
@@ -54,8 +55,8 @@ class ScriptedUi : public InstallUi {
   }
   void OpenProgress() override { ++ProgressOpen; }
   void ProgressText(int x, int y, int width, const std::string& text) override {
-    Progress.push_back(std::to_string(x) + "," + std::to_string(y) + "," +
-                       std::to_string(width) + ":" + text);
+    Progress.push_back(std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) +
+                       ":" + text);
   }
   void CloseProgress() override { --ProgressOpen; }
   bool SystemFileDialog(const std::string& installPath) override {
@@ -86,7 +87,8 @@ class InstallFlow : public ::testing::Test {
 
   void Map(const std::vector<std::pair<char, std::string>>& drives) {
     std::vector<dos::Drive> table;
-    for (const auto& [letter, host] : drives) table.push_back({letter, host, "", dos::DriveKind::Folder});
+    for (const auto& [letter, host] : drives)
+      table.push_back({letter, host, "", dos::DriveKind::Folder});
     dos::SetDriveTable(table);
     ASSERT_TRUE(dos::SetCurrentDrive('D'));
   }
@@ -162,7 +164,8 @@ TEST_F(InstallFlow, WholeInstallationWithoutSystemFileChanges) {
   EXPECT_EQ(ui.Messages, Lines({"Installation path must be specified"}));
   EXPECT_EQ(ui.Flags, std::vector<uint16_t>({0x0401}));
   EXPECT_EQ(ListFolder(Root / "c/TAV"), Lines({"EMPTY.DAT", "M.BAT", "TAV", "TAV.HLP", "TAV.OVR"}));
-  EXPECT_EQ(ReadBytes(Root / "c/TAV/M.BAT"), "@ECHO OFF\r\nC:\r\nCD C:\\TAV\r\nTAV\r\nTAVCPROG\r\n");
+  EXPECT_EQ(ReadBytes(Root / "c/TAV/M.BAT"),
+            "@ECHO OFF\r\nC:\r\nCD C:\\TAV\r\nTAV\r\nTAVCPROG\r\n");
   EXPECT_EQ(ui.SystemDialogPath, "C:\\TAV");
   EXPECT_EQ(ui.Completions, 1);
   EXPECT_FALSE(ui.CompletionAutomatic);
@@ -170,8 +173,7 @@ TEST_F(InstallFlow, WholeInstallationWithoutSystemFileChanges) {
   EXPECT_EQ(ui.Progress, Lines({"2,2,25:Extracting: TAV", "27,2,11:100%", "27,2,11:done",
                                 "2,3,25:Extracting: TAV.OVR", "27,3,11:100%", "27,3,11:done",
                                 "2,4,25:Extracting: TAV.HLP", "27,4,11:100%", "27,4,11:done",
-                                "2,5,25:Extracting: EMPTY.DAT", "27,5,11:100%",
-                                "27,5,11:done"}));
+                                "2,5,25:Extracting: EMPTY.DAT", "27,5,11:100%", "27,5,11:done"}));
   EXPECT_EQ(ReadBytes(Root / "c/AUTOEXEC.BAT"), "PATH C:\\DOS\r\n") << "No leaves them alone";
   EXPECT_EQ(ReadBytes(Root / "c/CONFIG.SYS"), "FILES=8\r\n");
   EXPECT_EQ(ListFolder(Root / "c"), Lines({"AUTOEXEC.BAT", "CONFIG.SYS", "TAV"}));
@@ -221,7 +223,8 @@ TEST_F(InstallFlow, OlderBackupsAreKeptAndNamed) {
 // menus stay: the distribution's sample menu is not put over one that is
 // there (in any case of its name), and the completion screen says so.
 TEST_F(InstallFlow, AReinstallationKeepsTheUsersMenus) {
-  WriteBytes(Root / "d/TAV.PG2", BuildZip({{"TAV.HLP", "new help"}, {"TAV.MNU", "sample menu"},
+  WriteBytes(Root / "d/TAV.PG2", BuildZip({{"TAV.HLP", "new help"},
+                                           {"TAV.MNU", "sample menu"},
                                            {"TOOLS.MNU", "sample tools"}}));
   std::filesystem::create_directories(Root / "c/TAVORA");
   WriteBytes(Root / "c/TAVORA/TAV.HLP", "old help");
@@ -419,7 +422,8 @@ TEST_F(InstallFlow, ProgressHoldsAnyNumberOfMembers) {
 
 TEST_F(InstallFlow, ProgressMovesToASecondColumnAfterRow14) {
   std::vector<TestMember> members;
-  for (int i = 0; i < 14; ++i) members.push_back({"F" + std::to_string(i), std::string(20000, 'x')});
+  for (int i = 0; i < 14; ++i)
+    members.push_back({"F" + std::to_string(i), std::string(20000, 'x')});
   WriteBytes(Root / "d/TAV.PG1", BuildZip(members));
   ScriptedUi ui;
   ui.PathInputs = {"C:\\TAVORA"};

@@ -1,9 +1,10 @@
 // The AUTOEXEC.BAT and CONFIG.SYS rewrites as tables of lines, and their
 // application to a boot drive folder with backups.
+#include "install/sysfiles.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "install/sysfiles.h"
 #include "support/unprivileged.h"
 #include "testfiles.h"
 
@@ -52,9 +53,7 @@ TEST(RewriteAutoexec, WholeFiles) {
       {"no PATH: added on top, M at the end",
        {"@ECHO OFF", "PROMPT $P$G"},
        {"PATH = C:\\TAVORA", "@ECHO OFF", "PROMPT $P$G", "M"}},
-      {"a bare PATH only shows it",
-       {"PATH"},
-       {"PATH = C:\\TAVORA", "PATH", "M"}},
+      {"a bare PATH only shows it", {"PATH"}, {"PATH = C:\\TAVORA", "PATH", "M"}},
       {"M already there (any case)", {"PATH C:\\DOS", "m"}, {"PATH C:\\TAVORA;C:\\DOS", "m"}},
       {"the old launcher KV goes, with a blank it stays",
        {"PATH C:\\DOS", "kv", "KV ", "KV"},
@@ -81,21 +80,29 @@ TEST(RewriteConfigSys, FilesAndBuffers) {
       {"enough stays", {"FILES=30", "buffers = 40"}, {"FILES=30", "buffers = 40"}, {}},
       {"missing one added in front",
        {"DEVICE=C:\\DOS\\HIMEM.SYS", "FILES=40"},
-       {"BUFFERS = 20", "DEVICE=C:\\DOS\\HIMEM.SYS", "FILES=40"}, {}},
-      {"secondary buffer count kept", {"FILES=20", "BUFFERS=15,0"},
-       {"FILES=20", "BUFFERS = 20,0"}, {}},
-      {"secondary count with enough buffers", {"FILES=20", "BUFFERS=25, 8"},
-       {"FILES=20", "BUFFERS=25, 8"}, {}},
+       {"BUFFERS = 20", "DEVICE=C:\\DOS\\HIMEM.SYS", "FILES=40"},
+       {}},
+      {"secondary buffer count kept",
+       {"FILES=20", "BUFFERS=15,0"},
+       {"FILES=20", "BUFFERS = 20,0"},
+       {}},
+      {"secondary count with enough buffers",
+       {"FILES=20", "BUFFERS=25, 8"},
+       {"FILES=20", "BUFFERS=25, 8"},
+       {}},
       {"trailing blank read", {"FILES=10 ", "BUFFERS=20"}, {"FILES = 20", "BUFFERS=20"}, {}},
       {"keyword, not a substring: DEVICE=C:\\PROFILES\\X.SYS is no FILES line",
        {"DEVICE=C:\\PROFILES\\X.SYS", "BUFFERS=30"},
-       {"FILES = 20", "DEVICE=C:\\PROFILES\\X.SYS", "BUFFERS=30"}, {}},
+       {"FILES = 20", "DEVICE=C:\\PROFILES\\X.SYS", "BUFFERS=30"},
+       {}},
       {"unreadable values kept with a message",
        {"FILES=many", "BUFFERS=10 20"},
        {"FILES=many", "BUFFERS=10 20"},
        {"Unable to modify FILES statement in CONFIG.SYS",
         "Unable to modify BUFFERS statement in CONFIG.SYS"}},
-      {"beyond 16 bits", {"FILES=99999", "BUFFERS=20"}, {"FILES=99999", "BUFFERS=20"},
+      {"beyond 16 bits",
+       {"FILES=99999", "BUFFERS=20"},
+       {"FILES=99999", "BUFFERS=20"},
        {"Unable to modify FILES statement in CONFIG.SYS"}},
       {"blank form", {"  files 8", "BUFFERS=20"}, {"FILES = 20", "BUFFERS=20"}, {}},
   };
@@ -137,7 +144,8 @@ TEST(ModifySystemFiles, BacksUpThenRewritesAndASecondRunChangesNothing) {
   Lines messages;
   auto show = [&](const std::string& m) { messages.push_back(m); };
   ASSERT_TRUE(Modify(boot.Path(), Install, show));
-  EXPECT_EQ(ListFolder(boot.Path()), Lines({"AUTOEXEC.BAK", "CONFIG.BAK", "CONFIG.SYS", "autoexec.bat"}));
+  EXPECT_EQ(ListFolder(boot.Path()),
+            Lines({"AUTOEXEC.BAK", "CONFIG.BAK", "CONFIG.SYS", "autoexec.bat"}));
   EXPECT_EQ(ReadBytes(boot / "AUTOEXEC.BAK"), autoexec) << "byte for byte";
   EXPECT_EQ(ReadBytes(boot / "CONFIG.BAK"), config);
   EXPECT_EQ(ReadBytes(boot / "autoexec.bat"), "@ECHO OFF\r\nPATH C:\\TAVORA;C:\\DOS\r\nM\r\n");
@@ -175,10 +183,14 @@ TEST(ModifySystemFiles, AnOlderBackupMovesToTheFirstFreeNumber) {
   } cases[] = {
       {"no backup yet", {}, {}, ""},
       {"the same bytes", {{"AUTOEXEC.BAK", "PATH C:\\DOS\r\n"}}, {}, ""},
-      {"another backup", {{"AUTOEXEC.BAK", "older\r\n"}}, {"AUTOEXEC.BAK>AUTOEXEC.001"}, "AUTOEXEC.001"},
+      {"another backup",
+       {{"AUTOEXEC.BAK", "older\r\n"}},
+       {"AUTOEXEC.BAK>AUTOEXEC.001"},
+       "AUTOEXEC.001"},
       {"numbers taken, in any case",
        {{"autoexec.bak", "older\r\n"}, {"AUTOEXEC.001", "x"}, {"autoexec.002", "y"}},
-       {"autoexec.bak>AUTOEXEC.003"}, "AUTOEXEC.003"},
+       {"autoexec.bak>AUTOEXEC.003"},
+       "AUTOEXEC.003"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Why);
@@ -216,7 +228,8 @@ TEST(ModifySystemFiles, LeftoversOfAnInterruptedRunGo) {
   WriteBytes(boot / ".tavAb12", "not the pattern");
   WriteBytes(boot / ".tavAb12Z9.x", "nor this");
   ASSERT_TRUE(Modify(boot.Path(), Install));
-  EXPECT_EQ(ListFolder(boot.Path()), Lines({".tavAb12", ".tavAb12Z9.x", "AUTOEXEC.BAT", "CONFIG.SYS"}));
+  EXPECT_EQ(ListFolder(boot.Path()),
+            Lines({".tavAb12", ".tavAb12Z9.x", "AUTOEXEC.BAT", "CONFIG.SYS"}));
 }
 
 TEST(ModifySystemFiles, FailsOnAnUnwritableDrive) {
@@ -225,8 +238,8 @@ TEST(ModifySystemFiles, FailsOnAnUnwritableDrive) {
   ScratchDir boot;
   WriteBytes(boot / "AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
   chmod(boot.Path().c_str(), 0555);
-  std::optional<int> changed = support::WithoutPrivileges(
-      [&] { return int(Modify(boot.Path(), Install)); });
+  std::optional<int> changed =
+      support::WithoutPrivileges([&] { return int(Modify(boot.Path(), Install)); });
   chmod(boot.Path().c_str(), 0755);
   if (!changed) GTEST_SKIP() << support::NoUnprivilegedChild;
   EXPECT_EQ(*changed, 0);

@@ -20,13 +20,13 @@ struct DriveSettingsFile {
 
 struct TestMember {
   std::string Name;
-  std::string Data;        // compressed bytes as stored
+  std::string Data;  // compressed bytes as stored
   uint16_t Method = 0;
   uint16_t Flags = 0;
-  uint32_t Size = 0;        // uncompressed; for stored, Data.size() when 0
-  uint32_t Crc = 0;         // computed from Data for stored when 0
+  uint32_t Size = 0;  // uncompressed; for stored, Data.size() when 0
+  uint32_t Crc = 0;   // computed from Data for stored when 0
   uint16_t VersionNeeded = 10;
-  std::string LocalExtra;   // extra field in the local header only
+  std::string LocalExtra;  // extra field in the local header only
 };
 
 // A ZIP archive of these members, with an optional archive comment.

@@ -1,10 +1,11 @@
 // Windows finding each other on the desktop, FileInUse, and the entry dialog.
+#include "services/ui/broadcasts.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/stream/stream.h"
 #include "platform/views/views.h"
 #include "services/hints.h"
-#include "services/ui/broadcasts.h"
 #include "services/ui/entrydialog.h"
 #include "services/ui/msgbox.h"
 #include "shell/menutable.h"
@@ -13,7 +14,6 @@
 namespace {
 
 using shelltest::StartDirTest;
-
 
 // A window of some kind with a file open and a say in whether it may close.
 class TKindWindow : public TSystemWindow {
@@ -39,7 +39,7 @@ class BroadcastTest : public StartDirTest {
     TConfigRecord c;
     c.SetOptions(static_cast<uint16_t>(c.Options() & ~optKeepUserMenu));
     WriteBytes(dir_ / "TAV.CFG",
-              std::string(reinterpret_cast<const char*>(c.Image.data()), ConfigSize));
+               std::string(reinterpret_cast<const char*>(c.Image.data()), ConfigSize));
   }
   // Runs `body` inside the event loop of a shell with these windows, back first.
   void WithWindows(std::vector<TKindWindow*> windows, std::function<void()> body,
@@ -79,13 +79,14 @@ TEST_F(BroadcastTest, CloseRequestClosesWhatMayClose) {
   auto* keeps = new TKindWindow("Modified", 0, "", false);
   auto* goes = new TKindWindow("Plain", 0);
   std::size_t left = 0;
-  WithWindows({keeps, goes}, [&] { CloseRequestAll(); },
-              [&](tv::THeadless& h) {
-                h.Idle().Check([&] {
-                  left = WindowCensus().size();
-                  EXPECT_EQ(WindowCensus(), TWindowCollection{keeps});
-                });
-              });
+  WithWindows(
+      {keeps, goes}, [&] { CloseRequestAll(); },
+      [&](tv::THeadless& h) {
+        h.Idle().Check([&] {
+          left = WindowCensus().size();
+          EXPECT_EQ(WindowCensus(), TWindowCollection{keeps});
+        });
+      });
   EXPECT_EQ(left, 1u);
 }
 
@@ -97,7 +98,8 @@ TEST_F(BroadcastTest, FileInUseNamesTheWindow) {
     const char* message;
   };
   const Case cases[] = {
-      {"Editor: C:\\DOCS\\NOTE.TXT", "C:\\DOCS\\NOTE.TXT", true, "NOTE.TXT in use by Editor window"},
+      {"Editor: C:\\DOCS\\NOTE.TXT", "C:\\DOCS\\NOTE.TXT", true,
+       "NOTE.TXT in use by Editor window"},
       {"Viewer", "C:\\DOCS\\NOTE.TXT", true, "NOTE.TXT in use by Viewer window"},
       {"", "C:\\DOCS\\NOTE.TXT", true, "NOTE.TXT in use by Untitled window"},
       {"Editor", "C:\\DOCS\\OTHER.TXT", false, nullptr},
@@ -107,12 +109,14 @@ TEST_F(BroadcastTest, FileInUseNamesTheWindow) {
     auto* w = new TKindWindow(c.title, 0, "C:\\DOCS\\NOTE.TXT");
     bool answer = false;
     std::string screen;
-    WithWindows({w}, [&] {}, [&](tv::THeadless& h) {
-      SetCommandRoutine(cmColorSelect, [&](uint16_t, void*) { answer = FileInUse(c.path); });
-      h.Command(cmColorSelect);
-      if (c.inUse) h.Check([&] { screen = h.Screen(); }).Key(tv::kbEnter);
-      h.Idle();
-    });
+    WithWindows(
+        {w}, [&] {},
+        [&](tv::THeadless& h) {
+          SetCommandRoutine(cmColorSelect, [&](uint16_t, void*) { answer = FileInUse(c.path); });
+          h.Command(cmColorSelect);
+          if (c.inUse) h.Check([&] { screen = h.Screen(); }).Key(tv::kbEnter);
+          h.Idle();
+        });
     EXPECT_EQ(answer, c.inUse);
     if (c.inUse) {
       EXPECT_NE(screen.find(c.message), std::string::npos) << screen;
@@ -172,8 +176,14 @@ TEST_F(BroadcastTest, EntryDialogEnterMovesOnPressesButtonsAndF2Accepts) {
   };
   const Case cases[] = {
       {"Enter moves to the next field", {tv::kbEnter, 'c', tv::kbF2}, tv::cmOK, "c"},
-      {"Enter on OK presses OK, not the next control", {tv::kbTab, tv::kbTab, tv::kbEnter}, tv::cmOK, ""},
-      {"Enter on Cancel presses Cancel", {tv::kbTab, tv::kbTab, tv::kbTab, tv::kbEnter}, tv::cmCancel, ""},
+      {"Enter on OK presses OK, not the next control",
+       {tv::kbTab, tv::kbTab, tv::kbEnter},
+       tv::cmOK,
+       ""},
+      {"Enter on Cancel presses Cancel",
+       {tv::kbTab, tv::kbTab, tv::kbTab, tv::kbEnter},
+       tv::cmCancel,
+       ""},
       {"F2 from the first field", {tv::kbF2}, tv::cmOK, ""},
   };
   for (const Case& c : cases) {
@@ -181,24 +191,27 @@ TEST_F(BroadcastTest, EntryDialogEnterMovesOnPressesButtonsAndF2Accepts) {
     uint16_t result = 0;
     std::string typed, statusWhileOpen, statusAfter;
     tv::TInputLine* second = nullptr;
-    WithWindows({}, [&] {}, [&](tv::THeadless& h) {
-      SetCommandRoutine(cmColorSelect, [&](uint16_t, void*) {
-        auto* d = new EntryDialog(tv::TRect(10, 5, 60, 12), "Entry");
-        auto* first = new tv::TInputLine(tv::TRect(2, 2, 30, 3), 20);
-        second = new tv::TInputLine(tv::TRect(2, 4, 30, 5), 20);
-        d->Insert(first);
-        d->Insert(second);
-        d->Insert(new tv::TButton(tv::TRect(30, 5, 38, 7), "OK", tv::cmOK, tv::bfDefault));
-        d->Insert(new tv::TButton(tv::TRect(39, 5, 49, 7), "Cancel", tv::cmCancel, tv::bfNormal));
-        first->Select();
-        result = tv::DeskTop->ExecView(d);
-        typed = second->Data;
-        delete d;
-      });
-      h.Command(cmColorSelect).Text("ab").Check([&] { statusWhileOpen = h.Row(24); });
-      for (uint16_t k : c.keys) h.Key(k < 0x100 ? bios::KeyWordOf(static_cast<char>(k)) : k);
-      h.Idle().Check([&] { statusAfter = h.Row(24); });
-    });
+    WithWindows(
+        {}, [&] {},
+        [&](tv::THeadless& h) {
+          SetCommandRoutine(cmColorSelect, [&](uint16_t, void*) {
+            auto* d = new EntryDialog(tv::TRect(10, 5, 60, 12), "Entry");
+            auto* first = new tv::TInputLine(tv::TRect(2, 2, 30, 3), 20);
+            second = new tv::TInputLine(tv::TRect(2, 4, 30, 5), 20);
+            d->Insert(first);
+            d->Insert(second);
+            d->Insert(new tv::TButton(tv::TRect(30, 5, 38, 7), "OK", tv::cmOK, tv::bfDefault));
+            d->Insert(
+                new tv::TButton(tv::TRect(39, 5, 49, 7), "Cancel", tv::cmCancel, tv::bfNormal));
+            first->Select();
+            result = tv::DeskTop->ExecView(d);
+            typed = second->Data;
+            delete d;
+          });
+          h.Command(cmColorSelect).Text("ab").Check([&] { statusWhileOpen = h.Row(24); });
+          for (uint16_t k : c.keys) h.Key(k < 0x100 ? bios::KeyWordOf(static_cast<char>(k)) : k);
+          h.Idle().Check([&] { statusAfter = h.Row(24); });
+        });
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(typed, c.second);
     EXPECT_NE(statusWhileOpen.find("F2 OK"), std::string::npos) << statusWhileOpen;
@@ -247,19 +260,21 @@ TEST_F(BroadcastTest, StreamWriteStrReportsAFailedWriteOnce) {
   WriteBytes(dir_ / "BATCH.TXT", "old");
   bool emptyOk = false, goodOk = false, badOk = true, usableAfter = false;
   std::string written, screen;
-  WithWindows({}, [&] {}, [&](tv::THeadless& h) {
-    SetCommandRoutine(cmColorSelect, [&](uint16_t, void*) {
-      tv::TMemoryStream memory;
-      emptyOk = StreamWriteStr(memory, "");
-      goodOk = StreamWriteStr(memory, "@ECHO OFF\r\n");
-      written.assign(memory.Bytes().begin(), memory.Bytes().end());
-      // Opened for reading only: the write fails.
-      tv::TDosStream readOnly("C:\\BATCH.TXT", tv::stOpenRead);
-      badOk = StreamWriteStr(readOnly, "CD \\\r\n");
-      usableAfter = readOnly.Ok();
-    });
-    h.Command(cmColorSelect).Check([&] { screen = h.Screen(); }).Key(tv::kbEnter).Idle();
-  });
+  WithWindows(
+      {}, [&] {},
+      [&](tv::THeadless& h) {
+        SetCommandRoutine(cmColorSelect, [&](uint16_t, void*) {
+          tv::TMemoryStream memory;
+          emptyOk = StreamWriteStr(memory, "");
+          goodOk = StreamWriteStr(memory, "@ECHO OFF\r\n");
+          written.assign(memory.Bytes().begin(), memory.Bytes().end());
+          // Opened for reading only: the write fails.
+          tv::TDosStream readOnly("C:\\BATCH.TXT", tv::stOpenRead);
+          badOk = StreamWriteStr(readOnly, "CD \\\r\n");
+          usableAfter = readOnly.Ok();
+        });
+        h.Command(cmColorSelect).Check([&] { screen = h.Screen(); }).Key(tv::kbEnter).Idle();
+      });
   EXPECT_TRUE(emptyOk);
   EXPECT_TRUE(goodOk);
   EXPECT_EQ(written, "@ECHO OFF\r\n");

@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
+#include "services/config.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "platform/dos/drives.h"
-#include "services/config.h"
 #include "support/unprivileged.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +39,8 @@ class ConfigFile : public ::testing::Test {
   std::string HostFile() const { return root_ + "/TAV.CFG"; }
   void Write(const std::vector<uint8_t>& bytes) {
     std::ofstream(HostFile(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   std::vector<uint8_t> Read() const {
     std::ifstream in(HostFile(), std::ios::binary);
@@ -166,7 +167,8 @@ TEST_F(ConfigFile, SessionRightsNeverReachTheFile) {
   Write(bytes);
   ASSERT_EQ(ReadConfig("C:\\"), ConfigRead::Read);
   for (const std::array<uint16_t, 4>& session :
-       {std::array<uint16_t, 4>{0, 0, 0, 0}, std::array<uint16_t, 4>{0xFFFF, 0x0001, 0x8000, 0x7F}}) {
+       {std::array<uint16_t, 4>{0, 0, 0, 0},
+        std::array<uint16_t, 4>{0xFFFF, 0x0001, 0x8000, 0x7F}}) {
     ConfigRecord.SetSessionRights(session);
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(ConfigRecord.Rights(n), session[n - 1]);
     int err = -1;
@@ -191,7 +193,8 @@ TEST_F(ConfigFile, SaveChangedConfigWritesOnlyWhatChangedAndKeepsTheTail) {
   ASSERT_TRUE(SaveChangedConfig("C:\\", err)) << "a missing file is written";
   EXPECT_EQ(Read(), std::vector<uint8_t>(ConfigRecord.Image.begin(), ConfigRecord.Image.end()));
 
-  struct stat before {}, after {};
+  struct stat before {
+  }, after{};
   ::stat(HostFile().c_str(), &before);
   ASSERT_TRUE(SaveChangedConfig("C:\\", err));
   ::stat(HostFile().c_str(), &after);
@@ -226,7 +229,8 @@ class RecentMenus : public ::testing::Test {
   void SetUp() override { ConfigRecord.SetDefaults(); }
   std::vector<std::string> Names() {
     std::vector<std::string> v;
-    for (std::size_t i = 0; i < cfg::RecentMenuCount; ++i) v.push_back(ConfigRecord.Recent(i).MenuName);
+    for (std::size_t i = 0; i < cfg::RecentMenuCount; ++i)
+      v.push_back(ConfigRecord.Recent(i).MenuName);
     return v;
   }
 };

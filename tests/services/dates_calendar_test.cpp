@@ -24,19 +24,24 @@ TEST(DatesCalendar, EveryDayOfYears1To9999MatchesIndependentCalendar) {
     long n = std::stol(text.substr(0, gap1));
     int weekday = std::stoi(text.substr(gap1 + 1, gap2 - gap1 - 1));
     std::string textMDY = text.substr(gap2 + 1, 10), textDMY = text.substr(gap2 + 12, 10);
-    if (!any) first = n;
-    else if (n != previous + 1) ADD_FAILURE() << "oracle skipped from " << previous << " to " << n;
+    if (!any)
+      first = n;
+    else if (n != previous + 1)
+      ADD_FAILURE() << "oracle skipped from " << previous << " to " << n;
     any = true;
     previous = n;
 
-    bool ok = DayNumberToDate(n, monthFirst) == textMDY && DayNumberToDate(n, dayFirst) == textDMY &&
-              DateToDayNumber(textMDY, monthFirst) == n && DateToDayNumber(textDMY, dayFirst) == n &&
-              DayOfWeek(textMDY, monthFirst) == weekday && WeekdayOfDayNumber(n) == weekday;
+    bool ok =
+        DayNumberToDate(n, monthFirst) == textMDY && DayNumberToDate(n, dayFirst) == textDMY &&
+        DateToDayNumber(textMDY, monthFirst) == n && DateToDayNumber(textDMY, dayFirst) == n &&
+        DayOfWeek(textMDY, monthFirst) == weekday && WeekdayOfDayNumber(n) == weekday;
     if (!ok && ++mismatches <= 10) {
-      ADD_FAILURE() << "day " << n << " oracle '" << textMDY << "' '" << textDMY << "' weekday " << weekday
-                    << "; got '" << DayNumberToDate(n, monthFirst) << "' '" << DayNumberToDate(n, dayFirst)
-                    << "' back " << DateToDayNumber(textMDY, monthFirst) << " / "
-                    << DateToDayNumber(textDMY, dayFirst) << " weekday " << DayOfWeek(textMDY, monthFirst);
+      ADD_FAILURE() << "day " << n << " oracle '" << textMDY << "' '" << textDMY << "' weekday "
+                    << weekday << "; got '" << DayNumberToDate(n, monthFirst) << "' '"
+                    << DayNumberToDate(n, dayFirst) << "' back "
+                    << DateToDayNumber(textMDY, monthFirst) << " / "
+                    << DateToDayNumber(textDMY, dayFirst) << " weekday "
+                    << DayOfWeek(textMDY, monthFirst);
     }
   }
   EXPECT_EQ(mismatches, 0);

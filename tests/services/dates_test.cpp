@@ -1,5 +1,7 @@
 // Date and time texts, day numbers outside the oracle's years, weekday and
 // month names, elapsed hours and the current values.
+#include "services/dates.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "dates_oracle.h"
-#include "services/dates.h"
 #include "services/fieldtext.h"
 #include "services/times.h"
 
@@ -31,7 +32,8 @@ TEST(Dates, FormatDate) {
       {MDY12, 1, 1, -4713, " 1/01/-4713"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FormatDate(c.month, c.day, c.year, c.style), c.text) << c.month << "/" << c.day << "/" << c.year;
+    EXPECT_EQ(FormatDate(c.month, c.day, c.year, c.style), c.text)
+        << c.month << "/" << c.day << "/" << c.year;
   }
 }
 
@@ -41,15 +43,11 @@ TEST(Dates, ParseDate) {
     const char* text;
     int month, day, year;
   } cases[] = {
-      {MDY12, " 1/05/1992", 1, 5, 1992},
-      {MDY12, "01/05/1992", 1, 5, 1992},
-      {DMY12, " 5/01/1992", 1, 5, 1992},
-      {MDY12, "1 / 5 / 92", 1, 5, 92},
-      {MDY12, " 1/01/-001", 1, 1, -1},
-      {MDY12, "  /  /    ", 0, 0, 0},
-      {MDY12, "ab/05/1992", 0, 5, 1992},    // unreadable numbers give 0
-      {MDY12, "1.5/05/1992", 0, 5, 1992},
-      {MDY12, " 1/05/99999", 1, 5, 0},      // beyond a 16-bit year
+      {MDY12, " 1/05/1992", 1, 5, 1992},  {MDY12, "01/05/1992", 1, 5, 1992},
+      {DMY12, " 5/01/1992", 1, 5, 1992},  {MDY12, "1 / 5 / 92", 1, 5, 92},
+      {MDY12, " 1/01/-001", 1, 1, -1},    {MDY12, "  /  /    ", 0, 0, 0},
+      {MDY12, "ab/05/1992", 0, 5, 1992},  // unreadable numbers give 0
+      {MDY12, "1.5/05/1992", 0, 5, 1992}, {MDY12, " 1/05/99999", 1, 5, 0},  // beyond a 16-bit year
       {MDY12, " 1/05", 1, 5, 0},
   };
   for (const Case& c : cases) {
@@ -66,13 +64,11 @@ TEST(Dates, DayNumbersAtTheLandmarks) {
     double day;
     int weekday;
   } cases[] = {
-      {" 1/01/1980", 1, 2},          // a Tuesday
-      {"12/31/1979", 0, 1},
-      {"10/15/1582", -145078, 5},    // first Gregorian day, a Friday
-      {"10/04/1582", -145079, 4},    // the Julian day before it, a Thursday
-      {" 1/05/1992", 4388, 0},
-      {" 1/01/0001", -722815, 6},
-      {"12/31/-001", -722816, 5},    // the day before 1 January 1
+      {" 1/01/1980", 1, 2},                                    // a Tuesday
+      {"12/31/1979", 0, 1},       {"10/15/1582", -145078, 5},  // first Gregorian day, a Friday
+      {"10/04/1582", -145079, 4},  // the Julian day before it, a Thursday
+      {" 1/05/1992", 4388, 0},    {" 1/01/0001", -722815, 6},
+      {"12/31/-001", -722816, 5},  // the day before 1 January 1
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DateToDayNumber(c.text, MDY12), c.day) << c.text;
@@ -88,8 +84,9 @@ TEST(Dates, BlankAndUnusableDayNumbers) {
   EXPECT_EQ(DateToDayNumber("//", MDY12), BlankValue);
   EXPECT_EQ(DayNumberToDate(BlankValue, MDY12), "  /  /    ");
   // A record may hold anything: no crash, and no date of a 16-bit year.
-  for (double junk : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                      std::numeric_limits<double>::quiet_NaN(), 1.0e30, -1.0e30, 2.0e7}) {
+  for (double junk :
+       {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(), 1.0e30, -1.0e30, 2.0e7}) {
     EXPECT_EQ(DayNumberToDate(junk, MDY12), "  /  /    ") << junk;
   }
   // Fractions of a day belong to the day, the blank day's too: what is shown
@@ -106,7 +103,6 @@ TEST(Dates, TheTenDaysOfTheReformDoNotExist) {
     EXPECT_NE(DayNumberToDate(DateToDayNumber(text, MDY12), MDY12), text);
   }
 }
-
 
 TEST(Dates, DaysInMonth) {
   struct Case {
@@ -138,7 +134,8 @@ TEST(Dates, DaysBeforeYearOneRoundTripWithoutYearZero) {
     ASSERT_EQ(DateToDayNumber(text, MDY12), n) << text;
     DateParts next = DateOfDayNumber(n + 1);
     bool nextDay = next.Month == p.Month && next.Day == p.Day + 1;
-    bool nextMonth = next.Day == 1 && (next.Month == p.Month + 1 || (p.Month == 12 && next.Month == 1));
+    bool nextMonth =
+        next.Day == 1 && (next.Month == p.Month + 1 || (p.Month == 12 && next.Month == 1));
     ASSERT_TRUE(nextDay || nextMonth) << n << " " << text;
     if (p.Month == 12 && p.Day == 31) {
       ASSERT_EQ(next.Year, p.Year == -1 ? 1 : p.Year + 1) << text;
@@ -158,8 +155,8 @@ TEST(Dates, WeekdayAndMonthNamesTakeAFloorModulo) {
     const char* day;
     const char* month;
   } cases[] = {
-      {0, "Sunday", "December"},   {1, "Monday", "January"},   {6, "Saturday", "June"},
-      {7, "Sunday", "July"},       {12, "Friday", "December"}, {13, "Saturday", "January"},
+      {0, "Sunday", "December"},    {1, "Monday", "January"},   {6, "Saturday", "June"},
+      {7, "Sunday", "July"},        {12, "Friday", "December"}, {13, "Saturday", "January"},
       {-1, "Saturday", "November"}, {-7, "Sunday", "May"},      {-11, "Wednesday", "January"},
       {-12, "Tuesday", "December"},
   };
@@ -181,8 +178,9 @@ TEST(Times, FormatTime) {
     int hour, minute, second;
     const char* text;
   } cases[] = {
-      {MDY12, 0, 5, 3, "12:05:03am"},  {MDY12, 13, 0, 0, " 1:00:00pm"}, {MDY24, 13, 0, 0, "13:00:00"},
-      {MDY12, 12, 0, 0, "12:00:00pm"}, {MDY12, 11, 59, 59, "11:59:59am"}, {MDY24, 0, 0, 0, " 0:00:00"},
+      {MDY12, 0, 5, 3, "12:05:03am"},    {MDY12, 13, 0, 0, " 1:00:00pm"},
+      {MDY24, 13, 0, 0, "13:00:00"},     {MDY12, 12, 0, 0, "12:00:00pm"},
+      {MDY12, 11, 59, 59, "11:59:59am"}, {MDY24, 0, 0, 0, " 0:00:00"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatTime(c.hour, c.minute, c.second, c.style), c.text);
 }
@@ -193,11 +191,12 @@ TEST(Times, ParseTime) {
     const char* text;
     int hour, minute, second;
   } cases[] = {
-      {MDY12, "1:30pm", 13, 30, 0},     {MDY12, " 1:30pm", 13, 30, 0},  {MDY12, "12:00am", 0, 0, 0},
-      {MDY12, "12:00pm", 12, 0, 0},     {MDY12, "1pm", 13, 0, 0},       {MDY12, "11am", 11, 0, 0},
+      {MDY12, "1:30pm", 13, 30, 0},     {MDY12, " 1:30pm", 13, 30, 0},
+      {MDY12, "12:00am", 0, 0, 0},      {MDY12, "12:00pm", 12, 0, 0},
+      {MDY12, "1pm", 13, 0, 0},         {MDY12, "11am", 11, 0, 0},
       {MDY12, "01:30:15am", 1, 30, 15}, {MDY12, " 1:30:15PM", 13, 30, 15},
-      {MDY24, "13:45:10", 13, 45, 10},  {MDY24, "7", 7, 0, 0},          {MDY12, "  :  :  am", 0, 0, 0},
-      {MDY12, "x:10:00am", 0, 10, 0},
+      {MDY24, "13:45:10", 13, 45, 10},  {MDY24, "7", 7, 0, 0},
+      {MDY12, "  :  :  am", 0, 0, 0},   {MDY12, "x:10:00am", 0, 10, 0},
   };
   for (const Case& c : cases) {
     TimeParts p = ParseTime(c.text, c.style);
@@ -247,9 +246,9 @@ TEST(Dates, ElapsedHours) {
   } cases[] = {
       {10, 7200, 9, 3600, 25},
       {10, 3600, 10, 7200, -1},
-      {BlankValue, 7200, 9, 3600, 1},            // a blank date on either side: times only
+      {BlankValue, 7200, 9, 3600, 1},  // a blank date on either side: times only
       {10, 7200, BlankValue, 3600, 1},
-      {10, BlankValue, 9, 3600, 24},             // a blank time: dates only
+      {10, BlankValue, 9, 3600, 24},  // a blank time: dates only
       {BlankValue, BlankValue, BlankValue, BlankValue, 0},
       {4388, 48615, 4388, 30600, 5.004166666666667},
   };

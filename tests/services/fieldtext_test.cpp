@@ -1,11 +1,12 @@
 // Stored field values as text for every type code, and the check of typed
 // text against the type.
+#include "services/fieldtext.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "services/fieldtext.h"
 #include "services/real6.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST(FieldText, FieldToTextByType) {
       {21, {1}, 2, 0, MDY12, "  "},
       {255, {1}, 0, 0, MDY12, ""},
       {2, {255}, 5, 0, MDY12, "  255"},
-      {2, {255}, 2, 0, MDY12, "25"},             // cut, not widened
+      {2, {255}, 2, 0, MDY12, "25"},  // cut, not widened
       {2, {7}, 0, 0, MDY12, "7"},
       {3, {1}, 3, 0, MDY12, "  T"},
       {3, {0}, 0, 0, MDY12, "F"},
@@ -71,7 +72,8 @@ TEST(FieldText, FieldToTextByType) {
       {1, {}, 2, 0, MDY12, "  "},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FieldToText(c.stored.data(), c.stored.size(), c.width, c.decimals, c.type, c.style), c.text)
+    EXPECT_EQ(FieldToText(c.stored.data(), c.stored.size(), c.width, c.decimals, c.type, c.style),
+              c.text)
         << "type " << c.type << " width " << c.width;
   }
 }
@@ -82,17 +84,34 @@ TEST(FieldText, WholeNumberRanges) {
     const char* text;
     bool valid;
   } cases[] = {
-      {2, "0", true},           {2, "255", true},          {2, "256", false},        {2, "-1", false},
-      {2, " 12 ", true},        {2, "", true},             {2, "abc", false},        {2, "1.5", false},
-      {2, "12.0", true},        {2, "0x10", false},
-      {9, "-32768", true},      {9, "32767", true},        {9, "32768", false},      {9, "-32769", false},
+      {2, "0", true},
+      {2, "255", true},
+      {2, "256", false},
+      {2, "-1", false},
+      {2, " 12 ", true},
+      {2, "", true},
+      {2, "abc", false},
+      {2, "1.5", false},
+      {2, "12.0", true},
+      {2, "0x10", false},
+      {9, "-32768", true},
+      {9, "32767", true},
+      {9, "32768", false},
+      {9, "-32769", false},
       {9, "nan", false},
-      {10, "-2147483647", true}, {10, "2147483647", true}, {10, "-2147483648", false}, {10, "2147483648", false},
+      {10, "-2147483647", true},
+      {10, "2147483647", true},
+      {10, "-2147483648", false},
+      {10, "2147483648", false},
       {10, "inf", false},
-      {19, "0", true},          {19, "65535", true},       {19, "65536", false},     {19, "-1", false},
+      {19, "0", true},
+      {19, "65535", true},
+      {19, "65536", false},
+      {19, "-1", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FieldTextValid(c.text, 10, 0, c.type, MDY12), c.valid) << "type " << c.type << " '" << c.text << "'";
+    EXPECT_EQ(FieldTextValid(c.text, 10, 0, c.type, MDY12), c.valid)
+        << "type " << c.type << " '" << c.text << "'";
   }
 }
 
@@ -104,7 +123,7 @@ TEST(FieldText, DatesAndTimesAreValidOnlyWhenTheyComeBack) {
     bool valid;
   } cases[] = {
       {6, MDY12, " 1/05/1992", true},
-      {6, MDY12, "01/05/1992", true},   // a typed leading 0 stands for the blank
+      {6, MDY12, "01/05/1992", true},  // a typed leading 0 stands for the blank
       {6, MDY12, "12/31/1999", true},
       {6, MDY12, "  /  /    ", true},   // the empty date
       {6, MDY12, " 2/30/1992", false},  // comes back as 3/01/1992
@@ -114,7 +133,7 @@ TEST(FieldText, DatesAndTimesAreValidOnlyWhenTheyComeBack) {
       {6, MDY12, "10/10/1582", false},  // lost in the reform
       {6, MDY12, " 1/01/0000", false},  // there is no year 0
       {6, MDY12, " 1/01/-001", true},
-      {6, MDY12, " 1/5/1992", false},   // not the form the field shows
+      {6, MDY12, " 1/5/1992", false},  // not the form the field shows
       {6, MDY12, "ab/cd/efgh", false},
       {6, DMY12, "30/01/1992", true},
       {6, DMY12, "01/30/1992", false},
@@ -134,7 +153,8 @@ TEST(FieldText, DatesAndTimesAreValidOnlyWhenTheyComeBack) {
   for (const Case& c : cases) {
     // The field is as wide as the text it shows: 10, or 8 for a 24-hour time.
     int width = (c.type == 18 && c.style.ClockMode != 0) ? 8 : 10;
-    EXPECT_EQ(FieldTextValid(c.text, width, 0, c.type, c.style), c.valid) << "type " << c.type << " '" << c.text << "'";
+    EXPECT_EQ(FieldTextValid(c.text, width, 0, c.type, c.style), c.valid)
+        << "type " << c.type << " '" << c.text << "'";
   }
 }
 
@@ -144,18 +164,16 @@ TEST(FieldText, RealsMustFitTheWidth) {
     int width, decimals;
     bool valid;
   } cases[] = {
-      {"12.3.4", 6, 1, true},   // checks 12.3
-      {"12.3", 3, 1, false},    // "12.3" needs 4
-      {"12.3", 4, 1, true},
-      {"99.95", 5, 1, true},    // 100.0
-      {"99.95", 4, 1, false},
-      {"-1.5", 4, 1, true},
-      {"", 4, 2, true},         // empty is 0.00
-      {"abc", 8, 2, false},     // not a number, not 0
-      {"1e3", 0, 2, true},      // no fixed width
+      {"12.3.4", 6, 1, true},                                           // checks 12.3
+      {"12.3", 3, 1, false},                                            // "12.3" needs 4
+      {"12.3", 4, 1, true},   {"99.95", 5, 1, true},                    // 100.0
+      {"99.95", 4, 1, false}, {"-1.5", 4, 1, true},  {"", 4, 2, true},  // empty is 0.00
+      {"abc", 8, 2, false},                                             // not a number, not 0
+      {"1e3", 0, 2, true},                                              // no fixed width
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FieldTextValid(c.text, c.width, c.decimals, 16, MDY12), c.valid) << c.text << " width " << c.width;
+    EXPECT_EQ(FieldTextValid(c.text, c.width, c.decimals, 16, MDY12), c.valid)
+        << c.text << " width " << c.width;
   }
   for (int type : {1, 3, 4, 7, 8, 11, 13, 14, 17, 20, 0, 12, 99}) {
     EXPECT_TRUE(FieldTextValid("anything at all", 4, 0, type, MDY12)) << type;

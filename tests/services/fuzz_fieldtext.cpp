@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (length >= RealSize && (type == ftDate || type == ftTimeOfDay)) {
     double v = RealFromBytes(value);
     bool timeOfDay = IsBlankValue(v) || (v >= 0 && v < 86400);
-    if ((type == ftDate || timeOfDay) && !FieldTextValid(shown, width, decimals, type, style)) __builtin_trap();
+    if ((type == ftDate || timeOfDay) && !FieldTextValid(shown, width, decimals, type, style))
+      __builtin_trap();
   }
 
   if (length >= RealSize) {

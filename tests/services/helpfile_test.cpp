@@ -1,10 +1,11 @@
 // The help file's topics.
+#include "services/ui/helpfile.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 
 #include "platform/stream/stream.h"
-#include "services/ui/helpfile.h"
 #include "support/files.h"
 
 namespace {
@@ -12,20 +13,20 @@ namespace {
 using Lines = std::vector<std::string>;
 
 TEST(HelpFile, TopicsByContext) {
-  THelpFile file(std::string(
-      "; comment\r\n"
-      "before any topic is ignored\n"
-      ".topic 0\r\n"
-      "general\r\n"
-      "\r\n"
-      ".topic 118, 119 120\n"
-      "system\n"
-      "  indented; kept\n"
-      "\n"
-      "\n"
-      ".topic 70000 5\n"  // not a context: the rest of the line is not read
-      "five?\n"
-      ".topic 121\n"));
+  THelpFile file(
+      std::string("; comment\r\n"
+                  "before any topic is ignored\n"
+                  ".topic 0\r\n"
+                  "general\r\n"
+                  "\r\n"
+                  ".topic 118, 119 120\n"
+                  "system\n"
+                  "  indented; kept\n"
+                  "\n"
+                  "\n"
+                  ".topic 70000 5\n"  // not a context: the rest of the line is not read
+                  "five?\n"
+                  ".topic 121\n"));
   EXPECT_EQ(file.TopicCount(), 4u);
   EXPECT_EQ(file.Topic(0), Lines{"general"});
   EXPECT_EQ(file.Topic(119), (Lines{"system", "  indented; kept"}));

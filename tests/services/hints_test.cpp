@@ -1,10 +1,10 @@
+#include "services/hints.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 #include <string>
-
-#include "services/hints.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 // Drive validity through the DOS layer's drive table.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,8 +46,7 @@ TEST_F(DriveValidTest, AsksTheDriveAndPutsTheHandlerBack) {
     char letter;
     bool valid, listedInCE, listedInAB;
   } cases[] = {
-      {'C', true, true, false},
-      {'c', true, true, false},
+      {'C', true, true, false},   {'c', true, true, false},
       {'D', false, false, false},  // not mapped
       {'E', false, false, false},  // mapped, but nothing there
       {'?', false, false, false},
@@ -57,7 +55,8 @@ TEST_F(DriveValidTest, AsksTheDriveAndPutsTheHandlerBack) {
     EXPECT_EQ(DriveValid(c.letter), c.valid) << c.letter;
     EXPECT_EQ(DriveValidIfListed(c.letter, "CE"), c.listedInCE) << c.letter;
     EXPECT_EQ(DriveValidIfListed(c.letter, "AB"), c.listedInAB) << c.letter;
-    EXPECT_EQ(dos::GetCriticalErrorHandler(), &AskUser) << "handler not restored after " << c.letter;
+    EXPECT_EQ(dos::GetCriticalErrorHandler(), &AskUser)
+        << "handler not restored after " << c.letter;
   }
   dos::SetCriticalErrorHandler(before);
 }

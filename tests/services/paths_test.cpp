@@ -1,9 +1,9 @@
 // Path and drive-letter routines on DOS paths as the system keeps them.
+#include "services/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "services/paths.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ TEST(Paths, ChangeExt) {
       {"TAVGEN", "DB3", "TAVGEN.DB3"},
       {"", "TXT", ".TXT"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ChangeExt(c.name, c.ext), c.result) << c.name << " + " << c.ext;
+  for (const Case& c : cases)
+    EXPECT_EQ(ChangeExt(c.name, c.ext), c.result) << c.name << " + " << c.ext;
 }
 
 TEST(Paths, AddAndRemoveBackslash) {
@@ -32,15 +33,15 @@ TEST(Paths, AddAndRemoveBackslash) {
     const char* added;
     const char* removed;
   } cases[] = {
-      {"C:\\", "C:\\", "C:\\"},            // a root stays a root
-      {"C:", "C:\\", "C:\\"},              // a drive alone becomes its root
+      {"C:\\", "C:\\", "C:\\"},  // a root stays a root
+      {"C:", "C:\\", "C:\\"},    // a drive alone becomes its root
       {"C:\\DIR", "C:\\DIR\\", "C:\\DIR"},
       {"C:\\DIR\\", "C:\\DIR\\", "C:\\DIR"},
       {"C:\\DIR\\\\", "C:\\DIR\\\\", "C:\\DIR"},
-      {"C:\\\\", "C:\\\\", "C:\\"},        // never stripped below the root
+      {"C:\\\\", "C:\\\\", "C:\\"},  // never stripped below the root
       {"\\", "\\", "\\\\"},
       {"", "\\", "\\"},
-      {"AB\\", "AB\\", "AB\\"},            // 3 characters stay
+      {"AB\\", "AB\\", "AB\\"},  // 3 characters stay
       {"DIR\\", "DIR\\", "DIR"},
   };
   for (const Case& c : cases) {
@@ -59,7 +60,7 @@ TEST(Paths, ShortenPath) {
       {"C:\\TAVORA\\DATA\\FILES\\REPORT.TXT", 26, "C:\\...\\FILES\\REPORT.TXT   "},
       {"C:\\TAVORA\\DATA\\FILES\\REPORT.TXT", 31, "C:\\TAVORA\\DATA\\FILES\\REPORT.TXT"},
       {"C:\\TAVORA\\DATA\\FILES\\REPORT.TXT", 40, "C:\\TAVORA\\DATA\\FILES\\REPORT.TXT         "},
-      {"C:\\AB\\CD\\EF", 9, "C:\\...\\EF"},      // the cut ends on a backslash: it stays
+      {"C:\\AB\\CD\\EF", 9, "C:\\...\\EF"},  // the cut ends on a backslash: it stays
       // No further backslash after the cut: the rest goes.
       {"C:\\AVERYLONGFILENAMEWITHOUTDIRS", 20, "C:\\...              "},
       // The first backslash comes too late to cut after it: the end is kept.
@@ -88,13 +89,14 @@ TEST(Paths, FloppyIndex) {
     const char* floppies;
     int index;
   } cases[] = {
-      {'A', "ABC", "AB", 0}, {'B', "ABC", "AB", 1},   {'C', "ABC", "AB", 4},
+      {'A', "ABC", "AB", 0},    {'B', "ABC", "AB", 1}, {'C', "ABC", "AB", 4},
       {'b', "ABC", "AB", 1},  // letters compare in upper case
       {'B', "AC", "AB", 4},   // a floppy letter that is not a present drive
       {'D', "ABCD", "ABXD", 3}, {'Z', "ABC", "AB", 4}, {'A', "", "AB", 4},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FloppyIndex(c.letter, c.drives, c.floppies), c.index) << c.letter << " " << c.drives << " " << c.floppies;
+    EXPECT_EQ(FloppyIndex(c.letter, c.drives, c.floppies), c.index)
+        << c.letter << " " << c.drives << " " << c.floppies;
   }
 }
 

@@ -1,9 +1,10 @@
 // TAV.PRN: each printer port's target, as written, read back and handed to
 // the printer services; what names no usable target is refused.
+#include "services/printers.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/bios/printer.h"
-#include "services/printers.h"
 #include "support/shellstart.h"
 
 namespace {
@@ -32,10 +33,10 @@ TEST_F(PrinterSettingsTest, TargetsAsWrittenAndAsTheServicesGetThem) {
       {"/dev/lp0", true, bios::PrinterTarget::Path, "/dev/lp0"},
       {"|lpr -P office", true, bios::PrinterTarget::Program, "lpr -P office"},
       {"", true, bios::PrinterTarget::None, ""},
-      {"PRINT.TXT", false, {}, ""},            // relative: depends on the current folder
-      {"Q:\\PRINT.TXT", false, {}, ""},        // no such drive
-      {"|", false, {}, ""},                    // a program line without a program
-      {"|lpr\necho more", false, {}, ""},      // a line break would add a command
+      {"PRINT.TXT", false, {}, ""},        // relative: depends on the current folder
+      {"Q:\\PRINT.TXT", false, {}, ""},    // no such drive
+      {"|", false, {}, ""},                // a program line without a program
+      {"|lpr\necho more", false, {}, ""},  // a line break would add a command
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

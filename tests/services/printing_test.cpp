@@ -2,9 +2,10 @@
 // a FIFO read by cat, a file, a program; "Printer not ready" and Retry, the
 // busy wait, Esc during a job, and the report of a printer program that
 // failed.
-#include <gtest/gtest.h>
+#include "services/ui/printing.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +15,6 @@
 
 #include "platform/views/views.h"
 #include "services/printers.h"
-#include "services/ui/printing.h"
 #include "support/shellstart.h"
 
 namespace {
@@ -26,8 +26,7 @@ class PrintingTest : public StartDirTest {
   void SetUp() override {
     StartDirTest::SetUp();
     ConfigRecord.SetOptions(ConfigRecord.Options() & ~(optKeepUserMenu | optBeep));
-    WriteBytes(dir_ / "TAV.CFG",
-               std::string(ConfigRecord.Image.begin(), ConfigRecord.Image.end()));
+    WriteBytes(dir_ / "TAV.CFG", std::string(ConfigRecord.Image.begin(), ConfigRecord.Image.end()));
   }
   void TearDown() override {
     PrintBusyPolls = 10000;

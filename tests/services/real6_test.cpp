@@ -1,6 +1,8 @@
 // The stored 6-byte real: byte-exact encodings, rounding, limits, and the
 // round trip with doubles; encodings of random values against an exact
 // rational model in python (dates_oracle.py real6).
+#include "services/real6.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "dates_oracle.h"
-#include "services/real6.h"
 
 namespace {
 
@@ -31,23 +32,19 @@ TEST(Real6, EncodingsByteForByte) {
     double value;
     const char* bytes;
   } cases[] = {
-      {0.0, "000000000000"},
-      {-0.0, "000000000000"},
-      {1.0, "810000000000"},
-      {-1.0, "810000000080"},
-      {0.5, "800000000000"},
-      {2.0, "820000000000"},
-      {3.0, "820000000040"},
-      {10.0, "840000000020"},
+      {0.0, "000000000000"},        {-0.0, "000000000000"},
+      {1.0, "810000000000"},        {-1.0, "810000000080"},
+      {0.5, "800000000000"},        {2.0, "820000000000"},
+      {3.0, "820000000040"},        {10.0, "840000000020"},
       {-1000000.0, "9400000024F4"},  // the blank value, as records hold it
-      {86399.0, "91000080BF28"},      // the last second of the day
-      {RealMax, "FFFFFFFFFF7F"},
-      {RealMin, "010000000000"},
+      {86399.0, "91000080BF28"},     // the last second of the day
+      {RealMax, "FFFFFFFFFF7F"},    {RealMin, "010000000000"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Hex(EncodeReal(c.value)), c.bytes) << c.value;
     Real6 r{};
-    for (int i = 0; i < 6; ++i) r[i] = static_cast<std::uint8_t>(std::stoi(std::string(c.bytes + 2 * i, 2), nullptr, 16));
+    for (int i = 0; i < 6; ++i)
+      r[i] = static_cast<std::uint8_t>(std::stoi(std::string(c.bytes + 2 * i, 2), nullptr, 16));
     // -0.0 is stored as 0 and comes back as +0.0, which compares equal.
     EXPECT_EQ(DecodeReal(r), c.value) << c.bytes;
   }
@@ -63,14 +60,15 @@ TEST(Real6, RoundsToNearestTiesToEven) {
   struct Case {
     double value, stored;
   } cases[] = {
-      {1.0 + std::ldexp(1.0, -40), 1.0},                                        // tie, down to even
-      {1.0 + 3 * std::ldexp(1.0, -40), 1.0 + std::ldexp(1.0, -38)},            // tie, up to even
-      {1.0 + std::ldexp(1.0, -40) + std::ldexp(1.0, -52), 1.0 + std::ldexp(1.0, -39)},  // above the tie
-      {2.0 - std::ldexp(1.0, -41), 2.0},                                        // carries into the exponent
+      {1.0 + std::ldexp(1.0, -40), 1.0},                             // tie, down to even
+      {1.0 + 3 * std::ldexp(1.0, -40), 1.0 + std::ldexp(1.0, -38)},  // tie, up to even
+      {1.0 + std::ldexp(1.0, -40) + std::ldexp(1.0, -52),
+       1.0 + std::ldexp(1.0, -39)},       // above the tie
+      {2.0 - std::ldexp(1.0, -41), 2.0},  // carries into the exponent
       {-(1.0 + 3 * std::ldexp(1.0, -40)), -(1.0 + std::ldexp(1.0, -38))},
-      {std::ldexp(1.0, -129) * 1.5, RealMin},                                   // below the smallest real
+      {std::ldexp(1.0, -129) * 1.5, RealMin},  // below the smallest real
       {std::ldexp(1.0, -130), 0.0},
-      {RealMax + std::ldexp(1.0, 85), RealMax},                                  // just under half an ulp above
+      {RealMax + std::ldexp(1.0, 85), RealMax},  // just under half an ulp above
   };
   for (const Case& c : cases) {
     Real6 r{};
@@ -135,7 +133,8 @@ TEST(Real6, EncodingsOfRandomValuesMatchExactModel) {
     Real6 r{};
     bool stored = RealToBytes(values[i], r.data());
     std::string got = stored ? Hex(r) : "-";
-    if (got != line && ++mismatches <= 10) ADD_FAILURE() << std::hexfloat << values[i] << ": " << got << " vs " << line;
+    if (got != line && ++mismatches <= 10)
+      ADD_FAILURE() << std::hexfloat << values[i] << ": " << got << " vs " << line;
   }
   EXPECT_EQ(i, values.size()) << "the oracle stopped early";
   EXPECT_EQ(mismatches, 0u);

@@ -1,11 +1,11 @@
 // String, hexadecimal and byte-search routines.
+#include "services/strings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "services/strings.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(Strings, PaddingStrippingCentring) {
       {PadRight("ab", 4), "ab  "},
       {PadRight("ab", -1), "ab"},
       {CenterStr("ab", 6), "  ab  "},
-      {CenterStr("ab", 5), " ab  "},   // (5 - 2) div 2 blanks in front
+      {CenterStr("ab", 5), " ab  "},  // (5 - 2) div 2 blanks in front
       {CenterStr("abc", 3), "abc"},
       {CenterStr("abcd", 2), "abcd"},
       {CenterStr(std::string(255, 'x'), 300), std::string(255, 'x')},
@@ -75,8 +75,8 @@ TEST(Strings, Hexadecimal) {
     int value;
     bool valid;
   } cases[] = {
-      {"FF", 255, true}, {"0A", 10, true}, {"A", 10, true},  {"7", 7, true},   {"00", 0, true},
-      {"ff", 0, false},  {"G1", 0, false}, {"", 0, false},   {"100", 0, false}, {" A", 0, false},
+      {"FF", 255, true}, {"0A", 10, true}, {"A", 10, true}, {"7", 7, true},    {"00", 0, true},
+      {"ff", 0, false},  {"G1", 0, false}, {"", 0, false},  {"100", 0, false}, {" A", 0, false},
   };
   for (const Case& c : cases) {
     bool valid = !c.valid;
@@ -96,17 +96,20 @@ TEST(Strings, SearchBytes) {
       {"Hello, hello WORLD", "hello", 7, 0},
       {"Hello, hello WORLD", "world", -1, 13},
       {"Hello, hello WORLD", "D", 17, 17},
-      {"Hello, hello WORLD", "", -1, -1},                     // empty pattern
-      {"abc", "abcd", -1, -1},                                // longer than the buffer
+      {"Hello, hello WORLD", "", -1, -1},  // empty pattern
+      {"abc", "abcd", -1, -1},             // longer than the buffer
       {"abc", "abc", 0, 0},
-      {withNul, std::string("\0ef", 3), 5, 5},                // bytes, not C strings
+      {withNul, std::string("\0ef", 3), 5, 5},  // bytes, not C strings
       {"aaab", "aab", 1, 1},
       {std::string("\x84x", 2), std::string("\x8EX", 2), -1, -1},  // no case for 437 letters
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SearchBytes(c.buffer.data(), c.buffer.size(), c.pattern.data(), c.pattern.size()), c.exact)
+    EXPECT_EQ(SearchBytes(c.buffer.data(), c.buffer.size(), c.pattern.data(), c.pattern.size()),
+              c.exact)
         << c.buffer << " / " << c.pattern;
-    EXPECT_EQ(SearchBytesNoCase(c.buffer.data(), c.buffer.size(), c.pattern.data(), c.pattern.size()), c.noCase)
+    EXPECT_EQ(
+        SearchBytesNoCase(c.buffer.data(), c.buffer.size(), c.pattern.data(), c.pattern.size()),
+        c.noCase)
         << c.buffer << " / " << c.pattern;
   }
   // A pattern at the very end of a buffer, and a near miss there.

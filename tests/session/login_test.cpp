@@ -27,10 +27,11 @@ struct PermissionRow {
   std::uint16_t bit;
 };
 const PermissionRow MainMenuRows[] = {
-    {51000, 1, 0x0001}, {52000, 1, 0x0002}, {55000, 1, 0x0004}, {53000, 1, 0x0008}, {56000, 1, 0x0010},
-    {61000, 1, 0x0020}, {59000, 1, 0x0040}, {57100, 1, 0x0080}, {57101, 1, 0x0100}, {57102, 1, 0x0200},
-    {57103, 1, 0x0400}, {65036, 4, 0x0001}, {65006, 4, 0x0002}, {65030, 4, 0x0004}, {65032, 4, 0x0004},
-    {65033, 4, 0x0004}, {65007, 4, 0x0008}, {65034, 4, 0x0010}, {65035, 4, 0x0020}, {65037, 4, 0x0040},
+    {51000, 1, 0x0001}, {52000, 1, 0x0002}, {55000, 1, 0x0004}, {53000, 1, 0x0008},
+    {56000, 1, 0x0010}, {61000, 1, 0x0020}, {59000, 1, 0x0040}, {57100, 1, 0x0080},
+    {57101, 1, 0x0100}, {57102, 1, 0x0200}, {57103, 1, 0x0400}, {65036, 4, 0x0001},
+    {65006, 4, 0x0002}, {65030, 4, 0x0004}, {65032, 4, 0x0004}, {65033, 4, 0x0004},
+    {65007, 4, 0x0008}, {65034, 4, 0x0010}, {65035, 4, 0x0020}, {65037, 4, 0x0040},
     {65038, 4, 0x0040},
 };
 
@@ -78,7 +79,8 @@ TEST_F(LoginTest, EachUserSeesTheMenusOfTheirWords) {
   // Saved on the way out: the configured words, never the boss's or the clerk's.
   const std::string cfg = ReadBytes(dir_ / "TAV.CFG");
   TConfigRecord defaults;
-  for (int n = 1; n <= 4; ++n) EXPECT_EQ(base::GetWord(cfg.data() + cfg::ofsRights + 2 * (n - 1)), 0xFFFF);
+  for (int n = 1; n <= 4; ++n)
+    EXPECT_EQ(base::GetWord(cfg.data() + cfg::ofsRights + 2 * (n - 1)), 0xFFFF);
   int dosError = 0;
   ConfigRecord.SetSessionRights(clerk);
   ASSERT_TRUE(SaveConfig(StartDir, dosError));
@@ -99,14 +101,10 @@ TEST_F(LoginTest, CannotBeLeftAndRefusalsWaitLonger) {
     const char* what;
     std::function<void()> step;
   } attempts[] = {
-      {"Esc", [&] { h.Key(kbEsc); }},
-      {"the frame's corner", [&] { h.Click(21, 7); }},
-      {"Alt+X", [&] { h.Key(kbAltX); }},
-      {"F10", [&] { h.Key(kbF10); }},
-      {"Alt+F", [&] { h.Key(kbAltF); }},
-      {"Alt+M", [&] { h.Key(kbAltM); }},
-      {"Ctrl+F10", [&] { h.Key(kbCtrlF10); }},
-      {"a click on the menu bar", [&] { h.Click(12, 0); }},
+      {"Esc", [&] { h.Key(kbEsc); }},          {"the frame's corner", [&] { h.Click(21, 7); }},
+      {"Alt+X", [&] { h.Key(kbAltX); }},       {"F10", [&] { h.Key(kbF10); }},
+      {"Alt+F", [&] { h.Key(kbAltF); }},       {"Alt+M", [&] { h.Key(kbAltM); }},
+      {"Ctrl+F10", [&] { h.Key(kbCtrlF10); }}, {"a click on the menu bar", [&] { h.Click(12, 0); }},
   };
   for (const Attempt& a : attempts) {
     a.step();
@@ -122,16 +120,17 @@ TEST_F(LoginTest, CannotBeLeftAndRefusalsWaitLonger) {
     const char* id;
     const char* password;
   } wrong[] = {
-      {"ann", "012345678"},     // one short
-      {"ann", "01234567890"},   // the right ten and one more: refused, not cut
-      {"bob", "0123456789"},    // no such user
+      {"ann", "012345678"},    // one short
+      {"ann", "01234567890"},  // the right ten and one more: refused, not cut
+      {"bob", "0123456789"},   // no such user
       {"", ""},
       {"ann", "0123456789 "},
   };
   for (const Try& t : wrong) {
     h.Key(kbAltU).Key(kbCtrlY);
     LogIn(h, t.id, t.password);
-    h.Check([&] { EXPECT_GE(RowWith(h, "Invalid user ID or password"), 0) << t.password << Shot(h); });
+    h.Check(
+        [&] { EXPECT_GE(RowWith(h, "Invalid user ID or password"), 0) << t.password << Shot(h); });
     h.Key(kbEnter);
   }
   h.Check([&] {
@@ -172,7 +171,8 @@ TEST_F(LoginTest, WithoutUsersNobodyLogsIn) {
     });
     ShellApp app;
     app.Run();
-    EXPECT_EQ(emptyFile, std::filesystem::exists(dir_ / "TAVUSERS.DB3")) << "never created by the log-in";
+    EXPECT_EQ(emptyFile, std::filesystem::exists(dir_ / "TAVUSERS.DB3"))
+        << "never created by the log-in";
   }
 }
 
@@ -253,7 +253,8 @@ TEST_F(LoginTest, UsersHeldOrForbiddenSayWhyAndOfferNoRepair) {
   close(out[1]);
   said.clear();
   char buf[256];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+    said.append(buf, static_cast<std::size_t>(n));
   close(out[0]);
   int status = 0;
   waitpid(other, &status, 0);

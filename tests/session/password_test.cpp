@@ -26,12 +26,25 @@ TEST_F(PasswordTest, ChangesOnlyWithTheOldOneAndTwiceTheSameNew) {
       {"bobs", "new", "new", "Invalid password"},  // another user's
   };
   for (const Try& t : tries) {
-    h.Command(cmPasswordChange).Text(t.old).Key(kbTab).Text(t.first).Key(kbTab).Text(t.again).Key(kbF2);
+    h.Command(cmPasswordChange)
+        .Text(t.old)
+        .Key(kbTab)
+        .Text(t.first)
+        .Key(kbTab)
+        .Text(t.again)
+        .Key(kbF2);
     h.Check([&] { EXPECT_GE(RowWith(h, t.says), 0) << t.says << Shot(h); });
-    h.Key(kbEnter).Key(kbEsc).Check([&] { EXPECT_LT(RowWith(h, "Password Change"), 0) << Shot(h); });
+    h.Key(kbEnter).Key(kbEsc).Check(
+        [&] { EXPECT_LT(RowWith(h, "Password Change"), 0) << Shot(h); });
   }
   h.Check([&] { EXPECT_EQ(pauses, (std::vector<int>{1, 2})); });
-  h.Command(cmPasswordChange).Text("old").Key(kbTab).Text("0123456789").Key(kbTab).Text("0123456789").Key(kbF2);
+  h.Command(cmPasswordChange)
+      .Text("old")
+      .Key(kbTab)
+      .Text("0123456789")
+      .Key(kbTab)
+      .Text("0123456789")
+      .Key(kbF2);
   h.Check([&] { EXPECT_GE(RowWith(h, "Password changed"), 0) << Shot(h); });
   h.Key(kbEnter);
   // The old one no longer logs in, the new one does.
@@ -54,7 +67,8 @@ TEST_F(PasswordTest, ChangesOnlyWithTheOldOneAndTwiceTheSameNew) {
   ASSERT_TRUE(db.First());
   std::vector<std::uint8_t> raw(db.Layout.RecLen);
   FbReadRecord(db.Fb, db.RecNo, raw.data());
-  std::string stored(reinterpret_cast<const char*>(&raw[UsersPasswordOffset + 1]), raw[UsersPasswordOffset]);
+  std::string stored(reinterpret_cast<const char*>(&raw[UsersPasswordOffset + 1]),
+                     raw[UsersPasswordOffset]);
   for (char& c : stored) c = static_cast<char>(c + PasswordShift);
   EXPECT_EQ(stored, "0123456789");
 }
@@ -62,7 +76,9 @@ TEST_F(PasswordTest, ChangesOnlyWithTheOldOneAndTwiceTheSameNew) {
 TEST_F(PasswordTest, NothingToChangeWithoutUsers) {
   Start();
   auto& h = UseHeadless();
-  h.Command(cmPasswordChange).Check([&] { EXPECT_GE(RowWith(h, "Nobody is logged in"), 0) << Shot(h); });
+  h.Command(cmPasswordChange).Check([&] {
+    EXPECT_GE(RowWith(h, "Nobody is logged in"), 0) << Shot(h);
+  });
   h.Key(kbEnter);
   ShellApp app;
   app.Run();

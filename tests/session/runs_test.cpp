@@ -27,12 +27,14 @@ std::vector<TimelogRecord> TimelogRecords() {
   std::string error;
   if (!db.Open("C:\\", error)) return out;
   auto text = [&](const char* label) {
-    return StripTrailing(StripLeading(db.TextOf(db.Layout.FieldLabelled(label), db.CurrentRecord, false)));
+    return StripTrailing(
+        StripLeading(db.TextOf(db.Layout.FieldLabelled(label), db.CurrentRecord, false)));
   };
   auto real = [&](std::uint16_t at) { return RealFromBytes(&db.CurrentRecord[at]); };
   for (bool ok = db.First(); ok; ok = db.Next())
-    out.push_back({text("User ID"), text("Project"), text("Activity"), text("Program"), real(TimelogStartDate),
-                   real(TimelogStartTime), real(TimelogEndDate), real(TimelogEndTime), real(TimelogElapsed)});
+    out.push_back({text("User ID"), text("Project"), text("Activity"), text("Program"),
+                   real(TimelogStartDate), real(TimelogStartTime), real(TimelogEndDate),
+                   real(TimelogEndTime), real(TimelogElapsed)});
   return out;
 }
 

@@ -15,7 +15,9 @@ TEST(SessionFile, RoundTripAndRefusals) {
   s.Pending = Session::Run{7, 17161, 24386};
   const std::string bytes = EncodeSessionFile(s);
   ASSERT_EQ(bytes.size(), 40u);
-  EXPECT_EQ(bytes.substr(0, 10), std::string("TSES\x05" "clerk", 10));
+  EXPECT_EQ(bytes.substr(0, 10), std::string("TSES\x05"
+                                             "clerk",
+                                             10));
   Session back;
   ASSERT_TRUE(DecodeSessionFile(bytes, back));
   EXPECT_EQ(back.UserId, "clerk");

@@ -20,7 +20,7 @@
 #include "support/shellstart.h"
 #include "usermenu/usermenu.h"
 
-  // The commands of the menu bar's whole tree.
+// The commands of the menu bar's whole tree.
 inline std::vector<std::uint16_t> MenuCommands() {
   std::vector<std::uint16_t> out;
   std::function<void(tv::TMenu*)> walk = [&](tv::TMenu* m) {
@@ -61,13 +61,16 @@ class SessionShell : public shelltest::StartDirTest {
   // test wrote its own), the start-up, the routines in main's order.
   void Start(bool restarted = false, bool writeConfig = true) {
     ConfigRecord.SetOptions(ConfigRecord.Options() & ~optKeepUserMenu);
-    if (writeConfig) WriteBytes(dir_ / "TAV.CFG", std::string(ConfigRecord.Image.begin(), ConfigRecord.Image.end()));
+    if (writeConfig)
+      WriteBytes(dir_ / "TAV.CFG",
+                 std::string(ConfigRecord.Image.begin(), ConfigRecord.Image.end()));
     StartFromDisk();
     RegisterSessionRoutines(restarted);
     SetStartupCheck(SessionStartupCheck);
     RegisterUserMenuRoutines();
     RegisterDatabaseRoutines();
-    SetSessionEndCheck([](std::uint16_t c) { return DatabasesAgreeToEnd(c) && SessionAgreesToEnd(c); });
+    SetSessionEndCheck(
+        [](std::uint16_t c) { return DatabasesAgreeToEnd(c) && SessionAgreesToEnd(c); });
     AddShutdownRoutine(KeepSessionForTheRun);
     AddLogOffRoutine(CloseDatabaseWindows);
     AddLogOffRoutine(CloseSessionWindows);
@@ -88,7 +91,8 @@ class SessionShell : public shelltest::StartDirTest {
     put("User ID", id);
     put("Name", "User " + id);
     put("Password", password);
-    for (std::size_t n = 0; n < 4; ++n) base::PutWord(&db.CurrentRecord[UsersRightsOffset + 2 * n], rights[n]);
+    for (std::size_t n = 0; n < 4; ++n)
+      base::PutWord(&db.CurrentRecord[UsersRightsOffset + 2 * n], rights[n]);
     ASSERT_TRUE(db.AddCurrent());
   }
 
@@ -98,7 +102,9 @@ class SessionShell : public shelltest::StartDirTest {
     h.Text(id).Key(tv::kbTab).Text(password).Key(tv::kbTab).Text(project).Key(tv::kbF2);
   }
 
-  static bool LogInShown(tv::THeadless& h) { return RowWith(h, "Log In") >= 0 && RowWith(h, "User ID") >= 0; }
+  static bool LogInShown(tv::THeadless& h) {
+    return RowWith(h, "Log In") >= 0 && RowWith(h, "User ID") >= 0;
+  }
 
   std::string dir;
   std::vector<int> pauses;  // the waits after refused passwords

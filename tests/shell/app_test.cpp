@@ -14,9 +14,7 @@
 
 namespace {
 
-
 using shelltest::StartDirTest;
-
 
 constexpr int StatusRow = 24;
 
@@ -66,7 +64,12 @@ TEST_F(ShellAppTest, HintsFollowTheHighlightedItem) {
   ShellApp app;
   std::vector<std::string> rows;
   auto status = [&] { rows.push_back(h.Row(StatusRow)); };
-  h.Key(tv::kbAltF).Check(status).Key(tv::kbDown).Check(status).Key(tv::kbEsc).Key(tv::kbEsc)
+  h.Key(tv::kbAltF)
+      .Check(status)
+      .Key(tv::kbDown)
+      .Check(status)
+      .Key(tv::kbEsc)
+      .Key(tv::kbEsc)
       .Check(status);
   app.Run();
   ASSERT_EQ(rows.size(), 3u);
@@ -91,8 +94,8 @@ TEST_F(ShellAppTest, ForbiddenTopMenusStayOnTheBarDisabled) {
   h.Key(tv::kbAltU).Check([&] { afterAltU = h.Screen(); });
   h.Key(tv::kbAltF).Check([&] { fileBox = h.Screen(); }).Key(tv::kbEsc);
   app.Run();
-  EXPECT_NE(fileAttr, utilAttr);         // drawn as disabled
-  EXPECT_EQ(afterAltU, before);          // and does not open
+  EXPECT_NE(fileAttr, utilAttr);  // drawn as disabled
+  EXPECT_EQ(afterAltU, before);   // and does not open
   EXPECT_NE(fileBox.find("Exit/Logoff"), std::string::npos);
   EXPECT_EQ(fileBox.find("Menu Manager"), std::string::npos);
   EXPECT_EQ(fileBox.find("├"), std::string::npos) << fileBox;  // no separator left
@@ -118,9 +121,8 @@ TEST_F(ShellAppTest, MsgBoxGeometryTitlesAndButtons) {
     auto& h = Start();
     ShellApp app;
     uint16_t result = 0;
-    SetCommandRoutine(cmColorSelect, [&](uint16_t, void*) {
-      result = MsgBox("Message text", c.flags);
-    });
+    SetCommandRoutine(cmColorSelect,
+                      [&](uint16_t, void*) { result = MsgBox("Message text", c.flags); });
     // (80 - 40) / 2 and (23 - 9) / 2 of the desktop, in the application (screen) as it runs there.
     const int x = 20, y = 7;
     h.Command(cmColorSelect).Check([&] {
@@ -152,9 +154,8 @@ TEST_F(ShellAppTest, MsgBoxStaysInTheMiddleOfAResizedDesktop) {
   });
   h.Key(tv::kbEsc).Resize(25, 80).Idle();
   h.Command(cmEnvironment).MouseDown(30, 7).MouseMove(10, 3, tv::mbLeftButton).MouseUp(10, 3);
-  h.Resize(30, 100).Idle().Check([&] {
-    EXPECT_NE(h.Text(0, 3, 40).find("Error"), std::string::npos) << h.Screen();
-  });
+  h.Resize(30, 100).Idle().Check(
+      [&] { EXPECT_NE(h.Text(0, 3, 40).find("Error"), std::string::npos) << h.Screen(); });
   h.Key(tv::kbEsc);
   app.Run();
 }
@@ -170,7 +171,7 @@ TEST_F(ShellAppTest, MsgBoxResults) {
       {0x1303, tv::kbEnter, tv::cmYes},  // the focus is on the first button
       {0x1303, tv::kbTab, 0},            // then Enter: No
       {0x0401, tv::kbEnter, tv::cmOK},
-      {0x1801, tv::kbEnter, tv::cmOK},   // Retry ends like OK
+      {0x1801, tv::kbEnter, tv::cmOK},  // Retry ends like OK
       {0x1801, tv::kbEsc, tv::cmCancel},
   };
   for (const AnswerCase& c : cases) {
@@ -255,7 +256,10 @@ TEST_F(ShellAppTest, PluggedRoutinesGetTheirCommandAndInfo) {
   tv::TEvent rebuildTree;
   rebuildTree.what = tv::evBroadcast;
   rebuildTree.message.command = cmBuildTree;
-  h.Key(tv::kbAltC).Command(cmTextEditor, &path).Command(cmFormatDisks).Command(cmMenuListDb)
+  h.Key(tv::kbAltC)
+      .Command(cmTextEditor, &path)
+      .Command(cmFormatDisks)
+      .Command(cmMenuListDb)
       .Event(rebuildTree);
   app.Run();
   EXPECT_EQ(seen, (std::vector<uint16_t>{cmCalculator, cmTextEditor, cmFormatDisks, cmMenuListDb,
@@ -294,11 +298,20 @@ TEST_F(ShellAppTest, HelpShowsTheTopicOfTheFocusAndIsNotReentered) {
   auto& h = Start();
   ShellApp app;
   std::string plain, inMenu, nested, after;
-  h.Idle().Key(tv::kbF1).Check([&] { plain = h.Screen(); }).Key(tv::kbF1)
-      .Check([&] { nested = h.Screen(); }).Key(tv::kbEsc).Check([&] { after = h.Screen(); });
+  h.Idle()
+      .Key(tv::kbF1)
+      .Check([&] { plain = h.Screen(); })
+      .Key(tv::kbF1)
+      .Check([&] { nested = h.Screen(); })
+      .Key(tv::kbEsc)
+      .Check([&] { after = h.Screen(); });
   // In the open File menu the highlighted item (Menu Manager, 200) decides.
-  h.Key(tv::kbAltF).Key(tv::kbF1).Check([&] { inMenu = h.Screen(); }).Key(tv::kbEsc)
-      .Key(tv::kbEsc).Key(tv::kbEsc);
+  h.Key(tv::kbAltF)
+      .Key(tv::kbF1)
+      .Check([&] { inMenu = h.Screen(); })
+      .Key(tv::kbEsc)
+      .Key(tv::kbEsc)
+      .Key(tv::kbEsc);
   app.Run();
   EXPECT_NE(inMenu.find("about user menus"), std::string::npos) << inMenu;
   EXPECT_NE(plain.find("general words"), std::string::npos) << plain;
@@ -326,7 +339,10 @@ TEST_F(ShellAppTest, ExitWithoutTheExitRightLogsOff) {
     auto& h = Start();
     int sessions = 0, logOffs = 0;
     SetSessionStart([&] { ++sessions; });
-    AddLogOffRoutine([&] { EXPECT_EQ(sessions, 1) << "before the next session"; ++logOffs; });
+    AddLogOffRoutine([&] {
+      EXPECT_EQ(sessions, 1) << "before the next session";
+      ++logOffs;
+    });
     ShellApp app;
     bool reached = false;
     h.Command(command).Idle().Check([&] { reached = true; });
@@ -342,7 +358,10 @@ TEST_F(ShellAppTest, SessionEndCheckCanRefuse) {
   WriteConfig();
   auto& h = Start();
   std::vector<uint16_t> asked;
-  SetSessionEndCheck([&](uint16_t c) { asked.push_back(c); return false; });
+  SetSessionEndCheck([&](uint16_t c) {
+    asked.push_back(c);
+    return false;
+  });
   ShellApp app;
   bool reached = false;
   h.Key(tv::kbAltX).Command(cmRunAndExit).Idle().Check([&] { reached = true; });
@@ -419,10 +438,17 @@ TEST_F(ShellAppTest, IdleReopensOnlyOnTheDesktopItself) {
   std::string inMenu;
   int atStart = -1, openedInMenu = -1;
   // The first frame has it; closed, it comes back only once the menu is gone.
-  h.Check([&] { atStart = opened; }).Command(tv::cmClose).Key(tv::kbAltF).Idle(5).Check([&] {
-     inMenu = h.Screen();
-     openedInMenu = opened;
-   }).Key(tv::kbEsc).Key(tv::kbEsc).Idle(3);
+  h.Check([&] { atStart = opened; })
+      .Command(tv::cmClose)
+      .Key(tv::kbAltF)
+      .Idle(5)
+      .Check([&] {
+        inMenu = h.Screen();
+        openedInMenu = opened;
+      })
+      .Key(tv::kbEsc)
+      .Key(tv::kbEsc)
+      .Idle(3);
   app.Run();
   EXPECT_EQ(atStart, 1);
   EXPECT_NE(inMenu.find("Menu Manager"), std::string::npos) << inMenu;
@@ -439,7 +465,8 @@ TEST_F(ShellAppTest, IdleGivesUpAfterAFailedReopen) {
   };
   const Case cases[] = {
       {"the routine opens nothing: tried once, not on every pass", 0xFFFF, false, 1},
-      {"without the Menu Manager right: tried all the same, once", static_cast<uint16_t>(0xFFFF & ~0x0020), false, 1},
+      {"without the Menu Manager right: tried all the same, once",
+       static_cast<uint16_t>(0xFFFF & ~0x0020), false, 1},
       {"no activity while the activity rule is on: not tried", 0xFFFF, true, 0},
   };
   for (const Case& c : cases) {
@@ -461,9 +488,8 @@ TEST_F(ShellAppTest, ArrangeCommandsFollowTheActiveWindow) {
   WriteConfig();
   auto& h = Start();
   ShellApp app;
-  SetCommandRoutine(cmMenuManager, [&](uint16_t, void*) {
-    tv::Application->InsertWindow(new TTestMenuWindow);
-  });
+  SetCommandRoutine(cmMenuManager,
+                    [&](uint16_t, void*) { tv::Application->InsertWindow(new TTestMenuWindow); });
   std::vector<bool> none, menuWindow, closed;
   auto state = [](std::vector<bool>& into) {
     return [&into] {
@@ -471,8 +497,13 @@ TEST_F(ShellAppTest, ArrangeCommandsFollowTheActiveWindow) {
         into.push_back(tv::TProgram::CommandEnabled(c));
     };
   };
-  h.Check(state(none)).Command(cmMenuManager).Idle().Check(state(menuWindow))
-      .Command(tv::cmClose).Idle().Check(state(closed));
+  h.Check(state(none))
+      .Command(cmMenuManager)
+      .Idle()
+      .Check(state(menuWindow))
+      .Command(tv::cmClose)
+      .Idle()
+      .Check(state(closed));
   app.Run();
   EXPECT_EQ(none, (std::vector<bool>{false, false, false, false}));
   EXPECT_EQ(menuWindow, (std::vector<bool>{false, false, true, true}));  // not tileable
@@ -499,8 +530,12 @@ TEST_F(ShellAppTest, MenuRebuildFollowsTheRights) {
     ConfigRecord.SetRights(4, 0);
   });
   std::string before, after;
-  h.Check([&] { before = h.Row(0); }).Command(cmEnvironment).Command(cmRebuildMenu)
-      .Key(tv::kbEsc).Key(tv::kbAltU).Check([&] { after = h.Screen(); });
+  h.Check([&] { before = h.Row(0); })
+      .Command(cmEnvironment)
+      .Command(cmRebuildMenu)
+      .Key(tv::kbEsc)
+      .Key(tv::kbAltU)
+      .Check([&] { after = h.Screen(); });
   app.Run();
   EXPECT_EQ(rebuiltSeen, 1);
   // Utilities lost every item: it stays on the bar, but opens nothing.
@@ -514,8 +549,9 @@ TEST_F(ShellAppTest, SetEditMenuReplacesTheEditEntry) {
   ShellApp app;
   std::string withMenu, placeholder;
   h.Check([&] {
-    SetEditMenu(tv::NewSubMenu("~E~dit", hcEditPlaceholder,
-                                tv::NewMenu(tv::NewItem("~O~pen", "", 0, cmUserMenuOpen, hcUserMenuOpen))));
+    SetEditMenu(
+        tv::NewSubMenu("~E~dit", hcEditPlaceholder,
+                       tv::NewMenu(tv::NewItem("~O~pen", "", 0, cmUserMenuOpen, hcUserMenuOpen))));
     EXPECT_EQ(tv::MenuBar->Menu->Default->Name, "~E~dit");
     EXPECT_NE(tv::MenuBar->Menu->Default->SubMenu, nullptr);
   });

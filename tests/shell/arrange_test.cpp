@@ -26,7 +26,8 @@ class ArrangeTest : public shelltest::StartDirTest {
     StartDirTest::SetUp();
     TConfigRecord c;
     c.SetOptions(static_cast<uint16_t>(c.Options() & ~optKeepUserMenu));
-    WriteBytes(dir_ / "TAV.CFG", std::string(reinterpret_cast<const char*>(c.Image.data()), ConfigSize));
+    WriteBytes(dir_ / "TAV.CFG",
+               std::string(reinterpret_cast<const char*>(c.Image.data()), ConfigSize));
   }
   // Runs the keys and commands of `more` in a shell with these windows, back first.
   void WithWindows(std::vector<TTileWindow*> windows, std::function<void(tv::THeadless&)> more) {
@@ -67,7 +68,7 @@ TEST_F(ArrangeTest, ArrangeTileCascadeAndEraseAll) {
 
 TEST_F(ArrangeTest, WindowListSelectsAndDeletes) {
   struct Case {
-    uint16_t button;  // key of the button after moving to the second entry
+    uint16_t button;        // key of the button after moving to the second entry
     bool backComesToFront;  // else the back window is gone and the front one stays
     std::size_t left;
   };
@@ -78,7 +79,11 @@ TEST_F(ArrangeTest, WindowListSelectsAndDeletes) {
     tv::TView* current = nullptr;
     std::size_t left = 0;
     WithWindows({back, front}, [&](tv::THeadless& h) {
-      h.Key(tv::kbAlt0).Check([&] { list = h.Screen(); }).Key(tv::kbDown).Key(c.button).Idle()
+      h.Key(tv::kbAlt0)
+          .Check([&] { list = h.Screen(); })
+          .Key(tv::kbDown)
+          .Key(c.button)
+          .Idle()
           .Check([&] {
             current = tv::DeskTop->Current;
             left = WindowCensus().size();

@@ -1,6 +1,8 @@
 // The clock at the menu bar's right end: its text, where it stands, how it
 // gives way on a narrow bar, the hourly chime, and the offset from the host
 // clock that survives a restart.
+#include "shell/clockbar.h"
+
 #include <gtest/gtest.h>
 
 #include "database/ui/dbroutines.h"
@@ -8,7 +10,6 @@
 #include "platform/views/views.h"
 #include "services/clockoffset.h"
 #include "services/commands.h"
-#include "shell/clockbar.h"
 #include "support/shellstart.h"
 
 namespace {
@@ -28,14 +29,16 @@ TEST(ClockItemText, FitsRightAlignedOrGivesWayFromTheLeft) {
     std::string time, expected;
     const char* why;
   } cases[] = {
-      {80, 40, time12, std::string(11, ' ') + "Sun  1/05/1992 10:59:58am", "the main menu: 11 blanks"},
+      {80, 40, time12, std::string(11, ' ') + "Sun  1/05/1992 10:59:58am",
+       "the main menu: 11 blanks"},
       {69, 40, time12, "Sun  1/05/1992 10:59:58am", "exactly the room"},
       {68, 40, time12, " 1/05/1992 10:59:58am", "one short: the day goes"},
       {65, 40, time12, " 1/05/1992 10:59:58am", "the day's four were enough"},
       {64, 40, time12, "10:59:58am", "then the date"},
       {54, 40, time12, "10:59:58am", "the time alone, exactly"},
       {53, 40, time12, "", "then the time"},
-      {80, 40, time24, std::string(13, ' ') + "Sun  1/05/1992 10:59:58", "24-hour: two blanks more"},
+      {80, 40, time24, std::string(13, ' ') + "Sun  1/05/1992 10:59:58",
+       "24-hour: two blanks more"},
       {52, 40, time24, "10:59:58", "24-hour time alone"},
       {51, 40, time24, "", "24-hour: the time step removes 8, not 10"},
       {30, 40, time12, "", "a menu wider than the bar: no text, never a negative room"},
@@ -55,8 +58,7 @@ class ClockBarTest : public StartDirTest {
   // Sunday 5 January 1992, 10:59:58.
   tv::THeadless& Start() {
     ConfigRecord.SetOptions(ConfigRecord.Options() & ~optKeepUserMenu);
-    WriteBytes(dir_ / "TAV.CFG",
-               std::string(ConfigRecord.Image.begin(), ConfigRecord.Image.end()));
+    WriteBytes(dir_ / "TAV.CFG", std::string(ConfigRecord.Image.begin(), ConfigRecord.Image.end()));
     bios::TheClock().Freeze(At(1992, 1, 5, 10, 59, 58));
     tv::THeadless& h = tv::UseHeadless();
     StartServices();
@@ -150,9 +152,9 @@ TEST_F(ClockBarTest, TheClockItemSetsTheDateAndTimeThroughItsDialog) {
   julyFourth.pop_back();
   struct Case {
     uint16_t rights1;
-    std::string date, time;   // typed; empty: the field is cleared
-    std::string bar;          // at the bar's end afterwards
-    const char* refusal;      // the message shown (the dialog comes back, Esc leaves)
+    std::string date, time;  // typed; empty: the field is cleared
+    std::string bar;         // at the bar's end afterwards
+    const char* refusal;     // the message shown (the dialog comes back, Esc leaves)
     uint32_t beeps;
   } cases[] = {
       {0xFFFF, "07041990", "0130p", julyFourth + "  7/04/1990  1:30:00pm", nullptr, 0},
@@ -163,8 +165,8 @@ TEST_F(ClockBarTest, TheClockItemSetsTheDateAndTimeThroughItsDialog) {
       {0xFFFF, "01051979", "0130p", "Sun  1/05/1992 10:59:58am", "Invalid date", 1},
       {0xFFFF, "01051992", "", "Sun  1/05/1992 10:59:58am", "Invalid time", 1},
       // Without the right: the item is there, nothing opens.
-      {static_cast<uint16_t>(0xFFFF & ~rightSetClock), "", "", "Sun  1/05/1992 10:59:58am",
-       nullptr, 0},
+      {static_cast<uint16_t>(0xFFFF & ~rightSetClock), "", "", "Sun  1/05/1992 10:59:58am", nullptr,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date + " " + c.time);
@@ -176,11 +178,15 @@ TEST_F(ClockBarTest, TheClockItemSetsTheDateAndTimeThroughItsDialog) {
     ShellApp app;
     std::string dialog, refusal, bar;
     uint32_t beeps = 0;
-    h.Idle().Check([&] { beeps = h.Beeps(); }).Command(cmClockSet).Check([&] { dialog = h.Screen(); });
+    h.Idle().Check([&] { beeps = h.Beeps(); }).Command(cmClockSet).Check([&] {
+      dialog = h.Screen();
+    });
     if (c.rights1 & rightSetClock) {
       auto field = [&](const std::string& text) {
-        if (text.empty()) h.Key(tv::kbCtrlY);
-        else h.Text(text);
+        if (text.empty())
+          h.Key(tv::kbCtrlY);
+        else
+          h.Text(text);
       };
       field(c.date);
       h.Key(tv::kbTab);

@@ -46,16 +46,12 @@ struct PruneCase {
 
 TEST(PruneMenu, SeparatorsAndEmptiedSubmenus) {
   const PruneCase cases[] = {
-      {"ab", "a,b", false},
-      {"-a", "a", false},           // nothing before the separator
-      {"a--b", "a,-,b", false},     // never doubled
-      {"a-", "a", false},           // never trailing
-      {"a--", "a", false},
-      {"aXb", "a,b", false},        // an emptied submenu goes
-      {"-X-a-X", "a", false},
-      {"a-X-b", "a,-,b", false},    // X leaves two separators side by side
-      {"--", "", true},
-      {"", "", true},
+      {"ab", "a,b", false},     {"-a", "a", false},         // nothing before the separator
+      {"a--b", "a,-,b", false},                             // never doubled
+      {"a-", "a", false},                                   // never trailing
+      {"a--", "a", false},      {"aXb", "a,b", false},      // an emptied submenu goes
+      {"-X-a-X", "a", false},   {"a-X-b", "a,-,b", false},  // X leaves two separators side by side
+      {"--", "", true},         {"", "", true},
       {"X", "", true},
   };
   for (const PruneCase& c : cases) {

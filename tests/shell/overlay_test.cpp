@@ -1,13 +1,13 @@
 // The overlay file: what the manager accepts, what it refuses, and loading.
+#include "shell/overlay.h"
+
 #include <gtest/gtest.h>
 
-#include "shell/overlay.h"
 #include "support/shellstart.h"
 
 namespace {
 
 using shelltest::StartDirTest;
-
 
 void Poke32(std::string& s, std::size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
@@ -36,10 +36,10 @@ TEST(OverlayImage, DamagedFilesAreRefused) {
               tooMany = good;
   badSig[0] = 'X';
   badVersion[8] = 2;
-  Poke32(outside, 16 + 4, 6);             // size one past the end
-  Poke32(wraps, 16, 0xFFFFFFF0u);         // offset + size wraps in 32 bits
-  Poke32(inHeader, 16, 4);                // data inside the header
-  tooMany[10] = 0x01;                     // 257 entries
+  Poke32(outside, 16 + 4, 6);      // size one past the end
+  Poke32(wraps, 16, 0xFFFFFFF0u);  // offset + size wraps in 32 bits
+  Poke32(inHeader, 16, 4);         // data inside the header
+  tooMany[10] = 0x01;              // 257 entries
   tooMany[11] = 0x01;
   const Case cases[] = {
       {"empty", ""},

@@ -1,7 +1,7 @@
 // Start-up: the search for the overlay file, HomeDir, and the three errors
 // that end the real program before the desktop exists.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +12,6 @@
 namespace {
 
 using shelltest::StartDirTest;
-
 
 struct Outcome {
   int exitCode = -1;
@@ -152,7 +151,7 @@ TEST_F(OverlaySearch, ConfigurationReadAtStart) {
   TConfigRecord stored;
   stored.SetRights(1, 0x1234);
   WriteBytes(dir_ / "TAV.CFG",
-            std::string(reinterpret_cast<const char*>(stored.Image.data()), ConfigSize));
+             std::string(reinterpret_cast<const char*>(stored.Image.data()), ConfigSize));
   StartServices();
   EXPECT_EQ(ConfigRecord.Rights(1), 0x1234);
 }

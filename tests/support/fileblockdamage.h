@@ -47,7 +47,12 @@ inline std::vector<FileblockDamage> FileblockDamageTable(int keyLen, int rowSize
       {"RootOutside", true, [=](Bytes& b) { set32(b, 16, 999); }, FbErrIndexCorrupt, 0},
       {"EntriesWithoutRoot", true, [=](Bytes& b) { set32(b, 22, 0); }, FbErrIndexCorrupt, 0},
       {"IndexHeaderCut", true, [](Bytes& b) { b.resize(20); }, FbErrRead, 0},
-      {"RootCountZero", true, [=](Bytes& b) { b[root(b)] = 0; b[root(b) + 1] = 0; }, 0, FbErrIndexCorrupt},
+      {"RootCountZero", true,
+       [=](Bytes& b) {
+         b[root(b)] = 0;
+         b[root(b) + 1] = 0;
+       },
+       0, FbErrIndexCorrupt},
       {"RootCount63", true, [=](Bytes& b) { b[root(b)] = 63; }, 0, FbErrIndexCorrupt},
       {"RootCountNegative", true, [=](Bytes& b) { b[root(b) + 1] = 0x80; }, 0, FbErrIndexCorrupt},
       {"KeyLengthByte", true,

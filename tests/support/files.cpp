@@ -80,11 +80,15 @@ ScopedEnv::ScopedEnv(const char* name, const char* value) : Name(name) {
   const char* old = std::getenv(name);
   WasSet = old != nullptr;
   if (old) Saved = old;
-  if (value) setenv(name, value, 1);
-  else unsetenv(name);
+  if (value)
+    setenv(name, value, 1);
+  else
+    unsetenv(name);
 }
 
 ScopedEnv::~ScopedEnv() {
-  if (WasSet) setenv(Name.c_str(), Saved.c_str(), 1);
-  else unsetenv(Name.c_str());
+  if (WasSet)
+    setenv(Name.c_str(), Saved.c_str(), 1);
+  else
+    unsetenv(Name.c_str());
 }

@@ -11,7 +11,7 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 // True for anything at the path, a dangling symbolic link too.
 bool HostExists(const std::filesystem::path& path);
 std::vector<std::string> ListFolder(const std::string& folder);  // sorted names
-std::string RunTool(const std::string& command);  // its standard output
+std::string RunTool(const std::string& command);                 // its standard output
 // The same, with the command's exit code (-1 when it did not end normally).
 std::string RunTool(const std::string& command, int& exitCode);
 bool HaveTool(const char* name);

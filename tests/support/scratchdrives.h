@@ -37,8 +37,10 @@ class ScratchDrives : public ::testing::Test {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::current_path(fs::temp_directory_path(), ec);
-    for (auto it = fs::recursive_directory_iterator(Base, ec); !ec && it != fs::end(it); it.increment(ec))
-      if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(Base, ec); !ec && it != fs::end(it);
+         it.increment(ec))
+      if (it->is_directory(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::permissions(Base, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(Base, ec);
   }
@@ -49,5 +51,7 @@ class ScratchDrives : public ::testing::Test {
     WriteBytes(Root + "/" + rel, bytes);
   }
   bool Exists(const std::string& rel) const { return HostExists(Root + "/" + rel); }
-  void MakeDir(const std::string& rel) const { std::filesystem::create_directory(Root + "/" + rel); }
+  void MakeDir(const std::string& rel) const {
+    std::filesystem::create_directory(Root + "/" + rel);
+  }
 };

@@ -50,7 +50,9 @@ class ShellWithMenus : public shelltest::StartDirTest {
     RegisterDosWindowRoutines();
   }
   std::string Read(const std::string& n) const { return ReadBytes(dir + "/" + n); }
-  void Write(const std::string& n, const std::string& bytes) const { WriteBytes(dir + "/" + n, bytes); }
+  void Write(const std::string& n, const std::string& bytes) const {
+    WriteBytes(dir + "/" + n, bytes);
+  }
   bool Exists(const std::string& n) const { return HostExists(dir + "/" + n); }
   static UserMenuWindow* Front() {
     return dynamic_cast<UserMenuWindow*>(PresentWindow(cmUserMenuPresent));

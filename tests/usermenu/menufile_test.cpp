@@ -1,4 +1,6 @@
 // The stored forms of menu entries and menu files.
+#include "usermenu/menufile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "layout.h"
-#include "usermenu/menufile.h"
 #include "usermenu/menustream.h"
 
 namespace {
@@ -33,8 +34,8 @@ TEST(MenuItem, Shortcut) {
     const char* title;
     int index;
   } cases[] = {
-      {"Editor", 0},       {"my Editor", 3},  {"list files", -1}, {"9 lives", 0},
-      {"the 2nd one", 4},  {"", -1},          {"   ", -1},        {"\x82 Z", 2},
+      {"Editor", 0},      {"my Editor", 3}, {"list files", -1}, {"9 lives", 0},
+      {"the 2nd one", 4}, {"", -1},         {"   ", -1},        {"\x82 Z", 2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ShortcutIndex(c.title), c.index) << c.title;
@@ -150,8 +151,11 @@ TEST(MenuFile, PathsAndNames) {
   for (const Case& c : paths) EXPECT_EQ(MenuFilePath(c.startDir, c.name), c.path);
   struct NameCase {
     const char *path, *name;
-  } names[] = {{"C:\\TAV\\WORK.MNU", "WORK"}, {"LONGERNAME.MNU", "LONGERNA"}, {"D:X", "X"},
-               {"", ""}, {"C:\\TAV\\", ""}};
+  } names[] = {{"C:\\TAV\\WORK.MNU", "WORK"},
+               {"LONGERNAME.MNU", "LONGERNA"},
+               {"D:X", "X"},
+               {"", ""},
+               {"C:\\TAV\\", ""}};
   for (const NameCase& c : names) EXPECT_EQ(MenuNameOf(c.path), c.name) << c.path;
 }
 
@@ -186,7 +190,9 @@ TEST(MenuStream, ObjectsRoundTripAndRefuseBadData) {
   tv::TMemoryStream s;
   s.Put(&menu);
   ASSERT_TRUE(s.Ok());
-  EXPECT_EQ(FirstDifference(std::string(s.Bytes().begin(), s.Bytes().end()), EncodeMenuFile(Sample())), -1);
+  EXPECT_EQ(
+      FirstDifference(std::string(s.Bytes().begin(), s.Bytes().end()), EncodeMenuFile(Sample())),
+      -1);
   s.Seek(0);
   std::unique_ptr<tv::TStreamable> back(s.Get());
   auto* got = dynamic_cast<StoredUserMenu*>(back.get());
@@ -214,12 +220,16 @@ TEST(MenuStream, ObjectsRoundTripAndRefuseBadData) {
     const char* what;
     std::size_t offset;
     int value;  // -1: cut the stream here
-  } bad[] = {{"focus past the range", 2, 30}, {"count of 29", 6, 29},
-             {"title past its room", 4 + 2 + 6 + 5 * 266, 21}, {"cut short", 3000, -1}};
+  } bad[] = {{"focus past the range", 2, 30},
+             {"count of 29", 6, 29},
+             {"title past its room", 4 + 2 + 6 + 5 * 266, 21},
+             {"cut short", 3000, -1}};
   for (const Case& c : bad) {
     std::vector<uint8_t> bytes = ls.Bytes();
-    if (c.value < 0) bytes.resize(c.offset);
-    else bytes[c.offset] = static_cast<uint8_t>(c.value);
+    if (c.value < 0)
+      bytes.resize(c.offset);
+    else
+      bytes[c.offset] = static_cast<uint8_t>(c.value);
     tv::TMemoryStream in(bytes);
     std::unique_ptr<tv::TStreamable> obj(in.Get());
     EXPECT_EQ(obj, nullptr) << c.what;

@@ -59,7 +59,8 @@ TEST_F(MenuFileOnDisk, FailedSaveKeepsTheOldFile) {
   EXPECT_FALSE(saveResult);
   EXPECT_NE(why, "");
   EXPECT_EQ(FirstDifference(Read("WORK.MNU"), old), -1);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Root), {}), 1) << "no temporary file left";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Root), {}), 1)
+      << "no temporary file left";
 }
 
 TEST_F(MenuFileOnDisk, LoadRefusesMissingShortAndHugeFiles) {
@@ -88,6 +89,7 @@ TEST_F(MenuFileOnDisk, UpgradeReportNamesFilesOfAnotherLayout) {
   Write("OLD.MNU", old);
   lines = MenuUpgradeReport("C:\\");
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[lines.size() - 2].rfind("OLD.MNU: not a menu of this layout (", 0), 0u) << lines[lines.size() - 2];
+  EXPECT_EQ(lines[lines.size() - 2].rfind("OLD.MNU: not a menu of this layout (", 0), 0u)
+      << lines[lines.size() - 2];
   EXPECT_EQ(lines.back(), "2 menus in the current layout.");
 }

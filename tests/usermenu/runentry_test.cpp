@@ -1,10 +1,11 @@
 // Running an entry: TAVCPROG.BAT and the password check before it is written.
+#include "usermenu/runentry.h"
+
 #include <filesystem>
 
 #include "platform/dos/batch.h"
 #include "platform/dos/drives.h"
 #include "support/scratchdrives.h"
-#include "usermenu/runentry.h"
 
 TEST(RunBatchText, LinesForTheEntry) {
   struct Case {
@@ -44,8 +45,7 @@ TEST_F(RunEntry, BatchRunsCommandInFolderWithHostileName) {
   const std::string folder = "A&B;touch PWNED";
   std::filesystem::create_directory(Root + "/" + folder);
   std::filesystem::create_directory(Root + "/TAV");
-  MenuItem m{"Where", "", "pwd > where.txt; echo second >> where.txt", "",
-             "C:\\" + folder};
+  MenuItem m{"Where", "", "pwd > where.txt; echo second >> where.txt", "", "C:\\" + folder};
   std::string buffer, error;
   ASSERT_EQ(PrepareRun(m, "C:\\TAV", false, nullptr, buffer, error), cmRunRestart) << error;
   EXPECT_EQ(buffer, "C:\\TAV\\TAVCPROG.BAT");
@@ -68,7 +68,7 @@ TEST_F(RunEntry, PasswordIsCheckedBeforeTheBatchIsWritten) {
   } cases[] = {
       {"secret", true, false, cmNothingToRun, 1},
       {"secret", true, true, cmRunRestart, 1},
-      {"", true, false, cmRunRestart, 0},        // no password: nothing to ask
+      {"", true, false, cmRunRestart, 0},         // no password: nothing to ask
       {"secret", false, false, cmRunRestart, 0},  // checking switched off
   };
   for (const Case& c : cases) {
@@ -119,11 +119,12 @@ TEST_F(RunEntry, EntryRunsAsTheDosWindowRunsIt) {
   ::setenv("TAVWHO", "me", 1);
   ::setenv("COMSPEC", "/bin/sh", 1);
   const char* commands[] = {
-      "echo Hello; date +%Y > out.txt",                   // the host shell's, % and all
+      "echo Hello; date +%Y > out.txt",  // the host shell's, % and all
       "printf '%s|%d|100%%\\n' \"$TAVWHO\" 7 > out.txt",
-      "ECHO %TAVWHO% is 100%% > out.txt",                 // a DOS command: %NAME% as in the window
+      "ECHO %TAVWHO% is 100%% > out.txt",  // a DOS command: %NAME% as in the window
       "ECHO Don't %UNSET%stop > out.txt",
-      "IF NOT EXIST NOWHERE echo first; echo twice > out.txt",   // IF's command: the host shell's line
+      "IF NOT EXIST NOWHERE echo first; echo twice > out.txt",  // IF's command: the host shell's
+                                                                // line
   };
   for (const char* command : commands) {
     std::filesystem::remove(Root + "/out.txt");
@@ -155,12 +156,14 @@ TEST_F(RunEntry, EntryNamingAMenuFileOpensIt) {
       {"TOOLS.MNU", cmUserMenuOpen, "TOOLS"},
       {"  games.mnu ", cmUserMenuOpen, "GAMES"},
       {"C:\\TAV\\TAV.MNU", cmUserMenuOpen, "TAV"},
-      {"edit TOOLS.MNU", cmRunRestart, ""},   // a program given the file
-      {"LONGERNAME.MNU", cmRunRestart, ""},   // no menu has a name that long
+      {"edit TOOLS.MNU", cmRunRestart, ""},  // a program given the file
+      {"LONGERNAME.MNU", cmRunRestart, ""},  // no menu has a name that long
   };
   for (const Case& c : cases) {
     std::string buffer, error;
-    EXPECT_EQ(PrepareRun(MenuItem{"Sub", "", c.command, "", ""}, "C:\\", false, nullptr, buffer, error), c.result)
+    EXPECT_EQ(
+        PrepareRun(MenuItem{"Sub", "", c.command, "", ""}, "C:\\", false, nullptr, buffer, error),
+        c.result)
         << c.command;
     if (c.result == cmUserMenuOpen) {
       EXPECT_EQ(buffer, c.menu);

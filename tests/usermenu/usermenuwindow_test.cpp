@@ -1,10 +1,10 @@
 // The user menu window in the whole shell on the headless screen.
+#include "filemgr/ui/routines.h"
 #include "layout.h"
 #include "platform/dos/paths.h"
 #include "support/shellwithmenus.h"
 #include "usermenu/menudialogs.h"
 #include "usermenu/runentry.h"
-#include "filemgr/ui/routines.h"
 
 using namespace tv;
 using bios::KeyWordOf;
@@ -169,7 +169,8 @@ TEST_F(UserMenuWindowTest, EditEntryMasksPasswordAndMarksModified) {
     const char* why;
     std::vector<uint16_t> keys;
   };
-  const Ending endings[] = {{"F2", {kbF2}}, {"Enter on to OK, Enter on OK", {kbEnter, kbEnter, kbEnter}}};
+  const Ending endings[] = {{"F2", {kbF2}},
+                            {"Enter on to OK, Enter on OK", {kbEnter, kbEnter, kbEnter}}};
   for (const Ending& e : endings) {
     SCOPED_TRACE(e.why);
     Write("TAV.MNU", EncodeMenuFile(MenuOf({{0, {"Old", "", "true", "", ""}}})));
@@ -179,8 +180,14 @@ TEST_F(UserMenuWindowTest, EditEntryMasksPasswordAndMarksModified) {
     h.Command(cmMenuManager).Key(kbCtrlE).Check([&] {
       EXPECT_NE(RowWith(h, "Edit Menu Item"), -1) << Shot(h);
     });
-    h.Key(kbCtrlY).Text("Mail\r").Key(kbCtrlY).Text("mail -f box\r").Text("C:\\\r")
-        .Text("Read the mail\r").Text("s3cret").Check([&] {
+    h.Key(kbCtrlY)
+        .Text("Mail\r")
+        .Key(kbCtrlY)
+        .Text("mail -f box\r")
+        .Text("C:\\\r")
+        .Text("Read the mail\r")
+        .Text("s3cret")
+        .Check([&] {
           EXPECT_EQ(h.Screen().find("s3cret"), std::string::npos) << Shot(h);
           EXPECT_NE(h.Screen().find("******"), std::string::npos) << Shot(h);
         });
@@ -189,7 +196,8 @@ TEST_F(UserMenuWindowTest, EditEntryMasksPasswordAndMarksModified) {
       EXPECT_EQ(RowWith(h, "Edit Menu Item"), -1) << Shot(h);
       UserMenuWindow* w = Front();
       ASSERT_NE(w, nullptr);
-      EXPECT_EQ(w->List->Items.At(0), (MenuItem{"Mail", "s3cret", "mail -f box", "Read the mail", "C:\\"}));
+      EXPECT_EQ(w->List->Items.At(0),
+                (MenuItem{"Mail", "s3cret", "mail -f box", "Read the mail", "C:\\"}));
       EXPECT_TRUE(w->Modified);
       EXPECT_EQ(w->BottomLine().substr(0, 9), "* TAV.MNU");
       EXPECT_NE(RowWith(h, "* TAV.MNU"), -1) << Shot(h);
@@ -268,8 +276,13 @@ TEST_F(UserMenuWindowTest, SaveWritesTheLayoutAndReopens) {
   auto& h = UseHeadless();
   ShellApp app;
   MenuFileData expected = MenuOf({{0, a}});
-  h.Command(cmMenuManager).Key(kbShiftDel).Key(kbDown).Key(kbDown).Key(kbShiftIns)
-      .Key(kbF2).Check([&] {
+  h.Command(cmMenuManager)
+      .Key(kbShiftDel)
+      .Key(kbDown)
+      .Key(kbDown)
+      .Key(kbShiftIns)
+      .Key(kbF2)
+      .Check([&] {
         UserMenuWindow* w = Front();
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(w->Modified);
@@ -531,9 +544,8 @@ TEST_F(UserMenuWindowTest, SaveAs) {
     h.Command(cmMenuManager).Key(kbShiftDel).Key(kbF4).Check([&] {
       EXPECT_NE(RowWith(h, "Save As"), -1) << Shot(h);
     });
-    h.Key(kbCtrlY).Text(c.typed).Key(kbEnter).Check([&] {
-      asked = *c.question && RowWith(h, c.question) != -1;
-    });
+    h.Key(kbCtrlY).Text(c.typed).Key(kbEnter).Check(
+        [&] { asked = *c.question && RowWith(h, c.question) != -1; });
     if (c.answer) h.Key(c.answer);
     h.Check([&] {
       UserMenuWindow* w = Front();
@@ -761,9 +773,8 @@ TEST_F(UserMenuWindowTest, OpenMenuReplacesAfterAsking) {
       EXPECT_NE(RowWith(h, "OTHER"), -1) << Shot(h);
     });
     // The names are sorted: OTHER, then TAV.
-    h.Key(kbEnter).Check([&] {
-      EXPECT_NE(RowWith(h, "Save changes made to TAV.MNU?"), -1) << Shot(h);
-    });
+    h.Key(kbEnter).Check(
+        [&] { EXPECT_NE(RowWith(h, "Save changes made to TAV.MNU?"), -1) << Shot(h); });
     h.Key(c.answer).Idle(1).Check([&] {
       UserMenuWindow* w = Front();
       ASSERT_NE(w, nullptr);
@@ -806,7 +817,8 @@ TEST_F(UserMenuWindowTest, EntryDialogListsPrograms) {
   Write("TOOLS/notes.txt", "not a program");
   Write("TOOLS/RUN.BAT", "@ECHO OFF\r\n");
   Write("TOOLS/a-rather-long-name", "#!/bin/sh\n");
-  std::filesystem::permissions(dir + "/TOOLS/a-rather-long-name", std::filesystem::perms::owner_all);
+  std::filesystem::permissions(dir + "/TOOLS/a-rather-long-name",
+                               std::filesystem::perms::owner_all);
   const std::vector<ProgramFile> expected = {
       {dos::AssignDosNames({"a-rather-long-name"})[0], "./a-rather-long-name"},
       {"HELLO.SH", "./hello.sh"},
@@ -821,8 +833,15 @@ TEST_F(UserMenuWindowTest, EntryDialogListsPrograms) {
     EXPECT_EQ(RowWith(h, "NOTES.TXT"), -1) << Shot(h);
   });
   // To the list (Enter moves on in the form), one down, Space chooses.
-  h.Key(kbEnter).Key(kbEnter).Key(kbEnter).Key(kbEnter).Key(kbEnter).Key(kbDown)
-      .Text(" ").Key(kbF2).Check([&] {
+  h.Key(kbEnter)
+      .Key(kbEnter)
+      .Key(kbEnter)
+      .Key(kbEnter)
+      .Key(kbEnter)
+      .Key(kbDown)
+      .Text(" ")
+      .Key(kbF2)
+      .Check([&] {
         ASSERT_NE(Front(), nullptr);
         EXPECT_EQ(Front()->List->Items.At(0).Command, "./hello.sh");
       });
@@ -833,8 +852,8 @@ TEST_F(UserMenuWindowTest, EntryDialogListsPrograms) {
 // A program chosen from the list runs as itself through a real shell,
 // whatever its name holds: a name cannot add a command.
 TEST_F(UserMenuWindowTest, ProgramNamesCannotAddCommands) {
-  const char* names[] = {"plain.sh", "two words", "x;touch INJECTED", "it's", "$(touch INJECTED)",
-                         "a`touch INJECTED`"};
+  const char* names[] = {"plain.sh", "two words",         "x;touch INJECTED",
+                         "it's",     "$(touch INJECTED)", "a`touch INJECTED`"};
   std::filesystem::create_directory(dir + "/TOOLS");
   for (const char* n : names) {
     Write(std::string("TOOLS/") + n, "#!/bin/sh\necho ran >> RAN\n");

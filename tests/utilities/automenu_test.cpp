@@ -2,6 +2,8 @@
 // whose commands a real shell runs as they stand (quoted where a name needs
 // it), what does not fit left out and named, and the menu file saved only
 // after the question, never over a menu that is open.
+#include "utilities/automenu.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,7 +13,6 @@
 #include "platform/dos/paths.h"
 #include "platform/views/views.h"
 #include "usermenu/menufile.h"
-#include "utilities/automenu.h"
 #include "utilityshell.h"
 
 namespace {
@@ -35,9 +36,9 @@ TEST_F(AutoMenuTest, EntriesRunThroughARealShellAsTheyStand) {
   Program("BIN", "alpha");
   Program("BIN", "my prog");
   Program("BIN", "it's");
-  Program("BIN", "$HOME;x");             // shell words in a name stay a name
-  Program("BIN", "notes.txt", 0644);     // not a program
-  Program("BIN", ".hidden");             // hidden
+  Program("BIN", "$HOME;x");          // shell words in a name stay a name
+  Program("BIN", "notes.txt", 0644);  // not a program
+  Program("BIN", ".hidden");          // hidden
   WriteBytes(dir_ / "BIN" / "RUN.BAT", "@ECHO OFF\r\n");
   fs::create_directories(dir_ / "BIN" / "sub");
 
@@ -46,8 +47,11 @@ TEST_F(AutoMenuTest, EntriesRunThroughARealShellAsTheyStand) {
     std::string title;
     char shortcut;
     bool runs;  // through the shell as it stands (a batch file goes to the batch runner)
-  } expected[] = {{"$HOME;x", 'H', true}, {"Alpha", 'A', true}, {"It's", 'I', true},
-                  {"My prog", 'M', true}, {"RUN.BAT", 'R', false}};
+  } expected[] = {{"$HOME;x", 'H', true},
+                  {"Alpha", 'A', true},
+                  {"It's", 'I', true},
+                  {"My prog", 'M', true},
+                  {"RUN.BAT", 'R', false}};
   ASSERT_EQ(made.Entries, 5);
   EXPECT_TRUE(made.LeftOut.empty());
   std::string ranExpected;

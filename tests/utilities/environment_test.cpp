@@ -20,13 +20,13 @@ class EnvironmentTest : public UtilityShell {
     auto noise = [&](std::size_t from, std::size_t to) {
       for (std::size_t i = from; i < to; ++i) c.Image[i] = static_cast<uint8_t>(rng());
     };
-    noise(36, 45);                                       // the menu name and its room
-    noise(cfg::ofsDriveList + 4, cfg::ofsFloppyList);    // behind "ABC"
-    noise(cfg::ofsFloppyList + 3, 36);                   // behind "AB"
-    noise(cfg::ofsSwapDir + 1, cfg::ofsPrinterPort);     // behind the empty swap dir
-    noise(108, 132);                                     // the four groups
-    noise(179, 262);                                     // others' 83 bytes
-    noise(270, 372);                                     // reserved word, recent menus
+    noise(36, 45);                                     // the menu name and its room
+    noise(cfg::ofsDriveList + 4, cfg::ofsFloppyList);  // behind "ABC"
+    noise(cfg::ofsFloppyList + 3, 36);                 // behind "AB"
+    noise(cfg::ofsSwapDir + 1, cfg::ofsPrinterPort);   // behind the empty swap dir
+    noise(108, 132);                                   // the four groups
+    noise(179, 262);                                   // others' 83 bytes
+    noise(270, 372);                                   // reserved word, recent menus
     c.SetOptions(static_cast<uint16_t>(c.Options() | 0x0001 | 0x0020 | 0x8000));
     c.SetOptions2(0x0104);
   }
@@ -41,22 +41,26 @@ TEST_F(EnvironmentTest, SavedByteForByteKeepingWhatOthersOwnAndActingAtOnce) {
   ShellApp app;
   std::string row0;
   h.Command(cmEnvironment)
-      .Key(tv::kbAltW)                     // swap mode on
-      .Key(tv::kbAltC)                     // no hourly chime
-      .Key(tv::kbAltE)                     // no EMS
-      .Key(tv::kbAltP)                     // ask entry passwords
-      .Key(tv::kbAltL).Key(tv::kbDown)     // 24-hour clock
-      .Key(tv::kbAltV).Text("abcd")        // drives, typed in lower case
-      .Key(tv::kbAltI).Text("12")          // double click
-      .Key(tv::kbAltS).Text("c:\\swap")    // swap directory
+      .Key(tv::kbAltW)  // swap mode on
+      .Key(tv::kbAltC)  // no hourly chime
+      .Key(tv::kbAltE)  // no EMS
+      .Key(tv::kbAltP)  // ask entry passwords
+      .Key(tv::kbAltL)
+      .Key(tv::kbDown)  // 24-hour clock
+      .Key(tv::kbAltV)
+      .Text("abcd")  // drives, typed in lower case
+      .Key(tv::kbAltI)
+      .Text("12")  // double click
+      .Key(tv::kbAltS)
+      .Text("c:\\swap")  // swap directory
       .Key(tv::kbEnter)
       .Idle()
       .Check([&] { row0 = h.RowCp437(0); });
   app.Run();
 
   TConfigRecord expected = before;
-  expected.SetOptions(static_cast<uint16_t>((before.Options() | optSwapMode) &
-                                            ~(optChime | optUseEms)));
+  expected.SetOptions(
+      static_cast<uint16_t>((before.Options() | optSwapMode) & ~(optChime | optUseEms)));
   expected.SetOptions2(static_cast<uint16_t>(before.Options2() | opt2CheckPassword));
   expected.SetWord(cfg::ofsClockMode, 1);
   expected.SetStr(cfg::ofsDriveList, cfg::roomDriveList, "ABCD");
@@ -81,7 +85,7 @@ TEST_F(EnvironmentTest, SwapDirectoryAsAHostFolder) {
   std::filesystem::create_directory(dir_ / "SWAP");
   struct Case {
     std::string typed;
-    const char* kept;     // nullptr: refused
+    const char* kept;  // nullptr: refused
     const char* message;
   } cases[] = {
       {(dir_ / "SWAP").string(), "C:\\SWAP", nullptr},
@@ -110,8 +114,8 @@ TEST_F(EnvironmentTest, SwapDirectoryAsAHostFolder) {
 
 TEST_F(EnvironmentTest, RefusesWhatIsNotWholeAndStaysOpen) {
   struct Case {
-    std::vector<uint16_t> keys;   // after the dialog opened
-    const char* message;          // nullptr: accepted
+    std::vector<uint16_t> keys;  // after the dialog opened
+    const char* message;         // nullptr: accepted
     uint16_t rights1 = 0xFFFF, rights2 = 0xFFFF;
   } cases[] = {
       {{tv::kbAltV, '1', '2'}, "Invalid drive list"},
@@ -119,10 +123,14 @@ TEST_F(EnvironmentTest, RefusesWhatIsNotWholeAndStaysOpen) {
       {{tv::kbAltF, 'x'}, "Floppy drives must be in the drive list"},
       {{tv::kbAltI, '0'}, "Double click must be 1 to 99 clock ticks"},
       {{tv::kbAltS, 'c', ':', '\\', 'n', 'o'}, "Swap directory not found"},
-      {{tv::kbAltR, tv::kbTab, '|', 'l', 'p', 'r'}, "Printer programs need the right to run programs",
-       static_cast<uint16_t>(0xFFFF & ~0x0004), static_cast<uint16_t>(0xFFFF & ~0x2000)},
-      {{tv::kbAltR, tv::kbTab, '|', 'l', 'p', 'r'}, nullptr,                // DOS Shell allows it
-       0xFFFF, static_cast<uint16_t>(0xFFFF & ~0x2000)},
+      {{tv::kbAltR, tv::kbTab, '|', 'l', 'p', 'r'},
+       "Printer programs need the right to run programs",
+       static_cast<uint16_t>(0xFFFF & ~0x0004),
+       static_cast<uint16_t>(0xFFFF & ~0x2000)},
+      {{tv::kbAltR, tv::kbTab, '|', 'l', 'p', 'r'},
+       nullptr,  // DOS Shell allows it
+       0xFFFF,
+       static_cast<uint16_t>(0xFFFF & ~0x2000)},
       {{tv::kbAltR, tv::kbTab, 'r', 'e', 'l'}, "Printer file needs a full path"},
   };
   for (const Case& c : cases) {

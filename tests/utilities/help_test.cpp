@@ -18,7 +18,7 @@ TEST_F(HelpTest, F1ShowsTheTopicOfWhatIsInFront) {
       {{tv::kbAltM}, "Making a user menu"},  // what the menu window's frame promises
       {{tv::kbAltM, tv::kbCtrlE}, "Title      what the menu shows"},  // a field of an entry
       {{tv::kbAltS}, "System Info (Alt+S)"},
-      {{tv::kbAltF}, "User menus (Alt+M)"},  // the highlighted item: Menu Manager
+      {{tv::kbAltF}, "User menus (Alt+M)"},    // the highlighted item: Menu Manager
       {{tv::kbF10, tv::kbLeft}, "The clock"},  // the bar's last item
       {{tv::kbAltU, tv::kbDown, tv::kbDown, tv::kbDown, tv::kbEnter}, "Environment"},
       {{tv::kbAltU, tv::kbEnter}, "Makes a user menu of the programs it finds."},

@@ -26,7 +26,8 @@ TEST_F(UtilityWindowsTest, SystemInfoShowsTheSystemsOwnFigures) {
   InitSwapEngine();
   unsetenv("TAV_EMS_KB");
   auto& h = Open();
-  SetSystemInfoSources({[] { return std::string("Tavora 9.9"); }, [] { return std::string("ADA"); }});
+  SetSystemInfoSources(
+      {[] { return std::string("Tavora 9.9"); }, [] { return std::string("ADA"); }});
   std::string why;
   ASSERT_TRUE(SetPrinterTargetText(1, "|lpr", why));
   ShellApp app;
@@ -50,7 +51,8 @@ TEST_F(UtilityWindowsTest, SystemInfoShowsTheSystemsOwnFigures) {
   EXPECT_TRUE(HasLine(lines, "Last activity", "Goto Dir: C:\\WORK"));
   bool driveC = false;
   for (const std::string& l : lines)
-    driveC = driveC || (l.find("C:  folder") != std::string::npos && l.find(" free of ") != std::string::npos);
+    driveC = driveC || (l.find("C:  folder") != std::string::npos &&
+                        l.find(" free of ") != std::string::npos);
   EXPECT_TRUE(driveC);
   EXPECT_EQ(windows, 1) << "asked twice, one window";
   EXPECT_NE(screen.find("System Info"), std::string::npos) << screen;

@@ -17,10 +17,11 @@ std::string DisplayBox() {
   auto line = [](char left, char fill, char right) {
     return std::string(1, left) + std::string(18, fill) + std::string(1, right);
   };
-  std::string rule = std::string(1, '\xC3') + std::string(5, ' ') + std::string(13, '\xC4') + '\xB4';
+  std::string rule =
+      std::string(1, '\xC3') + std::string(5, ' ') + std::string(13, '\xC4') + '\xB4';
   std::string blankLine = line('\xB3', ' ', '\xB3');
-  return line('\xD5', '\xCD', '\xB8') + '\r' + blankLine + '\r' + rule + '\r' + blankLine + '\r' + blankLine +
-         '\r' + blankLine + '\r' + line('\xD4', '\xCD', '\xBE');
+  return line('\xD5', '\xCD', '\xB8') + '\r' + blankLine + '\r' + rule + '\r' + blankLine + '\r' +
+         blankLine + '\r' + blankLine + '\r' + line('\xD4', '\xCD', '\xBE');
 }
 
 std::string RightAligned(const std::string& text) {
@@ -35,14 +36,22 @@ struct ButtonLayout {
 };
 
 constexpr ButtonLayout KeypadButtons[] = {
-    {"7", cmCalcDigit0 + 7, 1, 8, 6, 10, tv::bfNormal},    {"8", cmCalcDigit0 + 8, 6, 8, 11, 10, tv::bfNormal},
-    {"9", cmCalcDigit0 + 9, 11, 8, 16, 10, tv::bfNormal},  {"/", cmCalcDivide, 16, 8, 21, 10, tv::bfNormal},
-    {"4", cmCalcDigit0 + 4, 1, 10, 6, 12, tv::bfNormal},   {"5", cmCalcDigit0 + 5, 6, 10, 11, 12, tv::bfNormal},
-    {"6", cmCalcDigit0 + 6, 11, 10, 16, 12, tv::bfNormal}, {"*", cmCalcMultiply, 16, 10, 21, 12, tv::bfNormal},
-    {"1", cmCalcDigit0 + 1, 1, 12, 6, 14, tv::bfNormal},   {"2", cmCalcDigit0 + 2, 6, 12, 11, 14, tv::bfNormal},
-    {"3", cmCalcDigit0 + 3, 11, 12, 16, 14, tv::bfNormal}, {"-", cmCalcMinus, 16, 12, 21, 14, tv::bfNormal},
-    {"0", cmCalcDigit0 + 0, 1, 14, 6, 16, tv::bfNormal},   {".", cmCalcPoint, 6, 14, 11, 16, tv::bfNormal},
-    {"=", cmCalcEquals, 11, 14, 16, 16, tv::bfNormal}, {"+", cmCalcAdd, 16, 14, 21, 16, tv::bfNormal},
+    {"7", cmCalcDigit0 + 7, 1, 8, 6, 10, tv::bfNormal},
+    {"8", cmCalcDigit0 + 8, 6, 8, 11, 10, tv::bfNormal},
+    {"9", cmCalcDigit0 + 9, 11, 8, 16, 10, tv::bfNormal},
+    {"/", cmCalcDivide, 16, 8, 21, 10, tv::bfNormal},
+    {"4", cmCalcDigit0 + 4, 1, 10, 6, 12, tv::bfNormal},
+    {"5", cmCalcDigit0 + 5, 6, 10, 11, 12, tv::bfNormal},
+    {"6", cmCalcDigit0 + 6, 11, 10, 16, 12, tv::bfNormal},
+    {"*", cmCalcMultiply, 16, 10, 21, 12, tv::bfNormal},
+    {"1", cmCalcDigit0 + 1, 1, 12, 6, 14, tv::bfNormal},
+    {"2", cmCalcDigit0 + 2, 6, 12, 11, 14, tv::bfNormal},
+    {"3", cmCalcDigit0 + 3, 11, 12, 16, 14, tv::bfNormal},
+    {"-", cmCalcMinus, 16, 12, 21, 14, tv::bfNormal},
+    {"0", cmCalcDigit0 + 0, 1, 14, 6, 16, tv::bfNormal},
+    {".", cmCalcPoint, 6, 14, 11, 16, tv::bfNormal},
+    {"=", cmCalcEquals, 11, 14, 16, 16, tv::bfNormal},
+    {"+", cmCalcAdd, 16, 14, 21, 16, tv::bfNormal},
     {"~S~ave", cmCalcSave, 21, 2, 31, 4, tv::bfLeftJust},
     {"~R~ecall", cmCalcRecall, 21, 4, 31, 6, tv::bfNormal},
     {"~M~ode", cmCalcMode, 21, 8, 31, 10, tv::bfLeftJust},
@@ -60,7 +69,8 @@ void CalcLineView::Draw() {
   for (int y = 0; y < Size.y; ++y) {
     tv::TDrawBuffer b;
     b.MoveChar(0, ' ', GetColor(LineColor), Size.x);
-    if (y < static_cast<int>(Lines.size())) b.MoveStr(0, Lines[static_cast<std::size_t>(y)], GetColor(LineColor));
+    if (y < static_cast<int>(Lines.size()))
+      b.MoveStr(0, Lines[static_cast<std::size_t>(y)], GetColor(LineColor));
     WriteLine(0, y, Size.x, 1, b);
   }
 }
@@ -76,9 +86,11 @@ CalcDialog::CalcDialog() : tv::TDialog(tv::TRect(1, 1, 34, 18), "Calculator") {
   DisplayView = new CalcLineView(tv::TRect(2, 4, 20, 7));
   Insert(DisplayView);
   for (const ButtonLayout& b : KeypadButtons) Insert(NewButton(b));
-  ClearEntryButton = new tv::TButton(tv::TRect(21, 10, 31, 12), "clr~E~nt", cmCalcClearEntry, tv::bfNormal);
+  ClearEntryButton =
+      new tv::TButton(tv::TRect(21, 10, 31, 12), "clr~E~nt", cmCalcClearEntry, tv::bfNormal);
   Insert(ClearEntryButton);
-  ClearAllButton = new tv::TButton(tv::TRect(21, 12, 31, 14), "~C~lear", cmCalcClearAll, tv::bfNormal);
+  ClearAllButton =
+      new tv::TButton(tv::TRect(21, 12, 31, 14), "~C~lear", cmCalcClearAll, tv::bfNormal);
   Insert(ClearAllButton);
   F8Button = new tv::TButton(tv::TRect(21, 10, 31, 12), "F8=CE", cmCalcClearEntry, tv::bfNormal);
   F8Button->State &= static_cast<std::uint16_t>(~tv::sfVisible);
@@ -103,8 +115,7 @@ CalcDialog::~CalcDialog() { GiveBackKeyboard(); }
 void CalcDialog::WaitForEvent() {
   // The error stays on the display until the next key or click; that event
   // is left in the queue and handled as usual afterwards.
-  while (!EventAvail()) {
-  }
+  while (!EventAvail()) {}
 }
 
 void CalcDialog::WriteLines() {
@@ -192,7 +203,8 @@ void CalcDialog::GiveBackKeyboard() {
   if (!keyboardTaken_) return;
   keyboardTaken_ = false;
   std::uint8_t flags = bios::KeyboardFlags();
-  flags = static_cast<std::uint8_t>(Data.SavedNumLock ? flags | bios::kbNumState : flags & ~bios::kbNumState);
+  flags = static_cast<std::uint8_t>(Data.SavedNumLock ? flags | bios::kbNumState
+                                                      : flags & ~bios::kbNumState);
   bios::SetKeyboardFlags(flags);
   tv::SetNumericKeypad(Data.SavedNumLock);
 }

@@ -27,10 +27,11 @@ void CalcDialog::Store(tv::TStream& s) const {
   s.WriteWord(static_cast<std::uint16_t>(Size.x));
   s.WriteWord(static_cast<std::uint16_t>(Size.y));
   Data.StoreFields(s);
-  for (const tv::TView* v : {static_cast<const tv::TView*>(MemoryView), static_cast<const tv::TView*>(DisplayView),
-                             static_cast<const tv::TView*>(ClearEntryButton),
-                             static_cast<const tv::TView*>(ClearAllButton), static_cast<const tv::TView*>(F8Button),
-                             static_cast<const tv::TView*>(F9Button)})
+  for (const tv::TView* v :
+       {static_cast<const tv::TView*>(MemoryView), static_cast<const tv::TView*>(DisplayView),
+        static_cast<const tv::TView*>(ClearEntryButton),
+        static_cast<const tv::TView*>(ClearAllButton), static_cast<const tv::TView*>(F8Button),
+        static_cast<const tv::TView*>(F9Button)})
     s.WriteWord(PlaceOf(v));
 }
 

@@ -2,14 +2,6 @@
 
 #include <algorithm>
 
-#include "services/ui/deskdialog.h"
-#include "services/ui/dialogs.h"
-#include "services/filesave.h"
-#include "services/ui/linesview.h"
-#include "services/ui/msgbox.h"
-#include "services/strings.h"
-#include "services/commands.h"
-#include "services/helpcontexts.h"
 #include "database/keys.h"
 #include "database/reports.h"
 #include "database/ui/dbwindow.h"
@@ -17,14 +9,21 @@
 #include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "platform/views/views.h"
+#include "services/commands.h"
+#include "services/filesave.h"
+#include "services/helpcontexts.h"
 #include "services/startdir.h"
+#include "services/strings.h"
+#include "services/ui/deskdialog.h"
+#include "services/ui/dialogs.h"
+#include "services/ui/linesview.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
 namespace {
 
 ReportPrinter Printer;
-
 
 // A dialog of that size centred on the desktop.
 TDialog* CenteredDialog(int width, int height, const std::string& title) {
@@ -89,15 +88,15 @@ std::string Today() {
 
 // ---- report destination ----
 
-
-void Deliver(const std::string& title, const std::string& fileName, const std::vector<std::string>& lines) {
+void Deliver(const std::string& title, const std::string& fileName,
+             const std::vector<std::string>& lines) {
   TDialog* d = CenteredDialog(52, 12, "Report");
   std::vector<std::string> choices = {"~S~creen", "~F~ile"};
   if (Printer) choices.push_back("~P~rinter");
   auto* where = new TRadioButtons(TRect(3, 2, 20, 2 + static_cast<int>(choices.size())), choices);
   AddUnderLabel(*d, where, 20, "Send to");
-  TInputLine* file =
-      AddInputUnderLabel(*d, 6, 49, 40, "~N~ame of the file", dos::JoinPath(StartDir, fileName), 79);
+  TInputLine* file = AddInputUnderLabel(*d, 6, 49, 40, "~N~ame of the file",
+                                        dos::JoinPath(StartDir, fileName), 79);
   AddDatabaseOkCancel(*d, 9);
   where->Select();
   std::uint16_t choice = 0;
@@ -136,7 +135,8 @@ std::vector<BrowseColumn> BrowseColumns(const Database& db, int room) {
   int used = 0;
   for (std::size_t i = 0; i < db.Layout.Fields.size(); ++i) {
     const FieldDescriptor& d = db.Layout.Fields[i];
-    if (d.Type == ftRadioButtons || d.Type == ftCheckBoxes || d.Type == ftMemo || PlainLabel(d.Label).empty())
+    if (d.Type == ftRadioButtons || d.Type == ftCheckBoxes || d.Type == ftMemo ||
+        PlainLabel(d.Label).empty())
       continue;
     int w = std::clamp<int>(d.Width, static_cast<int>(PlainLabel(d.Label).size()), 20);
     if (used + w + 1 > room) break;
@@ -165,7 +165,8 @@ TWindow* NewWaitWindow(const std::string& dbName) {
   int x = std::max(0, (desk.x - 70) / 2), y = std::max(0, (desk.y - 5) / 2);
   auto* w = new TWindow(TRect(x, y, x + 70, y + 5), "Wait", wnNoNumber);
   w->Flags = 0;
-  w->Insert(new TStaticText(TRect(3, 2, 68, 3), "Waiting for database " + dbName + " to be unlocked..."));
+  w->Insert(
+      new TStaticText(TRect(3, 2, 68, 3), "Waiting for database " + dbName + " to be unlocked..."));
   return w;
 }
 
@@ -214,7 +215,10 @@ void BrowseRecords(DatabaseWindow& w) {
   const std::vector<BrowseColumn> columns = BrowseColumns(db, width - 6);
   std::string header;
   for (const BrowseColumn& c : columns)
-    header += PadRight(CutTo(PlainLabel(db.Layout.Fields[static_cast<std::size_t>(c.Field)].Label), c.Width), c.Width) + " ";
+    header += PadRight(CutTo(PlainLabel(db.Layout.Fields[static_cast<std::size_t>(c.Field)].Label),
+                             c.Width),
+                       c.Width) +
+              " ";
   std::vector<std::string> lines;
   std::vector<std::uint8_t> r;
   int focus = 0;
@@ -233,8 +237,10 @@ void BrowseRecords(DatabaseWindow& w) {
   list->Select();
   int chosen = -1;
   const std::uint16_t result = Run(d, [&] { chosen = list->Focused; });
-  if (result == cmOK && chosen >= 0 && chosen < static_cast<int>(records.size())) db.GoTo(records[static_cast<std::size_t>(chosen)]);
-  else if (db.RecNo > 0) db.GoTo(db.RecNo);
+  if (result == cmOK && chosen >= 0 && chosen < static_cast<int>(records.size()))
+    db.GoTo(records[static_cast<std::size_t>(chosen)]);
+  else if (db.RecNo > 0)
+    db.GoTo(db.RecNo);
   w.ShowRecord();
 }
 
@@ -291,7 +297,8 @@ void FindRecord(DatabaseWindow& w) {
 void ChooseOrder(DatabaseWindow& w) {
   Database& db = w.Db;
   std::vector<std::string> labels = {"Sequential"};
-  for (int f : db.Layout.KeyFields) labels.push_back(PlainLabel(db.Layout.Fields[static_cast<std::size_t>(f)].Label));
+  for (int f : db.Layout.KeyFields)
+    labels.push_back(PlainLabel(db.Layout.Fields[static_cast<std::size_t>(f)].Label));
   const int rows = static_cast<int>(labels.size());
   TDialog* d = CenteredDialog(36, rows + 7, "Order/Sort");
   auto* order = new TRadioButtons(TRect(3, 2, 33, 2 + rows), labels);
@@ -316,11 +323,14 @@ void RunReport(DatabaseWindow& w, std::uint16_t command) {
   ReportRequest request;
   request.Command = command;
   if (command == cmReportKeywordMatch) {
-    if (!AskText("Keyword Match", "~K~eyword", request.Keyword, 40) || Trim(request.Keyword).empty()) return;
+    if (!AskText("Keyword Match", "~K~eyword", request.Keyword, 40) ||
+        Trim(request.Keyword).empty())
+      return;
     request.Keyword = Trim(request.Keyword);
   } else if (command == cmReportSingleCategory) {
     if (!PickCategory(request.Category)) return;
   }
   if (command == 0 || command == cmReportCurrentEntry) w.TakeForm();
-  Deliver(db.Kind.ReportTitle, std::string(db.Kind.FileblockName) + ".RPT", ReportLines(db, request, Today()));
+  Deliver(db.Kind.ReportTitle, std::string(db.Kind.FileblockName) + ".RPT",
+          ReportLines(db, request, Today()));
 }

@@ -2,19 +2,19 @@
 
 #include <new>
 
-#include "services/ui/deskdialog.h"
-#include "services/ui/broadcasts.h"
-#include "services/strings.h"
-#include "services/commands.h"
-#include "services/helpcontexts.h"
 #include "database/ui/dbdialogs.h"
 #include "database/ui/dbwindow.h"
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
-#include "services/ui/dispatch.h"
-#include "services/ui/msgbox.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
 #include "services/permission.h"
 #include "services/startdir.h"
+#include "services/strings.h"
+#include "services/ui/broadcasts.h"
+#include "services/ui/deskdialog.h"
+#include "services/ui/dispatch.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
@@ -70,8 +70,8 @@ TWindow* NewRecordDialog(std::uint16_t number, TView*, const void* data, std::ui
   TPoint desk = DesktopSize();
   const int w = form.Columns + 2, h = form.Rows + 5;
   const int x = std::max(0, (desk.x - w) / 2), y = std::max(0, (desk.y - h) / 2);
-  auto* window = new DatabaseWindow(TRect(x, y, x + w, y + h), TRect(1, 1, w - 1, 1 + form.Rows), kind.Title,
-                                    kind, 0, hcNoContext);
+  auto* window = new DatabaseWindow(TRect(x, y, x + w, y + h), TRect(1, 1, w - 1, 1 + form.Rows),
+                                    kind.Title, kind, 0, hcNoContext);
   AddDatabaseOkCancel(*window, h - 3);
   window->Interior->Select();  // the form, not the buttons inserted last
   if (data) window->SetData(data);
@@ -97,6 +97,7 @@ void CloseDatabaseWindows() {
 void RegisterDatabaseRoutines() {
   for (std::uint16_t kind = 0; kind < DatabaseKindCount; ++kind)
     if (const DatabaseKind* k = KindOf(kind); k->Command)
-      SetCommandRoutine(k->Command, [kind](std::uint16_t, void*) { OpenDatabaseWindow(kind, 0, true); });
+      SetCommandRoutine(k->Command,
+                        [kind](std::uint16_t, void*) { OpenDatabaseWindow(kind, 0, true); });
   SetRecordDialogRoutine(NewRecordDialog);
 }

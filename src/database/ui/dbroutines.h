@@ -22,7 +22,8 @@ DatabaseWindow* OpenDatabaseWindow(std::uint16_t kind, std::uint8_t callerByte, 
 
 // The record dialog of that number (6: date and time) with its data set and
 // in the mode given; nullptr for an unknown number.
-tv::TWindow* NewRecordDialog(std::uint16_t number, tv::TView* owner, const void* data, std::uint8_t mode);
+tv::TWindow* NewRecordDialog(std::uint16_t number, tv::TView* owner, const void* data,
+                             std::uint8_t mode);
 
 // The session-end check of the databases: a log-off (65010, 65020 without
 // the right to leave to DOS) asks every database window as leaving the

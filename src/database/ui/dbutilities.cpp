@@ -17,8 +17,8 @@
 #include "services/helpcontexts.h"
 #include "services/startdir.h"
 #include "services/strings.h"
-#include "services/ui/dialogs.h"
 #include "services/ui/broadcasts.h"
+#include "services/ui/dialogs.h"
 #include "services/ui/dispatch.h"
 #include "services/ui/msgbox.h"
 
@@ -51,12 +51,13 @@ bool FilesFree(const DatabaseKind& k) {
 
 void ReportRepair(const DatabaseKind& k, const RepairResult& r, bool ok, const std::string& done) {
   if (!ok) {
-    MsgBox("%s not repaired: %s %s", {std::string(k.FileblockName), FbErrorText(FbErrorCode), r.Problem},
-           mfErrorOK);
+    MsgBox("%s not repaired: %s %s",
+           {std::string(k.FileblockName), FbErrorText(FbErrorCode), r.Problem}, mfErrorOK);
     return;
   }
   MsgBox("%s%s: %s kept, %s dropped%s",
-         {done, std::string(k.FileblockName), Counted(r.Records, "record"), Counted(r.SlotsDropped, "freed slot"),
+         {done, std::string(k.FileblockName), Counted(r.Records, "record"),
+          Counted(r.SlotsDropped, "freed slot"),
           std::string(r.Renumbered ? "; records renumbered" : "")},
          mfInformation | mfOKButton);
 }
@@ -80,11 +81,13 @@ void ExportData() {
     return;
   const DatabaseKind& k = *KindOf(kind);
   if (!HasFiles(k)) {
-    MsgBox("%s has no files: nothing to export", {std::string(k.FileblockName)}, mfInformation | mfOKButton);
+    MsgBox("%s has no files: nothing to export", {std::string(k.FileblockName)},
+           mfInformation | mfOKButton);
     return;
   }
   path = dos::FExpand(path.empty() ? BaseOf(k) + ".CSV" : path);
-  if (dos::IsFile(path) && MsgBox("Replace %s?", {path}, mfConfirm | mfYesButton | mfNoButton) != cmYes)
+  if (dos::IsFile(path) &&
+      MsgBox("Replace %s?", {path}, mfConfirm | mfYesButton | mfNoButton) != cmYes)
     return;
   Database db(k, nullptr);
   std::string error, csv;
@@ -121,7 +124,8 @@ void RepairAndCondense() {
   if (RunDialog(d, [&](std::uint16_t) { kind = which->Value; }) != cmOK) return;
   const DatabaseKind& k = *KindOf(kind);
   if (!HasFiles(k)) {
-    MsgBox("%s has no files: nothing to repair", {std::string(k.FileblockName)}, mfInformation | mfOKButton);
+    MsgBox("%s has no files: nothing to repair", {std::string(k.FileblockName)},
+           mfInformation | mfOKButton);
     return;
   }
   if (!FilesFree(k)) return;
@@ -168,7 +172,8 @@ void TrimTimelog() {
     }
     old = TimelogRecordsBefore(db, day);
     if (old.empty()) {
-      MsgBox("No record starts before %s", {Trim(DayNumberToDate(day, style))}, mfInformation | mfOKButton);
+      MsgBox("No record starts before %s", {Trim(DayNumberToDate(day, style))},
+             mfInformation | mfOKButton);
       return;
     }
     const long count = static_cast<long>(old.size());
@@ -191,8 +196,7 @@ void TrimTimelog() {
 
 void UpgradeDatabases() {
   std::vector<std::string> lines = {
-      "Files of an earlier form are known by their record length and key table.",
-      ""};
+      "Files of an earlier form are known by their record length and key table.", ""};
   const auto& earlier = EarlierForms();
   bool upgraded = false, pending = false;
   for (std::uint16_t kind = 0; kind < DatabaseKindCount; ++kind) {
@@ -207,9 +211,7 @@ void UpgradeDatabases() {
       case UpgradeFinding::NoFiles: line += "no files"; break;
       case UpgradeFinding::Current: line += "the current form, nothing to upgrade"; break;
       case UpgradeFinding::Unreadable: line += f.Error + ": Repair & Condense first"; break;
-      case UpgradeFinding::Unknown:
-        line += f.Shape + ": of no form of this system";
-        break;
+      case UpgradeFinding::Unknown: line += f.Shape + ": of no form of this system"; break;
       case UpgradeFinding::Earlier: {
         pending = true;
         RepairResult r;

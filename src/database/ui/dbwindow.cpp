@@ -4,26 +4,28 @@
 #include <chrono>
 #include <thread>
 
-#include "services/ui/deskdialog.h"
-#include "services/ui/msgbox.h"
-#include "services/permission.h"
-#include "services/strings.h"
-#include "services/commands.h"
-#include "services/helpcontexts.h"
 #include "database/ui/dbdialogs.h"
 #include "fileblock/errortext.h"
 #include "platform/bios/keys.h"
 #include "platform/screen/screen.h"
 #include "platform/views/format.h"
 #include "platform/views/program.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
+#include "services/permission.h"
+#include "services/strings.h"
+#include "services/ui/deskdialog.h"
 #include "services/ui/menus.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
 // " Order: %s   %d Records " over the bottom frame line.
 class StatusTextView : public TView {
  public:
-  explicit StatusTextView(const TRect& r) : TView(r) { GrowMode = gfGrowLoY | gfGrowHiY | gfGrowHiX; }
+  explicit StatusTextView(const TRect& r) : TView(r) {
+    GrowMode = gfGrowLoY | gfGrowHiY | gfGrowHiX;
+  }
   void Draw() override {
     auto* w = static_cast<DatabaseWindow*>(Owner);
     // Drawn like the frame line it lies on: double while active, single
@@ -54,8 +56,10 @@ constexpr std::uint16_t FirstDbCommand = cmDbAdd, LastDbCommand = cmDbSave;
 
 void SetDbCommands(bool enable) {
   for (std::uint16_t c = FirstDbCommand; c <= LastDbCommand; ++c) {
-    if (enable) TProgram::EnableCommand(c);
-    else TProgram::DisableCommand(c);
+    if (enable)
+      TProgram::EnableCommand(c);
+    else
+      TProgram::DisableCommand(c);
   }
 }
 
@@ -76,7 +80,8 @@ TMenuItem* ReportItem(std::uint16_t command, TMenuItem* next) {
       {cmReportUserList, "~U~ser Summary", hcReportUserList},
   };
   for (const Row& r : rows)
-    if (r.Command == command) return NewItem(r.Name, "", 0, CommandAllowed(command), r.HelpCtx, next);
+    if (r.Command == command)
+      return NewItem(r.Name, "", 0, CommandAllowed(command), r.HelpCtx, next);
   return next;
 }
 
@@ -85,24 +90,33 @@ TMenuItem* ReportItem(std::uint16_t command, TMenuItem* next) {
 TMenuItem* EditDataMenu(const DatabaseKind& kind) {
   auto allowed = [](std::uint16_t c) { return CommandAllowed(c); };
   auto letter = [](char c) { return bios::KeyWordOf(c); };
-  TMenuItem* rest = NewItem("~S~ave/Done", "F2", kbF2, allowed(cmDbSave), hcDbSave,
+  TMenuItem* rest = NewItem(
+      "~S~ave/Done", "F2", kbF2, allowed(cmDbSave), hcDbSave,
       NewItem("~L~ookup Data", "F3", kbF3, allowed(cmDbLookup), hcDbLookup,
-      NewSubMenu("~G~oto Record", hcDbGoto, NewMenu(
-          NewItem("~P~rev Record", "F5", kbF5, allowed(cmDbPrev), hcDbPrev,
-          NewItem("~N~ext Record", "F6", kbF6, allowed(cmDbNext), hcDbNext,
-          NewItem("~F~irst Record", "Ctrl+PgUp", kbCtrlPgUp, allowed(cmDbFirst), hcDbFirst,
-          NewItem("~L~ast Record", "Ctrl+PgDn", kbCtrlPgDn, allowed(cmDbLast), hcDbLast))))))));
+              NewSubMenu(
+                  "~G~oto Record", hcDbGoto,
+                  NewMenu(NewItem("~P~rev Record", "F5", kbF5, allowed(cmDbPrev), hcDbPrev,
+                                  NewItem("~N~ext Record", "F6", kbF6, allowed(cmDbNext), hcDbNext,
+                                          NewItem("~F~irst Record", "Ctrl+PgUp", kbCtrlPgUp,
+                                                  allowed(cmDbFirst), hcDbFirst,
+                                                  NewItem("~L~ast Record", "Ctrl+PgDn", kbCtrlPgDn,
+                                                          allowed(cmDbLast), hcDbLast))))))));
   TMenuItem* reports = nullptr;
-  for (auto it = kind.Reports.rbegin(); it != kind.Reports.rend(); ++it) reports = ReportItem(*it, reports);
+  for (auto it = kind.Reports.rbegin(); it != kind.Reports.rend(); ++it)
+    reports = ReportItem(*it, reports);
   TMenuItem* tail = NewLine(rest);
   if (reports) tail = NewSubMenu("~R~eports", hcDbReports, NewMenu(reports), tail);
-  return PruneMenu(NewSubMenu("~E~dit-data", hcEditData, NewMenu(
-      NewItem("~A~dd Records", "", letter('A'), allowed(cmDbAdd), hcDbAdd,
-      NewItem("~B~rowse Records", "", letter('B'), allowed(cmDbBrowse), hcDbBrowse,
-      NewItem("~D~elete Record", "", letter('D'), allowed(cmDbDelete), hcDbDelete,
-      NewItem("~E~dit Records", "", letter('E'), allowed(cmDbEdit), hcDbEdit,
-      NewItem("~F~ind Record", "", letter('F'), allowed(cmDbFind), hcDbFind,
-      NewItem("~O~rder/Sort", "", letter('O'), allowed(cmDbOrder), hcDbOrder, tail)))))))));
+  return PruneMenu(NewSubMenu(
+      "~E~dit-data", hcEditData,
+      NewMenu(NewItem(
+          "~A~dd Records", "", letter('A'), allowed(cmDbAdd), hcDbAdd,
+          NewItem(
+              "~B~rowse Records", "", letter('B'), allowed(cmDbBrowse), hcDbBrowse,
+              NewItem("~D~elete Record", "", letter('D'), allowed(cmDbDelete), hcDbDelete,
+                      NewItem("~E~dit Records", "", letter('E'), allowed(cmDbEdit), hcDbEdit,
+                              NewItem("~F~ind Record", "", letter('F'), allowed(cmDbFind), hcDbFind,
+                                      NewItem("~O~rder/Sort", "", letter('O'), allowed(cmDbOrder),
+                                              hcDbOrder, tail)))))))));
 }
 
 DatabaseWindow* NewDatabaseWindow(const DatabaseKind& kind) {
@@ -110,12 +124,13 @@ DatabaseWindow* NewDatabaseWindow(const DatabaseKind& kind) {
   const int w = kind.Form->Columns + 2;
   const int h = std::min(kind.Form->Rows + 2, std::max(6, desk.y));
   const int x = std::max(0, (desk.x - w) / 2), y = std::max(0, (desk.y - h) / 2);
-  return new DatabaseWindow(TRect(x, y, x + w, y + h), TRect(1, 1, w - 1, h - 1), kind.Title, kind, 0,
-                            kind.HelpCtx);
+  return new DatabaseWindow(TRect(x, y, x + w, y + h), TRect(1, 1, w - 1, h - 1), kind.Title, kind,
+                            0, kind.HelpCtx);
 }
 
 DatabaseWindow::DatabaseWindow(const TRect& bounds, const TRect& interior, std::string baseTitle,
-                               const DatabaseKind& kind, std::uint8_t callerByte, std::uint16_t helpCtx)
+                               const DatabaseKind& kind, std::uint8_t callerByte,
+                               std::uint16_t helpCtx)
     : TSystemWindow(bounds, baseTitle, wnNoNumber, 0),
       BaseTitle(std::move(baseTitle)),
       Kind(kind.Kind),
@@ -163,8 +178,9 @@ bool DatabaseWindow::OpenDatabase(const std::string& startDir) {
 
 std::string DatabaseWindow::StatusLineText() const {
   const int field = Db.OrderField();
-  std::string order = field >= 0 ? PlainLabel(Db.Layout.Fields[static_cast<std::size_t>(field)].Label)
-                                 : std::string("Sequential");
+  std::string order = field >= 0
+                          ? PlainLabel(Db.Layout.Fields[static_cast<std::size_t>(field)].Label)
+                          : std::string("Sequential");
   const std::int32_t count = Db.RecordCount();
   if (count < 0) return FormatStr(" Order: %s ", {order});
   return FormatStr(" Order: %s   %d Records ", {order, static_cast<long>(count)});
@@ -200,7 +216,8 @@ void DatabaseWindow::TakeForm() { Form->GetData(Db.CurrentRecord.data()); }
 void DatabaseWindow::ShowElapsed() {
   if (!Db.UpdateElapsed(Db.CurrentRecord)) return;
   const int f = Form->FieldLabelled("Elapsed Hours");
-  if (f >= 0) Form->Fields[static_cast<std::size_t>(f)]->SetData(Db.Layout.ValueIn(Db.CurrentRecord, f));
+  if (f >= 0)
+    Form->Fields[static_cast<std::size_t>(f)]->SetData(Db.Layout.ValueIn(Db.CurrentRecord, f));
 }
 
 // ---------------------------------------------------------------- modes
@@ -272,7 +289,8 @@ bool DatabaseWindow::Valid(std::uint16_t command) {
       ShowElapsed();
       if (Mode == mdFormOnly) return true;
       if (Changed()) {
-        switch (MsgBox("Save changes made to %s?", {BaseTitle}, mfConfirm | mfYesButton | mfNoButton | mfCancelButton)) {
+        switch (MsgBox("Save changes made to %s?", {BaseTitle},
+                       mfConfirm | mfYesButton | mfNoButton | mfCancelButton)) {
           case cmYes:
             if (!Save()) return false;
             break;
@@ -300,8 +318,7 @@ bool DatabaseWindow::Valid(std::uint16_t command) {
       TakeForm();
       ShowElapsed();
       return Save();
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -342,15 +359,11 @@ bool DatabaseWindow::Save() {
             Db.GoTo(Db.RecNo);
             ShowRecord();
             return false;
-          default:
-            return false;
+          default: return false;
         }
         break;
-      case 2:
-        std::fill(Db.OriginalRecord.begin(), Db.OriginalRecord.end(), 0);
-        break;
-      default:
-        break;
+      case 2: std::fill(Db.OriginalRecord.begin(), Db.OriginalRecord.end(), 0); break;
+      default: break;
     }
   }
   if (Db.RecordCount() > 0) {
@@ -358,15 +371,19 @@ bool DatabaseWindow::Save() {
     ShowRecord();  // a counter may have been raised
     if (conflict >= 0) {
       Db.Unlock();
-      if (Db.LastError) ReportFailure();
-      else if (!Db.Cancelled) MsgBox("Duplicate entry on unique key field", mfErrorOK);
+      if (Db.LastError)
+        ReportFailure();
+      else if (!Db.Cancelled)
+        MsgBox("Duplicate entry on unique key field", mfErrorOK);
       Form->FocusField(conflict);
       return false;
     }
   }
   bool ok = true;
-  if (Mode == mdAdd) ok = Db.AddCurrent();
-  else if (Db.CurrentRecord != Db.OriginalRecord) ok = Db.ReplaceCurrent();
+  if (Mode == mdAdd)
+    ok = Db.AddCurrent();
+  else if (Db.CurrentRecord != Db.OriginalRecord)
+    ok = Db.ReplaceCurrent();
   Db.Unlock();
   if (!ok) {
     ReportFailure();
@@ -386,8 +403,10 @@ void DatabaseWindow::Move(std::uint16_t command) {
   const bool ok = command == cmDbPrev ? Db.Prev() : Db.Next();
   ShowRecord();
   if (!ok) {
-    if (Mode == mdEdit) MsgBox("No more records available", mfErrorOK);
-    else Beep();
+    if (Mode == mdEdit)
+      MsgBox("No more records available", mfErrorOK);
+    else
+      Beep();
     return;
   }
   if (Mode == mdEdit) SetMode(mdEdit);
@@ -395,7 +414,8 @@ void DatabaseWindow::Move(std::uint16_t command) {
 
 void DatabaseWindow::Delete() {
   if (Db.RecordCount() <= 0) return;
-  if (MsgBox("Delete this record?", mfConfirm | mfYesButton | mfNoButton | mfCancelButton) != cmYes) return;
+  if (MsgBox("Delete this record?", mfConfirm | mfYesButton | mfNoButton | mfCancelButton) != cmYes)
+    return;
   if (!Db.DeleteCurrent()) ReportFailure();
   ShowRecord();
 }
@@ -421,9 +441,12 @@ void DatabaseWindow::HandleEvent(TEvent& event) {
       return;
     }
     if (GetState(sfModal)) {
-      if (event.keyDown.keyCode == kbF2) event = CommandEvent(cmOK);
-      else if (event.keyDown.keyCode == kbF9) event = CommandEvent(cmReportCurrentKey);
-      else if (event.keyDown.keyCode == kbEsc) event = CommandEvent(cmCancel);
+      if (event.keyDown.keyCode == kbF2)
+        event = CommandEvent(cmOK);
+      else if (event.keyDown.keyCode == kbF9)
+        event = CommandEvent(cmReportCurrentKey);
+      else if (event.keyDown.keyCode == kbEsc)
+        event = CommandEvent(cmCancel);
     } else if (Mode == mdView && (ch == 'G' || ch == 'R') && !alt) {
       bios::KeyRingPut(kbAltE);
       bios::KeyRingPut(event.keyDown.keyCode);
@@ -469,7 +492,9 @@ void DatabaseWindow::HandleEvent(TEvent& event) {
     // takes the text, and only while a record is being entered.
     if (Mode != mdView) {
       const int f = Form->FocusedField();
-      if (f >= 0) Message(Form->Fields[static_cast<std::size_t>(f)], evCommand, cmCalcExport, event.message.infoPtr);
+      if (f >= 0)
+        Message(Form->Fields[static_cast<std::size_t>(f)], evCommand, cmCalcExport,
+                event.message.infoPtr);
     }
     ClearEvent(event);
     return;
@@ -481,20 +506,37 @@ void DatabaseWindow::HandleEvent(TEvent& event) {
   }
   if (event.what != evCommand) return;
   switch (event.message.command) {
-    case cmDbAdd: if (IsOpen()) SetMode(mdAdd); break;
-    case cmDbBrowse: if (IsOpen()) BrowseRecords(*this); break;
+    case cmDbAdd:
+      if (IsOpen()) SetMode(mdAdd);
+      break;
+    case cmDbBrowse:
+      if (IsOpen()) BrowseRecords(*this);
+      break;
     case cmDbDelete: Delete(); break;
     case cmDbEdit: Edit(); break;
-    case cmDbFind: if (IsOpen()) FindRecord(*this); break;
+    case cmDbFind:
+      if (IsOpen()) FindRecord(*this);
+      break;
     case cmDbLookup: break;
-    case cmDbOrder: if (IsOpen()) ChooseOrder(*this); break;
-    case cmDbFirst: Db.First(); ShowRecord(); break;
-    case cmDbLast: Db.Last(); ShowRecord(); break;
-    case cmDbPrev: case cmDbNext: Move(event.message.command); break;
-    case cmDbReport: case cmReportCurrentKey: RunReport(*this, 0); break;
+    case cmDbOrder:
+      if (IsOpen()) ChooseOrder(*this);
+      break;
+    case cmDbFirst:
+      Db.First();
+      ShowRecord();
+      break;
+    case cmDbLast:
+      Db.Last();
+      ShowRecord();
+      break;
+    case cmDbPrev:
+    case cmDbNext: Move(event.message.command); break;
+    case cmDbReport:
+    case cmReportCurrentKey: RunReport(*this, 0); break;
     case cmDbSave: SetMode(mdView); break;
     default:
-      if (event.message.command >= cmReportAllEntries && event.message.command <= cmReportUserList) {
+      if (event.message.command >= cmReportAllEntries &&
+          event.message.command <= cmReportUserList) {
         RunReport(*this, event.message.command);
         break;
       }

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "services/ui/broadcasts.h"
 #include "database/database.h"
 #include "database/ui/entryform.h"
 #include "platform/views/menu.h"
+#include "services/ui/broadcasts.h"
 
 class StatusTextView;
 

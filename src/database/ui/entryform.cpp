@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "services/strings.h"
-#include "services/commands.h"
-#include "services/helpcontexts.h"
 #include "database/kinds.h"
 #include "platform/views/controls.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
+#include "services/strings.h"
 
 using namespace tv;
 
@@ -83,7 +83,9 @@ EntryForm::EntryForm(const FormDesign& design, const RecordLayout& layout)
         text->LookupCheck = IsCategory;
         text->LookupPick = PickCategory;
         int x = r.b.x + 1;
-        if (x < design.Columns) Insert(new CategoryNameText(TRect(x, f.Y, std::min<int>(x + 20, design.Columns), f.Y + 1), text));
+        if (x < design.Columns)
+          Insert(new CategoryNameText(TRect(x, f.Y, std::min<int>(x + 20, design.Columns), f.Y + 1),
+                                      text));
       }
       view = text;
     }
@@ -91,8 +93,9 @@ EntryForm::EntryForm(const FormDesign& design, const RecordLayout& layout)
     Fields.push_back(view);
     if (*f.Label) {
       const int len = static_cast<int>(std::strlen(f.Label));
-      TRect lr = (f.Flags & ffLabelAbove) ? TRect(f.X, f.Y - 1, f.X + len + 2, f.Y)
-                                          : TRect(f.LabelX, f.Y, std::min<int>(f.X, f.LabelX + len + 2), f.Y + 1);
+      TRect lr = (f.Flags & ffLabelAbove)
+                     ? TRect(f.X, f.Y - 1, f.X + len + 2, f.Y)
+                     : TRect(f.LabelX, f.Y, std::min<int>(f.X, f.LabelX + len + 2), f.Y + 1);
       auto* label = new TLabel(lr, f.Label, view);
       Insert(label);
       FieldOf(view)->Label = label;
@@ -114,7 +117,8 @@ void EntryForm::SetData(const void* rec) {
 int EntryForm::ToEveryField(std::uint16_t command, void* info) {
   for (std::size_t i = 0; i < Fields.size(); ++i) {
     bool ok = true;
-    Message(Fields[i], evCommand, command, (command == cmFieldValidate || command == cmFieldRequired) ? &ok : info);
+    Message(Fields[i], evCommand, command,
+            (command == cmFieldValidate || command == cmFieldRequired) ? &ok : info);
     if (!ok) return static_cast<int>(i);
   }
   return -1;
@@ -147,7 +151,8 @@ int EntryForm::VisibleRows() const { return Owner ? Owner->Size.y : Size.y; }
 void EntryForm::ScrollTo(TView* v) {
   if (!v) return;
   int top = v->Origin.y, bottom = v->Origin.y + v->Size.y;
-  if (EntryField* f = FieldOf(v); f && f->Label && f->Label->Origin.y < top) top = f->Label->Origin.y;
+  if (EntryField* f = FieldOf(v); f && f->Label && f->Label->Origin.y < top)
+    top = f->Label->Origin.y;
   int scroll = Scroll;
   if (top < scroll) scroll = top;
   if (bottom > scroll + VisibleRows()) scroll = bottom - VisibleRows();
@@ -164,9 +169,11 @@ void EntryForm::PageBy(int direction) {
   // The first (PgUp) or last (PgDn) field in view after the move.
   TView* pick = nullptr;
   for (TView* f : Fields) {
-    if (!(f->Options & ofSelectable) || f->Origin.y < scroll || f->Origin.y + f->Size.y > scroll + visible)
+    if (!(f->Options & ofSelectable) || f->Origin.y < scroll ||
+        f->Origin.y + f->Size.y > scroll + visible)
       continue;
-    if (!pick || (direction < 0 ? f->Origin.y < pick->Origin.y : f->Origin.y >= pick->Origin.y)) pick = f;
+    if (!pick || (direction < 0 ? f->Origin.y < pick->Origin.y : f->Origin.y >= pick->Origin.y))
+      pick = f;
   }
   if (pick && pick != Current && !pick->Focus()) return;  // the field left refused
   if (scroll != Scroll) {
@@ -185,11 +192,14 @@ void EntryForm::HandleEvent(TEvent& event) {
   TGroup::HandleEvent(event);
   if (event.what == evKeyDown) {
     switch (event.keyDown.keyCode) {
-      case kbTab: case kbEnter: case kbDown:
+      case kbTab:
+      case kbEnter:
+      case kbDown:
         if (FocusedField() < 0) return;
         MoveFocus(false);
         break;
-      case kbShiftTab: case kbUp:
+      case kbShiftTab:
+      case kbUp:
         if (FocusedField() < 0) return;
         MoveFocus(true);
         break;

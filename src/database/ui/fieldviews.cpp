@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/littleendian.h"
+#include "platform/bios/beep.h"
+#include "platform/views/group.h"
+#include "services/commands.h"
+#include "services/helpcontexts.h"
+#include "services/strings.h"
 #include "services/ui/broadcasts.h"
 #include "services/ui/msgbox.h"
 #include "services/ui/passwordline.h"
-#include "services/strings.h"
-#include "services/commands.h"
-#include "services/helpcontexts.h"
-#include "platform/bios/beep.h"
-#include "platform/base/littleendian.h"
-#include "platform/views/group.h"
 
 using namespace tv;
 
@@ -22,8 +22,10 @@ namespace {
 std::string EmptyMaskText(const std::string& mask) {
   std::string s = mask;
   for (char& c : s) {
-    if (c == '#') c = ' ';
-    else if (c == 'x') c = 'a';
+    if (c == '#')
+      c = ' ';
+    else if (c == 'x')
+      c = 'a';
   }
   return s;
 }
@@ -33,7 +35,10 @@ bool IsSlot(char m) { return m == '#' || m == 'x'; }
 // The characters a type without mask is typed with (empty: any).
 const char* TypedWith(int type) {
   switch (type) {
-    case ftSmallNumber: case ftInteger: case ftLongInteger: case ftWord: return "0123456789-+ ";
+    case ftSmallNumber:
+    case ftInteger:
+    case ftLongInteger:
+    case ftWord: return "0123456789-+ ";
     case ftRealNumber: return "0123456789-+. ";
     case ftHexByte: return "0123456789ABCDEF";
     case ftTrueFalse: return "TF ";
@@ -72,20 +77,15 @@ bool EntryField::AnswerProtocol(TView& self, TEvent& event) {
     case cmFieldSelectable:
       if (!(Descriptor.Flags & ffReadOnly)) self.Options |= ofSelectable;
       break;
-    case cmFieldUnselectable:
-      self.Options &= static_cast<uint16_t>(~ofSelectable);
-      break;
+    case cmFieldUnselectable: self.Options &= static_cast<uint16_t>(~ofSelectable); break;
     case cmFieldFlags:
       if (info) *static_cast<uint16_t*>(info) = Descriptor.Flags;
       break;
     case cmFieldDescriptor:
       if (info) *static_cast<const FieldDescriptor**>(info) = &Descriptor;
       break;
-    case cmFieldEmpty:
-      SetEmpty(static_cast<const NowPair*>(info));
-      break;
-    default:
-      return false;
+    case cmFieldEmpty: SetEmpty(static_cast<const NowPair*>(info)); break;
+    default: return false;
   }
   self.ClearEvent(event);
   return true;
@@ -144,7 +144,8 @@ bool TextField::Validate() {
   const DateStyle style = ConfiguredDateStyle();
   std::string shaped = NormalizeFieldText(Descriptor, Data, style);
   bool ok = FieldTextAcceptable(Descriptor, shaped, style);
-  if (ok && (Descriptor.Flags & ffLookup) && LookupCheck && !StripLeading(StripTrailing(shaped)).empty())
+  if (ok && (Descriptor.Flags & ffLookup) && LookupCheck &&
+      !StripLeading(StripTrailing(shaped)).empty())
     ok = LookupCheck(shaped);
   if (!ok) {
     MsgBox("Invalid entry", mfErrorOK);
@@ -201,11 +202,16 @@ bool TextField::MaskKey(TEvent& event) {
     case kbRight: return done(slotAtOrAfter(slotAtOrAfter(CurPos) + 1));
     case kbHome: return done(slotAtOrAfter(0));
     case kbEnd: return done(n);
-    case kbCtrlY: Data = EmptyMaskText(mask_); Changed(); return done(slotAtOrAfter(0));
+    case kbCtrlY:
+      Data = EmptyMaskText(mask_);
+      Changed();
+      return done(slotAtOrAfter(0));
     case kbBack: {
       int p = all ? -1 : slotBefore(CurPos);
-      if (all) Data = EmptyMaskText(mask_);
-      else if (p >= 0) Data[static_cast<size_t>(p)] = mask_[static_cast<size_t>(p)] == 'x' ? 'a' : ' ';
+      if (all)
+        Data = EmptyMaskText(mask_);
+      else if (p >= 0)
+        Data[static_cast<size_t>(p)] = mask_[static_cast<size_t>(p)] == 'x' ? 'a' : ' ';
       Changed();
       return done(all ? slotAtOrAfter(0) : std::max(p, 0));
     }
@@ -259,7 +265,8 @@ bool TextField::TypeKey(TEvent& event) {
   char c = static_cast<char>(ch);
   if ((TypeFlagsOf(Descriptor.Type) & 0x0008) && c >= 'a' && c <= 'z') {
     c = static_cast<char>(c - 32);
-    event.keyDown.keyCode = static_cast<uint16_t>((event.keyDown.keyCode & 0xFF00) | static_cast<uint8_t>(c));
+    event.keyDown.keyCode =
+        static_cast<uint16_t>((event.keyDown.keyCode & 0xFF00) | static_cast<uint8_t>(c));
   }
   const char* allowed = TypedWith(Descriptor.Type);
   if (*allowed && !std::strchr(allowed, c)) {

@@ -4,7 +4,11 @@ using namespace tv;
 
 TByteGrid::TByteGrid(const TRect& bounds, const uint8_t* data, uint16_t count, uint16_t base,
                      int16_t highlightStart, uint16_t highlightLength)
-    : TView(bounds), Data(data), Count(count), Base(base), HighlightStart(highlightStart),
+    : TView(bounds),
+      Data(data),
+      Count(count),
+      Base(base),
+      HighlightStart(highlightStart),
       HighlightLength(highlightLength) {}
 
 TPalette TByteGrid::GetPalette() const { return TPalette("\x1A\x13", 2); }

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <charconv>
 
-#include "services/filesave.h"
-#include "services/ui/msgbox.h"
-#include "services/strings.h"
 #include "disk/search.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/paths.h"
 #include "platform/views/controls.h"
 #include "platform/views/program.h"
+#include "services/filesave.h"
 #include "services/startdir.h"
+#include "services/strings.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
@@ -32,11 +32,13 @@ bool AskNumber(const std::string& title, const std::string& label, uint32_t& val
     std::string digits = StripTrailing(StripLeading(text));
     uint32_t v = 0;
     auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    if (!digits.empty() && ec == std::errc() && p == digits.data() + digits.size() && v >= first && v <= last) {
+    if (!digits.empty() && ec == std::errc() && p == digits.data() + digits.size() && v >= first &&
+        v <= last) {
       value = v;
       return true;
     }
-    MsgBox("Enter a number from %d to %d", {static_cast<long>(first), static_cast<long>(last)}, mfErrorOK);
+    MsgBox("Enter a number from %d to %d", {static_cast<long>(first), static_cast<long>(last)},
+           mfErrorOK);
   }
 }
 
@@ -45,7 +47,8 @@ bool AskFind(FindRequest& request) {
     auto* d = new TDialog(TRect(0, 0, 50, 12), "Find");
     d->HelpCtx = hcDiskFind;
     TInputLine* line = AddInputUnderLabel(*d, 2, 47, 40, "~T~ext to find", request.Text, 64);
-    auto* options = new TCheckBoxes(TRect(3, 5, 47, 7), {"~H~ex bytes (EB 3C 90)", "~I~gnore case"});
+    auto* options =
+        new TCheckBoxes(TRect(3, 5, 47, 7), {"~H~ex bytes (EB 3C 90)", "~I~gnore case"});
     options->Value = static_cast<uint16_t>((request.Hex ? 1 : 0) | (request.IgnoreCase ? 2 : 0));
     d->Insert(options);
     AddOkCancelButtons(*d, 9);
@@ -105,7 +108,9 @@ void PrintDiskLines(const std::string& title, const std::vector<std::string>& li
     return;
   }
   std::string path = dos::JoinPath(StartDir.empty() ? dos::CurrentDir() : StartDir, "SECTOR.TXT");
-  if (InputTextDialog("Print to File", "~F~ile for the printed lines", path, 79, hcDiskPrint) != cmOK) return;
+  if (InputTextDialog("Print to File", "~F~ile for the printed lines", path, 79, hcDiskPrint) !=
+      cmOK)
+    return;
   path = dos::FExpand(StripTrailing(StripLeading(path)));
   std::string text;
   for (const std::string& l : lines) text += l + "\r\n";

@@ -10,8 +10,8 @@
 
 #include "disk/disk.h"
 #include "platform/views/dialog.h"
-#include "services/ui/dialogs.h"
 #include "services/helpcontexts.h"
+#include "services/ui/dialogs.h"
 
 // A decimal number from first to last; asks again after a bad one.
 bool AskNumber(const std::string& title, const std::string& label, uint32_t& value, uint32_t first,
@@ -40,6 +40,7 @@ void ShowFileMapOf(TDisk& disk, const std::string& path);
 
 // Where the disk editor's Print sends its lines. Until the printer services
 // take them, the user is asked for a file to write them to.
-using DiskPrintRoutine = std::function<void(const std::string& title, const std::vector<std::string>& lines)>;
+using DiskPrintRoutine =
+    std::function<void(const std::string& title, const std::vector<std::string>& lines)>;
 void SetDiskPrintRoutine(DiskPrintRoutine routine);
 void PrintDiskLines(const std::string& title, const std::vector<std::string>& lines);

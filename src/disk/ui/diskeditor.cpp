@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "services/ui/msgbox.h"
-#include "services/permission.h"
-#include "services/strings.h"
 #include "disk/owner.h"
 #include "disk/search.h"
 #include "platform/dos/disk.h"
 #include "platform/dos/errors.h"
 #include "platform/views/format.h"
 #include "platform/views/program.h"
+#include "services/permission.h"
+#include "services/strings.h"
 #include "services/ui/menus.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
@@ -85,8 +85,9 @@ void TDiskEditor::SizeLimits(TPoint& min, TPoint& max) {
 }
 
 std::string TDiskEditor::HeaderText() const {
-  std::string left = FormatStr("Sector %d of %d  %s", static_cast<long>(Sector),
-                               static_cast<long>(Disk->Info.BootTotalSectors), AreaName(Disk->Info, Sector));
+  std::string left =
+      FormatStr("Sector %d of %d  %s", static_cast<long>(Sector),
+                static_cast<long>(Disk->Info.BootTotalSectors), AreaName(Disk->Info, Sector));
   std::string right = FormatStr("Offset %03X  %s", static_cast<long>(View ? View->CursorByte : 0),
                                 View && View->TextMode ? "Text" : "Hex");
   if (View && View->Modified()) right += "  Changed";
@@ -124,11 +125,8 @@ bool TDiskEditor::GotoSector(uint32_t sector) {
       case cmYes:
         if (!SaveSector()) return false;
         break;
-      case cmNo:
-        break;
-      default:
-        Bar->SetValue(static_cast<int>(Sector));
-        return false;
+      case cmNo: break;
+      default: Bar->SetValue(static_cast<int>(Sector)); return false;
     }
   }
   const uint32_t old = Sector;
@@ -142,8 +140,8 @@ bool TDiskEditor::GotoSector(uint32_t sector) {
 }
 
 bool TDiskEditor::Reread() {
-  if (View->Modified() &&
-      MsgBox("Discard changes to sector %d?", {static_cast<long>(Sector)}, mfConfirm | mfYesButton | mfNoButton) != cmYes)
+  if (View->Modified() && MsgBox("Discard changes to sector %d?", {static_cast<long>(Sector)},
+                                 mfConfirm | mfYesButton | mfNoButton) != cmYes)
     return false;
   if (!Disk->ReloadFat()) MsgBox("Error reading the FAT", mfErrorOK);
   return ReadShown();
@@ -176,7 +174,8 @@ bool TDiskEditor::SaveSector() {
     // A FAT sector goes to the same place in every copy.
     const uint32_t within = (Sector - info.ReservedSectors) % info.SectorsPerFat;
     for (int n = 1; n <= info.NumberOfFats; ++n) {
-      uint32_t at = info.ReservedSectors + static_cast<uint32_t>(n - 1) * info.SectorsPerFat + within;
+      uint32_t at =
+          info.ReservedSectors + static_cast<uint32_t>(n - 1) * info.SectorsPerFat + within;
       if (!::WriteSectors(info.Letter(), at, 1, View->Bytes.data())) {
         MsgBox("Error writing FAT copy %d", {static_cast<long>(n)}, mfErrorOK);
         ok = false;
@@ -219,8 +218,8 @@ bool TDiskEditor::Reopened() {
     return false;
   }
   Marks.assign(Disk->Info.LastCluster() + 1u, 0);
-  Bar->SetParams(static_cast<int>(std::min(Sector, LastSector())), 0, static_cast<int>(LastSector()),
-                 Disk->Info.SectorsPerCluster, 1);
+  Bar->SetParams(static_cast<int>(std::min(Sector, LastSector())), 0,
+                 static_cast<int>(LastSector()), Disk->Info.SectorsPerCluster, 1);
   return true;
 }
 
@@ -231,7 +230,8 @@ void TDiskEditor::Notice(const DiskWriteNotice& notice) {
   } else {
     Disk->ReloadFat();
   }
-  if (!View->Modified() && Sector >= notice.First && Sector < notice.First + notice.Count) ReadShown();
+  if (!View->Modified() && Sector >= notice.First && Sector < notice.First + notice.Count)
+    ReadShown();
   Changed();
 }
 
@@ -240,9 +240,12 @@ void TDiskEditor::Find(bool again) {
   uint32_t sector = 0, offset = 0;
   bool readError = false;
   const uint32_t from = static_cast<uint32_t>(View->CursorByte) + (again ? 1 : 0);
-  if (!SearchSectors(Disk->Info, Sector, from, LastFind.Bytes, LastFind.IgnoreCase, sector, offset, &readError)) {
-    if (readError) MsgBox("Error reading the disk", mfErrorOK);
-    else MsgBox("Search string not found", mfInformation | mfOKButton);
+  if (!SearchSectors(Disk->Info, Sector, from, LastFind.Bytes, LastFind.IgnoreCase, sector, offset,
+                     &readError)) {
+    if (readError)
+      MsgBox("Error reading the disk", mfErrorOK);
+    else
+      MsgBox("Search string not found", mfInformation | mfOKButton);
     return;
   }
   if (sector != Sector && !GotoSector(sector)) return;
@@ -325,7 +328,8 @@ void TDiskEditor::HandleEvent(TEvent& event) {
         case cmDiskGotoRoot: GotoSector(info.RootSector()); break;
         case cmDiskGotoData: GotoSector(info.FirstDataSector); break;
         case cmDiskGotoCluster: {
-          uint32_t c = SectorArea(info, Sector) == DiskArea::Data ? SectorToCluster(Sector, info) : 2;
+          uint32_t c =
+              SectorArea(info, Sector) == DiskArea::Data ? SectorToCluster(Sector, info) : 2;
           if (AskNumber("Goto Cluster", "~C~luster", c, 2, info.LastCluster(), hcDiskGotoCluster))
             GotoSector(ClusterToSector(info, c));
           break;
@@ -338,7 +342,8 @@ void TDiskEditor::HandleEvent(TEvent& event) {
         case cmDiskInfo: ShowDiskInfo(info); break;
         case cmDiskMap: {
           std::vector<uint8_t> marks = Marks;
-          if (SectorArea(info, Sector) == DiskArea::Data) marks[SectorToCluster(Sector, info)] = msCurrent;
+          if (SectorArea(info, Sector) == DiskArea::Data)
+            marks[SectorToCluster(Sector, info)] = msCurrent;
           int64_t chosen = BrowseDiskMap(*Disk, marks, Sector);
           if (chosen >= 0) GotoSector(static_cast<uint32_t>(chosen));
           break;
@@ -368,39 +373,48 @@ void TDiskEditor::HandleEvent(TEvent& event) {
         auto* letter = static_cast<const char*>(event.message.infoPtr);
         if (letter && UpCaseChar(*letter) == info.Letter()) ClearEvent(event);
       } else if (command == cmDiskSectorsWritten) {
-        if (auto* notice = static_cast<const DiskWriteNotice*>(event.message.infoPtr)) Notice(*notice);
+        if (auto* notice = static_cast<const DiskWriteNotice*>(event.message.infoPtr))
+          Notice(*notice);
       }
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
 TMenuItem* DiskEditMenu() {
   auto allowed = [](uint16_t command) { return CommandAllowed(command); };
-  TMenuItem* views =
-      NewItem("~T~ext/Hex View", "F4", kbF4, allowed(cmDiskTextMode), hcDiskEditMenu,
-      NewLine(
-      NewItem("Disk ~I~nformation", "", 0, allowed(cmDiskInfo), hcDiskInfo,
-      NewItem("Disk ~M~ap", "F3", kbF3, allowed(cmDiskMap), hcDiskMap,
-      NewItem("Sector ~O~wner", "F5", kbF5, allowed(cmDiskOwner), hcDiskOwner,
-      NewItem("File Ma~p~", "F6", kbF6, allowed(cmDiskFileMap), hcFileMap,
-      NewItem("Map ~N~amed File...", "", 0, allowed(cmDiskFileMapPath), hcFileMap)))))));
-  TMenuItem* gotoMenu = PruneMenu(NewSubMenu("~G~oto", hcDiskGoto, NewMenu(
-      NewItem("~B~oot Record", "Ctrl+PgUp", 0, allowed(cmDiskGotoBoot), hcDiskGotoBoot,
-      NewItem("~F~AT Area", "", 0, allowed(cmDiskGotoFat), hcDiskGotoFat,
-      NewItem("~R~oot Directory", "", 0, allowed(cmDiskGotoRoot), hcDiskGotoRoot,
-      NewItem("~D~ata Area", "", 0, allowed(cmDiskGotoData), hcDiskGotoData,
-      NewItem("~C~luster...", "F9", kbF9, allowed(cmDiskGotoCluster), hcDiskGotoCluster,
-      NewItem("~S~ector...", "F8", kbF8, allowed(cmDiskGotoSector), hcDiskGoto))))))), views));
-  return PruneMenu(NewSubMenu("~E~dit", hcDiskEditMenu, NewMenu(
-      NewItem("~R~eread Sector", "", 0, allowed(cmDiskReread), hcDiskReread,
-      NewItem("~S~ave Sector", "F2", kbF2, allowed(cmDiskSave), hcDiskSave,
-      NewItem("Save and ~C~lose", "", 0, allowed(cmDiskSaveClose), hcDiskSaveClose,
-      NewLine(
-      NewItem("~F~ind...", "F7", kbF7, allowed(cmDiskFind), hcDiskFind,
-      NewItem("Find ~A~gain", "Ctrl+L", kbCtrlL, allowed(cmDiskFindAgain), hcDiskFindAgain,
-      NewItem("~P~rint Sector", "", 0, allowed(cmDiskPrint), hcDiskPrint,
-      NewLine(gotoMenu)))))))))));
+  TMenuItem* views = NewItem(
+      "~T~ext/Hex View", "F4", kbF4, allowed(cmDiskTextMode), hcDiskEditMenu,
+      NewLine(NewItem(
+          "Disk ~I~nformation", "", 0, allowed(cmDiskInfo), hcDiskInfo,
+          NewItem("Disk ~M~ap", "F3", kbF3, allowed(cmDiskMap), hcDiskMap,
+                  NewItem("Sector ~O~wner", "F5", kbF5, allowed(cmDiskOwner), hcDiskOwner,
+                          NewItem("File Ma~p~", "F6", kbF6, allowed(cmDiskFileMap), hcFileMap,
+                                  NewItem("Map ~N~amed File...", "", 0, allowed(cmDiskFileMapPath),
+                                          hcFileMap)))))));
+  TMenuItem* gotoMenu = PruneMenu(NewSubMenu(
+      "~G~oto", hcDiskGoto,
+      NewMenu(NewItem(
+          "~B~oot Record", "Ctrl+PgUp", 0, allowed(cmDiskGotoBoot), hcDiskGotoBoot,
+          NewItem("~F~AT Area", "", 0, allowed(cmDiskGotoFat), hcDiskGotoFat,
+                  NewItem("~R~oot Directory", "", 0, allowed(cmDiskGotoRoot), hcDiskGotoRoot,
+                          NewItem("~D~ata Area", "", 0, allowed(cmDiskGotoData), hcDiskGotoData,
+                                  NewItem("~C~luster...", "F9", kbF9, allowed(cmDiskGotoCluster),
+                                          hcDiskGotoCluster,
+                                          NewItem("~S~ector...", "F8", kbF8,
+                                                  allowed(cmDiskGotoSector), hcDiskGoto))))))),
+      views));
+  return PruneMenu(NewSubMenu(
+      "~E~dit", hcDiskEditMenu,
+      NewMenu(NewItem(
+          "~R~eread Sector", "", 0, allowed(cmDiskReread), hcDiskReread,
+          NewItem(
+              "~S~ave Sector", "F2", kbF2, allowed(cmDiskSave), hcDiskSave,
+              NewItem("Save and ~C~lose", "", 0, allowed(cmDiskSaveClose), hcDiskSaveClose,
+                      NewLine(NewItem("~F~ind...", "F7", kbF7, allowed(cmDiskFind), hcDiskFind,
+                                      NewItem("Find ~A~gain", "Ctrl+L", kbCtrlL,
+                                              allowed(cmDiskFindAgain), hcDiskFindAgain,
+                                              NewItem("~P~rint Sector", "", 0, allowed(cmDiskPrint),
+                                                      hcDiskPrint, NewLine(gotoMenu)))))))))));
 }

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "services/ui/broadcasts.h"
 #include "disk/disk.h"
 #include "disk/ui/diskdialogs.h"
 #include "disk/ui/diskviews.h"
 #include "platform/views/controls.h"
 #include "platform/views/menu.h"
+#include "services/ui/broadcasts.h"
 
 // What cmDiskSectorsWritten carries: sectors of a drive were written.
 struct DiskWriteNotice {
   char Letter = 0;
   uint32_t First = 0, Count = 0;
-  bool BootSector = false;   // the geometry may have changed
+  bool BootSector = false;     // the geometry may have changed
   const void* From = nullptr;  // the editor that wrote them
 };
 

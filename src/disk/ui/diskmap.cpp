@@ -23,7 +23,8 @@ TDiskMap::TDiskMap(int column, int row, const TDiskInfo& disk, std::span<const u
   const uint32_t fds = disk.FirstDataSector;
   CellState[0] = msBoot;
   uint32_t step = tc / (Cells - 1) + 1;
-  if ((fds - 1 + step - 1) / step > MaxSystemCells) step = (fds - 1 + MaxSystemCells - 1) / MaxSystemCells;
+  if ((fds - 1 + step - 1) / step > MaxSystemCells)
+    step = (fds - 1 + MaxSystemCells - 1) / MaxSystemCells;
   SystemStep = step;
   uint32_t cell = 1;
   for (uint32_t s = 1; s < fds; s += step, ++cell) {
@@ -45,7 +46,9 @@ TDiskMap::TDiskMap(int column, int row, const TDiskInfo& disk, std::span<const u
   LastCell = static_cast<uint16_t>(FirstDataCell + (tc - 1) / ClustersPerCell);
 }
 
-TPalette TDiskMap::GetPalette() const { return TPalette("\x01\x13\x13\x13\x1D\x1D\x13\x13\x13\x00", 10); }
+TPalette TDiskMap::GetPalette() const {
+  return TPalette("\x01\x13\x13\x13\x1D\x1D\x13\x13\x13\x00", 10);
+}
 
 void TDiskMap::Draw() {
   TDrawBuffer b;
@@ -71,7 +74,8 @@ void TDiskMap::MarkCluster(uint32_t cluster, uint8_t state) {
   CellState[cell] = state;
   const int x = static_cast<int>(cell) / Rows, y = static_cast<int>(cell) % Rows;
   uint8_t attr = GetColor(static_cast<uint8_t>(state + 1));
-  if (static_cast<int>(cell) == Cursor) attr = static_cast<uint8_t>((attr << 4 & 0x70) | (attr >> 4 & 0x0F));
+  if (static_cast<int>(cell) == Cursor)
+    attr = static_cast<uint8_t>((attr << 4 & 0x70) | (attr >> 4 & 0x0F));
   TDrawBuffer b;
   b.MoveChar(0, StateChars[state], attr, 1);
   WriteLine(x, y, 1, 1, b);

@@ -3,10 +3,6 @@
 #include <ctime>
 #include <filesystem>
 
-#include "services/ui/msgbox.h"
-#include "services/config.h"
-#include "services/permission.h"
-#include "services/strings.h"
 #include "disk/format.h"
 #include "disk/ui/diskeditor.h"
 #include "platform/dos/disk.h"
@@ -14,13 +10,18 @@
 #include "platform/dos/errors.h"
 #include "platform/views/controls.h"
 #include "platform/views/program.h"
+#include "services/config.h"
+#include "services/permission.h"
+#include "services/strings.h"
 #include "services/ui/dispatch.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
 void OpenDiskEditor(const std::string& path) {
   if (!Application) return;
-  const char letter = path.size() >= 2 && path[1] == ':' ? UpCaseChar(path[0]) : dos::CurrentDrive();
+  const char letter =
+      path.size() >= 2 && path[1] == ':' ? UpCaseChar(path[0]) : dos::CurrentDrive();
   auto disk = std::make_unique<TDisk>(letter);
   if (!disk->IsOpen()) {
     MsgBox("%s", {disk->OpenError()}, mfErrorOK);
@@ -39,7 +40,8 @@ uint16_t FormatOfDrive(char letter) {
   if (d && d->Kind == dos::DriveKind::Image) {
     auto size = std::filesystem::file_size(d->Host, ec);
     for (std::size_t i = 0; !ec && i < formats.size(); ++i)
-      if (size == std::uintmax_t{formats[i].Geometry.TotalSectors} * formats[i].Geometry.BytesPerSector)
+      if (size ==
+          std::uintmax_t{formats[i].Geometry.TotalSectors} * formats[i].Geometry.BytesPerSector)
         return static_cast<uint16_t>(i);
   }
   return 3;
@@ -50,7 +52,8 @@ std::string FormatRefusal(char letter) {
   const std::string drive = std::string("Drive ") + letter + ":";
   const dos::Drive* d = dos::FindDrive(letter);
   if (!d) return drive + " is not in the drive table";
-  if (d->Kind == dos::DriveKind::Folder) return drive + " is a folder: only disk image drives can be formatted";
+  if (d->Kind == dos::DriveKind::Folder)
+    return drive + " is a folder: only disk image drives can be formatted";
   switch (dos::SectorWriteCheck(letter)) {
     case dos::deOk: break;
     case dos::deAccessDenied: return drive + " is a mounted device: it cannot be formatted";
@@ -65,7 +68,8 @@ std::string FormatRefusal(char letter) {
 // The capacity follows the drive chosen: the format its image has.
 class TFormatDialog : public TDialog {
  public:
-  TFormatDialog(int height, std::string letters) : TDialog(TRect(0, 0, 44, height), "Format Disks"), letters_(std::move(letters)) {}
+  TFormatDialog(int height, std::string letters)
+      : TDialog(TRect(0, 0, 44, height), "Format Disks"), letters_(std::move(letters)) {}
   void HandleEvent(TEvent& event) override {
     TDialog::HandleEvent(event);
     if (Drive && Size && Drive->Value != shown_ && Drive->Value < letters_.size()) {
@@ -104,9 +108,11 @@ void FormatDisks(const std::string& floppyList) {
   const int rows = std::max(static_cast<int>(letters.size()), static_cast<int>(sizes.size()));
   auto* d = new TFormatDialog(rows + 11, letters);
   d->HelpCtx = hcFormatDisks;
-  auto* drive = d->Drive = new TRadioButtons(TRect(3, 3, 14, 3 + static_cast<int>(drives.size())), drives);
+  auto* drive = d->Drive =
+      new TRadioButtons(TRect(3, 3, 14, 3 + static_cast<int>(drives.size())), drives);
   AddUnderLabel(*d, drive, 14, "~D~rive");
-  auto* size = d->Size = new TRadioButtons(TRect(17, 3, 33, 3 + static_cast<int>(sizes.size())), sizes);
+  auto* size = d->Size =
+      new TRadioButtons(TRect(17, 3, 33, 3 + static_cast<int>(sizes.size())), sizes);
   size->Value = FormatOfDrive(letters[0]);
   AddUnderLabel(*d, size, 33, "~C~apacity");
   TInputLine* label = AddInputUnderLabel(*d, rows + 4, 17, 20, "Volume ~l~abel", "", 11);
@@ -149,8 +155,8 @@ void FormatDisks(const std::string& floppyList) {
 
 bool DiskEditorsAgreeToEnd(uint16_t command) {
   // Leaving the program asks every window through Valid(cmQuit) itself.
-  const bool logOff =
-      (command == cmExitLogoff || command == cmGotoDirExit) && !(ConfigRecord.Rights(1) & rightExitToDos);
+  const bool logOff = (command == cmExitLogoff || command == cmGotoDirExit) &&
+                      !(ConfigRecord.Rights(1) & rightExitToDos);
   if (!logOff) return true;
   for (TWindow* w : WindowCensus())
     if (dynamic_cast<TDiskEditor*>(w) && !w->Valid(cmQuit)) return false;

@@ -15,16 +15,16 @@
 
 // Cell states and what they show (code page 437).
 enum : uint8_t {
-  msUnused = 0,    // blank
-  msBoot = 1,      // "B": the boot record and the reserved sectors
-  msFat = 2,       // "F"
-  msRoot = 3,      // "D"
-  msUsed = 4,      // 08h: a cluster in use (in the file map: of the file)
-  msFree = 5,      // B0h
-  msRead = 6,      // "r": the disk editor showed a sector of it
-  msWritten = 7,   // "w": the disk editor wrote a sector of it
-  msCurrent = 8,   // 0Ah: the disk editor's sector is there
-  msBad = 9,       // "x"
+  msUnused = 0,   // blank
+  msBoot = 1,     // "B": the boot record and the reserved sectors
+  msFat = 2,      // "F"
+  msRoot = 3,     // "D"
+  msUsed = 4,     // 08h: a cluster in use (in the file map: of the file)
+  msFree = 5,     // B0h
+  msRead = 6,     // "r": the disk editor showed a sector of it
+  msWritten = 7,  // "w": the disk editor wrote a sector of it
+  msCurrent = 8,  // 0Ah: the disk editor's sector is there
+  msBad = 9,      // "x"
 };
 
 // 60 x 16 cells, one per group of clusters, laid out by columns (cell i in

@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <memory>
 
-#include "services/ui/broadcasts.h"
-#include "services/ui/msgbox.h"
-#include "services/strings.h"
 #include "disk/filemap.h"
 #include "disk/ui/diskdialogs.h"
 #include "disk/ui/diskviews.h"
 #include "platform/views/controls.h"
 #include "platform/views/format.h"
 #include "platform/views/program.h"
+#include "services/strings.h"
+#include "services/ui/broadcasts.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
@@ -27,15 +27,18 @@ std::string Figure(const char* label, long value, int columns) {
 class TMapLegend : public TView {
  public:
   explicit TMapLegend(const TRect& bounds) : TView(bounds) {}
-  TPalette GetPalette() const override { return TPalette("\x01\x13\x13\x13\x1D\x1D\x13\x13\x13\x00\x06", 11); }
+  TPalette GetPalette() const override {
+    return TPalette("\x01\x13\x13\x13\x1D\x1D\x13\x13\x13\x00\x06", 11);
+  }
   void Draw() override {
     static const struct {
       uint8_t State;
       uint8_t Char;
       const char* Text;
-    } items[] = {{msBoot, 'B', "Boot"},     {msFat, 'F', "FAT"},         {msRoot, 'D', "Directory"},
-                 {msUsed, 0x08, "In use"},  {msFree, 0xB0, "Free"},      {msBad, 'x', "Bad"},
-                 {msRead, 'r', "Read"},     {msWritten, 'w', "Written"}, {msCurrent, 0x0A, "Current"}};
+    } items[] = {
+        {msBoot, 'B', "Boot"},    {msFat, 'F', "FAT"},         {msRoot, 'D', "Directory"},
+        {msUsed, 0x08, "In use"}, {msFree, 0xB0, "Free"},      {msBad, 'x', "Bad"},
+        {msRead, 'r', "Read"},    {msWritten, 'w', "Written"}, {msCurrent, 0x0A, "Current"}};
     TDrawBuffer b;
     for (int y = 0; y < Size.y; ++y) {
       b.MoveChar(0, ' ', GetColor(uint8_t{11}), Size.x);
@@ -80,7 +83,8 @@ class TDiskMapDialog : public TDialog {
   }
   void Describe() {
     const int cell = std::max(0, Map->Cursor);
-    std::string text = "Cell " + std::to_string(cell) + "\rSector " + std::to_string(Map->CellSector(cell));
+    std::string text =
+        "Cell " + std::to_string(cell) + "\rSector " + std::to_string(Map->CellSector(cell));
     uint32_t first = 0, last = 0;
     if (Map->CellClusters(cell, first, last))
       text += std::string(last > first ? "\rClusters\r" : "\rCluster\r") + std::to_string(first) +
@@ -97,7 +101,9 @@ class TDiskMapDialog : public TDialog {
 bool FindQuietly(TDisk& disk, const std::string& path, DirEntry& entry) {
   bool readError = false;
   auto saved = std::move(disk.OnError);
-  disk.OnError = [&](const std::string& m) { readError = readError || m == MsgErrorReadingDirectory; };
+  disk.OnError = [&](const std::string& m) {
+    readError = readError || m == MsgErrorReadingDirectory;
+  };
   bool found = FindFileEntry(disk, path, entry);
   disk.OnError = std::move(saved);
   if (readError) MsgBox("Error reading directory", mfErrorOK);
@@ -133,10 +139,12 @@ void ShowFileMapOf(TDisk& disk, const std::string& path) {
   d->Insert(new TStaticText(TRect(64, 3, 77, 4), "CLUSTER DATA"));
   d->Insert(new TStaticText(TRect(64, 4, 77, 5), std::string(12, '\xC4')));
   d->Insert(new TStaticText(TRect(64, 5, 77, 6), Figure("First: ", map.First, 5)));
-  d->Insert(new TStaticText(TRect(64, 6, 77, 7), Figure("Total: ", static_cast<long>(map.Count), 5)));
+  d->Insert(
+      new TStaticText(TRect(64, 6, 77, 7), Figure("Total: ", static_cast<long>(map.Count), 5)));
   d->Insert(new TStaticText(TRect(64, 9, 78, 10), "FRAGMENTATION"));
   d->Insert(new TStaticText(TRect(64, 10, 78, 11), std::string(13, '\xC4')));
-  d->Insert(new TStaticText(TRect(64, 11, 77, 12), Figure("Total: ", static_cast<long>(map.Fragments), 6)));
+  d->Insert(new TStaticText(TRect(64, 11, 77, 12),
+                            Figure("Total: ", static_cast<long>(map.Fragments), 6)));
   if (map.Damaged) d->Insert(new TStaticText(TRect(64, 13, 78, 16), "Damaged chain: " + map.Fault));
   d->Insert(new TButton(TRect(65, 17, 75, 19), "OK", cmOK, bfDefault));
   d->SelectNext(false);

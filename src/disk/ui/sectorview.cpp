@@ -4,10 +4,10 @@
 // moves the terminal's cursor into the pane that typing goes to.
 #include <algorithm>
 
-#include "services/strings.h"
 #include "disk/ui/diskviews.h"
 #include "platform/bios/beep.h"
 #include "platform/views/program.h"
+#include "services/strings.h"
 
 using namespace tv;
 
@@ -31,13 +31,17 @@ class THexColumn : public TView {
 void THexColumn::Draw() {
   const int perRow = view_.BytesPerRow();
   const int size = static_cast<int>(view_.Bytes.size());
-  const uint8_t normal = GetColor(uint8_t{1}), cursor = GetColor(uint8_t{2}), changed = GetColor(uint8_t{3});
+  const uint8_t normal = GetColor(uint8_t{1}), cursor = GetColor(uint8_t{2}),
+                changed = GetColor(uint8_t{3});
   TDrawBuffer b;
   for (int y = 0; y < Size.y; ++y) {
     b.MoveChar(0, ' ', normal, Size.x);
     const int first = (view_.TopRow + y) * perRow;
     if (first < size) {
-      b.MoveStr(0, HexByte(static_cast<uint8_t>(first >> 8)).substr(1) + HexByte(static_cast<uint8_t>(first)), normal);
+      b.MoveStr(0,
+                HexByte(static_cast<uint8_t>(first >> 8)).substr(1) +
+                    HexByte(static_cast<uint8_t>(first)),
+                normal);
       for (int k = 0; !view_.TextMode && k < perRow && first + k < size; ++k) {
         const int i = first + k;
         uint8_t attr = view_.Bytes[i] != view_.Original[i] ? changed : normal;
@@ -130,7 +134,8 @@ void TSectorView::Update() {
   chars_->Locate(TRect(std::min(hexWidth, Size.x), 0, std::min(hexWidth + perRow, Size.x), Size.y));
   chars_->Data = Bytes.data();
   chars_->Base = static_cast<uint16_t>(TopRow * perRow);
-  chars_->Count = static_cast<uint16_t>(std::max(0, static_cast<int>(Bytes.size()) - TopRow * perRow));
+  chars_->Count =
+      static_cast<uint16_t>(std::max(0, static_cast<int>(Bytes.size()) - TopRow * perRow));
   chars_->HighlightStart = static_cast<int16_t>(CursorByte);
   chars_->HighlightLength = static_cast<uint16_t>(Highlight);
   const int y = row - TopRow, k = CursorByte % perRow;

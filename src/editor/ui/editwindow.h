@@ -7,9 +7,9 @@
 
 #include "editor/editor.h"
 #include "editor/lineends.h"
-#include "services/ui/menuwindow.h"
 #include "platform/views/menu.h"
 #include "services/helpcontexts.h"
+#include "services/ui/menuwindow.h"
 
 // The largest file the window opens (its text, with CR LF for LF lines, may
 // be up to twice as long).

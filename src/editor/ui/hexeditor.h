@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "services/ui/menuwindow.h"
 #include "platform/views/menu.h"
 #include "platform/views/view.h"
 #include "services/commands.h"
 #include "services/helpcontexts.h"
+#include "services/ui/menuwindow.h"
 
 constexpr uint32_t MaxHexFile = 16u << 20;
 

@@ -163,13 +163,16 @@ namespace {
 // on a narrow window.
 class TViewerKeys : public TView {
  public:
-  explicit TViewerKeys(const TRect& bounds) : TView(bounds) { GrowMode = gfGrowLoY | gfGrowHiY | gfGrowHiX; }
+  explicit TViewerKeys(const TRect& bounds) : TView(bounds) {
+    GrowMode = gfGrowLoY | gfGrowHiY | gfGrowHiX;
+  }
   TPalette GetPalette() const override { return TPalette("\x02\x03", 2); }
   void Draw() override {
     const bool dragging = Owner && Owner->GetState(sfDragging);
     const int width = std::min(Size.x, TDrawBuffer::MaxWidth);
     std::string row(static_cast<std::size_t>(std::max(0, width)), dragging ? '\xC4' : '\xCD');
-    row.replace(0, std::min(row.size(), std::size(Keys) - 1), Keys, std::min(row.size(), std::size(Keys) - 1));
+    row.replace(0, std::min(row.size(), std::size(Keys) - 1), Keys,
+                std::min(row.size(), std::size(Keys) - 1));
     TDrawBuffer b;
     b.MoveStr(0, row, GetColor(static_cast<uint8_t>(dragging ? 2 : 1)));
     WriteLine(0, 0, width, 1, b);

@@ -107,8 +107,10 @@ std::string DosWindow::DirectoryLine() {
     DirPath.clear();
     AskDesktop(cmOriginDir, &DirPath);
     if (DirPath.empty()) DirPath = CutTo(StartDir, static_cast<int>(DirPathRoom));
-    if (dos::ChDir(RemoveBackslash(DirPath)) != 0) ResetDrives();
-    else if (DirPath.size() >= 2 && DirPath[1] == ':') dos::SetCurrentDrive(UpCaseChar(DirPath[0]));
+    if (dos::ChDir(RemoveBackslash(DirPath)) != 0)
+      ResetDrives();
+    else if (DirPath.size() >= 2 && DirPath[1] == ':')
+      dos::SetCurrentDrive(UpCaseChar(DirPath[0]));
     SyncDir = false;
   }
   // What DOS now calls current: after a failed change that is StartDir.
@@ -146,8 +148,8 @@ void DosWindow::HandleEvent(TEvent& event) {
     event.message.command = cmDosShellRun;
     event.message.infoPtr = nullptr;
   }
-  if (event.what == evCommand && (event.message.command == cmOK ||
-                                  event.message.command == cmDosShellRun)) {
+  if (event.what == evCommand &&
+      (event.message.command == cmOK || event.message.command == cmDosShellRun)) {
     // Handled before the dialog's own handling, which would end a modal run.
     Run(event.message.command == cmDosShellRun);
     ClearEvent(event);
@@ -171,8 +173,10 @@ void DosWindow::SetState(uint16_t state, bool enable) {
   TDialog::SetState(state, enable);
   if (state & sfActive) {
     SetArrangeCommands(enable, true);
-    if (enable) SyncDir = true;
-    else ResetDrives();
+    if (enable)
+      SyncDir = true;
+    else
+      ResetDrives();
     DrawView();
   }
 }

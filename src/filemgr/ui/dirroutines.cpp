@@ -3,14 +3,14 @@
 // kept sound (marks, order, last-child flags) by the collection's edits.
 #include <cctype>
 
-#include "services/ui/msgbox.h"
-#include "services/strings.h"
 #include "filemgr/fileops.h"
 #include "filemgr/ui/dirtree.h"
 #include "filemgr/ui/fmdialogs.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
+#include "services/strings.h"
+#include "services/ui/msgbox.h"
 
 namespace {
 

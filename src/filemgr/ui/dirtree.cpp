@@ -2,14 +2,14 @@
 
 #include <optional>
 
-#include "services/config.h"
-#include "platform/views/group.h"
-#include "services/ui/msgbox.h"
 #include "filemgr/dirwalk.h"
-#include "services/commands.h"
 #include "filemgr/ui/fmdialogs.h"
 #include "filemgr/ui/upcasekey.h"
+#include "platform/views/group.h"
+#include "services/commands.h"
+#include "services/config.h"
 #include "services/startdir.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
@@ -35,7 +35,9 @@ TDirTree::TDirTree(const TRect& bounds, TScrollBar* vScrollBar, uint16_t flags)
 std::string TDirTree::GetText(int item, int maxLen) {
   if (item < 0 || item >= Dirs.Count()) return {};
   std::string line = Dirs.Line(item, (Flags & dtFileManager) != 0);
-  return maxLen >= 0 && static_cast<int>(line.size()) > maxLen ? line.substr(0, static_cast<std::size_t>(maxLen)) : line;
+  return maxLen >= 0 && static_cast<int>(line.size()) > maxLen
+             ? line.substr(0, static_cast<std::size_t>(maxLen))
+             : line;
 }
 
 void TDirTree::Draw() {
@@ -160,26 +162,38 @@ void TDirTree::HandleEvent(TEvent& event) {
     void* info = event.message.infoPtr;
     auto text = static_cast<std::string*>(info);
     switch (event.message.command) {
-      case cmTreeSelectPath: if (info) SelectPath(*static_cast<const std::string*>(info)); break;
+      case cmTreeSelectPath:
+        if (info) SelectPath(*static_cast<const std::string*>(info));
+        break;
       case cmTreeFocusHome: FocusNode(Dirs.Home); break;
-      case cmTreeFocusedPath: if (text && FocusedNode() >= 0) *text = FocusedPath(); break;
-      case cmTreeOriginPath: if (text && Dirs.Origin >= 0) *text = Dirs.Path(Dirs.Origin); break;
-      case cmTreeTargetPath: if (text && Dirs.Target >= 0) *text = Dirs.Path(Dirs.Target); break;
+      case cmTreeFocusedPath:
+        if (text && FocusedNode() >= 0) *text = FocusedPath();
+        break;
+      case cmTreeOriginPath:
+        if (text && Dirs.Origin >= 0) *text = Dirs.Path(Dirs.Origin);
+        break;
+      case cmTreeTargetPath:
+        if (text && Dirs.Target >= 0) *text = Dirs.Path(Dirs.Target);
+        break;
       case cmTreeAddFloppy: AddFloppy(); break;
       case cmTreeBuild: Build(0); break;
       case cmTreeDeleteDir: DeleteDir(); break;
       case cmTreeHideDir: HideDir(); break;
       case cmTreeMakeDir: MakeDir(""); break;
-      case cmTreeSetOrigin: if (FocusedNode() >= 0) Dirs.Origin = FocusedNode(); DrawView(); break;
+      case cmTreeSetOrigin:
+        if (FocusedNode() >= 0) Dirs.Origin = FocusedNode();
+        DrawView();
+        break;
       case cmTreeRenameDir: RenameDir(); break;
       case cmTreeSwap:
         std::swap(Dirs.Origin, Dirs.Target);
         FocusNode(Dirs.Origin);
         break;
-      case cmTreeSetTarget: if (FocusedNode() >= 0) Dirs.Target = FocusedNode(); DrawView(); break;
-      default:
-        TListViewer::HandleEvent(event);
-        return;
+      case cmTreeSetTarget:
+        if (FocusedNode() >= 0) Dirs.Target = FocusedNode();
+        DrawView();
+        break;
+      default: TListViewer::HandleEvent(event); return;
     }
     ClearEvent(event);
     return;

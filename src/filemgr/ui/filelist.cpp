@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "services/config.h"
-#include "services/ui/msgbox.h"
 #include "filemgr/dirwalk.h"
 #include "filemgr/ui/upcasekey.h"
-#include "services/commands.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
+#include "services/commands.h"
+#include "services/config.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
@@ -22,7 +22,9 @@ std::string Normal(const std::string& dir) {
 
 }  // namespace
 
-ListLook ConfiguredLook() { return ListLook{ConfigRecord.DateOrder() != 0, ConfigRecord.ClockMode() != 0}; }
+ListLook ConfiguredLook() {
+  return ListLook{ConfigRecord.DateOrder() != 0, ConfigRecord.ClockMode() != 0};
+}
 
 TFileList::TFileList(const TRect& bounds, TScrollBar* vScrollBar, uint16_t flags)
     : TListViewer(bounds, 1, nullptr, vScrollBar), Flags(flags) {
@@ -32,7 +34,9 @@ TFileList::TFileList(const TRect& bounds, TScrollBar* vScrollBar, uint16_t flags
 std::string TFileList::GetText(int item, int maxLen) {
   if (item < 0 || item >= Files.Count()) return {};
   std::string line = EntryLine(Files.At(item), (Flags & flCompact) != 0, ConfiguredLook());
-  return maxLen >= 0 && static_cast<int>(line.size()) > maxLen ? line.substr(0, static_cast<std::size_t>(maxLen)) : line;
+  return maxLen >= 0 && static_cast<int>(line.size()) > maxLen
+             ? line.substr(0, static_cast<std::size_t>(maxLen))
+             : line;
 }
 
 void TFileList::Draw() {
@@ -43,8 +47,10 @@ void TFileList::Draw() {
   TListViewer::Draw();
   if (Files.Count() == 0 && Size.y > 1) {
     bool selected = GetState(sfSelected);
-    if (Flags & flCompact) WriteStr(4, 1, " <no files> ", selected ? 3 : 1);
-    else WriteStr(8, 1, " <no matching files found> ", selected ? 3 : 1);
+    if (Flags & flCompact)
+      WriteStr(4, 1, " <no files> ", selected ? 3 : 1);
+    else
+      WriteStr(8, 1, " <no matching files found> ", selected ? 3 : 1);
   }
 }
 
@@ -150,8 +156,10 @@ void TFileList::DragTag(TEvent& event) {
     if (e.what != evMouseAuto) continue;
     TPoint p = MakeLocal(where);
     int toward = p.y < 0 ? Focused - 1 : p.y >= Size.y ? Focused + 1 : ItemAt(where);
-    if (toward > Focused && Focused < Range - 1) FocusItem(Focused + 1);
-    else if (toward < Focused && Focused > 0) FocusItem(Focused - 1);
+    if (toward > Focused && Focused < Range - 1)
+      FocusItem(Focused + 1);
+    else if (toward < Focused && Focused > 0)
+      FocusItem(Focused - 1);
     uint8_t state = Files.At(Focused).Tag;
     if (untag ? state == tsTagged : state != tsTagged) {
       Tag(Focused, AfterSingleTag(state));
@@ -189,34 +197,54 @@ void TFileList::HandleEvent(TEvent& event) {
     if (to >= 0 && to < Range) FocusItem(to);
   };
   switch (event.message.command) {
-    case cmListLoad: if (info) Load(*static_cast<const std::string*>(info)); break;
-    case cmListSingleTag: if (any) Tag(Focused, AfterSingleTag(FocusedEntry().Tag)); break;
+    case cmListLoad:
+      if (info) Load(*static_cast<const std::string*>(info));
+      break;
+    case cmListSingleTag:
+      if (any) Tag(Focused, AfterSingleTag(FocusedEntry().Tag));
+      break;
     case cmListTagAll: Files.TagAll(); break;
     case cmListUntagAll: Files.UntagAll(); break;
     case cmListPriorTags: Files.PriorTags(); break;
-    case cmListTagUp: case cmListTagDown:
+    case cmListTagUp:
+    case cmListTagDown:
       if (any) {
         Tag(Focused, tsTagged);
         move(event.message.command == cmListTagUp ? -1 : 1);
       }
       break;
-    case cmListUntagUp: case cmListUntagDown:
+    case cmListUntagUp:
+    case cmListUntagDown:
       if (any) {
         Tag(Focused, AfterUntag(FocusedEntry().Tag));
         move(event.message.command == cmListUntagUp ? -1 : 1);
       }
       break;
-    case cmListMarkDone: if (any) Tag(Focused, tsPrior); break;
-    case cmListTotalSize: if (info) *static_cast<int64_t*>(info) = Files.TotalSize(); break;
-    case cmListTaggedCount: if (info) *static_cast<int32_t*>(info) = Files.TaggedCount(); break;
-    case cmListTaggedSize: if (info) *static_cast<int64_t*>(info) = Files.TaggedSize(); break;
-    case cmListGetSort: if (info) *static_cast<uint16_t*>(info) = SortMode; break;
+    case cmListMarkDone:
+      if (any) Tag(Focused, tsPrior);
+      break;
+    case cmListTotalSize:
+      if (info) *static_cast<int64_t*>(info) = Files.TotalSize();
+      break;
+    case cmListTaggedCount:
+      if (info) *static_cast<int32_t*>(info) = Files.TaggedCount();
+      break;
+    case cmListTaggedSize:
+      if (info) *static_cast<int64_t*>(info) = Files.TaggedSize();
+      break;
+    case cmListGetSort:
+      if (info) *static_cast<uint16_t*>(info) = SortMode;
+      break;
     case cmListSetSort:
       if (info && *static_cast<const uint16_t*>(info) < SortModeCount)
         SortMode = Files.SortMode = *static_cast<const uint16_t*>(info);
       break;
-    case cmListGetFilter: if (info) *static_cast<std::string*>(info) = Filter; break;
-    case cmListSetFilter: if (info) Filter = static_cast<const std::string*>(info)->substr(0, 12); break;
+    case cmListGetFilter:
+      if (info) *static_cast<std::string*>(info) = Filter;
+      break;
+    case cmListSetFilter:
+      if (info) Filter = static_cast<const std::string*>(info)->substr(0, 12);
+      break;
     case cmListFocusedEntry:
       if (info) *static_cast<const TFileEntry**>(info) = any ? &FocusedEntry() : nullptr;
       break;
@@ -245,15 +273,12 @@ void TFileList::HandleEvent(TEvent& event) {
         int at = -1;
         try {
           at = Files.Insert(*static_cast<const TFileEntry*>(info));
-        } catch (const std::bad_alloc&) {
-        }
+        } catch (const std::bad_alloc&) {}
         Changed();
         if (at >= 0) FocusItem(at);
       }
       break;
-    default:
-      TListViewer::HandleEvent(event);
-      return;
+    default: TListViewer::HandleEvent(event); return;
   }
   ClearEvent(event);
   DrawView();

@@ -2,12 +2,8 @@
 
 #include <algorithm>
 
-#include "services/config.h"
-#include "services/ui/msgbox.h"
 #include "filemgr/dirwalk.h"
 #include "filemgr/fileops.h"
-#include "services/commands.h"
-#include "services/helpcontexts.h"
 #include "filemgr/statuslines.h"
 #include "filemgr/ui/routines.h"
 #include "platform/dos/disk.h"
@@ -15,8 +11,12 @@
 #include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
-#include "services/ui/menus.h"
+#include "services/commands.h"
+#include "services/config.h"
+#include "services/helpcontexts.h"
 #include "services/startdir.h"
+#include "services/ui/menus.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
@@ -28,7 +28,8 @@ class TStatusView : public TView {
     for (int y = 0; y < Size.y; ++y) {
       TDrawBuffer b;
       b.MoveChar(0, ' ', GetColor(uint8_t{1}), Size.x);
-      if (y < 3) b.MoveStr(0, Rows[y].substr(0, static_cast<std::size_t>(Size.x)), GetColor(uint8_t{1}));
+      if (y < 3)
+        b.MoveStr(0, Rows[y].substr(0, static_cast<std::size_t>(Size.x)), GetColor(uint8_t{1}));
       WriteLine(0, y, Size.x, 1, b);
     }
   }
@@ -66,7 +67,9 @@ ListViewImage ViewImage(const TListViewer& v) {
 
 }  // namespace
 
-TFileManager::TFileManager() : TSystemWindow(TRect(0, 0, WindowWidth, WindowHeight), "File Manager", wnNoNumber, cmFileManagerPresent) {
+TFileManager::TFileManager()
+    : TSystemWindow(TRect(0, 0, WindowWidth, WindowHeight), "File Manager", wnNoNumber,
+                    cmFileManagerPresent) {
   Options |= ofCentered;
   Build();
   Tree->Build(0);
@@ -86,7 +89,8 @@ TFileManager::TFileManager(const FileManagerImage& image)
   Tree->FollowDrives();
   const int at = focused.empty() ? -1 : Tree->Dirs.IndexOf(focused);
   Tree->FocusNode(at >= 0 ? at : Tree->Dirs.Origin);
-  for (auto [list, stored] : {std::pair{OriginList, &image.Origin}, std::pair{TargetList, &image.Target}}) {
+  for (auto [list, stored] :
+       {std::pair{OriginList, &image.Origin}, std::pair{TargetList, &image.Target}}) {
     list->Flags = stored->Flags | flFileManager;
     list->SortMode = stored->SortMode;
     list->Filter = stored->Filter;
@@ -94,10 +98,14 @@ TFileManager::TFileManager(const FileManagerImage& image)
   Layout = !image.Target.View.Visible ? (image.Origin.View.Columns == 2 ? 2 : 1) : 0;
   ApplyLayout();
   FullRefresh();
-  if (image.Origin.View.Focused < OriginList->Range) OriginList->FocusItem(image.Origin.View.Focused);
-  if (image.Selected == 1) OriginList->Select();
-  else if (image.Selected == 2 && Layout == 0) TargetList->Select();
-  else Tree->Select();
+  if (image.Origin.View.Focused < OriginList->Range)
+    OriginList->FocusItem(image.Origin.View.Focused);
+  if (image.Selected == 1)
+    OriginList->Select();
+  else if (image.Selected == 2 && Layout == 0)
+    TargetList->Select();
+  else
+    Tree->Select();
 }
 
 TFileManager::~TFileManager() {
@@ -162,8 +170,10 @@ void TFileManager::ApplyLayout() {
     targetBar_->Locate(TRect(75, 9, 76, bottom));
   }
   for (TView* v : {static_cast<TView*>(TargetList), static_cast<TView*>(targetBar_), separator_}) {
-    if (targetShown) v->Show();
-    else v->Hide();
+    if (targetShown)
+      v->Show();
+    else
+      v->Hide();
   }
   if (!targetShown && Current == TargetList) OriginList->Select();
   DrawView();
@@ -232,8 +242,10 @@ void TFileManager::PaneSelected() {
 void TFileManager::SetState(uint16_t state, bool enable) {
   TSystemWindow::SetState(state, enable);
   if (state & sfActive) {
-    if (enable) InstallMenu();
-    else if (MenuBarPresent()) SetEditMenu(nullptr);
+    if (enable)
+      InstallMenu();
+    else if (MenuBarPresent())
+      SetEditMenu(nullptr);
   }
 }
 
@@ -282,7 +294,9 @@ bool TFileManager::HandleKey(TEvent& event) {
   return false;
 }
 
-void TFileManager::TreeCommand(uint16_t treeCommand) { Message(Tree, evCommand, treeCommand, nullptr); }
+void TFileManager::TreeCommand(uint16_t treeCommand) {
+  Message(Tree, evCommand, treeCommand, nullptr);
+}
 
 void TFileManager::TreeChanged() {
   // The stored tree follows, so that the next start and the directory
@@ -304,12 +318,21 @@ bool TFileManager::HandleCommand(uint16_t command, void* info) {
   (void)info;
   const bool origin = OriginSelected();
   switch (command) {
-    case cmFmBlockAttributes: case cmFmBlockCopy: case cmFmBlockDelete: case cmFmBlockMove:
-    case cmFmBlockNewer: case cmFmBlockRename: case cmFmBlockZeroOut:
-      BlockLoop(command);
-      return true;
-    case cmFmSingleTag: case cmFmTagAll: case cmFmUntagAll: case cmFmPriorTags:
-    case cmFmTagUp: case cmFmTagDown: case cmFmUntagUp: case cmFmUntagDown: {
+    case cmFmBlockAttributes:
+    case cmFmBlockCopy:
+    case cmFmBlockDelete:
+    case cmFmBlockMove:
+    case cmFmBlockNewer:
+    case cmFmBlockRename:
+    case cmFmBlockZeroOut: BlockLoop(command); return true;
+    case cmFmSingleTag:
+    case cmFmTagAll:
+    case cmFmUntagAll:
+    case cmFmPriorTags:
+    case cmFmTagUp:
+    case cmFmTagDown:
+    case cmFmUntagUp:
+    case cmFmUntagDown: {
       static constexpr uint16_t listCommand[] = {cmListSingleTag, cmListTagAll,   cmListUntagAll,
                                                  cmListPriorTags, cmListTagUp,    cmListTagDown,
                                                  cmListUntagUp,   cmListUntagDown};
@@ -319,9 +342,17 @@ bool TFileManager::HandleCommand(uint16_t command, void* info) {
       }
       return true;
     }
-    case cmFmAddFloppy: TreeCommand(cmTreeAddFloppy); FullRefresh(); return true;
-    case cmBuildTree: TreeCommand(cmTreeBuild); FullRefresh(); TreeChanged(); return true;
-    case cmFmDeleteDir: case cmFmRenameDir: {
+    case cmFmAddFloppy:
+      TreeCommand(cmTreeAddFloppy);
+      FullRefresh();
+      return true;
+    case cmBuildTree:
+      TreeCommand(cmTreeBuild);
+      FullRefresh();
+      TreeChanged();
+      return true;
+    case cmFmDeleteDir:
+    case cmFmRenameDir: {
       std::string o = OriginDir(), t = TargetDir();
       TreeCommand(command == cmFmDeleteDir ? cmTreeDeleteDir : cmTreeRenameDir);
       Refresh(OriginDir() != o, TargetDir() != t, true, true);
@@ -334,12 +365,30 @@ bool TFileManager::HandleCommand(uint16_t command, void* info) {
       return true;
     case cmFmFileList: OriginList->Select(); return true;
     case cmFmGotoDir: GotoDir(); return true;
-    case cmFmHideDir: TreeCommand(cmTreeHideDir); Refresh(false, false, true, false); return true;
-    case cmFmMakeDir: TreeCommand(cmTreeMakeDir); Refresh(false, false, true, true); TreeChanged(); return true;
-    case cmFmOrigin: TreeCommand(cmTreeSetOrigin); Refresh(true, false, true, false); return true;
-    case cmFmPrintTreeOnly: case cmFmPrintTreeExpanded: case cmFmPrintTreeNames: Print(command); return true;
-    case cmFmSwapOT: TreeCommand(cmTreeSwap); FullRefresh(); return true;
-    case cmFmTarget: TreeCommand(cmTreeSetTarget); Refresh(false, true, true, true); return true;
+    case cmFmHideDir:
+      TreeCommand(cmTreeHideDir);
+      Refresh(false, false, true, false);
+      return true;
+    case cmFmMakeDir:
+      TreeCommand(cmTreeMakeDir);
+      Refresh(false, false, true, true);
+      TreeChanged();
+      return true;
+    case cmFmOrigin:
+      TreeCommand(cmTreeSetOrigin);
+      Refresh(true, false, true, false);
+      return true;
+    case cmFmPrintTreeOnly:
+    case cmFmPrintTreeExpanded:
+    case cmFmPrintTreeNames: Print(command); return true;
+    case cmFmSwapOT:
+      TreeCommand(cmTreeSwap);
+      FullRefresh();
+      return true;
+    case cmFmTarget:
+      TreeCommand(cmTreeSetTarget);
+      Refresh(false, true, true, true);
+      return true;
     case cmFmUndelete:
       if (Undelete()) TreeChanged();
       return true;
@@ -351,31 +400,53 @@ bool TFileManager::HandleCommand(uint16_t command, void* info) {
     case cmFmCompress: Compress(); return true;
     case cmFmDecompress: Decompress(false); return true;
     case cmFmSelectedDecompress: Decompress(true); return true;
-    case cmFmPrintListExpanded: case cmFmPrintListNames: Print(command); return true;
+    case cmFmPrintListExpanded:
+    case cmFmPrintListNames: Print(command); return true;
     default: break;
   }
   // The rest act only while the origin list is the selected pane.
   switch (command) {
-    case cmFmAttributes: case cmFmCopyFile: case cmFmDeleteFile: case cmFmMoveFile:
-    case cmFmNewerCopy: case cmFmRenameFile: case cmFmZeroOut:
+    case cmFmAttributes:
+    case cmFmCopyFile:
+    case cmFmDeleteFile:
+    case cmFmMoveFile:
+    case cmFmNewerCopy:
+    case cmFmRenameFile:
+    case cmFmZeroOut:
       if (origin) {
         Operation(command, false);
         Refresh(false, false, true, true);
       }
       return true;
-    case cmFileTextEditor: if (origin) EditFile(cmTextEditor); return true;
-    case cmFileHexEditor: if (origin) EditFile(cmHexEditor); return true;
+    case cmFileTextEditor:
+      if (origin) EditFile(cmTextEditor);
+      return true;
+    case cmFileHexEditor:
+      if (origin) EditFile(cmHexEditor);
+      return true;
     case cmFmNewText:
       if (origin) {
         commandPath_ = dos::DirPrefix(OriginDir());
         Message(Application, evCommand, cmTextEditor, &commandPath_);
       }
       return true;
-    case cmFmGather: if (origin) Gather(); return true;
-    case cmFmLocate: if (origin) LocateText(); return true;
-    case cmFmPrintHex: case cmFmPrintTwoColumn: case cmFmPrintPlain: if (origin) Print(command); return true;
-    case cmFmViewFile: if (origin) ViewFile(); return true;
-    case cmFmExecute: if (origin) ExecuteFile(); return true;
+    case cmFmGather:
+      if (origin) Gather();
+      return true;
+    case cmFmLocate:
+      if (origin) LocateText();
+      return true;
+    case cmFmPrintHex:
+    case cmFmPrintTwoColumn:
+    case cmFmPrintPlain:
+      if (origin) Print(command);
+      return true;
+    case cmFmViewFile:
+      if (origin) ViewFile();
+      return true;
+    case cmFmExecute:
+      if (origin) ExecuteFile();
+      return true;
     default: return false;
   }
 }
@@ -387,9 +458,7 @@ bool TFileManager::HandleBroadcast(TEvent& event) {
       if (info) *static_cast<TDirCollection**>(info) = &Tree->Dirs;
       ClearEvent(event);
       return true;
-    case cmFmRefresh:
-      FullRefresh();
-      return true;
+    case cmFmRefresh: FullRefresh(); return true;
     case cmFmFocusedFile:
       if (info && OriginList->HasFocusedEntry())
         *static_cast<std::string*>(info) = OriginList->PathOf(OriginList->FocusedEntry());
@@ -410,11 +479,8 @@ bool TFileManager::HandleBroadcast(TEvent& event) {
         Refresh(false, false, true, true);
       }
       return true;
-    case cmMenuBarRebuilt:
-      InstallMenu();
-      return true;
-    default:
-      return false;
+    case cmMenuBarRebuilt: InstallMenu(); return true;
+    default: return false;
   }
 }
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "services/ui/broadcasts.h"
 #include "filemgr/treefile.h"
 #include "filemgr/ui/dirtree.h"
 #include "filemgr/ui/filelist.h"
 #include "platform/views/menu.h"
+#include "services/ui/broadcasts.h"
 
 class TFileManager : public TSystemWindow {
  public:

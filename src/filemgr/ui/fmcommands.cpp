@@ -3,17 +3,9 @@
 // compress and decompress, the print commands.
 #include <unistd.h>
 
-#include "services/config.h"
-#include "services/runnote.h"
-#include "services/filesave.h"
-#include "services/ui/msgbox.h"
-#include "services/paths.h"
-#include "services/strings.h"
 #include "filemgr/archiveops.h"
 #include "filemgr/batchfiles.h"
 #include "filemgr/fileops.h"
-#include "services/commands.h"
-#include "services/helpcontexts.h"
 #include "filemgr/printlines.h"
 #include "filemgr/search.h"
 #include "filemgr/ui/filemanager.h"
@@ -23,8 +15,16 @@
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
-#include "services/ui/dispatch.h"
+#include "services/commands.h"
+#include "services/config.h"
+#include "services/filesave.h"
+#include "services/helpcontexts.h"
+#include "services/paths.h"
+#include "services/runnote.h"
 #include "services/startdir.h"
+#include "services/strings.h"
+#include "services/ui/dispatch.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
@@ -68,7 +68,8 @@ void TFileManager::ExecuteFile() {
   std::string path = OriginList->PathOf(e), dir = TDirTree::DirPath(OriginList->DirOf(e));
   auto host = dos::ToHost(path);
   std::string hostName = host ? host->substr(host->rfind('/') + 1) : std::string();
-  bool batchFile = e.Name.View().size() > 4 && e.Name.View().substr(e.Name.View().size() - 4) == ".BAT";
+  bool batchFile =
+      e.Name.View().size() > 4 && e.Name.View().substr(e.Name.View().size() - 4) == ".BAT";
   if (!host || (!batchFile && ::access(host->c_str(), X_OK) != 0)) {
     MsgBox("%s is not a program", {e.Name.Str()}, mfErrorOK);
     return;
@@ -92,7 +93,8 @@ void TFileManager::ViewFile() {
     MsgBox("File not found", mfErrorOK);
     return;
   }
-  if (!RunViewer(path)) MsgBox("File viewer not available in this version", mfInformation | mfOKButton);
+  if (!RunViewer(path))
+    MsgBox("File viewer not available in this version", mfInformation | mfOKButton);
 }
 
 void TFileManager::EditFile(uint16_t editorCommand) {
@@ -171,7 +173,8 @@ void TFileManager::LocateText() {
   }
   OriginList->DrawView();
   Refresh(false, false, true, false);
-  MsgBox("%d of %d files hold the text; they are tagged", {found, searched}, mfInformation | mfOKButton);
+  MsgBox("%d of %d files hold the text; they are tagged", {found, searched},
+         mfInformation | mfOKButton);
 }
 
 void TFileManager::Compress() {
@@ -181,15 +184,20 @@ void TFileManager::Compress() {
     if (!onlyTagged || e.Tag == tsTagged) files.push_back(OriginList->PathOf(e));
   if (files.empty()) return;
   std::string dirName = dos::NameOf(OriginList->Dir);
-  std::string name = (dirName.empty() || dirName.back() == ':' ? std::string("FILES") : dirName.substr(0, dirName.find('.'))) + ".ZIP";
-  if (!InputBox("Compress Files", "~A~rchive in the target directory", name, 12, hcCompress)) return;
+  std::string name =
+      (dirName.empty() || dirName.back() == ':' ? std::string("FILES")
+                                                : dirName.substr(0, dirName.find('.'))) +
+      ".ZIP";
+  if (!InputBox("Compress Files", "~A~rchive in the target directory", name, 12, hcCompress))
+    return;
   name = UpperStr(StripTrailing(StripLeading(name)));
   if (!dos::FitsDosName(name) || name.find_first_of("*?") != std::string::npos) {
     MsgBox("Invalid file name %s", {name}, mfErrorOK);
     return;
   }
   std::string archive = dos::JoinPath(TDirTree::DirPath(TargetDir()), name);
-  if (dos::IsFileOrDir(archive) && MsgBox("%s exists, OK to replace?", {archive}, 0x0303) != cmYes) return;
+  if (dos::IsFileOrDir(archive) && MsgBox("%s exists, OK to replace?", {archive}, 0x0303) != cmYes)
+    return;
   std::string why;
   if (int e = CompressFiles(files, archive, why)) {
     MsgBox("Unable to compress %s: %s", {why, dos::DosErrorReport(e)}, mfErrorOK);
@@ -232,20 +240,25 @@ void TFileManager::Print(uint16_t command) {
   std::string title;
   const bool system = ConfigRecord.Option(optSystemFiles);
   switch (command) {
-    case cmFmPrintTreeOnly: case cmFmPrintTreeExpanded: case cmFmPrintTreeNames:
+    case cmFmPrintTreeOnly:
+    case cmFmPrintTreeExpanded:
+    case cmFmPrintTreeNames:
       title = "Directory tree";
-      lines = TreePrintLines(Tree->Dirs, command != cmFmPrintTreeOnly, command == cmFmPrintTreeExpanded,
-                             ConfiguredLook(), system);
+      lines = TreePrintLines(Tree->Dirs, command != cmFmPrintTreeOnly,
+                             command == cmFmPrintTreeExpanded, ConfiguredLook(), system);
       break;
-    case cmFmPrintListExpanded: case cmFmPrintListNames:
+    case cmFmPrintListExpanded:
+    case cmFmPrintListNames:
       title = "File list";
-      lines = FileListPrintLines(OriginList->Files, OriginList->Dir, command == cmFmPrintListExpanded, ConfiguredLook());
+      lines = FileListPrintLines(OriginList->Files, OriginList->Dir,
+                                 command == cmFmPrintListExpanded, ConfiguredLook());
       break;
     default: {
       if (!OriginList->HasFocusedEntry()) return;
       std::string path = OriginList->PathOf(OriginList->FocusedEntry());
       int error = 0;
-      if (!FilePrintLines(path, command == cmFmPrintHex, command == cmFmPrintTwoColumn, lines, error)) {
+      if (!FilePrintLines(path, command == cmFmPrintHex, command == cmFmPrintTwoColumn, lines,
+                          error)) {
         MsgBox("Unable to read %s: %s", {path, dos::DosErrorReport(error)}, mfErrorOK);
         return;
       }

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "filemgr/filecollection.h"
-#include "services/helpcontexts.h"
-#include "services/ui/dialogs.h"
 #include "platform/bios/clock.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
@@ -12,13 +10,16 @@
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
 #include "platform/views/program.h"
+#include "services/helpcontexts.h"
+#include "services/ui/dialogs.h"
 
 using namespace tv;
 
 namespace {
 
 // A line of input under its label, the label as wide as the line or its text.
-TInputLine* AddLine(TDialog& d, int y, const std::string& label, int maxLen, const std::string& text) {
+TInputLine* AddLine(TDialog& d, int y, const std::string& label, int maxLen,
+                    const std::string& text) {
   int width = std::min(maxLen, 40) + 2;
   return AddInputUnderLabel(d, y, 3 + width, 3 + std::max(width, CStrLen(label) + 1), label, text,
                             maxLen);
@@ -34,7 +35,8 @@ class MemberList : public TListViewer {
   std::string GetText(int item, int maxLen) override {
     const ZipMember& m = Members[static_cast<std::size_t>(item)];
     std::string line = std::string(m.Selected ? "\xFB " : "  ") + m.Name;
-    line += std::string(line.size() < 26 ? 26 - line.size() : 1, ' ') + std::to_string(m.UncompressedSize);
+    line += std::string(line.size() < 26 ? 26 - line.size() : 1, ' ') +
+            std::to_string(m.UncompressedSize);
     return line.substr(0, static_cast<std::size_t>(maxLen));
   }
   void SelectItem(int item) override {
@@ -43,7 +45,8 @@ class MemberList : public TListViewer {
     DrawView();
   }
   void HandleEvent(TEvent& event) override {
-    if (event.what == evKeyDown && (event.keyDown.keyCode == kbIns || event.keyDown.CharCode() == '+')) {
+    if (event.what == evKeyDown &&
+        (event.keyDown.keyCode == kbIns || event.keyDown.CharCode() == '+')) {
       for (ZipMember& m : Members) m.Selected = event.keyDown.CharCode() == '+' || !m.Selected;
       DrawView();
       ClearEvent(event);
@@ -77,7 +80,9 @@ TProgressBox::TProgressBox(const std::string& title) {
   box_->Options |= ofCentered;
   text_ = new TStaticText(TRect(2, 2, 42, 3), "");
   box_->Insert(text_);
-  box_->Insert(new TStaticText(TRect(2, 4, 42, 5), "\x03" "Esc stops"));
+  box_->Insert(new TStaticText(TRect(2, 4, 42, 5),
+                               "\x03"
+                               "Esc stops"));
   DeskTop->Insert(box_);
   Screen().Update();
 }
@@ -116,8 +121,8 @@ bool AttributesDialog(uint8_t shown, bool& readOnly) {
   box->Value = (shown & dos::faReadOnly) ? 1 : 0;
   AddUnderLabel(*d, box, 20, "~A~ttribute");
   std::string others = std::string("Hidden ") + ((shown & dos::faHidden) ? "yes" : "no") +
-                       ", system " + ((shown & dos::faSysFile) ? "yes" : "no") +
-                       ", archive " + ((shown & dos::faArchive) ? "yes" : "no");
+                       ", system " + ((shown & dos::faSysFile) ? "yes" : "no") + ", archive " +
+                       ((shown & dos::faArchive) ? "yes" : "no");
   d->Insert(new TStaticText(TRect(3, 5, 42, 8), others + "\n(not kept by a host folder)"));
   AddOkCancelButtons(*d, 9);
   box->Select();
@@ -127,8 +132,8 @@ bool AttributesDialog(uint8_t shown, bool& readOnly) {
 bool SortDialog(uint16_t& mode) {
   auto* d = new TDialog(TRect(0, 0, 32, 13), "Sort Files");
   d->HelpCtx = hcSortFiles;
-  auto* radio = new TRadioButtons(TRect(3, 3, 29, 9),
-                                  {"~N~ame", "~E~xtension", "~D~ate/Time", "~I~nv Date", "~S~ize", "~R~ev Size"});
+  auto* radio = new TRadioButtons(TRect(3, 3, 29, 9), {"~N~ame", "~E~xtension", "~D~ate/Time",
+                                                       "~I~nv Date", "~S~ize", "~R~ev Size"});
   radio->Value = mode < SortModeCount ? mode : 0;
   radio->Sel = radio->Value;
   AddUnderLabel(*d, radio, 29, "~O~rder");
@@ -140,8 +145,8 @@ bool SortDialog(uint16_t& mode) {
 bool SplitDialog(int& layout) {
   auto* d = new TDialog(TRect(0, 0, 36, 10), "Window Split");
   d->HelpCtx = hcWindowSplit;
-  auto* radio = new TRadioButtons(TRect(3, 3, 33, 6), {"~U~pper/lower lists", "~S~ingle list",
-                                                        "~T~wo column list"});
+  auto* radio = new TRadioButtons(TRect(3, 3, 33, 6),
+                                  {"~U~pper/lower lists", "~S~ingle list", "~T~wo column list"});
   radio->Value = static_cast<uint16_t>(layout);
   radio->Sel = layout;
   AddUnderLabel(*d, radio, 33, "~F~ile lists");
@@ -165,7 +170,8 @@ bool LocateDialog(std::string& text, bool& hex, bool& matchCase) {
   auto* d = new TDialog(TRect(0, 0, 50, 12), "Locate Text");
   d->HelpCtx = hcLocate;
   TInputLine* line = AddLine(*d, 2, "~T~ext", 60, text);
-  auto* boxes = new TCheckBoxes(TRect(3, 5, 47, 7), {"~H~exadecimal bytes (4D 5A)", "~M~atch case"});
+  auto* boxes =
+      new TCheckBoxes(TRect(3, 5, 47, 7), {"~H~exadecimal bytes (4D 5A)", "~M~atch case"});
   boxes->Value = static_cast<uint16_t>((hex ? 1 : 0) | (matchCase ? 2 : 0));
   d->Insert(boxes);
   AddOkCancelButtons(*d, 9);
@@ -191,8 +197,8 @@ bool ChooseMembers(const std::string& archive, std::vector<ZipMember>& members) 
   return RunDialogOK(d, [&] { members = work; });
 }
 
-bool ChooseDeleted(const std::string& dir, const std::vector<DeletedFile>& files, const ListLook& look,
-                   int& chosen) {
+bool ChooseDeleted(const std::string& dir, const std::vector<DeletedFile>& files,
+                   const ListLook& look, int& chosen) {
   std::vector<std::string> lines;
   bool inUse = false;
   for (const DeletedFile& f : files) {
@@ -211,8 +217,9 @@ bool ChooseDeleted(const std::string& dir, const std::vector<DeletedFile>& files
   auto* list = new TListBox(TRect(3, 3, 53, 13), 1, bar);
   list->NewList(std::move(lines));
   AddUnderLabel(*d, list, 53, "~D~eleted in " + dir);
-  d->Insert(new TStaticText(TRect(3, 13, 55, 14), inUse ? "\"in use\": its clusters hold other data now"
-                                                        : "Its first letter is asked next"));
+  d->Insert(
+      new TStaticText(TRect(3, 13, 55, 14), inUse ? "\"in use\": its clusters hold other data now"
+                                                  : "Its first letter is asked next"));
   AddOkCancelButtons(*d, 15);
   list->Select();
   return RunDialogOK(d, [&] { chosen = list->Focused; });

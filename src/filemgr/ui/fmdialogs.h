@@ -50,8 +50,8 @@ bool ChooseMembers(const std::string& archive, std::vector<ZipMember>& members);
 // The deleted files of a directory, one to pick (Enter, a double click or
 // OK); files whose clusters are in use again are marked so. True with its
 // index.
-bool ChooseDeleted(const std::string& dir, const std::vector<DeletedFile>& files, const ListLook& look,
-                   int& chosen);
+bool ChooseDeleted(const std::string& dir, const std::vector<DeletedFile>& files,
+                   const ListLook& look, int& chosen);
 // A report: its summary above the lines, which scroll.
 void ReportBox(const std::string& title, uint16_t helpCtx, const std::string& summary,
                const std::vector<std::string>& lines);

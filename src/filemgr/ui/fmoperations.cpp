@@ -58,13 +58,20 @@ int TFileManager::Failed(const std::string& what, const std::string& name, int e
 int TFileManager::Operation(uint16_t command, bool block) {
   if (!OriginList->HasFocusedEntry()) return Stop;
   switch (command) {
-    case cmFmCopyFile: case cmFmBlockCopy: return CopyOrMove(false, false, block);
-    case cmFmNewerCopy: case cmFmBlockNewer: return CopyOrMove(false, true, block);
-    case cmFmMoveFile: case cmFmBlockMove: return CopyOrMove(true, false, block);
-    case cmFmDeleteFile: case cmFmBlockDelete: return Delete(false, block);
-    case cmFmZeroOut: case cmFmBlockZeroOut: return Delete(true, block);
-    case cmFmRenameFile: case cmFmBlockRename: return Rename(block);
-    case cmFmAttributes: case cmFmBlockAttributes: return Attributes(block);
+    case cmFmCopyFile:
+    case cmFmBlockCopy: return CopyOrMove(false, false, block);
+    case cmFmNewerCopy:
+    case cmFmBlockNewer: return CopyOrMove(false, true, block);
+    case cmFmMoveFile:
+    case cmFmBlockMove: return CopyOrMove(true, false, block);
+    case cmFmDeleteFile:
+    case cmFmBlockDelete: return Delete(false, block);
+    case cmFmZeroOut:
+    case cmFmBlockZeroOut: return Delete(true, block);
+    case cmFmRenameFile:
+    case cmFmBlockRename: return Rename(block);
+    case cmFmAttributes:
+    case cmFmBlockAttributes: return Attributes(block);
     default: return Stop;
   }
 }
@@ -113,7 +120,8 @@ int TFileManager::Delete(bool zeroOut, bool block) {
     if (answer != cmYes) return Stop;
   }
   int e = zeroOut ? ZeroOutFile(path) : DeleteOneFile(path);
-  if (e) return Failed(zeroOut ? "Unable to zero out" : "Unable to delete", entry.Name.Str(), e, block);
+  if (e)
+    return Failed(zeroOut ? "Unable to zero out" : "Unable to delete", entry.Name.Str(), e, block);
   Message(OriginList, evCommand, cmListRemoveEntry, const_cast<TFileEntry*>(&entry));
   TargetList->FileWritten(path);
   return 0;
@@ -143,7 +151,8 @@ int TFileManager::Rename(bool block) {
   Message(OriginList, evCommand, cmListRemoveEntry, const_cast<TFileEntry*>(&entry));
   std::string renamed = dos::JoinPath(OriginList->DirOf(entry), name);
   OriginList->FileWritten(renamed);
-  if (OriginList->FocusEntry(name, entry.Dir)) Message(OriginList, evCommand, cmListMarkDone, nullptr);
+  if (OriginList->FocusEntry(name, entry.Dir))
+    Message(OriginList, evCommand, cmListMarkDone, nullptr);
   TargetList->FileWritten(path);
   TargetList->FileWritten(renamed);
   return 0;
@@ -154,7 +163,8 @@ int TFileManager::Attributes(bool block) {
   bool readOnly = blockReadOnly_;
   if (!block && !AttributesDialog(entry.Attr, readOnly)) return Stop;
   const std::string path = OriginList->PathOf(entry);
-  if (int e = SetReadOnly(path, readOnly)) return Failed("Unable to change", entry.Name.Str(), e, block);
+  if (int e = SetReadOnly(path, readOnly))
+    return Failed("Unable to change", entry.Name.Str(), e, block);
   uint8_t attr = 0;
   if (dos::GetFAttr(path, attr) == dos::deOk) entry.Attr = attr;
   Message(OriginList, evCommand, cmListMarkDone, nullptr);
@@ -171,7 +181,8 @@ void TFileManager::BlockLoop(uint16_t command) {
     if (!AttributesDialog(OriginList->Files.At(first).Attr, blockReadOnly_)) return;
   }
   std::string target = TargetDir();
-  if (!target.empty() && IsFloppy(target[0])) Refresh(false, true, true, true);  // a diskette may have changed
+  if (!target.empty() && IsFloppy(target[0]))
+    Refresh(false, true, true, true);  // a diskette may have changed
 
   // The tagged files as the loop starts: an operation that leaves its file
   // tagged (a refusal, a skipped name) cannot make the loop run forever.

@@ -1,9 +1,5 @@
 #include "filemgr/ui/printseam.h"
 
-#include "services/ui/broadcasts.h"
-#include "services/ui/dialogs.h"
-#include "services/filesave.h"
-#include "services/ui/msgbox.h"
 #include "filemgr/fileops.h"
 #include "filemgr/ui/fmdialogs.h"
 #include "platform/dos/errors.h"
@@ -11,7 +7,11 @@
 #include "platform/views/controls.h"
 #include "platform/views/dialog.h"
 #include "platform/views/program.h"
+#include "services/filesave.h"
 #include "services/startdir.h"
+#include "services/ui/broadcasts.h"
+#include "services/ui/dialogs.h"
+#include "services/ui/msgbox.h"
 
 using namespace tv;
 
@@ -61,13 +61,16 @@ void PrintLines(const std::string& title, const std::vector<std::string>& lines)
   if (!Application || !DeskTop) return;
   auto* d = new TDialog(TRect(0, 0, 46, 9), "Print");
   d->Options |= ofCentered;
-  d->Insert(new TStaticText(TRect(3, 2, 43, 4),
-                            "Printing is not available yet: write the printout to a file, or show it?"));
+  d->Insert(
+      new TStaticText(TRect(3, 2, 43, 4),
+                      "Printing is not available yet: write the printout to a file, or show it?"));
   d->Insert(new TButton(TRect(3, 6, 14, 8), "~F~ile", cmYes, bfDefault));
   d->Insert(new TButton(TRect(17, 6, 28, 8), "~S~how", cmNo, bfNormal));
   d->Insert(new TButton(TRect(31, 6, 43, 8), "Cancel", cmCancel, bfNormal));
   d->SelectNext(false);
   uint16_t choice = RunDialog(d);
-  if (choice == cmYes) ToFile(lines);
-  else if (choice == cmNo) Show(title, lines);
+  if (choice == cmYes)
+    ToFile(lines);
+  else if (choice == cmNo)
+    Show(title, lines);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
-using PrintRoutine = std::function<void(const std::string& title, const std::vector<std::string>& lines)>;
+using PrintRoutine =
+    std::function<void(const std::string& title, const std::vector<std::string>& lines)>;
 void SetPrintRoutine(PrintRoutine routine);
 void PrintLines(const std::string& title, const std::vector<std::string>& lines);

@@ -1,13 +1,13 @@
 #include "filemgr/ui/routines.h"
 
-#include "services/ui/broadcasts.h"
-#include "services/config.h"
-#include "services/commands.h"
 #include "filemgr/treefile.h"
 #include "filemgr/ui/filemanager.h"
 #include "platform/dos/paths.h"
-#include "services/ui/dispatch.h"
+#include "services/commands.h"
+#include "services/config.h"
 #include "services/startdir.h"
+#include "services/ui/broadcasts.h"
+#include "services/ui/dispatch.h"
 
 namespace {
 

@@ -97,8 +97,7 @@ uint16_t TInstallScreen::MsgBox(const std::string& text, uint16_t flags) {
   TButton* first = nullptr;
   for (const auto& b : buttons) {
     if (!(flags & b.Flag)) continue;
-    TButton* button = AddButton(d, TRect(x, 6, x + 10, 8), b.Title, b.Command,
-                                bfNormal, true);
+    TButton* button = AddButton(d, TRect(x, 6, x + 10, 8), b.Title, b.Command, bfNormal, true);
     if (!first) first = button;
     x += 12;
   }

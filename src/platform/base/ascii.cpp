@@ -25,6 +25,8 @@ std::string_view TrimRight(std::string_view s, std::string_view set) {
   return e == std::string_view::npos ? std::string_view{} : s.substr(0, e + 1);
 }
 
-std::string_view Trim(std::string_view s, std::string_view set) { return TrimRight(TrimLeft(s, set), set); }
+std::string_view Trim(std::string_view s, std::string_view set) {
+  return TrimRight(TrimLeft(s, set), set);
+}
 
 }  // namespace base

@@ -11,7 +11,9 @@ namespace base {
 constexpr std::string_view Blanks = " \t";
 constexpr std::string_view WhiteSpace = " \t\n\v\f\r";  // what a line of a settings file may carry
 
-constexpr char UpCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char UpCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 std::string UpperCase(std::string_view s);
 bool EqualNoCase(std::string_view a, std::string_view b);
 

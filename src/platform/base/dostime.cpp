@@ -10,7 +10,8 @@ uint32_t PackDosTime(int64_t unixSeconds) {
   std::tm tmv{};
   if (!::localtime_r(&t, &tmv) || tmv.tm_year < 80) return Jan1st1980;
   if (tmv.tm_year > 80 + 127) tmv.tm_year = 80 + 127;
-  uint32_t date = static_cast<uint32_t>((tmv.tm_year - 80) << 9 | (tmv.tm_mon + 1) << 5 | tmv.tm_mday);
+  uint32_t date =
+      static_cast<uint32_t>((tmv.tm_year - 80) << 9 | (tmv.tm_mon + 1) << 5 | tmv.tm_mday);
   uint32_t time = static_cast<uint32_t>(tmv.tm_hour << 11 | tmv.tm_min << 5 | tmv.tm_sec / 2);
   return date << 16 | time;
 }

@@ -36,7 +36,7 @@ class Clock {
   void SetOffsetMs(int64_t ms) { offsetMs_ = ms; }
 
  private:
-  int64_t NowMs() const;  // ms since 1 Jan 1980 local time
+  int64_t NowMs() const;   // ms since 1 Jan 1980 local time
   void Shift(int64_t ms);  // moves the date and time shown, frozen or not
   bool frozen_ = false;
   int64_t frozenMs_ = 0;

@@ -15,17 +15,15 @@ constexpr uint16_t kbUp = 0x4800, kbDown = 0x5000, kbLeft = 0x4B00, kbRight = 0x
 constexpr uint16_t kbHome = 0x4700, kbEnd = 0x4F00, kbPgUp = 0x4900, kbPgDn = 0x5100;
 constexpr uint16_t kbIns = 0x5200, kbDel = 0x5300;
 constexpr uint16_t kbCtrlLeft = 0x7300, kbCtrlRight = 0x7400, kbCtrlHome = 0x7700,
-                   kbCtrlEnd = 0x7500, kbCtrlPgUp = 0x8400, kbCtrlPgDn = 0x7600,
-                   kbCtrlUp = 0x8D00, kbCtrlDown = 0x9100, kbCtrlIns = 0x0400,
-                   kbCtrlDel = 0x0600;
+                   kbCtrlEnd = 0x7500, kbCtrlPgUp = 0x8400, kbCtrlPgDn = 0x7600, kbCtrlUp = 0x8D00,
+                   kbCtrlDown = 0x9100, kbCtrlIns = 0x0400, kbCtrlDel = 0x0600;
 constexpr uint16_t kbShiftIns = 0x0500, kbShiftDel = 0x0700;
 constexpr uint16_t kbF1 = 0x3B00, kbF2 = 0x3C00, kbF3 = 0x3D00, kbF4 = 0x3E00, kbF5 = 0x3F00,
                    kbF6 = 0x4000, kbF7 = 0x4100, kbF8 = 0x4200, kbF9 = 0x4300, kbF10 = 0x4400,
                    kbF11 = 0x8500, kbF12 = 0x8600;
 constexpr uint16_t kbShiftF1 = 0x5400, kbShiftF10 = 0x5D00, kbShiftF11 = 0x8700,
                    kbShiftF12 = 0x8800;
-constexpr uint16_t kbCtrlF1 = 0x5E00, kbCtrlF10 = 0x6700, kbCtrlF11 = 0x8900,
-                   kbCtrlF12 = 0x8A00;
+constexpr uint16_t kbCtrlF1 = 0x5E00, kbCtrlF10 = 0x6700, kbCtrlF11 = 0x8900, kbCtrlF12 = 0x8A00;
 constexpr uint16_t kbAltF1 = 0x6800, kbAltF3 = 0x6A00, kbAltF4 = 0x6B00, kbAltF5 = 0x6C00,
                    kbAltF6 = 0x6D00, kbAltF7 = 0x6E00, kbAltF8 = 0x6F00, kbAltF9 = 0x7000,
                    kbAltF10 = 0x7100, kbAltF11 = 0x8B00, kbAltF12 = 0x8C00;
@@ -43,8 +41,8 @@ constexpr uint16_t kbCtrlA = 0x1E01, kbCtrlC = 0x2E03, kbCtrlE = 0x1205, kbCtrlF
 
 // Shift-state bits as the BIOS keeps them (flag byte 0040h:0017h).
 constexpr uint8_t kbRightShift = 0x01, kbLeftShift = 0x02, kbShift = 0x03, kbCtrlShift = 0x04,
-                  kbAltShift = 0x08, kbScrollState = 0x10, kbNumState = 0x20,
-                  kbCapsState = 0x40, kbInsState = 0x80;
+                  kbAltShift = 0x08, kbScrollState = 0x10, kbNumState = 0x20, kbCapsState = 0x40,
+                  kbInsState = 0x80;
 
 // The keyboard flag byte; the calculator switches the Num Lock bit.
 uint8_t KeyboardFlags();

@@ -34,8 +34,8 @@ struct Ending {
 struct Port {
   PrinterTarget Target;
   int Fd = -1;
-  pid_t Pid = -1;      // the program of a Program target
-  int ErrFd = -1;      // its standard error
+  pid_t Pid = -1;  // the program of a Program target
+  int ErrFd = -1;  // its standard error
   std::string ErrorText;
   bool Accepted = true;
   bool Holding = false;
@@ -51,7 +51,8 @@ void ReadErrors(int fd, std::string& text) {
   ssize_t n;
   while ((n = ::read(fd, buf, sizeof buf)) > 0)
     if (text.size() < ErrorTextRoom)
-      text.append(buf, std::min<std::size_t>(static_cast<std::size_t>(n), ErrorTextRoom - text.size()));
+      text.append(buf,
+                  std::min<std::size_t>(static_cast<std::size_t>(n), ErrorTextRoom - text.size()));
 }
 
 bool SpawnProgram(Port& p) {
@@ -79,8 +80,8 @@ bool SpawnProgram(Port& p) {
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &all);
   posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
-                                      POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -108,10 +109,8 @@ bool SpawnProgram(Port& p) {
 bool Open(Port& p) {
   if (p.Fd >= 0) return true;
   switch (p.Target.kind) {
-    case PrinterTarget::None:
-      return false;
-    case PrinterTarget::Program:
-      return SpawnProgram(p);
+    case PrinterTarget::None: return false;
+    case PrinterTarget::Program: return SpawnProgram(p);
     case PrinterTarget::Path: {
       // A FIFO without a reader refuses at once (ENXIO) instead of waiting;
       // a plain file collects one job after the other.

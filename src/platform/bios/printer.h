@@ -23,8 +23,8 @@ constexpr int PrinterPortCount = 3;
 
 struct PrinterTarget {
   enum Kind { None, Path, Program } kind = None;
-  std::string HostPath;            // Path: file, FIFO or device
-  std::vector<std::string> Argv;   // Program: absolute program path first
+  std::string HostPath;           // Path: file, FIFO or device
+  std::vector<std::string> Argv;  // Program: absolute program path first
 };
 
 // Sets a port's target; a job open on the port ends first.
@@ -45,9 +45,9 @@ bool PrinterJobOpen(int port);
 // A program of an ended job that has finished.
 struct PrinterJobResult {
   int Port = 0;
-  int ExitStatus = 0;        // 128 + signal when it was killed
-  bool Accepted = true;      // it took every character sent to it
-  std::string ErrorText;     // the start of what it wrote to standard error
+  int ExitStatus = 0;     // 128 + signal when it was killed
+  bool Accepted = true;   // it took every character sent to it
+  std::string ErrorText;  // the start of what it wrote to standard error
 };
 // Collects one finished program without waiting; false when none has ended.
 bool PrinterJobEnded(PrinterJobResult& result);

@@ -36,25 +36,25 @@
 namespace dos {
 
 struct BatchOptions {
-    // Host program that "TAV" runs (the shell). Empty: $TAV_PROGRAM, else TAV
-    // found as DOS finds programs, else the "tav" next to the running program,
-    // else "tav" on the host PATH.
-    std::string TavProgram;
-    // Where the internal commands write (standard output by default).
-    std::function<void(std::string_view)> Echo;
-    // Runs one line for the host shell; returns its exit status. Empty:
-    // ComSpecHost() -c line.
-    std::function<int(const std::string&)> RunCommand;
-    // One key for PAUSE, DEL's question and DIR /P (default: ReadKey()).
-    std::function<char()> ReadKey;
-    // Runs a "TAV" line (the shell) with its arguments and returns its exit
-    // status. Empty: the shell once. The launcher puts its loop here, so the
-    // shell comes back after every entry whatever batch file started it.
-    std::function<int(const std::vector<std::string>& args)> RunShell;
-    int MaxDepth = 16;   // nesting of CALLs, against a file that calls itself
-    // The echo state a run starts with: on, as for a batch file typed at the
-    // prompt; off for TAVCPROG.BAT, which M.BAT runs after its @ECHO OFF.
-    bool EchoOn = true;
+  // Host program that "TAV" runs (the shell). Empty: $TAV_PROGRAM, else TAV
+  // found as DOS finds programs, else the "tav" next to the running program,
+  // else "tav" on the host PATH.
+  std::string TavProgram;
+  // Where the internal commands write (standard output by default).
+  std::function<void(std::string_view)> Echo;
+  // Runs one line for the host shell; returns its exit status. Empty:
+  // ComSpecHost() -c line.
+  std::function<int(const std::string&)> RunCommand;
+  // One key for PAUSE, DEL's question and DIR /P (default: ReadKey()).
+  std::function<char()> ReadKey;
+  // Runs a "TAV" line (the shell) with its arguments and returns its exit
+  // status. Empty: the shell once. The launcher puts its loop here, so the
+  // shell comes back after every entry whatever batch file started it.
+  std::function<int(const std::vector<std::string>& args)> RunShell;
+  int MaxDepth = 16;  // nesting of CALLs, against a file that calls itself
+  // The echo state a run starts with: on, as for a batch file typed at the
+  // prompt; off for TAVCPROG.BAT, which M.BAT runs after its @ECHO OFF.
+  bool EchoOn = true;
 };
 
 // Runs a batch file given by DOS path with its arguments (%1 ...); the current

@@ -16,8 +16,15 @@ bool DriveIsRemote(char drive);
 
 // The drive classes of the swap engine's floppy rule.
 enum class DriveClass {
-    Invalid, RamDisk, FixedDisk, Other,
-    Floppy360, Floppy720, Floppy1200, OtherFloppy, Floppy1440,
+  Invalid,
+  RamDisk,
+  FixedDisk,
+  Other,
+  Floppy360,
+  Floppy720,
+  Floppy1200,
+  OtherFloppy,
+  Floppy1440,
 };
 // Folder drives are fixed disks (a RAM file system counts as a RAM disk);
 // image and device drives are classified by their boot sector's media byte and

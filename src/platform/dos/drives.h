@@ -11,10 +11,10 @@ namespace dos {
 enum class DriveKind { Folder, Image, Device };
 
 struct Drive {
-    char Letter = 0;        // 'A'..'Z'
-    std::string Host;       // absolute host path as configured, no trailing '/' (except "/")
-    std::string RealHost;   // Host with symbolic links resolved (for mapping getcwd results)
-    DriveKind Kind = DriveKind::Folder;
+  char Letter = 0;       // 'A'..'Z'
+  std::string Host;      // absolute host path as configured, no trailing '/' (except "/")
+  std::string RealHost;  // Host with symbolic links resolved (for mapping getcwd results)
+  DriveKind Kind = DriveKind::Folder;
 };
 
 // Parses "C=/home/u/dos;D=/mnt/data;A=/path/floppy.img" (entries separated by ';'
@@ -33,9 +33,9 @@ bool LoadDriveTable(std::string& error);
 // Replaces the table (tests, installer). Current directories go back to the roots.
 void SetDriveTable(const std::vector<Drive>& drives);
 
-const Drive* FindDrive(char letter);   // nullptr when the letter is not mapped
-std::vector<char> MappedDrives();      // letters in alphabetical order
-std::string DefaultSettingsFile();     // where LoadDriveTable looks when $TAV_DRIVES is unset
+const Drive* FindDrive(char letter);  // nullptr when the letter is not mapped
+std::vector<char> MappedDrives();     // letters in alphabetical order
+std::string DefaultSettingsFile();    // where LoadDriveTable looks when $TAV_DRIVES is unset
 
 // Current drive ('A'..'Z') and directory. CurrentDir gives the DOS form
 // "C:\DIR\SUB" ("C:\" for a root), as DOS reports it. Drive 0 = current drive.
@@ -43,10 +43,10 @@ char CurrentDrive();
 // Makes the drive current: 0, 15 (not mapped) or 21 (its folder is missing:
 // not ready; the current drive stays).
 int ChangeDrive(char letter);
-bool SetCurrentDrive(char letter);      // ChangeDrive(letter) == 0
+bool SetCurrentDrive(char letter);  // ChangeDrive(letter) == 0
 // The drive is mapped and its host folder, image or device is there.
 bool DriveReady(char letter);
-std::string CurrentDir(char drive = 0); // "" when the drive is not mapped
+std::string CurrentDir(char drive = 0);  // "" when the drive is not mapped
 // Changes the directory of the path's drive (the current drive when none is given);
 // a path with a drive letter does not change the current drive, as on DOS.
 // Returns a DOS error code (0, 3 path not found, 15 invalid drive, 21 not

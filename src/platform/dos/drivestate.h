@@ -11,9 +11,9 @@
 namespace dos::detail {
 
 struct DriveState {
-    std::array<std::optional<Drive>, 26> Drives;
-    std::array<std::string, 26> CurDir;   // per drive, "\" or "\DIR\SUB"
-    char Current = 0;                     // 0 until a table is loaded
+  std::array<std::optional<Drive>, 26> Drives;
+  std::array<std::string, 26> CurDir;  // per drive, "\" or "\DIR\SUB"
+  char Current = 0;                    // 0 until a table is loaded
 };
 
 DriveState& State();

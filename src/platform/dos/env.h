@@ -8,7 +8,7 @@
 
 namespace dos {
 
-std::string GetEnv(std::string_view name);            // "" when unset
+std::string GetEnv(std::string_view name);  // "" when unset
 // Sets a variable for this process and every child it starts. PATH is given in
 // DOS form and stored in host form. An empty value removes the variable.
 void SetEnv(std::string_view name, std::string_view value);

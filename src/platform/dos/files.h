@@ -13,13 +13,13 @@ namespace dos {
 
 // File attribute bits as DOS reports them.
 enum : uint8_t {
-    faReadOnly = 0x01,   // host: no write permission for the owner
-    faHidden = 0x02,     // host: name starts with '.'
-    faSysFile = 0x04,    // never set on the host
-    faVolumeID = 0x08,   // never set on the host
-    faDirectory = 0x10,
-    faArchive = 0x20,    // every regular file
-    faAnyFile = 0x3F,
+  faReadOnly = 0x01,  // host: no write permission for the owner
+  faHidden = 0x02,    // host: name starts with '.'
+  faSysFile = 0x04,   // never set on the host
+  faVolumeID = 0x08,  // never set on the host
+  faDirectory = 0x10,
+  faArchive = 0x20,  // every regular file
+  faAnyFile = 0x3F,
 };
 
 enum class OpenMode { Read, Write, ReadWrite };
@@ -34,7 +34,7 @@ int FileWrite(int handle, const void* buffer, std::size_t count, std::size_t& do
 // whence: 0 start, 1 current, 2 end.
 int FileSeek(int handle, int64_t offset, int whence, int64_t& position);
 int FileClose(int handle);
-int FileFlush(int handle);              // fsync
+int FileFlush(int handle);  // fsync
 int FileSize(int handle, int64_t& size);
 int FileTruncate(int handle, int64_t size);
 
@@ -43,7 +43,8 @@ int FileTruncate(int handle, int64_t size);
 // the file returns with done < count; a write that finds the disk full gives
 // deHandleDiskFull.
 int FileReadAt(int handle, int64_t offset, void* buffer, std::size_t count, std::size_t& done);
-int FileWriteAt(int handle, int64_t offset, const void* buffer, std::size_t count, std::size_t& done);
+int FileWriteAt(int handle, int64_t offset, const void* buffer, std::size_t count,
+                std::size_t& done);
 // DOS commit: the file's data and size reach the disk (FileFlush also its times).
 int FileCommit(int handle);
 // The single-user lock: exclusive, without waiting; deSharingViolation while
@@ -51,33 +52,33 @@ int FileCommit(int handle);
 int FileLock(int handle);
 // Which file a handle reaches, so that two names of one file (a link) are told apart.
 struct FileId {
-    uint64_t Device = 0;
-    uint64_t Inode = 0;
-    bool operator==(const FileId&) const = default;
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  bool operator==(const FileId&) const = default;
 };
 int GetFileId(int handle, FileId& id);
 // Makes a created file's directory entry durable (commits the folder holding it).
 int CommitDirEntry(std::string_view dosPath);
 
 int DeleteFile(std::string_view dosPath);
-int RenameFile(std::string_view from, std::string_view to);   // fails when `to` exists, as on DOS
+int RenameFile(std::string_view from, std::string_view to);  // fails when `to` exists, as on DOS
 // Atomically puts `from` in place of `to` (whole-file saves: temporary file, then this).
 int ReplaceFile(std::string_view from, std::string_view to);
 int MkDir(std::string_view dosPath);
 int RmDir(std::string_view dosPath);
 int GetFAttr(std::string_view dosPath, uint8_t& attr);
-int SetFAttr(std::string_view dosPath, uint8_t attr);   // only read-only is kept
+int SetFAttr(std::string_view dosPath, uint8_t attr);  // only read-only is kept
 // DOS packed date/time (date in the high word) of a file.
 int GetFTime(std::string_view dosPath, uint32_t& packed);
 int SetFTime(std::string_view dosPath, uint32_t packed);
 
 // One entry of a directory search.
 struct SearchRec {
-    uint8_t Attr = 0;
-    uint32_t Time = 0;       // packed DOS date/time
-    uint64_t Size = 0;       // bytes
-    std::string Name;        // DOS name (alias for long host names)
-    std::string HostName;    // the host name behind it
+  uint8_t Attr = 0;
+  uint32_t Time = 0;     // packed DOS date/time
+  uint64_t Size = 0;     // bytes
+  std::string Name;      // DOS name (alias for long host names)
+  std::string HostName;  // the host name behind it
 };
 
 // Find-first/next over one directory. The pattern is a DOS path whose last
@@ -85,20 +86,21 @@ struct SearchRec {
 // without extension). Entries with hidden, system or directory bits are returned
 // only when Attr asks for them; "." and ".." appear for directories below a root.
 class FindFiles {
-public:
-    // Returns 0 and fills rec, or 18 (no more files), 3 (path not found), ...
-    int First(std::string_view pattern, uint8_t attr, SearchRec& rec);
-    int Next(SearchRec& rec);
+ public:
+  // Returns 0 and fills rec, or 18 (no more files), 3 (path not found), ...
+  int First(std::string_view pattern, uint8_t attr, SearchRec& rec);
+  int Next(SearchRec& rec);
 
-private:
-    std::vector<SearchRec> entries_;
-    std::size_t next_ = 0;
+ private:
+  std::vector<SearchRec> entries_;
+  std::size_t next_ = 0;
 };
 
 // The same search as one pass: visit sees each matching entry in the order
 // FindFiles gives them and returns false to stop. Returns 0, 18 when nothing
 // matched, or the DOS error that kept the directory from being read.
-int ScanDir(std::string_view pattern, uint8_t attr, const std::function<bool(const SearchRec&)>& visit);
+int ScanDir(std::string_view pattern, uint8_t attr,
+            const std::function<bool(const SearchRec&)>& visit);
 
 // Wildcard match of one DOS name against an 8.3 pattern.
 bool MatchesPattern(std::string_view name, std::string_view pattern);

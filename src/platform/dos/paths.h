@@ -14,7 +14,7 @@ namespace dos {
 // one whose upper-case form belongs to another entry, gets BASE~N.EXT with N
 // counted over the sorted names of its group, skipping names already taken.
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames);
-bool FitsDosName(std::string_view name);   // valid 8.3 name (any case)
+bool FitsDosName(std::string_view name);  // valid 8.3 name (any case)
 
 // Full DOS path of a possibly relative path: drive and current directory filled
 // in, '/' read as '\', "." and ".." resolved, upper case, no trailing backslash
@@ -40,7 +40,7 @@ std::string DirPrefix(std::string_view path);
 std::string JoinPath(std::string_view dir, std::string_view name);
 // Directory part without trailing backslash, a root keeping it ("C:\").
 std::string DirOf(std::string_view path);
-std::string NameOf(std::string_view path);   // after the last '\' or ':'
+std::string NameOf(std::string_view path);  // after the last '\' or ':'
 
 // A file (regular file) of that name exists. Directories, FIFOs, devices:
 // false. The system's FileExists (services/config.h) answers the same.

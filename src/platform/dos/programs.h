@@ -9,9 +9,9 @@ namespace dos {
 enum class ProgramKind { None, Program, Batch };
 
 struct FoundProgram {
-    ProgramKind Kind = ProgramKind::None;
-    std::string DosPath;    // where it was found, as built ("C:\WP\WP")
-    std::string HostPath;   // the host file behind it
+  ProgramKind Kind = ProgramKind::None;
+  std::string DosPath;   // where it was found, as built ("C:\WP\WP")
+  std::string HostPath;  // the host file behind it
 };
 
 // Looks a command word up as DOS does. A word with a drive or a directory

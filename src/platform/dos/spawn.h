@@ -24,12 +24,14 @@ int SpawnWait(const std::string& program, const std::vector<std::string>& args, 
 // when stdinPath is given, standard input from that host file. It allocates
 // nothing of its own, so the swap engine can call it while the arena's pages
 // are given back.
-int SpawnWaitArgv(const char* program, char* const argv[], int& exitStatus, const char* stdinPath = nullptr);
+int SpawnWaitArgv(const char* program, char* const argv[], int& exitStatus,
+                  const char* stdinPath = nullptr);
 
 // Ctrl-C and Ctrl-\ ignored by a parent that waits (the child gets them),
 // and the handlers before put back afterwards.
 struct SavedInterrupts {
-    struct sigaction Int {}, Quit {};
+  struct sigaction Int {
+  }, Quit{};
 };
 SavedInterrupts IgnoreInterrupts();
 void RestoreInterrupts(const SavedInterrupts& saved);

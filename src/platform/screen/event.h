@@ -29,8 +29,8 @@ struct TMouseEvent {
   TPoint where;         // screen cell
   uint8_t buttons = 0;  // buttons held (for evMouseUp: the one released)
   bool doubleClick = false;
-  int wheel = 0;        // evMouseWheel: -1 up, +1 down
-  uint8_t shift = 0;    // bios shift bits held
+  int wheel = 0;      // evMouseWheel: -1 up, +1 down
+  uint8_t shift = 0;  // bios shift bits held
 };
 
 struct TKeyEvent {

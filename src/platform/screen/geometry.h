@@ -17,11 +17,17 @@ struct TRect {
   TRect(int ax, int ay, int bx, int by) : a{ax, ay}, b{bx, by} {}
   TRect(TPoint p, TPoint q) : a(p), b(q) {}
   TRect& Move(int dx, int dy) {
-    a.x += dx; a.y += dy; b.x += dx; b.y += dy;
+    a.x += dx;
+    a.y += dy;
+    b.x += dx;
+    b.y += dy;
     return *this;
   }
   TRect& Grow(int dx, int dy) {
-    a.x -= dx; a.y -= dy; b.x += dx; b.y += dy;
+    a.x -= dx;
+    a.y -= dy;
+    b.x += dx;
+    b.y += dy;
     return *this;
   }
   TRect& Intersect(const TRect& r) {

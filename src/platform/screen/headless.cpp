@@ -9,7 +9,9 @@
 namespace tv {
 
 THeadless::THeadless(int rows, int columns)
-    : rows_(rows), columns_(columns), gridColumns_(std::clamp(columns, ScreenColumns, MaxScreenColumns)),
+    : rows_(rows),
+      columns_(columns),
+      gridColumns_(std::clamp(columns, ScreenColumns, MaxScreenColumns)),
       gridRows_(std::max(rows, MinTerminalRows)) {
   cells_.assign(static_cast<size_t>(gridRows_) * gridColumns_, TCell{});
 }
@@ -75,7 +77,9 @@ THeadless& THeadless::Event(const TEvent& event) {
   return Push(std::move(s));
 }
 
-THeadless& THeadless::Command(uint16_t command, void* info) { return Event(CommandEvent(command, info)); }
+THeadless& THeadless::Command(uint16_t command, void* info) {
+  return Event(CommandEvent(command, info));
+}
 
 THeadless& THeadless::Advance(uint32_t ms) {
   Step s{Step::kAdvance, TEvent{}};
@@ -159,14 +163,9 @@ bool THeadless::PollEvent(TEvent& event, int timeoutMs) {
   Step step = std::move(script_.front());
   script_.pop_front();
   switch (step.kind) {
-    case Step::kEvent:
-      event = step.event;
-      return true;
-    case Step::kAdvance:
-      bios::TheClock().Advance(step.value);
-      return false;
-    case Step::kIdle:
-      return false;
+    case Step::kEvent: event = step.event; return true;
+    case Step::kAdvance: bios::TheClock().Advance(step.value); return false;
+    case Step::kIdle: return false;
     case Step::kCheck:
       if (step.check) step.check();
       return false;

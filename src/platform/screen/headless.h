@@ -47,10 +47,10 @@ class THeadless : public TScreenBackend {
   bool ScriptDone() const { return script_.empty(); }
 
   // Reading back.
-  std::string Row(int y) const;             // UTF-8, every column of the grid
-  std::string RowCp437(int y) const;        // raw bytes
+  std::string Row(int y) const;                     // UTF-8, every column of the grid
+  std::string RowCp437(int y) const;                // raw bytes
   std::string Text(int x, int y, int width) const;  // UTF-8 piece of a row
-  std::string Screen() const;               // all rows, '\n' after each
+  std::string Screen() const;                       // all rows, '\n' after each
   uint8_t Attr(int x, int y) const;
   TPoint CursorPos() const { return cursor_; }
   bool CursorVisible() const { return cursorVisible_; }

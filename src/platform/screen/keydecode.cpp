@@ -184,15 +184,26 @@ TDecoded DecodeCsi(std::string_view in, bool final) {
   KeyRow row;
   if (f == '~') {
     switch (params[0]) {
-      case 1: case 7: row = kHomeRow; break;
+      case 1:
+      case 7: row = kHomeRow; break;
       case 2: row = kInsRow; break;
       case 3: row = kDelRow; break;
-      case 4: case 8: row = kEndRow; break;
+      case 4:
+      case 8: row = kEndRow; break;
       case 5: row = kPgUpRow; break;
       case 6: row = kPgDnRow; break;
-      case 11: case 12: case 13: case 14: case 15: row = FunctionKey(params[0] - 10); break;
-      case 17: case 18: case 19: case 20: case 21: row = FunctionKey(params[0] - 11); break;
-      case 23: case 24: row = FunctionKey(params[0] - 12); break;
+      case 11:
+      case 12:
+      case 13:
+      case 14:
+      case 15: row = FunctionKey(params[0] - 10); break;
+      case 17:
+      case 18:
+      case 19:
+      case 20:
+      case 21: row = FunctionKey(params[0] - 11); break;
+      case 23:
+      case 24: row = FunctionKey(params[0] - 12); break;
       default: {
         TDecoded d;
         d.length = length;

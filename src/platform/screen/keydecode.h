@@ -11,9 +11,9 @@ namespace tv {
 
 struct TDecoded {
   enum Kind { kNone, kKey, kMouse, kIncomplete } kind = kNone;
-  size_t length = 0;        // bytes used
-  uint16_t keyCode = 0;     // kKey
-  uint8_t shift = 0;        // bios shift bits
+  size_t length = 0;     // bytes used
+  uint16_t keyCode = 0;  // kKey
+  uint8_t shift = 0;     // bios shift bits
   // kMouse (SGR 1006): the cell, the button (0 left, 1 middle, 2 right,
   // 64/65 wheel), press or release, motion.
   TPoint where;

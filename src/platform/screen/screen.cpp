@@ -116,8 +116,10 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
     word.clear();
   };
   for (char c : text) {
-    if (c == ' ') put();
-    else word += c;
+    if (c == ' ')
+      put();
+    else
+      word += c;
   }
   put();
   if (!line.empty()) lines.push_back(line);
@@ -128,8 +130,8 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
 
 std::string TooSmallNotice(int columns, int rows) {
   return "Tavora needs a terminal of at least " + std::to_string(ScreenColumns) + " x " +
-         std::to_string(MinTerminalRows) + " characters; this one has " +
-         std::to_string(columns) + " x " + std::to_string(rows) +
+         std::to_string(MinTerminalRows) + " characters; this one has " + std::to_string(columns) +
+         " x " + std::to_string(rows) +
          ". Make it larger to go on: until then keys and the mouse are ignored.";
 }
 

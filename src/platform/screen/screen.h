@@ -43,8 +43,8 @@ class TScreenBackend {
   // Shows a grid of columns x rows cells, row by row; `changed` marks the
   // cells to send (all when full is true). The grid may be larger than the
   // device: what lies beyond the device's edges is not shown.
-  virtual void Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed,
-                     int columns, int rows, bool full) = 0;
+  virtual void Flush(const std::vector<TCell>& cells, const std::vector<bool>& changed, int columns,
+                     int rows, bool full) = 0;
   virtual void SetCursor(TPoint where, bool visible) = 0;
   // Block cursor (overwrite mode) or the normal underline; where the device can.
   virtual void SetCursorBlock(bool) {}

@@ -12,10 +12,10 @@
 #include <cerrno>
 #include <climits>
 #include <clocale>
-#include <cwchar>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <deque>
 #include <exception>
 #include <string>
@@ -87,8 +87,10 @@ void NoteAlternateScreen() {
   if (clear && clear != reinterpret_cast<char*>(-1) && *clear) {
     std::string plain;
     for (const char* c = clear; *c; ++c) {
-      if (c[0] == '$' && c[1] == '<' && std::strchr(c, '>')) c = std::strchr(c, '>');
-      else plain += *c;
+      if (c[0] == '$' && c[1] == '<' && std::strchr(c, '>'))
+        c = std::strchr(c, '>');
+      else
+        plain += *c;
     }
     if (!plain.empty() && plain.size() < sizeof clearSequence)
       std::memcpy(clearSequence, plain.c_str(), plain.size() + 1);
@@ -101,7 +103,7 @@ bool Utf8Locale() {
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
+constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
                                  SIGSEGV, SIGABRT, SIGFPE, SIGBUS};
 
 void OnFatalSignal(int sig) {
@@ -147,7 +149,7 @@ void InstallSignalHandlers() {
 }
 
 int DosToCurses(int dos) {
-  static const int kMap[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+  static const int kMap[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
   return kMap[dos & 7];
 }
@@ -284,8 +286,8 @@ void TTerminal::ChooseGlyphs() {
     // Latin locale) is kept; in plain ASCII mode nothing beyond ASCII is.
     char mb[MB_LEN_MAX];
     std::mbstate_t state{};
-    bool inLocale = u >= 0xA0 && std::wcrtomb(mb, static_cast<wchar_t>(u), &state) !=
-                                     static_cast<size_t>(-1);
+    bool inLocale =
+        u >= 0xA0 && std::wcrtomb(mb, static_cast<wchar_t>(u), &state) != static_cast<size_t>(-1);
     if (glyphs_ == TGlyphSet::LineDrawing && inLocale)
       wide_[b] = u;
     else

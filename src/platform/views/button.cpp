@@ -8,13 +8,24 @@ namespace tv {
 
 namespace {
 // Button colours (entries of its palette).
-enum : uint8_t { cbNormal = 1, cbDefault = 2, cbSelected = 3, cbDisabled = 4,
-                 cbNormalHot = 5, cbDefaultHot = 6, cbSelectedHot = 7, cbShadow = 8 };
+enum : uint8_t {
+  cbNormal = 1,
+  cbDefault = 2,
+  cbSelected = 3,
+  cbDisabled = 4,
+  cbNormalHot = 5,
+  cbDefaultHot = 6,
+  cbSelectedHot = 7,
+  cbShadow = 8
+};
 constexpr uint8_t kShadowRight = 0xDC, kShadowSide = 0xDB, kShadowBelow = 0xDF;
 }  // namespace
 
 TButton::TButton(const TRect& bounds, std::string title, uint16_t command, uint8_t flags)
-    : TView(bounds), Title(std::move(title)), Command(command), Flags(flags),
+    : TView(bounds),
+      Title(std::move(title)),
+      Command(command),
+      Flags(flags),
       AmDefault(flags & bfDefault) {
   Options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
   EventMask |= evBroadcast;
@@ -126,19 +137,16 @@ void TButton::HandleEvent(TEvent& event) {
             DrawView();
           }
           break;
-        default:
-          break;
+        default: break;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 void TButton::MakeDefault(bool enable) {
   if (Flags & bfDefault) return;
-  if (Owner)
-    Message(Owner, evBroadcast, enable ? cmGrabDefault : cmReleaseDefault, this);
+  if (Owner) Message(Owner, evBroadcast, enable ? cmGrabDefault : cmReleaseDefault, this);
   AmDefault = enable;
   DrawView();
 }

@@ -11,8 +11,7 @@ namespace tv {
 
 namespace {
 // Cluster colours (entries of its palette).
-enum : uint8_t { ccNormal = 1, ccSelected = 2, ccNormalHot = 3, ccSelectedHot = 4,
-                 ccDisabled = 5 };
+enum : uint8_t { ccNormal = 1, ccSelected = 2, ccNormalHot = 3, ccSelectedHot = 4, ccDisabled = 5 };
 }  // namespace
 
 TCluster::TCluster(const TRect& bounds, std::vector<std::string> items)
@@ -38,7 +37,8 @@ int ItemAt(const TCluster* c, TPoint p) {
   int rows = std::max(1, c->Size.y);
   int col = p.x / ColumnWidth(c);
   int item = col * rows + p.y;
-  return p.y >= 0 && p.y < rows && item >= 0 && item < static_cast<int>(c->Items.size()) ? item : -1;
+  return p.y >= 0 && p.y < rows && item >= 0 && item < static_cast<int>(c->Items.size()) ? item
+                                                                                         : -1;
 }
 }  // namespace
 
@@ -46,8 +46,8 @@ void TCluster::DrawBox(const char* icon, char marker) {
   bool disabled = State & sfDisabled;
   uint16_t normal = static_cast<uint16_t>(GetColor(uint8_t{ccNormalHot}) << 8 |
                                           GetColor(uint8_t{disabled ? ccDisabled : ccNormal}));
-  uint16_t selected = static_cast<uint16_t>(GetColor(uint8_t{ccSelectedHot}) << 8 |
-                                            GetColor(uint8_t{ccSelected}));
+  uint16_t selected =
+      static_cast<uint16_t>(GetColor(uint8_t{ccSelectedHot}) << 8 | GetColor(uint8_t{ccSelected}));
   int rows = Size.y;
   for (int y = 0; y < rows; ++y) {
     TDrawBuffer b;
@@ -115,8 +115,7 @@ void TCluster::HandleEvent(TEvent& event) {
   if (event.what == evMouseDown) {
     int item = ItemAt(this, MakeLocal(event.mouse.where));
     TEvent e = event;
-    while (MouseEvent(e, evMouseMove | evMouseAuto)) {
-    }
+    while (MouseEvent(e, evMouseMove | evMouseAuto)) {}
     if (item >= 0 && item == ItemAt(this, MakeLocal(e.mouse.where))) {
       Sel = item;
       Press(item);
@@ -129,10 +128,22 @@ void TCluster::HandleEvent(TEvent& event) {
   uint16_t key = event.keyDown.keyCode;
   if (State & sfFocused) {
     switch (key) {
-      case kbUp: moveTo(Sel - 1); ClearEvent(event); return;
-      case kbDown: moveTo(Sel + 1); ClearEvent(event); return;
-      case kbLeft: moveTo(Sel - std::max(1, Size.y)); ClearEvent(event); return;
-      case kbRight: moveTo(Sel + std::max(1, Size.y)); ClearEvent(event); return;
+      case kbUp:
+        moveTo(Sel - 1);
+        ClearEvent(event);
+        return;
+      case kbDown:
+        moveTo(Sel + 1);
+        ClearEvent(event);
+        return;
+      case kbLeft:
+        moveTo(Sel - std::max(1, Size.y));
+        ClearEvent(event);
+        return;
+      case kbRight:
+        moveTo(Sel + std::max(1, Size.y));
+        ClearEvent(event);
+        return;
       default: break;
     }
     if (event.keyDown.CharCode() == ' ') {

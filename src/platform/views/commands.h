@@ -35,8 +35,8 @@ enum : uint16_t {
   cmCommandSetChanged = 52,
   cmScrollBarChanged = 53,
   cmScrollBarClicked = 54,
-  cmSelectWindowNum = 55,  // infoLong = window number
-  cmListItemSelected = 56, // infoPtr = the list
+  cmSelectWindowNum = 55,   // infoLong = window number
+  cmListItemSelected = 56,  // infoPtr = the list
   cmRecordHistory = 57,
   cmGrabDefault = 61,
   cmReleaseDefault = 62,

@@ -102,8 +102,7 @@ class TScrollBar : public TView {
 // broadcasts cmListItemSelected.
 class TListViewer : public TView {
  public:
-  TListViewer(const TRect& bounds, int numCols, TScrollBar* hScrollBar,
-              TScrollBar* vScrollBar);
+  TListViewer(const TRect& bounds, int numCols, TScrollBar* hScrollBar, TScrollBar* vScrollBar);
   void Draw() override;
   void HandleEvent(TEvent& event) override;
   void SetState(uint16_t state, bool enable) override;

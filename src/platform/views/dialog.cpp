@@ -34,8 +34,7 @@ void TDialog::HandleEvent(TEvent& event) {
           ClearEvent(event);
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

@@ -76,9 +76,7 @@ std::string FormatStr(std::string_view format, const TFormatArgs& args) {
           body.resize(static_cast<size_t>(precision));
         zero = false;
         break;
-      case 'd':
-        body = std::to_string(ArgNumber(arg));
-        break;
+      case 'd': body = std::to_string(ArgNumber(arg)); break;
       case 'c':
         body = std::string(1, static_cast<char>(ArgNumber(arg)));
         zero = false;

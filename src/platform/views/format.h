@@ -24,8 +24,7 @@ inline TFormatArg MakeFormatArg(std::string_view s) { return std::string(s); }
 inline TFormatArg MakeFormatArg(const char* s) { return std::string(s ? s : ""); }
 inline TFormatArg MakeFormatArg(char c) { return static_cast<long>(static_cast<unsigned char>(c)); }
 template <typename T>
-  requires std::is_integral_v<T>
-TFormatArg MakeFormatArg(T v) { return static_cast<long>(v); }
+requires std::is_integral_v<T> TFormatArg MakeFormatArg(T v) { return static_cast<long>(v); }
 
 template <typename... Args>
 std::string FormatStr(std::string_view format, const Args&... args) {
@@ -33,6 +32,5 @@ std::string FormatStr(std::string_view format, const Args&... args) {
   (list.push_back(MakeFormatArg(args)), ...);
   return FormatStr(format, list);
 }
-
 
 }  // namespace tv

@@ -36,8 +36,10 @@ void TGroup::InsertBefore(TView* view, TView* target) {
   if (view->State & sfVisible) {
     if (view->Options & ofSelectable) SetCurrent(view, TSelectMode::Normal);
     // A shadow darkens the views behind: they draw again under it.
-    if (view->State & sfShadow) DrawView();
-    else view->DrawView();
+    if (view->State & sfShadow)
+      DrawView();
+    else
+      view->DrawView();
   }
   view->Awaken();
 }
@@ -114,8 +116,7 @@ TView* NextSelectable(const TGroup* g, bool forwards) {
   int start = g->Current ? g->IndexOf(g->Current) : (forwards ? -1 : n);
   for (int k = 1; k <= n; ++k) {
     TView* c = subs[static_cast<size_t>(((start + (forwards ? k : -k)) % n + n) % n)];
-    if ((c->State & sfVisible) && !(c->State & sfDisabled) && (c->Options & ofSelectable))
-      return c;
+    if ((c->State & sfVisible) && !(c->State & sfDisabled) && (c->Options & ofSelectable)) return c;
   }
   return nullptr;
 }
@@ -160,8 +161,7 @@ struct ModalScope {
 
 uint16_t TGroup::ExecView(TView* view) {
   if (!view) return cmCancel;
-  ModalScope scope{this, view, view->Options, run::topView, Current, false,
-                   run::disabledCommands};
+  ModalScope scope{this, view, view->Options, run::topView, Current, false, run::disabledCommands};
   view->Options &= static_cast<uint16_t>(~ofSelectable);
   view->SetState(sfModal, true);
   if (!view->Owner) {
@@ -222,8 +222,7 @@ void TGroup::HandleEvent(TEvent& event) {
       case phPostProcess:
         if (!(p->Options & ofPostProcess)) return;
         break;
-      default:
-        break;
+      default: break;
     }
     if (event.what & p->EventMask) p->HandleEvent(event);
   };

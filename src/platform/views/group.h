@@ -19,9 +19,9 @@ class TGroup : public TView {
   explicit TGroup(const TRect& bounds);
   ~TGroup() override;  // frees every subview
 
-  void Insert(TView* view);                   // in front
+  void Insert(TView* view);                       // in front
   void InsertBefore(TView* view, TView* target);  // target nullptr: at the back
-  void Remove(TView* view);                   // without freeing it
+  void Remove(TView* view);                       // without freeing it
   // Removes and frees the view; a view may destroy itself (or its window)
   // from inside its own HandleEvent: the freeing waits until the event is done.
   void Destroy(TView* view);
@@ -30,7 +30,7 @@ class TGroup : public TView {
   TView* First() const { return subviews_.empty() ? nullptr : subviews_.front(); }
   TView* FirstThat(const std::function<bool(TView*)>& test) const;
   void ForEach(const std::function<void(TView*)>& action) const;  // front to back
-  int IndexOf(const TView* view) const;  // -1 when not a subview
+  int IndexOf(const TView* view) const;                           // -1 when not a subview
   // The place of a subview in insertion order, from 1 (how stored views name
   // their peers); 0 when it is none. AtPlace is the way back (nullptr for 0
   // or past the end).

@@ -88,9 +88,9 @@ void THistory::Draw() {
 
 void THistory::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
-  bool open = event.what == evMouseDown ||
-              (event.what == evKeyDown && event.keyDown.keyCode == kbDown && Link &&
-               (Link->State & sfFocused));
+  bool open =
+      event.what == evMouseDown || (event.what == evKeyDown && event.keyDown.keyCode == kbDown &&
+                                    Link && (Link->State & sfFocused));
   if (open && Link && Owner) {
     ClearEvent(event);
     if (!Link->Focus()) return;

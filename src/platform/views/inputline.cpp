@@ -27,8 +27,8 @@ void TInputLine::Draw() {
   TDrawBuffer b;
   b.MoveChar(0, ' ', color, Size.x);
   int room = std::max(0, Size.x - 2);
-  std::string shown = Data.substr(std::min(static_cast<size_t>(FirstPos), Data.size()),
-                                  static_cast<size_t>(room));
+  std::string shown =
+      Data.substr(std::min(static_cast<size_t>(FirstPos), Data.size()), static_cast<size_t>(room));
   if (Mask) shown.assign(shown.size(), Mask);  // the real characters never reach the screen
   b.MoveStr(1, shown, color);
   if ((State & sfFocused) && SelStart < SelEnd) {
@@ -145,18 +145,10 @@ void TInputLine::HandleEvent(TEvent& event) {
     ClearEvent(event);
   };
   switch (key) {
-    case kbLeft:
-      move(CurPos - 1);
-      return;
-    case kbRight:
-      move(CurPos + 1);
-      return;
-    case kbHome:
-      move(0);
-      return;
-    case kbEnd:
-      move(len);
-      return;
+    case kbLeft: move(CurPos - 1); return;
+    case kbRight: move(CurPos + 1); return;
+    case kbHome: move(0); return;
+    case kbEnd: move(len); return;
     case kbCtrlLeft: {
       int p = CurPos;
       while (p > 0 && !WordChar(Data[static_cast<size_t>(p - 1)])) --p;
@@ -198,8 +190,7 @@ void TInputLine::HandleEvent(TEvent& event) {
       adjust();
       ClearEvent(event);
       return;
-    default:
-      break;
+    default: break;
   }
   uint8_t ch = event.keyDown.CharCode();
   if (ch >= ' ' && ch != 0x7F && key != kbCtrlBack) {

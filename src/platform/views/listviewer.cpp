@@ -51,8 +51,10 @@ void TListViewer::Draw() {
       b.MoveChar(curCol, ' ', color, colWidth);
       if (item < Range) {
         std::string text = GetText(item, colWidth + indent);
-        text = indent < static_cast<int>(text.size()) ? text.substr(static_cast<size_t>(indent)) : "";
-        if (static_cast<int>(text.size()) > colWidth - 1) text.resize(static_cast<size_t>(colWidth - 1));
+        text =
+            indent < static_cast<int>(text.size()) ? text.substr(static_cast<size_t>(indent)) : "";
+        if (static_cast<int>(text.size()) > colWidth - 1)
+          text.resize(static_cast<size_t>(colWidth - 1));
         b.MoveStr(curCol + 1, text, color);
       }
       if (j < NumCols - 1) b.MoveChar(curCol + colWidth - 1, 0xB3, divider, 1);
@@ -191,7 +193,9 @@ TListBox::TListBox(const TRect& bounds, int numCols, TScrollBar* vScrollBar)
 std::string TListBox::GetText(int item, int maxLen) {
   if (item < 0 || item >= static_cast<int>(Items.size())) return {};
   const std::string& s = Items[static_cast<size_t>(item)];
-  return maxLen >= 0 && static_cast<int>(s.size()) > maxLen ? s.substr(0, static_cast<size_t>(maxLen)) : s;
+  return maxLen >= 0 && static_cast<int>(s.size()) > maxLen
+             ? s.substr(0, static_cast<size_t>(maxLen))
+             : s;
 }
 
 void TListBox::NewList(std::vector<std::string> items) {

@@ -21,7 +21,7 @@ struct TMenu;
 
 struct TMenuItem {
   TMenuItem* Next = nullptr;
-  std::string Name;   // empty: a separator
+  std::string Name;  // empty: a separator
   uint16_t Command = 0;
   bool Disabled = false;
   uint16_t KeyCode = 0;

@@ -145,8 +145,7 @@ Outcome OpenSub(TMenuView* parent, TMenuItem* item) {
 Outcome RunBox(TMenuView* box) {
   OpenMenuScope scope(box);
   TMenu* menu = box->Menu;
-  box->Current = menu->Default && Selectable(menu->Default) ? menu->Default
-                                                           : FirstSelectable(menu);
+  box->Current = menu->Default && Selectable(menu->Default) ? menu->Default : FirstSelectable(menu);
   bool mouseHeld = false;
   for (;;) {
     box->DrawView();
@@ -233,20 +232,16 @@ Outcome RunBox(TMenuView* box) {
         // is handled once they are gone; F10 just closes them.
         if (e.message.command != cmMenu) box->PutEvent(e);
         return {Action::CloseAll};
-      default:
-        break;
+      default: break;
     }
     if (!pick || !Selectable(pick)) continue;
     if (!pick->SubMenu) return {Action::Chosen, pick->Command};
     box->DrawView();
     Outcome o = OpenSub(box, pick);
     switch (o.action) {
-      case Action::CloseOne:
-        break;  // back in this box
-      case Action::Elsewhere:
-        break;  // the child put back an event for this box or one further out
-      default:
-        return o;
+      case Action::CloseOne: break;   // back in this box
+      case Action::Elsewhere: break;  // the child put back an event for this box or one further out
+      default: return o;
     }
   }
 }
@@ -262,20 +257,11 @@ Outcome RunBar(TMenuBar* bar, TMenuItem* start, bool open) {
       Outcome o = OpenSub(bar, bar->Current);
       switch (o.action) {
         case Action::Chosen:
-        case Action::CloseAll:
-          return o;
-        case Action::CloseOne:
-          open = false;
-          break;
-        case Action::NextEntry:
-          bar->Current = Step(menu, bar->Current, true);
-          break;
-        case Action::PrevEntry:
-          bar->Current = Step(menu, bar->Current, false);
-          break;
-        case Action::Elsewhere:
-          open = false;
-          break;
+        case Action::CloseAll: return o;
+        case Action::CloseOne: open = false; break;
+        case Action::NextEntry: bar->Current = Step(menu, bar->Current, true); break;
+        case Action::PrevEntry: bar->Current = Step(menu, bar->Current, false); break;
+        case Action::Elsewhere: open = false; break;
       }
       if (o.action != Action::Elsewhere) continue;
     }
@@ -335,8 +321,7 @@ Outcome RunBar(TMenuBar* bar, TMenuItem* start, bool open) {
       case evCommand:
         if (e.message.command != cmMenu) bar->PutEvent(e);
         return {Action::CloseAll};
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -445,8 +430,7 @@ void TMenuView::HandleEvent(TEvent& event) {
     case evBroadcast:
       if (event.message.command == cmCommandSetChanged) DrawView();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -40,8 +40,7 @@ void PlaceCursor(TProgram* app) {
 
 // ---- background and desktop ----
 
-TBackground::TBackground(const TRect& bounds, uint8_t pattern)
-    : TView(bounds), Pattern(pattern) {
+TBackground::TBackground(const TRect& bounds, uint8_t pattern) : TView(bounds), Pattern(pattern) {
   GrowMode = gfGrowHiX | gfGrowHiY;
 }
 
@@ -74,14 +73,12 @@ void TDeskTop::HandleEvent(TEvent& event) {
       if (Valid(cmReleasedFocus)) {
         TView* back = nullptr;
         for (TView* v : Subviews())
-          if (v != Background && (v->Options & ofSelectable) && (v->State & sfVisible))
-            back = v;
+          if (v != Background && (v->Options & ofSelectable) && (v->State & sfVisible)) back = v;
         if (back) back->MakeFirst();
       }
       ClearEvent(event);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -90,8 +87,7 @@ namespace {
 std::vector<TView*> Tileable(TDeskTop* d) {
   std::vector<TView*> out;
   for (TView* v : d->Subviews())
-    if (v != d->Background && (v->Options & ofTileable) && (v->State & sfVisible))
-      out.push_back(v);
+    if (v != d->Background && (v->Options & ofTileable) && (v->State & sfVisible)) out.push_back(v);
   return out;
 }
 
@@ -222,12 +218,14 @@ void TProgram::InitScreen() {
 TStatusLine* TProgram::InitStatusLine(TRect r) {
   r.a.y = r.b.y - 1;
   return new TStatusLine(
-      r, NewStatusDef(0, 0xFFFF,
-                      NewStatusKey("~Alt+X~ Exit", kbAltX, cmQuit,
-                                   NewStatusKey("", kbF10, cmMenu,
-                                                NewStatusKey("", kbAltF3, cmClose,
-                                                             NewStatusKey("", kbF5, cmZoom,
-                                                                          NewStatusKey("", kbF6, cmNext)))))));
+      r,
+      NewStatusDef(
+          0, 0xFFFF,
+          NewStatusKey("~Alt+X~ Exit", kbAltX, cmQuit,
+                       NewStatusKey("", kbF10, cmMenu,
+                                    NewStatusKey("", kbAltF3, cmClose,
+                                                 NewStatusKey("", kbF5, cmZoom,
+                                                              NewStatusKey("", kbF6, cmNext)))))));
 }
 
 TMenuBar* TProgram::InitMenuBar(TRect r) {
@@ -294,9 +292,9 @@ void TProgram::GetEvent(TEvent& event) {
   if (event.what == evCommand && !CommandEnabled(event.message.command)) event.what = evNothing;
   if (StatusLine && event.what != evNothing) {
     // Status keys and clicks work in every modal run.
-    if (event.what == evKeyDown ||
-        (event.what == evMouseDown &&
-         FirstThat([&](TView* v) { return v->ContainsMouse(event); }) == StatusLine))
+    if (event.what == evKeyDown || (event.what == evMouseDown && FirstThat([&](TView* v) {
+                                                                   return v->ContainsMouse(event);
+                                                                 }) == StatusLine))
       StatusLine->HandleEvent(event);
   }
 }
@@ -437,8 +435,10 @@ bool EscapeTyped(bool keepOtherKeys) {
     if (e.what == evKeyDown) keys.push_back(e.keyDown.keyCode);
   bool esc = false;
   for (uint16_t k : keys) {
-    if (k == kbEsc) esc = true;
-    else if (keepOtherKeys) bios::KeyRingPut(k);
+    if (k == kbEsc)
+      esc = true;
+    else if (keepOtherKeys)
+      bios::KeyRingPut(k);
   }
   return esc;
 }

@@ -7,8 +7,17 @@ namespace tv {
 
 namespace {
 // Parts of a scroll bar, as ScrollStep takes them.
-enum { sbLeftArrow, sbRightArrow, sbPageLeft, sbPageRight, sbUpArrow, sbDownArrow, sbPageUp,
-       sbPageDown, sbIndicator };
+enum {
+  sbLeftArrow,
+  sbRightArrow,
+  sbPageLeft,
+  sbPageRight,
+  sbUpArrow,
+  sbDownArrow,
+  sbPageUp,
+  sbPageDown,
+  sbIndicator
+};
 }  // namespace
 
 TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
@@ -52,8 +61,7 @@ void TScrollBar::Draw() {
 void TScrollBar::ScrollDraw() { Message(Owner, evBroadcast, cmScrollBarChanged, this); }
 
 int TScrollBar::ScrollStep(int part) {
-  int step = (part == sbPageLeft || part == sbPageRight || part == sbPageUp ||
-              part == sbPageDown)
+  int step = (part == sbPageLeft || part == sbPageRight || part == sbPageUp || part == sbPageDown)
                  ? PgStep
                  : ArStep;
   return (part == sbLeftArrow || part == sbPageLeft || part == sbUpArrow || part == sbPageUp)

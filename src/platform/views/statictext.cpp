@@ -104,9 +104,8 @@ void TLabel::HandleEvent(TEvent& event) {
     if (!hot) return;
     uint16_t key = event.keyDown.keyCode;
     uint8_t ch = event.keyDown.CharCode();
-    if (key == bios::GetAltCode(hot) ||
-        (Owner && Owner->Phase == TGroup::phPostProcess && ch &&
-         std::toupper(ch) == static_cast<unsigned char>(hot)))
+    if (key == bios::GetAltCode(hot) || (Owner && Owner->Phase == TGroup::phPostProcess && ch &&
+                                         std::toupper(ch) == static_cast<unsigned char>(hot)))
       focusLink();
   } else if (event.what == evBroadcast && Link && event.message.infoPtr == Link &&
              (event.message.command == cmReceivedFocus ||

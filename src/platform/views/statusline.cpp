@@ -8,12 +8,17 @@ namespace tv {
 
 namespace {
 // Status line colours (entries of its palette).
-enum : uint8_t { csNormal = 1, csDisabled = 2, csShortcut = 3, csSelected = 4,
-                 csSelDisabled = 5, csSelShortcut = 6 };
+enum : uint8_t {
+  csNormal = 1,
+  csDisabled = 2,
+  csShortcut = 3,
+  csSelected = 4,
+  csSelDisabled = 5,
+  csSelShortcut = 6
+};
 }  // namespace
 
-TStatusItem* NewStatusKey(std::string text, uint16_t keyCode, uint16_t command,
-                          TStatusItem* next) {
+TStatusItem* NewStatusKey(std::string text, uint16_t keyCode, uint16_t command, TStatusItem* next) {
   auto* item = new TStatusItem;
   item->Next = next;
   item->Text = std::move(text);
@@ -148,8 +153,7 @@ void TStatusLine::HandleEvent(TEvent& event) {
     case evBroadcast:
       if (event.message.command == cmCommandSetChanged) DrawView();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

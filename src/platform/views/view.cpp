@@ -183,8 +183,8 @@ void TView::SetCursor(int x, int y) {
 
 void TView::DrawCursor() {
   if (!(State & sfFocused)) return;
-  bool visible = (State & sfCursorVis) && Cursor.x >= 0 && Cursor.y >= 0 &&
-                 Cursor.x < Size.x && Cursor.y < Size.y && CellVisible(this, Cursor);
+  bool visible = (State & sfCursorVis) && Cursor.x >= 0 && Cursor.y >= 0 && Cursor.x < Size.x &&
+                 Cursor.y < Size.y && CellVisible(this, Cursor);
   Screen().SetCursor(MakeGlobal(Cursor), visible, (State & sfCursorIns) != 0);
 }
 
@@ -193,7 +193,10 @@ void TView::DrawHide(TView*) {
 }
 
 void TView::DrawShow(TView*) {
-  if (Owner) Owner->DrawView(); else DrawView();
+  if (Owner)
+    Owner->DrawView();
+  else
+    DrawView();
 }
 
 // ---- events ----
@@ -246,9 +249,7 @@ TPoint TView::MakeLocal(TPoint p) const {
   return p;
 }
 
-bool TView::MouseInView(TPoint global) const {
-  return GetExtent().Contains(MakeLocal(global));
-}
+bool TView::MouseInView(TPoint global) const { return GetExtent().Contains(MakeLocal(global)); }
 
 bool TView::ContainsMouse(const TEvent& event) const {
   return (State & sfVisible) && MouseInView(event.mouse.where);
@@ -283,17 +284,14 @@ void TView::SetState(uint16_t state, bool enable) {
       }
       break;
     case sfCursorVis:
-    case sfCursorIns:
-      DrawCursor();
-      break;
+    case sfCursorIns: DrawCursor(); break;
     case sfFocused:
       DrawCursor();
       if (!enable && Screen().Backend()) Screen().SetCursor({0, 0}, false);
       if (enable) DrawCursor();
       Message(Owner, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -386,8 +384,8 @@ void TView::MoveTo(int x, int y) { Locate(TRect({x, y}, {x + Size.x, y + Size.y}
 
 namespace {
 
-void MoveGrow(TView* v, TPoint p, TPoint s, const TRect& limits, TPoint minSize,
-              TPoint maxSize, uint8_t mode) {
+void MoveGrow(TView* v, TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize,
+              uint8_t mode) {
   s.x = std::clamp(s.x, minSize.x, std::max(minSize.x, maxSize.x));
   s.y = std::clamp(s.y, minSize.y, std::max(minSize.y, maxSize.y));
   p.x = std::min(std::max(p.x, limits.a.x - s.x + 1), limits.b.x - 1);
@@ -401,8 +399,7 @@ void MoveGrow(TView* v, TPoint p, TPoint s, const TRect& limits, TPoint minSize,
 
 }  // namespace
 
-void TView::DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize,
-                     TPoint maxSize) {
+void TView::DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize) {
   SetState(sfDragging, true);
   // Where the user puts a view it stays, also when the owner changes size.
   if (mode & dmDragMove) Options &= static_cast<uint16_t>(~ofCentered);
@@ -489,9 +486,8 @@ void TView::PutInFrontOf(TView* target) {
   if (State & sfVisible) Owner->DrawView();
   if (Options & ofSelectable) {
     // The front-most selectable view becomes the current one.
-    TView* front = Owner->FirstThat([](TView* v) {
-      return (v->Options & ofSelectable) && (v->State & sfVisible);
-    });
+    TView* front = Owner->FirstThat(
+        [](TView* v) { return (v->Options & ofSelectable) && (v->State & sfVisible); });
     Owner->SetCurrent(front, TSelectMode::Normal);
   }
 }

@@ -106,8 +106,7 @@ void TFrame::HandleEvent(TEvent& event) {
   // An icon acts when the button goes up over it.
   auto clickOn = [&](int x1, int x2) {
     TEvent e = event;
-    while (MouseEvent(e, evMouseMove | evMouseAuto)) {
-    }
+    while (MouseEvent(e, evMouseMove | evMouseAuto)) {}
     TPoint q = MakeLocal(e.mouse.where);
     return q.y == 0 && q.x >= x1 && q.x <= x2;
   };
@@ -213,8 +212,7 @@ void TWindow::HandleEvent(TEvent& event) {
           ClearEvent(event);
         }
         break;
-      default:
-        break;
+      default: break;
     }
   } else if (event.what == evKeyDown) {
     if (event.keyDown.keyCode == kbTab) {

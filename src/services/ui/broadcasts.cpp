@@ -39,8 +39,10 @@ void CloseRequestAll() { AskDesktop(cmCloseRequest); }
 void SetArrangeCommands(bool windowActive, bool tileable) {
   if (windowActive) {
     tv::TProgram::EnableCommands({253, 254});
-    if (tileable) tv::TProgram::EnableCommands({251, 252});
-    else tv::TProgram::DisableCommands({251, 252});
+    if (tileable)
+      tv::TProgram::EnableCommands({251, 252});
+    else
+      tv::TProgram::DisableCommands({251, 252});
   } else {
     tv::TProgram::DisableCommands({251, 252, 253, 254});
   }
@@ -66,8 +68,7 @@ bool broadcasts_detail::AnswerCommon(tv::TWindow& window, tv::TEvent& event, uin
 }
 
 bool AnswerDesktopBroadcast(tv::TWindow& window, tv::TEvent& event, uint16_t presence) {
-  return AnswerDesktopBroadcast(window, event, presence,
-                                [](const std::string&) { return false; });
+  return AnswerDesktopBroadcast(window, event, presence, [](const std::string&) { return false; });
 }
 
 TSystemWindow::TSystemWindow(const tv::TRect& bounds, std::string title, int number,

@@ -17,7 +17,8 @@ void TDeskCentredDialog::CalcBounds(tv::TRect& bounds, tv::TPoint delta) {
   if (!Owner || !(Options & tv::ofCenterX) || Owner != tv::Application) return;
   // The desktop follows only after the views in front of it: its new height
   // is the application's less the bars.
-  int bars = (tv::MenuBar ? tv::MenuBar->Size.y : 0) + (tv::StatusLine ? tv::StatusLine->Size.y : 0);
+  int bars =
+      (tv::MenuBar ? tv::MenuBar->Size.y : 0) + (tv::StatusLine ? tv::StatusLine->Size.y : 0);
   bounds.Move(0, (Owner->Size.y - bars - bounds.Height()) / 2 - bounds.a.y);
 }
 

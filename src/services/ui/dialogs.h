@@ -55,8 +55,7 @@ tv::TInputLine* AddInputUnderLabel(tv::TDialog& d, int y, int right, int labelRi
 // An input line width wide of maxLen characters holding text, labelWidth
 // columns right of its label's column x on row y; the line.
 tv::TInputLine* AddInputBesideLabel(tv::TDialog& d, int x, int y, int labelWidth, int width,
-                                    const std::string& label, const std::string& text,
-                                    int maxLen);
+                                    const std::string& label, const std::string& text, int maxLen);
 
 // Lines of text in a dialog of that width (at most the desktop's) and the
 // desktop's height, scrolled by the cursor keys; Esc ends it.

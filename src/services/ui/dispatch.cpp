@@ -23,15 +23,15 @@ RecordDialogRoutine RecordDialogs;
 ViewerRoutine Viewer;
 DirectoryTreeFactory DirectoryTree;
 
-void NotInThisVersion() {
-  MsgBox("Not available in this version", mfInformation | mfOKButton);
-}
+void NotInThisVersion() { MsgBox("Not available in this version", mfInformation | mfOKButton); }
 
 }  // namespace
 
 void SetCommandRoutine(uint16_t command, CommandRoutine routine) {
-  if (routine) Routines()[command] = std::move(routine);
-  else Routines().erase(command);
+  if (routine)
+    Routines()[command] = std::move(routine);
+  else
+    Routines().erase(command);
 }
 
 bool HasCommandRoutine(uint16_t command) { return Routines().count(command) != 0; }
@@ -49,17 +49,35 @@ void ClearCommandRoutines() {
 
 bool IsDispatchedCommand(uint16_t command) {
   switch (command) {
-    case cmAbout: case cmCalculator: case cmCalendar: case cmDosShell: case cmSystemInfo:
-    case cmTextEditor: case cmFileManager: case cmHexEditor: case cmDiskEditor:
-    case cmMenuManager: case cmUserMenuOpen: case cmUserMenuFirst: case cmUserMenuLast:
+    case cmAbout:
+    case cmCalculator:
+    case cmCalendar:
+    case cmDosShell:
+    case cmSystemInfo:
+    case cmTextEditor:
+    case cmFileManager:
+    case cmHexEditor:
+    case cmDiskEditor:
+    case cmMenuManager:
+    case cmUserMenuOpen:
+    case cmUserMenuFirst:
+    case cmUserMenuLast:
     case cmUserMenuDiscarded:
-    case cmColorSelect: case cmEnvironment: case cmExportData: case cmTrimTimelog:
-    case cmRepair: case cmFormatDisks: case cmPasswordChange: case cmAutoMenu:
-    case cmDatabaseUpgrade: case cmMenuUpgrade:
-    case cmCascade: case cmTile: case cmEraseAll: case cmWindowList:
-      return true;
-    default:
-      return command >= cmGenericDb && command <= cmMenuListDb;
+    case cmColorSelect:
+    case cmEnvironment:
+    case cmExportData:
+    case cmTrimTimelog:
+    case cmRepair:
+    case cmFormatDisks:
+    case cmPasswordChange:
+    case cmAutoMenu:
+    case cmDatabaseUpgrade:
+    case cmMenuUpgrade:
+    case cmCascade:
+    case cmTile:
+    case cmEraseAll:
+    case cmWindowList: return true;
+    default: return command >= cmGenericDb && command <= cmMenuListDb;
   }
 }
 

@@ -78,6 +78,7 @@ bool RunViewer(const std::string& path);
 // of a path, info: const std::string*) and 59102 (the selected node's path,
 // info: std::string*), and broadcasts cmListItemSelected to its owner when
 // the user moves its selection. nullptr when none is plugged in.
-using DirectoryTreeFactory = std::function<tv::TView*(const tv::TRect& bounds, tv::TScrollBar* vScrollBar)>;
+using DirectoryTreeFactory =
+    std::function<tv::TView*(const tv::TRect& bounds, tv::TScrollBar* vScrollBar)>;
 void SetDirectoryTreeFactory(DirectoryTreeFactory factory);
 tv::TView* NewDirectoryTree(const tv::TRect& bounds, tv::TScrollBar* vScrollBar);

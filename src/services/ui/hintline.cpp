@@ -1,8 +1,8 @@
 #include "services/ui/hintline.h"
 
 #include "services/hints.h"
-#include "services/ui/entrydialog.h"
 #include "services/ui/broadcasts.h"
+#include "services/ui/entrydialog.h"
 
 std::string AskUserMenuHint() {
   // Room for 255 characters, set empty, as the answering window expects.

@@ -38,8 +38,10 @@ void TLinesView::HandleEvent(tv::TEvent& event) {
       case tv::kbDown: ++top; break;
       case tv::kbPgUp: top -= Size.y; break;
       case tv::kbPgDn: top += Size.y; break;
-      case tv::kbHome: case tv::kbCtrlPgUp: top = 0; break;
-      case tv::kbEnd: case tv::kbCtrlPgDn: top = last; break;
+      case tv::kbHome:
+      case tv::kbCtrlPgUp: top = 0; break;
+      case tv::kbEnd:
+      case tv::kbCtrlPgDn: top = last; break;
       default: return;
     }
   } else {

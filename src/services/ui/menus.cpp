@@ -68,8 +68,8 @@ void SetEditMenu(tv::TMenuItem* subMenuItem) {
   }
   tv::TMenu* bar = tv::MenuBar->Menu;
   tv::TMenuItem* file = bar->Items;
-  while (file && (file->Disabled || std::toupper(static_cast<unsigned char>(
-                                        tv::HotKey(file->Name))) != 'F'))
+  while (file && (file->Disabled ||
+                  std::toupper(static_cast<unsigned char>(tv::HotKey(file->Name))) != 'F'))
     file = file->Next;
   if (!file) {
     // No File entry to put it after: the bar stays as it is.

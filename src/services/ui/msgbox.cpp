@@ -25,8 +25,10 @@ struct ButtonDef {
 // OK and Retry end the box alike: a caller offering Retry and Cancel takes
 // anything but Cancel as "retry".
 constexpr ButtonDef Buttons[5] = {
-    {mfYesButton, "~Y~es", tv::cmYes},       {mfNoButton, "~N~o", tv::cmNo},
-    {mfOKButton, "OK", tv::cmOK},            {mfRetryButton, "~R~etry", tv::cmOK},
+    {mfYesButton, "~Y~es", tv::cmYes},
+    {mfNoButton, "~N~o", tv::cmNo},
+    {mfOKButton, "OK", tv::cmOK},
+    {mfRetryButton, "~R~etry", tv::cmOK},
     {mfCancelButton, "Cancel", tv::cmCancel},
 };
 constexpr int ButtonWidth = 10, ButtonHeight = 2, ButtonGap = 2;
@@ -58,17 +60,17 @@ uint16_t MsgBox(MsgFormat format, const tv::TFormatArgs& args, uint16_t flags) {
       tv::TRect(l.BoxX, l.BoxY, l.BoxX + MsgBoxLayout::Width, l.BoxY + MsgBoxLayout::Height),
       MsgBoxTitle(flags));
   box->HelpCtx = hcMessageBox;  // F1: what the buttons do, what to do about the usual ones
-  box->Insert(new tv::TStaticText(
-      tv::TRect(3, 2, MsgBoxLayout::Width - 2, MsgBoxLayout::Height - 3),
-      tv::FormatStr(format.Text, args)));
+  box->Insert(
+      new tv::TStaticText(tv::TRect(3, 2, MsgBoxLayout::Width - 2, MsgBoxLayout::Height - 3),
+                          tv::FormatStr(format.Text, args)));
   tv::TView* first = nullptr;
   for (int i = 0; i < l.ButtonCount; ++i) {
     for (const ButtonDef& b : Buttons) {
       if (b.Flag != l.ButtonFlag[i]) continue;
-      auto* button = new tv::TButton(tv::TRect(l.ButtonX[i], MsgBoxLayout::ButtonY,
-                                               l.ButtonX[i] + ButtonWidth,
-                                               MsgBoxLayout::ButtonY + ButtonHeight),
-                                   b.Text, b.Command, tv::bfNormal);
+      auto* button =
+          new tv::TButton(tv::TRect(l.ButtonX[i], MsgBoxLayout::ButtonY, l.ButtonX[i] + ButtonWidth,
+                                    MsgBoxLayout::ButtonY + ButtonHeight),
+                          b.Text, b.Command, tv::bfNormal);
       box->Insert(button);
       if (!first) first = button;
     }

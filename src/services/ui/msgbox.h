@@ -29,7 +29,7 @@ struct MsgBoxLayout {
   int BoxX = 0, BoxY = 0;
   static constexpr int Width = 40, Height = 9;
   int ButtonCount = 0;
-  int ButtonX[5] = {};       // columns inside the box, in button order
+  int ButtonX[5] = {};  // columns inside the box, in button order
   uint16_t ButtonFlag[5] = {};
   static constexpr int ButtonY = Height - 3;
 };

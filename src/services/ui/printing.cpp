@@ -23,12 +23,8 @@ struct Printing {
 
 int Port() { return ConfigRecord.PrinterPort(); }
 
-bool Ready(uint8_t status) {
-  return (status & bios::prNotBusy) && !(status & bios::prFailure);
-}
-bool Busy(uint8_t status) {
-  return !(status & bios::prNotBusy) && !(status & bios::prFailure);
-}
+bool Ready(uint8_t status) { return (status & bios::prNotBusy) && !(status & bios::prFailure); }
+bool Busy(uint8_t status) { return !(status & bios::prNotBusy) && !(status & bios::prFailure); }
 
 }  // namespace
 
@@ -49,8 +45,8 @@ bool PrintString(const std::string& text) {
   bool cancelled = false;
   for (std::size_t i = 0; i < text.size() && !cancelled;) {
     if (EscPressed() &&
-        MsgBox("Print cancel requested, OK to stop?", mfWarning | mfYesButton | mfNoButton |
-                                                          mfCancelButton) == tv::cmYes) {
+        MsgBox("Print cancel requested, OK to stop?",
+               mfWarning | mfYesButton | mfNoButton | mfCancelButton) == tv::cmYes) {
       cancelled = true;
       break;
     }
@@ -91,8 +87,7 @@ bool EscPressed() {
 
 void FlushKeys() {
   tv::TEvent event;
-  while (tv::TakeWaitingKey(event)) {
-  }
+  while (tv::TakeWaitingKey(event)) {}
 }
 
 void StuffKey(uint16_t keyCode) { bios::KeyRingPut(keyCode); }

@@ -27,7 +27,8 @@ void WaitOnDesktop(int seconds) {
   TWindow* note = nullptr;
   if (DeskTop) {
     const int w = 34, h = 5;
-    const int x = std::max(0, (DeskTop->Size.x - w) / 2), y = std::max(0, (DeskTop->Size.y - h) / 2);
+    const int x = std::max(0, (DeskTop->Size.x - w) / 2),
+              y = std::max(0, (DeskTop->Size.y - h) / 2);
     note = new TWindow(TRect(x, y, x + w, y + h), "Wait", wnNoNumber);
     note->Flags = 0;
     note->Insert(new TStaticText(TRect(2, 2, w - 2, 3), "\x03Please wait..."));
@@ -52,7 +53,9 @@ TInputLine* AddLine(TDialog& d, const char* label, TInputLine* line, uint16_t he
   return AddBesideLabel(d, line, 2, label);
 }
 
-TInputLine* PlainLine(int y, int width, int maxLen) { return new TInputLine(TRect(15, y, 17 + width, y + 1), maxLen); }
+TInputLine* PlainLine(int y, int width, int maxLen) {
+  return new TInputLine(TRect(15, y, 17 + width, y + 1), maxLen);
+}
 TInputLine* MaskedLine(int y) { return NewPasswordLine(TRect(15, y, 27, y + 1)); }
 
 // The log-in: only an accepted user ends it. Esc, Cancel and the close icon
@@ -60,7 +63,8 @@ TInputLine* MaskedLine(int y) { return NewPasswordLine(TRect(15, y, 27, y + 1));
 // menu bar and its hot keys out of reach.
 class LoginDialog : public EntryDialog {
  public:
-  explicit LoginDialog(Session& session) : EntryDialog(TRect(0, 0, 42, 11), "Log In"), session_(session) {
+  explicit LoginDialog(Session& session)
+      : EntryDialog(TRect(0, 0, 42, 11), "Log In"), session_(session) {
     Flags = 0;
     Options |= ofCentered;
     user_ = AddLine(*this, "~U~ser ID", PlainLine(2, 8, 8), hcLoginUser);
@@ -72,8 +76,8 @@ class LoginDialog : public EntryDialog {
 
   void HandleEvent(TEvent& event) override {
     if ((event.what == evKeyDown && event.keyDown.keyCode == kbEsc) ||
-        (event.what == evCommand && (event.message.command == cmCancel || event.message.command == cmClose))) {
-    }
+        (event.what == evCommand &&
+         (event.message.command == cmCancel || event.message.command == cmClose))) {}
     EntryDialog::HandleEvent(event);
   }
 
@@ -99,9 +103,7 @@ class LoginDialog : public EntryDialog {
         MsgBox("Invalid user ID or password", mfErrorOK);
         PasswordRefused();
         break;
-      case UserCheck::Unusable:
-        TellUsersUnusable(error);
-        break;
+      case UserCheck::Unusable: TellUsersUnusable(error); break;
     }
     password_->SetText("");
     password_->DrawView();
@@ -144,9 +146,7 @@ class PasswordDialog : public EntryDialog {
         MsgBox("Invalid password", mfErrorOK);
         PasswordRefused();
         return Retry(old_);
-      case UserCheck::Unusable:
-        TellUsersUnusable(error);
-        return Retry(old_);
+      case UserCheck::Unusable: TellUsersUnusable(error); return Retry(old_);
     }
     return false;
   }
@@ -169,9 +169,13 @@ class PasswordDialog : public EntryDialog {
 
 }  // namespace
 
-void SetLoginPause(LoginPause pause) { Pause = pause ? std::move(pause) : LoginPause(WaitOnDesktop); }
+void SetLoginPause(LoginPause pause) {
+  Pause = pause ? std::move(pause) : LoginPause(WaitOnDesktop);
+}
 
-int LoginDelaySeconds(int refusals) { return refusals <= 0 ? 0 : refusals >= 6 ? 30 : 1 << (refusals - 1); }
+int LoginDelaySeconds(int refusals) {
+  return refusals <= 0 ? 0 : refusals >= 6 ? 30 : 1 << (refusals - 1);
+}
 
 void PasswordRefused() {
   ++Refusals;
@@ -180,9 +184,7 @@ void PasswordRefused() {
 
 void PasswordAccepted() { Refusals = 0; }
 
-void TellUsersUnusable(const std::string& error) {
-  MsgBox("%s", {error}, mfErrorOK);
-}
+void TellUsersUnusable(const std::string& error) { MsgBox("%s", {error}, mfErrorOK); }
 
 void RunLogIn(Session& session) {
   // Only an accepted user ends it, whatever ends a modal run.

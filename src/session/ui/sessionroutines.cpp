@@ -136,7 +136,9 @@ bool SessionAgreesToEnd(std::uint16_t command) {
     // A run noted before that never came about loses its record.
     DropTimelog(StartDir, CurrentSession, error);
     const ProgramRunNote note = TakeProgramRunNote();
-    ReportTimelog(StartTimelog(StartDir, CurrentSession, note.Activity, note.Program, NowValues(), error), error);
+    ReportTimelog(
+        StartTimelog(StartDir, CurrentSession, note.Activity, note.Program, NowValues(), error),
+        error);
   }
   return true;
 }

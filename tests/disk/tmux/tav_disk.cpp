@@ -24,7 +24,8 @@ int main() {
   const std::string mode = std::getenv("TAV_OPEN_MODE") ? std::getenv("TAV_OPEN_MODE") : "";
   {
     ShellApp app;
-    app.PutEvent(mode == "format" ? tv::CommandEvent(cmFormatDisks) : tv::CommandEvent(cmDiskEditor, &path));
+    app.PutEvent(mode == "format" ? tv::CommandEvent(cmFormatDisks)
+                                  : tv::CommandEvent(cmDiskEditor, &path));
     app.Run();
   }
   return 0;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/base/ascii.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,21 +1,21 @@
 // The DOS error texts: every code the errno table can yield has its text, and
 // a box's report carries both the text and the number.
-#include <gtest/gtest.h>
+#include "platform/base/doserrors.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "platform/base/doserrors.h"
 
 namespace {
 
 TEST(DosErrors, EveryCodeFromTheHostHasItsText) {
   for (int err = 1; err < 134; ++err) {
     int code = base::DosErrorFromErrno(err);
-    EXPECT_NE(base::DosErrorText(code).rfind("DOS error", 0), 0u) << "errno " << err << " gives code " << code;
+    EXPECT_NE(base::DosErrorText(code).rfind("DOS error", 0), 0u)
+        << "errno " << err << " gives code " << code;
   }
 }
 

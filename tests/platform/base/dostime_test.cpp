@@ -1,16 +1,17 @@
 // The packed DOS date and time, in a fixed time zone so that local time is
 // known; python's datetime gives the seconds of each case.
+#include "platform/base/dostime.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/base/dostime.h"
-
 namespace {
 
 constexpr uint32_t Packed(int year, int month, int day, int hour, int minute, int second) {
-  return uint32_t((year - 1980) << 9 | month << 5 | day) << 16 | uint32_t(hour << 11 | minute << 5 | second / 2);
+  return uint32_t((year - 1980) << 9 | month << 5 | day) << 16 |
+         uint32_t(hour << 11 | minute << 5 | second / 2);
 }
 
 class DosTime : public ::testing::Test {
@@ -23,8 +24,10 @@ class DosTime : public ::testing::Test {
     tzset();
   }
   void TearDown() override {
-    if (hadTz_) setenv("TZ", oldTz_.c_str(), 1);
-    else unsetenv("TZ");
+    if (hadTz_)
+      setenv("TZ", oldTz_.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
   bool hadTz_ = false;
@@ -35,7 +38,7 @@ TEST_F(DosTime, PackAndUnpack) {
   struct Case {
     int64_t seconds;  // datetime(...).replace(tzinfo=timezone.utc).timestamp()
     uint32_t packed;
-    int64_t back;     // what the packed form stands for
+    int64_t back;  // what the packed form stands for
     const char* why;
   } cases[] = {
       {1709214330, Packed(2024, 2, 29, 13, 45, 30), 1709214330, "a leap day, even seconds"},

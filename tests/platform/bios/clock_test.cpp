@@ -1,9 +1,9 @@
+#include "platform/bios/clock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
-
-#include "platform/bios/clock.h"
 
 namespace {
 
@@ -89,13 +89,13 @@ TEST(Clock, DayOfWeekAgreesWithPython) {
   int y, m, d, w, n = 0;
   while (fscanf(p, "%d %d %d %d", &y, &m, &d, &w) == 4) {
     ++n;
-    EXPECT_EQ(bios::DayOfWeek(static_cast<uint16_t>(y), static_cast<uint8_t>(m),
-                              static_cast<uint8_t>(d)),
-              w)
+    EXPECT_EQ(
+        bios::DayOfWeek(static_cast<uint16_t>(y), static_cast<uint8_t>(m), static_cast<uint8_t>(d)),
+        w)
         << y << "-" << m << "-" << d;
     ClockGuard g;
-    TheClock().Freeze(At(static_cast<uint16_t>(y), static_cast<uint8_t>(m),
-                         static_cast<uint8_t>(d), 12, 0, 0));
+    TheClock().Freeze(
+        At(static_cast<uint16_t>(y), static_cast<uint8_t>(m), static_cast<uint8_t>(d), 12, 0, 0));
     EXPECT_EQ(TheClock().Now().dayOfWeek, w);
   }
   if (pclose(p) != 0 || n == 0) GTEST_SKIP() << "python3 not available";

@@ -1,7 +1,8 @@
+#include "platform/bios/keys.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/bios/beep.h"
-#include "platform/bios/keys.h"
 
 namespace {
 
@@ -11,9 +12,9 @@ TEST(Keys, AltAndCtrlLetters) {
   struct {
     char letter;
     uint16_t alt;
-  } cases[] = {{'A', 0x1E00}, {'C', 0x2E00}, {'D', 0x2000}, {'F', 0x2100}, {'L', 0x2600},
-               {'M', 0x3200}, {'S', 0x1F00}, {'T', 0x1400}, {'X', 0x2D00}, {'0', 0x8100},
-               {'1', 0x7800}, {'9', 0x8000}};
+  } cases[] = {{'A', 0x1E00}, {'C', 0x2E00}, {'D', 0x2000}, {'F', 0x2100},
+               {'L', 0x2600}, {'M', 0x3200}, {'S', 0x1F00}, {'T', 0x1400},
+               {'X', 0x2D00}, {'0', 0x8100}, {'1', 0x7800}, {'9', 0x8000}};
   for (const auto& c : cases) {
     EXPECT_EQ(GetAltCode(c.letter), c.alt) << c.letter;
     EXPECT_EQ(GetAltCode(static_cast<char>(std::tolower(c.letter))), c.alt) << c.letter;

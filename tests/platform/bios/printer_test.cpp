@@ -2,16 +2,16 @@
 // (as cat would), and programs run by /bin/sh. Nothing may block, no
 // character may be lost or doubled, and a reader that goes away is a status,
 // never the end of the program.
-#include <gtest/gtest.h>
+#include "platform/bios/printer.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
-#include "platform/bios/printer.h"
 #include "support/files.h"
 
 namespace {

@@ -92,7 +92,8 @@ TEST_F(DirCommands, DirListsWhatLsSees) {
   EXPECT_EQ(txt.size(), Ls(Root, "*.[tT][xX][tT]").size());
   // /W: five names to a line; DIR NAME is NAME.*.
   std::string wide = Run("DIR /W");
-  EXPECT_NE(wide.find("MYLONG~1 TXT    README          NOTES    TXT    TOOLS"), std::string::npos) << wide;
+  EXPECT_NE(wide.find("MYLONG~1 TXT    README          NOTES    TXT    TOOLS"), std::string::npos)
+      << wide;
   EXPECT_NE(Run("DIR NOTES").find("NOTES    TXT     1234"), std::string::npos);
   EXPECT_NE(Run("DIR *.DOC").find("File not found"), std::string::npos);
   EXPECT_NE(Run("DIR Q:").find("Invalid drive"), std::string::npos);
@@ -103,9 +104,10 @@ TEST_F(DirCommands, DirPausesEachScreenful) {
   Keys = "xxxxxxxxxx";
   std::string dir = Run("DIR /P");
   std::size_t pauses = 0;
-  for (std::size_t at = 0; (at = dir.find("Press any key to continue . . .", at)) != std::string::npos; ++at)
+  for (std::size_t at = 0;
+       (at = dir.find("Press any key to continue . . .", at)) != std::string::npos; ++at)
     ++pauses;
-  EXPECT_GE(pauses, 2u) << dir;   // 65 lines, at most a screen (of 24 lines here) at a time
+  EXPECT_GE(pauses, 2u) << dir;  // 65 lines, at most a screen (of 24 lines here) at a time
   EXPECT_NE(dir.find("       60 File(s)"), std::string::npos);
 }
 
@@ -123,7 +125,7 @@ TEST_F(DirCommands, TypeGivesTheBytesUpToEndOfFile) {
 
 TEST_F(DirCommands, CopyFilesAsCmpAndCatSeeThem) {
   Write("a.txt", "alpha\n");
-  Write("B.TXT", std::string(70000, 'b'));   // more than one piece
+  Write("B.TXT", std::string(70000, 'b'));  // more than one piece
   Write("My long notes.txt", "long one\n");
   Write("c.dat", "gamma");
   // (in the folder's order, here the host names' byte order)
@@ -139,7 +141,8 @@ TEST_F(DirCommands, CopyFilesAsCmpAndCatSeeThem) {
   EXPECT_EQ(Read("JOINED.TXT"), RunTool("cat '" + Root + "/a.txt' '" + Root + "/c.dat'"));
   EXPECT_EQ(Run("COPY *.DAT *.OLD"), "C.DAT\n        1 File(s) copied\n");
   EXPECT_TRUE(Cmp(Root + "/c.dat", Root + "/c.OLD"));
-  EXPECT_EQ(Run("COPY A.TXT A.TXT"), "File cannot be copied onto itself\n        0 File(s) copied\n");
+  EXPECT_EQ(Run("COPY A.TXT A.TXT"),
+            "File cannot be copied onto itself\n        0 File(s) copied\n");
   EXPECT_EQ(Run("COPY NONE.* D:\\"), "File not found\n        0 File(s) copied\n");
 }
 
@@ -147,17 +150,17 @@ TEST_F(DirCommands, DelAsksBeforeEveryFile) {
   for (const char* n : {"a.txt", "b.txt", "keep.dat", "My long notes.txt"}) Write(n);
   MakeDir("sub");
   EXPECT_EQ(Run("DEL *.TXT"), "");
-  EXPECT_EQ(Ls(Root), (std::vector<std::string>{"keep.dat", "sub"}));   // the long name too
+  EXPECT_EQ(Ls(Root), (std::vector<std::string>{"keep.dat", "sub"}));  // the long name too
   Keys = "n";
   EXPECT_EQ(Run("DEL *.*"), "Are you sure (Y/N)?n\n");
   EXPECT_EQ(Ls(Root), (std::vector<std::string>{"keep.dat", "sub"}));
   Keys = "Y";
   EXPECT_EQ(Run("ERASE *.*"), "Are you sure (Y/N)?Y\n");
-  EXPECT_EQ(Ls(Root), (std::vector<std::string>{"sub"}));             // folders stay
+  EXPECT_EQ(Ls(Root), (std::vector<std::string>{"sub"}));  // folders stay
   EXPECT_EQ(Run("DEL *.TXT"), "File not found\n");
   Write("sub/x.txt");
   Keys = "y";
-  Run("DEL SUB");                                                      // DEL FOLDER: the files in it
+  Run("DEL SUB");  // DEL FOLDER: the files in it
   EXPECT_TRUE(Ls(Root + "/sub").empty());
 }
 
@@ -184,8 +187,9 @@ TEST_F(DirCommands, LongNamesNameTheirFiles) {
 TEST_F(DirCommands, RenMdRd) {
   for (const char* n : {"one.txt", "two.txt", "My long notes.txt", "taken.bak"}) Write(n);
   EXPECT_EQ(Run("REN TWO.TXT taken.bak"), "Duplicate file name or File not found\n");
-  EXPECT_EQ(Run("REN *.TXT *.BAK"), "");   // "*.BAK" keeps each host name's base, a long one too
-  EXPECT_EQ(Ls(Root), (std::vector<std::string>{"My long notes.BAK", "one.BAK", "taken.bak", "two.BAK"}));
+  EXPECT_EQ(Run("REN *.TXT *.BAK"), "");  // "*.BAK" keeps each host name's base, a long one too
+  EXPECT_EQ(Ls(Root),
+            (std::vector<std::string>{"My long notes.BAK", "one.BAK", "taken.bak", "two.BAK"}));
   EXPECT_EQ(Run("REN MYLONG~1.BAK short.txt"), "");
   EXPECT_EQ(Run("REN ONE.BAK C:\\X.BAK"), "Invalid parameter\n");
   EXPECT_EQ(Run("REN NOSUCH.* X"), "Duplicate file name or File not found\n");
@@ -197,5 +201,6 @@ TEST_F(DirCommands, RenMdRd) {
   EXPECT_EQ(Run("RD NEW2"), "Invalid path, not directory,\nor directory not empty\n");
   EXPECT_EQ(Run("RMDIR \"new folder\""), "");
   EXPECT_EQ(Run("RD NOWHERE"), "Invalid path, not directory,\nor directory not empty\n");
-  EXPECT_EQ(Ls(Root), (std::vector<std::string>{"NEW2", "one.BAK", "short.txt", "taken.bak", "two.BAK"}));
+  EXPECT_EQ(Ls(Root),
+            (std::vector<std::string>{"NEW2", "one.BAK", "short.txt", "taken.bak", "two.BAK"}));
 }

@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
   const bool loaded = dos::LoadDriveTable(error);
   if (loaded != (parsed && !drives.empty())) std::abort();
-  if (loaded && dos::MappedDrives() != std::vector<char>(letters.begin(), letters.end())) std::abort();
+  if (loaded && dos::MappedDrives() != std::vector<char>(letters.begin(), letters.end()))
+    std::abort();
   return 0;
 }

@@ -26,8 +26,9 @@ std::string MakeTree() {
   const std::string root = dir;
   namespace fs = std::filesystem;
   fs::create_directories(root + "/dir/sub");
-  for (const char* f : {"Long File Name.txt", "long file name.TXT", "SHORT.TXT", "short.txt",
-                        "dir/sub/x", "dir/Another Long One.data", ".hidden", "caf\xc3\xa9", "A~1.TXT"})
+  for (const char* f :
+       {"Long File Name.txt", "long file name.TXT", "SHORT.TXT", "short.txt", "dir/sub/x",
+        "dir/Another Long One.data", ".hidden", "caf\xc3\xa9", "A~1.TXT"})
     std::ofstream(root + "/" + f) << "x";
   fs::create_directory_symlink("dir", root + "/link");
   std::vector<dos::Drive> drives(2);

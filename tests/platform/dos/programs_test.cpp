@@ -1,5 +1,7 @@
 // The program search of DOS: what a command word finds, and that what it
 // finds runs with its arguments as written.
+#include "platform/dos/programs.h"
+
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 
 #include "platform/dos/batch.h"
 #include "platform/dos/env.h"
-#include "platform/dos/programs.h"
 #include "support/scratchdrives.h"
 
 using namespace dos;
@@ -24,10 +25,10 @@ class Programs : public ScratchDrives {
     ::setenv("OUT", Base.c_str(), 1);
     for (const char* d : {"work", "bin", "wp", "other"}) MakeDir(d);
     // Each program writes its name and arguments to $OUT/log.
-    for (const char* p : {"work/doom", "bin/doom", "bin/tool", "wp/wp", "work/lower.sh", "work/my long name.sh",
-                          "work/both.com", "work/both.exe", "other/only"})
+    for (const char* p : {"work/doom", "bin/doom", "bin/tool", "wp/wp", "work/lower.sh",
+                          "work/my long name.sh", "work/both.com", "work/both.exe", "other/only"})
       Program(p);
-    Write("work/DOOM.BAT", "@ECHO OFF\r\nDOOM %1\r\n");   // the wrapper beside the program
+    Write("work/DOOM.BAT", "@ECHO OFF\r\nDOOM %1\r\n");  // the wrapper beside the program
     Write("work/WRAP.BAT", "@ECHO OFF\r\nECHO wrapped\r\n");
     Program("bin/wrap");
     Write("work/notes.txt", "not a program");
@@ -55,7 +56,8 @@ TEST_F(Programs, WhatAWordFinds) {
     const char* dosPath;
     const char* why;
   } cases[] = {
-      {"DOOM", ProgramKind::Program, "DOOM", "the current directory first, the program before DOOM.BAT"},
+      {"DOOM", ProgramKind::Program, "DOOM",
+       "the current directory first, the program before DOOM.BAT"},
       {"doom.bat", ProgramKind::Batch, "doom.bat", "asked for by its extension"},
       {"TOOL", ProgramKind::Program, "C:\\BIN\\TOOL", "then PATH"},
       {"WRAP", ProgramKind::Batch, "WRAP.BAT", "a batch file here before a program on PATH"},
@@ -82,12 +84,13 @@ TEST_F(Programs, WhatAWordFinds) {
 TEST_F(Programs, FoundProgramsRunWithTheirArguments) {
   BatchOptions o;
   std::string err;
-  EXPECT_GE(RunBatch("C:\\WORK\\DOOM.BAT", {"level1"}, o, err), 0) << err;   // no wrapper loop
+  EXPECT_GE(RunBatch("C:\\WORK\\DOOM.BAT", {"level1"}, o, err), 0) << err;  // no wrapper loop
   RunCommandLine("TOOL a   b", o);
   RunCommandLine("C:\\WP\\wp file.txt", o);
-  RunCommandLine("MYLONG~1.SH 'quoted arg' $OUT", o);   // the host shell still reads the arguments
+  RunCommandLine("MYLONG~1.SH 'quoted arg' $OUT", o);  // the host shell still reads the arguments
   RunCommandLine("lower.sh | cat", o);
-  RunCommandLine("wrap", o);                            // WRAP.BAT, here
-  EXPECT_EQ(ReadBytes(Base + "/log"), "work/doom level1\nbin/tool a b\nwp/wp file.txt\nwork/my long name.sh quoted arg " +
-                                          Base + "\nwork/lower.sh \n");
+  RunCommandLine("wrap", o);  // WRAP.BAT, here
+  EXPECT_EQ(ReadBytes(Base + "/log"),
+            "work/doom level1\nbin/tool a b\nwp/wp file.txt\nwork/my long name.sh quoted arg " +
+                Base + "\nwork/lower.sh \n");
 }

@@ -1,8 +1,8 @@
+#include "platform/screen/cp437.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/screen/cp437.h"
 
 namespace {
 
@@ -31,21 +31,25 @@ TEST(Cp437, GlyphsTheSystemDrawsWith) {
       {0xDF, "▀"}, {0x10, "►"}, {0x11, "◄"}, {0x18, "↑"}, {0x19, "↓"}, {0x1E, "▲"},
       {0x1F, "▼"}, {0xF6, "÷"}, {0x12, "↕"}, {0x07, "•"}, {0x82, "é"}, {0xE1, "ß"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Cp437ToUtf8(std::string(1, static_cast<char>(c.byte))), c.utf8);
+  for (const auto& c : cases)
+    EXPECT_EQ(Cp437ToUtf8(std::string(1, static_cast<char>(c.byte))), c.utf8);
 }
 
 TEST(Cp437, TextWithoutAGlyphBecomesQuestionMarks) {
-  EXPECT_EQ(Utf8ToCp437("a€b"), std::string("a\xEE" "b"));  // the euro looks like epsilon
+  EXPECT_EQ(Utf8ToCp437("a€b"), std::string("a\xEE"
+                                            "b"));  // the euro looks like epsilon
   EXPECT_EQ(Utf8ToCp437("a中b"), "a?b");
-  EXPECT_EQ(Utf8ToCp437("\xff\xfe"), "??");      // not UTF-8 at all
-  EXPECT_EQ(Utf8ToCp437("x\xe2\x89"), "x??");    // cut short
+  EXPECT_EQ(Utf8ToCp437("\xff\xfe"), "??");    // not UTF-8 at all
+  EXPECT_EQ(Utf8ToCp437("x\xe2\x89"), "x??");  // cut short
 }
 
 TEST(Cp437, AgreesWithPythonsCodec) {
   // python's cp437 codec maps 80h-FFh as the PC does; compare the whole half.
   std::string high;
   for (int b = 0x80; b < 0x100; ++b) high += static_cast<char>(b);
-  std::string cmd = "python3 -c \"import sys; sys.stdout.buffer.write(bytes(range(128,256)).decode('cp437').encode('utf-8'))\"";
+  std::string cmd =
+      "python3 -c \"import sys; "
+      "sys.stdout.buffer.write(bytes(range(128,256)).decode('cp437').encode('utf-8'))\"";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) GTEST_SKIP() << "python3 not available";
   std::string out;

@@ -1,12 +1,13 @@
 // The glyphs of a terminal without Unicode, held against python's reading
 // of code page 437 (glyphs_oracle.py): the box pieces by the shape their
 // Unicode names give, the letters by their decomposition.
+#include "platform/screen/glyphs.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "platform/screen/glyphs.h"
 #include "support/files.h"
 
 namespace {
@@ -20,10 +21,10 @@ TEST(Glyphs, TheSetFollowsTheLocaleUnlessForced) {
     TGlyphSet set;
   };
   const Case cases[] = {
-      {nullptr, true, TGlyphSet::Unicode},     {nullptr, false, TGlyphSet::LineDrawing},
-      {"", false, TGlyphSet::LineDrawing},     {"ascii", true, TGlyphSet::Ascii},
+      {nullptr, true, TGlyphSet::Unicode},        {nullptr, false, TGlyphSet::LineDrawing},
+      {"", false, TGlyphSet::LineDrawing},        {"ascii", true, TGlyphSet::Ascii},
       {"linedraw", true, TGlyphSet::LineDrawing}, {"unicode", false, TGlyphSet::Unicode},
-      {"ASCII", true, TGlyphSet::Unicode},     // unknown words leave the choice automatic
+      {"ASCII", true, TGlyphSet::Unicode},  // unknown words leave the choice automatic
   };
   for (const Case& c : cases)
     EXPECT_EQ(tv::ChooseGlyphSet(c.setting, c.utf8), c.set) << (c.setting ? c.setting : "(unset)");
@@ -52,7 +53,7 @@ TEST(Glyphs, EveryByteHasAPrintableStandInAndTheOracleAgrees) {
     }
   }
   EXPECT_EQ(lines, 256);
-  EXPECT_EQ(boxes, 40);  // B3h..DAh
+  EXPECT_EQ(boxes, 40);    // B3h..DAh
   EXPECT_GE(letters, 34);  // the accented letters, ª º ⁿ among them
   // What the views draw beside the frames: shades, blocks, arrows, marks.
   for (uint8_t b : {0xB0, 0xB1, 0xB2, 0xDB, 0xFE, 0x18, 0x19, 0x1A, 0x1B, 0x1E, 0x1F, 0x10, 0x11})

@@ -1,8 +1,9 @@
+#include "platform/screen/keydecode.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/bios/keys.h"
 #include "platform/bios/mouse.h"
-#include "platform/screen/keydecode.h"
 
 namespace {
 
@@ -78,10 +79,16 @@ const KeyCase kKeys[] = {
     {"\x1bOd", 0x7300, "Ctrl+Left (rxvt)"},
     {"\x1b[c", 0x4D00, "Shift+Right (rxvt)"},
     {"\x1bx", 0x2D00, "Alt+X from the ESC prefix"},
-    {"\x1b" "f", 0x2100, "Alt+F"},
+    {"\x1b"
+     "f",
+     0x2100, "Alt+F"},
     {"\x1bX", 0x2D00, "Alt+Shift+X is still Alt+X"},
-    {"\x1b" "0", 0x8100, "Alt+0"},
-    {"\x1b" "1", 0x7800, "Alt+1"},
+    {"\x1b"
+     "0",
+     0x8100, "Alt+0"},
+    {"\x1b"
+     "1",
+     0x7800, "Alt+1"},
     {"\x1b\x7f", 0x0E00, "Alt+Backspace"},
     {"\xc3\xa9", 0x0082, "UTF-8 e-acute is CP437 82h"},
     {"\xe2\x89\xa1", 0x00F0, "the identity sign is F0h"},
@@ -138,12 +145,12 @@ struct MouseCase {
 
 TEST(KeyDecode, SgrMouseReports) {
   const MouseCase cases[] = {
-      {"\x1b[<0;1;1M", 0, 0, 0, true, false},      // left press at the top-left cell
+      {"\x1b[<0;1;1M", 0, 0, 0, true, false},       // left press at the top-left cell
       {"\x1b[<0;80;25m", 79, 24, 0, false, false},  // release
-      {"\x1b[<2;10;5M", 9, 4, 2, true, false},     // right button
-      {"\x1b[<32;11;5M", 10, 4, 0, true, true},    // drag with the left button
-      {"\x1b[<64;3;3M", 2, 2, 64, true, false},    // wheel up
-      {"\x1b[<65;3;3M", 2, 2, 65, true, false},    // wheel down
+      {"\x1b[<2;10;5M", 9, 4, 2, true, false},      // right button
+      {"\x1b[<32;11;5M", 10, 4, 0, true, true},     // drag with the left button
+      {"\x1b[<64;3;3M", 2, 2, 64, true, false},     // wheel up
+      {"\x1b[<65;3;3M", 2, 2, 65, true, false},     // wheel down
   };
   for (const MouseCase& c : cases) {
     TDecoded d = DecodeInput(c.bytes, true);
@@ -193,15 +200,16 @@ TEST(MouseTracker, DoubleClicksDragsAndMoves) {
       {Report(5, 5, 0, false), 101, tv::evMouseUp, false, tv::mbLeftButton},
       {Report(5, 5, 0, true), 106, tv::evMouseDown, true, tv::mbLeftButton},  // within 8 ticks
       {Report(5, 5, 0, false), 107, tv::evMouseUp, false, tv::mbLeftButton},
-      {Report(5, 5, 0, true), 108, tv::evMouseDown, false, tv::mbLeftButton},  // a third press starts over
-      {Report(5, 5, 0, true, true), 109, 0, false, 0},                          // same cell: no move
+      {Report(5, 5, 0, true), 108, tv::evMouseDown, false,
+       tv::mbLeftButton},                               // a third press starts over
+      {Report(5, 5, 0, true, true), 109, 0, false, 0},  // same cell: no move
       {Report(6, 5, 0, true, true), 109, tv::evMouseMove, false, tv::mbLeftButton},
       {Report(6, 5, 0, false), 110, tv::evMouseUp, false, tv::mbLeftButton},
       {Report(6, 5, 0, true), 111, tv::evMouseDown, false, tv::mbLeftButton},  // another cell
       {Report(6, 5, 0, false), 112, tv::evMouseUp, false, tv::mbLeftButton},
       {Report(6, 5, 0, true), 130, tv::evMouseDown, false, tv::mbLeftButton},  // too late
       {Report(6, 5, 2, true), 131, tv::evMouseDown, false,
-       tv::mbLeftButton | tv::mbRightButton},                                   // other button, both held
+       tv::mbLeftButton | tv::mbRightButton},  // other button, both held
       {Report(6, 5, 64, true), 132, tv::evMouseWheel, false, 0},
   };
   TMouseTracker t;

@@ -2,7 +2,6 @@
 // ends, the terminal settings afterwards are the ones before (as stty sees
 // them).
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -36,7 +35,9 @@ std::string Stty(const std::string& tty) {
 bool WaitFor(int master, const std::string& marker, std::string& seen, int ms = 5000) {
   while (ms > 0) {
     if (seen.find(marker) != std::string::npos) return true;
-    struct pollfd p {master, POLLIN, 0};
+    struct pollfd p {
+      master, POLLIN, 0
+    };
     if (poll(&p, 1, 50) > 0) {
       char buf[4096];
       ssize_t n = read(master, buf, sizeof buf);
@@ -50,7 +51,9 @@ bool WaitFor(int master, const std::string& marker, std::string& seen, int ms = 
 
 void Drain(int master, std::string& seen) {
   char buf[4096];
-  struct pollfd p {master, POLLIN, 0};
+  struct pollfd p {
+    master, POLLIN, 0
+  };
   ssize_t n;
   while (poll(&p, 1, 20) > 0 && (n = read(master, buf, sizeof buf)) > 0)
     seen.append(buf, static_cast<size_t>(n));
@@ -68,7 +71,9 @@ class Faulty : public tv::TView {
 
 [[noreturn]] void Child(Ending ending) {
   setenv("TERM", "xterm-256color", 1);
-  struct rlimit none {0, 0};
+  struct rlimit none {
+    0, 0
+  };
   setrlimit(RLIMIT_CORE, &none);
   char go[2];  // "g\n": the whole line, so that no byte is left for the screen
   if (read(STDIN_FILENO, go, 2) != 2) _exit(90);
@@ -127,10 +132,14 @@ struct EndingCase {
 
 TEST(TerminalBackend, TerminalIsRestoredOnEveryWayOut) {
   const EndingCase cases[] = {
-      {"SIGTERM", Ending::Signal, SIGTERM}, {"SIGHUP", Ending::Signal, SIGHUP},
-      {"SIGINT", Ending::Signal, SIGINT},   {"SIGQUIT", Ending::Signal, SIGQUIT},
-      {"SIGABRT", Ending::Signal, SIGABRT}, {"exit()", Ending::Exit, 3},
-      {"normal end", Ending::Stop, 0},      {"exception in a view", Ending::Exception, 1},
+      {"SIGTERM", Ending::Signal, SIGTERM},
+      {"SIGHUP", Ending::Signal, SIGHUP},
+      {"SIGINT", Ending::Signal, SIGINT},
+      {"SIGQUIT", Ending::Signal, SIGQUIT},
+      {"SIGABRT", Ending::Signal, SIGABRT},
+      {"exit()", Ending::Exit, 3},
+      {"normal end", Ending::Stop, 0},
+      {"exception in a view", Ending::Exception, 1},
       {"exception outside the event loop", Ending::Uncaught, 1},
   };
   for (const EndingCase& c : cases) {
@@ -158,8 +167,10 @@ TEST(TerminalBackend, TerminalIsRestoredOnEveryWayOut) {
     int status = 0;
     for (int waited = 0; waited < 100 && guard.pid > 0; ++waited) {
       Drain(master, seen);
-      if (waitpid(pid, &status, WNOHANG) == pid) guard.pid = -1;
-      else usleep(50000);
+      if (waitpid(pid, &status, WNOHANG) == pid)
+        guard.pid = -1;
+      else
+        usleep(50000);
     }
     if (guard.pid > 0) {
       ADD_FAILURE() << c.name << ": the program did not end: " << seen;
@@ -199,9 +210,9 @@ TEST(TerminalBackend, DosColoursMapToTheTerminalsOwn) {
   struct {
     int dos, colors, expected;
   } cases[] = {
-      {0, 16, 0},  {1, 16, 4},  {2, 16, 2},  {3, 16, 6},   {4, 16, 1},   {5, 16, 5},
-      {6, 16, 3},  {7, 16, 7},  {8, 16, 8},  {9, 16, 12},  {14, 16, 11}, {15, 16, 15},
-      {9, 8, 4},   {15, 8, 7},  // bright shown bold instead
+      {0, 16, 0},   {1, 16, 4},   {2, 16, 2}, {3, 16, 6}, {4, 16, 1},
+      {5, 16, 5},   {6, 16, 3},   {7, 16, 7}, {8, 16, 8}, {9, 16, 12},
+      {14, 16, 11}, {15, 16, 15}, {9, 8, 4},  {15, 8, 7},  // bright shown bold instead
   };
   for (const auto& c : cases) EXPECT_EQ(tv::DosToCursesColor(c.dos, c.colors), c.expected) << c.dos;
 }

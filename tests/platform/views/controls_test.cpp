@@ -24,7 +24,11 @@ TEST(StaticText, WrapsAtWordsCentresAndBreaks) {
       {"one\rtwo", 20, {"one", "two"}, "CR breaks"},
       {"one\ntwo", 20, {"one", "two"}, "LF breaks"},
       {"one\r\ntwo", 20, {"one", "two"}, "CR LF is one break"},
-      {"\x03" "abc", 9, {"   abc"}, "03h centres the line"},
+      {"\x03"
+       "abc",
+       9,
+       {"   abc"},
+       "03h centres the line"},
       {"top\r\x03mid\rend", 9, {"top", "   mid", "end"}, "centring is per line"},
       {"abcd\refgh", 4, {"abcd", "efgh"}, "a full line followed by CR makes no empty line"},
       {"a\r\rb", 5, {"a", "", "b"}, "two breaks leave an empty line"},
@@ -71,7 +75,11 @@ TEST(InputLine, EditingKeys) {
       {"maximum length", "12345678", {kbEnd, '9', '0', '1'}, "1234567890", 10},
       {"Ctrl+Y clears", "hello", {kbCtrlY, 'a'}, "a", 1},
       {"Shift+End selects, typing replaces", "hello", {kbHome, kbRight, kShiftEnd, 'i'}, "hi", 2},
-      {"Shift+Left selects back, Backspace deletes it", "hello", {kbEnd, kShiftLeft, kShiftLeft, kbBack}, "hel", 3},
+      {"Shift+Left selects back, Backspace deletes it",
+       "hello",
+       {kbEnd, kShiftLeft, kShiftLeft, kbBack},
+       "hel",
+       3},
       {"Shift+Home then Del", "hello", {kbEnd, kbLeft, kShiftHome, kbDel}, "o", 0},
       {"Ctrl+Left jumps a word", "one two", {kbEnd, kbCtrlLeft, 'X'}, "one Xtwo", 5},
       {"CP437 characters are typed as they are", "", {0x0082}, "\x82", 1},
@@ -174,12 +182,12 @@ TEST(StatusLine, ShowsKeysAndTheHintOfTheFocusedView) {
     EXPECT_EQ(h.Row(24).find("hint"), std::string::npos);  // context 0: keys only
   });
   h.Check([&] {
-    w = new Probe(TRect(5, 5, 30, 12), "Hinted", 1);
-    w->HelpCtx = 122;
-    app->InsertWindow(w);
-  }).Idle().Check([&] {
-    EXPECT_EQ(h.Text(0, 24, 29), " F1 Help  F10 Menu │ hint 122");
-  });
+     w = new Probe(TRect(5, 5, 30, 12), "Hinted", 1);
+     w->HelpCtx = 122;
+     app->InsertWindow(w);
+   })
+      .Idle()
+      .Check([&] { EXPECT_EQ(h.Text(0, 24, 29), " F1 Help  F10 Menu │ hint 122"); });
   // A view may change its context and have the status line follow at once.
   h.Check([&] {
     app->hints->asked.clear();
@@ -188,7 +196,7 @@ TEST(StatusLine, ShowsKeysAndTheHintOfTheFocusedView) {
     w->HelpCtx = 201;
     EXPECT_EQ(app->hints->asked, std::vector<uint16_t>{203});
   });
-  h.Key(kbF1);  // F1 becomes cmHelp
+  h.Key(kbF1);      // F1 becomes cmHelp
   h.Click(12, 24);  // clicking F10 Menu opens the bar; Esc closes it
   h.Key(kbEsc);
   TestApp a;
@@ -309,7 +317,8 @@ TEST(Clusters, ArrowsMoveFromTheChoiceADialogSetItsRadioButtonsTo) {
   d->Insert(radio);
   DeskTop->Insert(d);
   radio->Focus();
-  h.Key(kbUp).Check([&] { EXPECT_EQ(radio->Value, 2) << "the one above 1.44, not a wrap from the first"; });
+  h.Key(kbUp).Check(
+      [&] { EXPECT_EQ(radio->Value, 2) << "the one above 1.44, not a wrap from the first"; });
   h.Key(kbDown).Key(kbDown).Check([&] { EXPECT_EQ(radio->Value, 4); });
   app.Run();
 }
@@ -334,11 +343,13 @@ TEST(Palette, ViewsDrawThroughTheChainAndRedrawAfterAChange) {
   TestApp* app = nullptr;
   h.Check([&] { EXPECT_EQ(h.Attr(10, 10), static_cast<uint8_t>(AppPalette()[0])); });
   h.Check([&] {
-    std::string p = AppPalette();
-    p[0] = '\x2e';
-    SetAppPalette(p);
-    app->Redraw();
-  }).Idle().Check([&] { EXPECT_EQ(h.Attr(10, 10), 0x2e); });
+     std::string p = AppPalette();
+     p[0] = '\x2e';
+     SetAppPalette(p);
+     app->Redraw();
+   })
+      .Idle()
+      .Check([&] { EXPECT_EQ(h.Attr(10, 10), 0x2e); });
   TestApp a;
   app = &a;
   a.Run();

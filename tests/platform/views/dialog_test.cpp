@@ -143,8 +143,16 @@ TEST(Dialog, TabMovesInInsertionOrder) {
   d->SelectNext(false);
   std::vector<TView*> seen;
   auto note = [&] { seen.push_back(d->Current); };
-  h.Check(note).Key(kbTab).Check(note).Key(kbTab).Check(note).Key(kbTab).Check(note)
-      .Key(kbShiftTab).Check(note).Key(kbEsc);
+  h.Check(note)
+      .Key(kbTab)
+      .Check(note)
+      .Key(kbTab)
+      .Check(note)
+      .Key(kbTab)
+      .Check(note)
+      .Key(kbShiftTab)
+      .Check(note)
+      .Key(kbEsc);
   DeskTop->ExecView(d);
   EXPECT_EQ(seen, (std::vector<TView*>{a, b, c, a, c}));
   delete d;

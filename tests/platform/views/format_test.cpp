@@ -1,9 +1,9 @@
+#include "platform/views/format.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
-
-#include "platform/views/format.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ struct FormatCase {
 
 TEST(FormatStr, FormsWidthsAndFlags) {
   const FormatCase cases[] = {
-      {"%s in use by %s window", {std::string("MAIN.MNU"), std::string("Menu")},
+      {"%s in use by %s window",
+       {std::string("MAIN.MNU"), std::string("Menu")},
        "MAIN.MNU in use by Menu window"},
       {"Save changes made to %s?", {std::string("New Menu")}, "Save changes made to New Menu?"},
       {"[%-12s]", {std::string("abc")}, "[abc         ]"},
@@ -60,7 +61,8 @@ TEST(FormatStr, NumbersAgreeWithTheCLibrary) {
     for (long v : values) {
       std::string form = f;
       char conv = form.back();
-      if (v < 0 && (conv == 'x' || conv == 'X')) continue;  // hex of a negative is the word's pattern
+      if (v < 0 && (conv == 'x' || conv == 'X'))
+        continue;  // hex of a negative is the word's pattern
       std::string lf = form.substr(0, form.size() - 1) + 'l' + conv;
       char buf[64];
       std::snprintf(buf, sizeof buf, lf.c_str(), v);

@@ -42,21 +42,27 @@ TEST(Menu, KeyboardRoutes) {
       {"hot letter in the box", {kbAltF, 0x1F73 /* s */}, {cmSave}},
       {"F10 then Down opens the default entry", {kbF10, kbDown, kbEnter}, {cmOpen}},
       {"Right moves to the next entry, skipping the disabled placeholder",
-       {kbAltF, kbRight, kbEnter, kbEnter}, {cmExport}},
+       {kbAltF, kbRight, kbEnter, kbEnter},
+       {cmExport}},
       {"Left from a nested box goes back", {kbAltU, kbEnter, kbLeft, kbEsc, kbEsc, kbF3}, {cmOpen}},
       {"Esc closes the box, then the bar", {kbAltF, kbEsc, kbEsc}, {}},
       {"hot key from anywhere", {kbF2}, {cmSave}},
       {"Alt+letter of an item", {kbAltW, 0x2C7A /* z */}, {cmZoom}},
       {"Alt+E is the disabled placeholder: nothing", {kbAltE}, {}},
       {"F10 in an open menu closes it", {kbAltF, kbF10, kbF3}, {cmOpen}},
-      {"Alt+letter in an open box switches to that entry", {kbAltF, kbAltW, 0x2C7A /* z */}, {cmZoom}},
+      {"Alt+letter in an open box switches to that entry",
+       {kbAltF, kbAltW, 0x2C7A /* z */},
+       {cmZoom}},
       {"Right on a plain item moves to the next bar entry", {kbAltW, kbRight, kbEnter}, {cmOpen}},
-      {"a status line key closes the menus and arrives afterwards", {kbAltU, kbEnter, kbF1}, {cmHelp}},
+      {"a status line key closes the menus and arrives afterwards",
+       {kbAltU, kbEnter, kbF1},
+       {cmHelp}},
       {"a hot key chooses its item while a box is open", {kbAltW, kbF3}, {cmOpen}},
       {"Alt+X while a nested box is open", {kbAltU, kbEnter, kbAltX}, {cmExitItem}},
       {"a hot key while only the bar is highlighted", {kbAltF, kbEsc, kbAltX}, {cmExitItem}},
       {"Alt+letter in a nested box names a bar entry, not an item of the box",
-       {kbAltU, kbEnter, kbDown, kbAltE, kbEnter}, {cmRepair}},
+       {kbAltU, kbEnter, kbDown, kbAltE, kbEnter},
+       {cmRepair}},
   };
   for (const MenuRoute& r : routes) {
     THeadless& h = UseHeadless();
@@ -116,11 +122,10 @@ TEST(Menu, OpenItemIsTheCurrentHelpContext) {
 TEST(Menu, MouseOpensAndChooses) {
   THeadless& h = UseHeadless();
   // Click on Utilities, then on Database Utils, then on Repair.
-  h.MouseDown(17, 0).MouseUp(17, 0)
-      .Check([&] { EXPECT_EQ(h.Text(13, 2, 23), "│ Database Utils    ► │"); });
-  h.MouseDown(18, 2).MouseUp(18, 2).Check([&] {
-    EXPECT_NE(h.Row(4).find("Export Data"), std::string::npos) << h.Screen();
-  });
+  h.MouseDown(17, 0).MouseUp(17, 0).Check(
+      [&] { EXPECT_EQ(h.Text(13, 2, 23), "│ Database Utils    ► │"); });
+  h.MouseDown(18, 2).MouseUp(18, 2).Check(
+      [&] { EXPECT_NE(h.Row(4).find("Export Data"), std::string::npos) << h.Screen(); });
   h.MouseDown(20, 5).MouseUp(20, 5);
   // A click outside every menu closes them all.
   h.Click(17, 0).Click(60, 12).Key(kbF3);
@@ -133,9 +138,8 @@ TEST(Menu, BoxesClearAwayWithoutTrace) {
   THeadless& h = UseHeadless();
   std::string before;
   h.Idle().Check([&] { before = h.Screen(); });
-  h.Key(kbAltU).Key(kbEnter).Key(kbEsc).Key(kbEsc).Key(kbEsc).Idle().Check([&] {
-    EXPECT_EQ(h.Screen(), before);
-  });
+  h.Key(kbAltU).Key(kbEnter).Key(kbEsc).Key(kbEsc).Key(kbEsc).Idle().Check(
+      [&] { EXPECT_EQ(h.Screen(), before); });
   TestApp app;
   app.Run();
 }
@@ -150,7 +154,9 @@ TEST(Menu, PressOnTheBarDragIntoTheBoxAndRelease) {
   THeadless& h = UseHeadless();
   uint8_t selected = static_cast<uint8_t>(AppPalette()[4]);
   // Press on File, drag down to Save (box row 3) and let go there.
-  h.MouseDown(3, 0).MouseMove(4, 2, mbLeftButton).MouseMove(4, 3, mbLeftButton)
+  h.MouseDown(3, 0)
+      .MouseMove(4, 2, mbLeftButton)
+      .MouseMove(4, 3, mbLeftButton)
       .Check([&] { EXPECT_EQ(h.Attr(4, 3), selected); })
       .MouseUp(4, 3);
   TestApp app;

@@ -47,11 +47,10 @@ unsigned Seeds() { return getenv("TAV_MONKEY_SEEDS") ? std::atoi(getenv("TAV_MON
 int Steps() { return getenv("TAV_MONKEY_STEPS") ? std::atoi(getenv("TAV_MONKEY_STEPS")) : 400; }
 
 TEST(Monkey, RandomInputNeverBreaksTheFramework) {
-  const uint16_t keys[] = {kbEsc,  kbEnter, kbTab,   kbShiftTab, kbUp,   kbDown,  kbLeft,
-                           kbRight, kbHome,  kbEnd,   kbPgUp,     kbPgDn, kbDel,   kbBack,
-                           kbF10,  kbF2,    kbF3,    kbF9,       kbAltF, kbAltU,  kbAltW,
-                           kbAltF5, kbAltF6, kbIns,  kbSpace,    0x1E61, 0x2D78,  kbCtrlY,
-                           kbAltE};
+  const uint16_t keys[] = {kbEsc,   kbEnter, kbTab,  kbShiftTab, kbUp,   kbDown,  kbLeft,  kbRight,
+                           kbHome,  kbEnd,   kbPgUp, kbPgDn,     kbDel,  kbBack,  kbF10,   kbF2,
+                           kbF3,    kbF9,    kbAltF, kbAltU,     kbAltW, kbAltF5, kbAltF6, kbIns,
+                           kbSpace, 0x1E61,  0x2D78, kbCtrlY,    kbAltE};
   for (unsigned seed = 1; seed <= Seeds(); ++seed) {
     std::mt19937 rng(seed);
     THeadless& h = UseHeadless();
@@ -63,15 +62,17 @@ TEST(Monkey, RandomInputNeverBreaksTheFramework) {
       } else if (kind < 8) {
         h.Click(x, y);
       } else if (kind == 8) {
-        h.MouseDown(x, y).MouseMove(static_cast<int>(rng() % 80), static_cast<int>(rng() % 25),
-                                    mbLeftButton).MouseUp(x, y);
+        h.MouseDown(x, y)
+            .MouseMove(static_cast<int>(rng() % 80), static_cast<int>(rng() % 25), mbLeftButton)
+            .MouseUp(x, y);
       } else {
         static const uint16_t commands[] = {cmClose, cmZoom, cmNext, cmPrev, cmResize, cmMenu};
         h.Command(commands[rng() % std::size(commands)]);
       }
       if (i % 50 == 0)
         h.Check([] {
-          if (DeskTop && WindowCount() < 3) Application->InsertWindow(new Busy(TRect(3, 2, 45, 15), 1));
+          if (DeskTop && WindowCount() < 3)
+            Application->InsertWindow(new Busy(TRect(3, 2, 45, 15), 1));
         });
     }
     TestApp app;

@@ -71,9 +71,11 @@ TEST(Program, OnlyChangedCellsAreSent) {
   int before = 0;
   h.Idle().Check([&] { before = h.CellsSent(); });
   h.Idle(3).Check([&] { EXPECT_EQ(h.CellsSent(), before); });  // nothing changed
-  h.Check([&] { Screen().Put(3, 3, {'x', 0x1F}); }).Idle().Check([&] {
-    EXPECT_EQ(h.CellsSent(), before + 1);
-  });
+  h.Check([&] {
+     Screen().Put(3, 3, {'x', 0x1F});
+   })
+      .Idle()
+      .Check([&] { EXPECT_EQ(h.CellsSent(), before + 1); });
   TApplication app;
   app.Run();
 }
@@ -213,15 +215,15 @@ TEST(Program, AResizeReLaysTheDesktop) {
   h.Resize(30, 100).Idle().Check([&] {
     EXPECT_EQ(DeskTop->GetBounds(), TRect(0, 1, 100, 29));
     EXPECT_EQ(centred->Origin, (TPoint{30, 8}));  // still in the middle
-    EXPECT_EQ(moved->Origin, putAt);                // where the user put it
+    EXPECT_EQ(moved->Origin, putAt);              // where the user put it
     EXPECT_TRUE(Inside(far, DeskTop->GetExtent())) << far->Origin.x << "," << far->Origin.y;
     EXPECT_EQ(far->Size, (TPoint{50, 15}));
     EXPECT_EQ(zoomed->GetBounds(), DeskTop->GetExtent());  // a zoomed window stays zoomed
     EXPECT_NE(h.Row(29).find("Exit"), std::string::npos);
   });
   h.Resize(20, 80).Idle().Check([&] {
-    for (TView* v : {static_cast<TView*>(far), static_cast<TView*>(centred),
-                     static_cast<TView*>(moved)})
+    for (TView* v :
+         {static_cast<TView*>(far), static_cast<TView*>(centred), static_cast<TView*>(moved)})
       EXPECT_TRUE(Inside(v, DeskTop->GetExtent())) << v->Origin.x << "," << v->Origin.y;
   });
   TApplication app;
@@ -308,8 +310,10 @@ TEST(Program, TileAndCascadeKeepEveryWindowInside) {
   for (uint16_t command : {uint16_t{1}, uint16_t{2}})
     h.Check([&, command] {
       TRect desk = DeskTop->GetExtent();
-      if (command == 1) DeskTop->Tile(desk);
-      else DeskTop->Cascade(desk);
+      if (command == 1)
+        DeskTop->Tile(desk);
+      else
+        DeskTop->Cascade(desk);
       for (FixedWindow* w : windows)
         EXPECT_TRUE(Inside(w, desk)) << (command == 1 ? "tile " : "cascade ") << w->Title << " at "
                                      << w->Origin.x << "," << w->Origin.y;

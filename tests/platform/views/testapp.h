@@ -10,8 +10,15 @@ namespace viewtest {
 
 using namespace tv;
 
-enum : uint16_t { cmOpen = 1001, cmSave = 240 /* can be disabled */, cmExport = 1003, cmRepair = 1004,
-                  cmGone = 1005, cmExitItem = 1006, cmEditPlace = 255 };
+enum : uint16_t {
+  cmOpen = 1001,
+  cmSave = 240 /* can be disabled */,
+  cmExport = 1003,
+  cmRepair = 1004,
+  cmGone = 1005,
+  cmExitItem = 1006,
+  cmEditPlace = 255
+};
 
 class HintLine : public TStatusLine {
  public:
@@ -31,29 +38,26 @@ class TestApp : public TApplication {
     if (!withMenu_) return new TMenuBar(r, NewMenu(nullptr));
     TMenu* file = NewMenu(
         NewItem("~O~pen", "F3", kbF3, cmOpen, 201,
-        NewItem("~S~ave", "F2", kbF2, cmSave, 202,
-        NewItem("~G~one", "", 0, 0, 203,  // refused: leaves no item
-        NewLine(
-        NewItem("E~x~it", "Alt+X", kbAltX, cmExitItem, 149))))));
+                NewItem("~S~ave", "F2", kbF2, cmSave, 202,
+                        NewItem("~G~one", "", 0, 0, 203,  // refused: leaves no item
+                                NewLine(NewItem("E~x~it", "Alt+X", kbAltX, cmExitItem, 149))))));
     TMenu* dbUtils = NewMenu(
-        NewItem("~E~xport Data", "", 0, cmExport, 711,
-        NewItem("~R~epair", "", 0, cmRepair, 714)));
+        NewItem("~E~xport Data", "", 0, cmExport, 711, NewItem("~R~epair", "", 0, cmRepair, 714)));
     TMenu* utilities = NewMenu(NewSubMenu("~D~atabase Utils", 710, dbUtils));
-    TMenu* window = NewMenu(
-        NewItem("~C~lose", "Esc", kbEsc, cmClose, 138,
-        NewItem("~Z~oom", "Alt+F5", kbAltF5, cmZoom, 140,
-        NewItem("~N~ext", "Alt+F6", kbAltF6, cmNext, 141))));
-    return new TMenuBar(r, NewMenu(
-        NewSubMenu("~F~ile", 151, file,
-        NewItem("~E~dit", "", 0, cmEditPlace, 150,
-        NewSubMenu("~U~tilities", 700, utilities,
-        NewSubMenu("~W~indow", 137, window))))));
+    TMenu* window = NewMenu(NewItem("~C~lose", "Esc", kbEsc, cmClose, 138,
+                                    NewItem("~Z~oom", "Alt+F5", kbAltF5, cmZoom, 140,
+                                            NewItem("~N~ext", "Alt+F6", kbAltF6, cmNext, 141))));
+    return new TMenuBar(
+        r, NewMenu(NewSubMenu("~F~ile", 151, file,
+                              NewItem("~E~dit", "", 0, cmEditPlace, 150,
+                                      NewSubMenu("~U~tilities", 700, utilities,
+                                                 NewSubMenu("~W~indow", 137, window))))));
   }
   TStatusLine* InitStatusLine(TRect r) override {
     r.a.y = r.b.y - 1;
     hints = new HintLine(r, NewStatusDef(0, 0xFFFF,
                                          NewStatusKey("~F1~ Help", kbF1, cmHelp,
-                                         NewStatusKey("~F10~ Menu", kbF10, cmMenu))));
+                                                      NewStatusKey("~F10~ Menu", kbF10, cmMenu))));
     return hints;
   }
   void HandleEvent(TEvent& e) override {

@@ -63,14 +63,19 @@ TEST(Window, ZoomFillsTheDesktopAndComesBack) {
 TEST(Window, DragTitleMovesAndCornerResizes) {
   THeadless& h = UseHeadless();
   Probe* p = nullptr;
-  h.MouseDown(20, 4).MouseMove(25, 6, mbLeftButton).MouseMove(27, 7, mbLeftButton).MouseUp(27, 7)
+  h.MouseDown(20, 4)
+      .MouseMove(25, 6, mbLeftButton)
+      .MouseMove(27, 7, mbLeftButton)
+      .MouseUp(27, 7)
       .Check([&] { EXPECT_EQ(p->GetBounds(), TRect(17, 6, 47, 14)); });
   // Bottom-right corner of the moved window is at screen (46, 14).
-  h.MouseDown(46, 14).MouseMove(50, 16, mbLeftButton).MouseUp(50, 16)
-      .Check([&] { EXPECT_EQ(p->GetBounds(), TRect(17, 6, 51, 16)); });
+  h.MouseDown(46, 14).MouseMove(50, 16, mbLeftButton).MouseUp(50, 16).Check([&] {
+    EXPECT_EQ(p->GetBounds(), TRect(17, 6, 51, 16));
+  });
   // Never smaller than the least window size.
-  h.MouseDown(50, 16).MouseMove(20, 8, mbLeftButton).MouseUp(20, 8)
-      .Check([&] { EXPECT_EQ(p->Size, (TPoint{16, 6})); });
+  h.MouseDown(50, 16).MouseMove(20, 8, mbLeftButton).MouseUp(20, 8).Check([&] {
+    EXPECT_EQ(p->Size, (TPoint{16, 6}));
+  });
   TestApp app;
   p = new Probe(TRect(10, 3, 40, 11), "Drag", 1);
   app.InsertWindow(p);
@@ -80,9 +85,17 @@ TEST(Window, DragTitleMovesAndCornerResizes) {
 TEST(Window, KeyboardMoveAndResize) {
   THeadless& h = UseHeadless();
   Probe* p = nullptr;
-  h.Command(cmResize).Key(kbRight).Key(kbRight).Key(kbDown).Key(kbRight, bios::kbLeftShift)
-      .Key(kbEnter).Check([&] { EXPECT_EQ(p->GetBounds(), TRect(12, 4, 43, 12)); });
-  h.Command(cmResize).Key(kbLeft).Key(kbUp).Key(kbEsc)  // Esc puts it back
+  h.Command(cmResize)
+      .Key(kbRight)
+      .Key(kbRight)
+      .Key(kbDown)
+      .Key(kbRight, bios::kbLeftShift)
+      .Key(kbEnter)
+      .Check([&] { EXPECT_EQ(p->GetBounds(), TRect(12, 4, 43, 12)); });
+  h.Command(cmResize)
+      .Key(kbLeft)
+      .Key(kbUp)
+      .Key(kbEsc)  // Esc puts it back
       .Check([&] { EXPECT_EQ(p->GetBounds(), TRect(12, 4, 43, 12)); });
   TestApp app;
   p = new Probe(TRect(10, 3, 40, 11), "Keys", 1);
@@ -166,7 +179,11 @@ using namespace viewtest;
 TEST(Shadow, WindowsAndMenuBoxesDarkenTheCellsBehind) {
   THeadless& h = UseHeadless();
   // The window spans screen columns 10-39 and rows 4-11.
-  struct Cell { int x, y; bool shadowed; const char* why; };
+  struct Cell {
+    int x, y;
+    bool shadowed;
+    const char* why;
+  };
   const Cell cells[] = {
       {40, 4, false, "right of the title line: the shadow starts one line down"},
       {40, 5, true, "first shadow column"},
