@@ -8,9 +8,11 @@
 
 namespace {
 
-// Sectors read at once (the layer opens the drive for each read); a failed
-// run is read again sector by sector.
-constexpr std::size_t RunBytes = 65536;
+// Sectors read at once; a failed run is read again sector by sector. The
+// layer opens the drive for each read, so a run of 64 KiB spent more time in
+// opening than in reading (a 2 GB disk took 2.6 times as long as dd and
+// fsck.fat together; with 256 KiB it is faster than they are).
+constexpr std::size_t RunBytes = 256 * 1024;
 
 std::string Plural(uint32_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);

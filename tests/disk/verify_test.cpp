@@ -110,7 +110,8 @@ TEST_F(Verify, StopsWhenAskedAndRefusesWhatIsNoDisk) {
   std::string error;
   ASSERT_TRUE(VerifyDisk('A', report, error, [](uint32_t, uint32_t) { return false; }));
   EXPECT_TRUE(report.Stopped);
-  EXPECT_EQ(VerifySummary(report), "Drive A: stopped after 128 of 2880 sectors");
+  EXPECT_EQ(VerifySummary(report),
+            "Drive A: stopped after 512 of 2880 sectors");  // the first run of 256 KiB
   EXPECT_FALSE(report.Checked);
   EXPECT_TRUE(VerifyProblems(report).empty());
 
