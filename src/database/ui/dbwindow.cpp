@@ -15,40 +15,11 @@
 #include "services/permission.h"
 #include "services/strings.h"
 #include "services/ui/deskdialog.h"
+#include "services/ui/framelinetext.h"
 #include "services/ui/menus.h"
 #include "services/ui/msgbox.h"
 
 using namespace tv;
-
-// " Order: %s   %d Records " over the bottom frame line.
-class StatusTextView : public TView {
- public:
-  explicit StatusTextView(const TRect& r) : TView(r) {
-    GrowMode = gfGrowLoY | gfGrowHiY | gfGrowHiX;
-  }
-  void Draw() override {
-    auto* w = static_cast<DatabaseWindow*>(Owner);
-    // Drawn like the frame line it lies on: double while active, single
-    // while dragged or inactive.
-    const bool dragging = Owner && (Owner->State & sfDragging);
-    const bool active = Owner && (Owner->State & sfActive);
-    uint8_t color = GetColor(uint8_t{dragging ? uint8_t{3} : active ? uint8_t{2} : uint8_t{1}});
-    TDrawBuffer b;
-    b.MoveChar(0, active && !dragging ? 0xCD : 0xC4, color, Size.x);
-    shown_ = w && w->IsOpen() ? w->StatusLineText() : std::string();
-    b.MoveStr(0, CutTo(shown_, Size.x), color);
-    WriteLine(0, 0, Size.x, 1, b);
-  }
-  TPalette GetPalette() const override { return TPalette("\x01\x02\x03", 3); }
-  // Redraws only when the text changed.
-  void Refresh() {
-    auto* w = static_cast<DatabaseWindow*>(Owner);
-    if (w && (w->IsOpen() ? w->StatusLineText() : std::string()) != shown_) DrawView();
-  }
-
- private:
-  std::string shown_;
-};
 
 namespace {
 
@@ -152,7 +123,9 @@ DatabaseWindow::DatabaseWindow(const TRect& bounds, const TRect& interior, std::
     TakeForm();
     ShowElapsed();
   };
-  StatusText = new StatusTextView(TRect(2, Size.y - 1, Size.x - 2, Size.y));
+  // " Order: %s   %d Records " over the bottom frame line.
+  StatusText = new TFrameLineText(TRect(2, Size.y - 1, Size.x - 2, Size.y),
+                                  [this] { return IsOpen() ? StatusLineText() : std::string(); });
   Insert(StatusText);
   ShowRecord();
   SetMode(mdView);

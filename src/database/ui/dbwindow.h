@@ -15,7 +15,7 @@
 #include "platform/views/menu.h"
 #include "services/ui/broadcasts.h"
 
-class StatusTextView;
+class TFrameLineText;
 
 class DatabaseWindow : public TSystemWindow, private LockWaitHooks {
  public:
@@ -56,7 +56,7 @@ class DatabaseWindow : public TSystemWindow, private LockWaitHooks {
   std::uint8_t CallerByte = 0;
   EntryForm* Form = nullptr;
   tv::TGroup* Interior = nullptr;
-  StatusTextView* StatusText = nullptr;
+  TFrameLineText* StatusText = nullptr;
   bool Constructed = false;
 
  private:

@@ -6,6 +6,7 @@
 #include "platform/dos/paths.h"
 #include "platform/views/program.h"
 #include "services/helpcontexts.h"
+#include "services/ui/framelinetext.h"
 #include "services/ui/msgbox.h"
 
 using namespace tv;
@@ -156,45 +157,17 @@ void TFileViewer::HandleEvent(TEvent& event) {
   ClearEvent(event);
 }
 
-namespace {
-
-// The viewer's keys, on the window's bottom frame line (the hint line has
-// no text for the viewer): the line runs on as frame, and the keys are cut
-// on a narrow window.
-class TViewerKeys : public TView {
- public:
-  explicit TViewerKeys(const TRect& bounds) : TView(bounds) {
-    GrowMode = gfGrowLoY | gfGrowHiY | gfGrowHiX;
-  }
-  TPalette GetPalette() const override { return TPalette("\x02\x03", 2); }
-  void Draw() override {
-    const bool dragging = Owner && Owner->GetState(sfDragging);
-    const int width = std::min(Size.x, TDrawBuffer::MaxWidth);
-    std::string row(static_cast<std::size_t>(std::max(0, width)), dragging ? '\xC4' : '\xCD');
-    row.replace(0, std::min(row.size(), std::size(Keys) - 1), Keys,
-                std::min(row.size(), std::size(Keys) - 1));
-    TDrawBuffer b;
-    b.MoveStr(0, row, GetColor(static_cast<uint8_t>(dragging ? 2 : 1)));
-    WriteLine(0, 0, width, 1, b);
-  }
-  void SetState(uint16_t state, bool enable) override {
-    TView::SetState(state, enable);
-    if (state & sfDragging) DrawView();
-  }
-
- private:
-  static constexpr char Keys[] = " \x18\x19 PgUp PgDn  Home/End: start/end  Esc: close ";
-};
-
-}  // namespace
-
 TViewerWindow::TViewerWindow(const TRect& bounds, const std::string& dosPath)
     : TWindow(bounds, "View: " + dosPath, wnNoNumber), File(dosPath) {
   Flags = wfMove | wfGrow | wfClose | wfZoom;
   HelpCtx = hcFileViewer;
   Viewer = new TFileViewer(TRect(1, 1, Size.x - 1, Size.y - 1), File);
   Insert(Viewer);
-  Insert(new TViewerKeys(TRect(2, Size.y - 1, std::max(3, Size.x - 2), Size.y)));
+  // The keys on the bottom frame line (the hint line has no text for the
+  // viewer); cut on a narrow window.
+  Insert(new TFrameLineText(TRect(2, Size.y - 1, std::max(3, Size.x - 2), Size.y), [] {
+    return std::string(" \x18\x19 PgUp PgDn  Home/End: start/end  Esc: close ");
+  }));
   Viewer->Select();
 }
 
